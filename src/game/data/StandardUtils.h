@@ -11,4 +11,8 @@ namespace StandardUtils {
 // no empty last piece; two separators in a row give an empty piece.
 void split(const std::string& text, char separator, std::vector<std::string>& out);
 
+// True when both texts have the same length and match after lowering the ASCII
+// letters A..Z; other bytes (UTF-8 included) must match exactly.
+bool caseInsensitiveStringCompare(const std::string& a, const std::string& b);
+
 } // namespace StandardUtils
