@@ -1,0 +1,330 @@
+#include "engine/io/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef PELMORA_DEFAULT_ASSET_ROOTS
+#define PELMORA_DEFAULT_ASSET_ROOTS "assets"
+#endif
+
+namespace pe {
+
+namespace {
+
+constexpr const char* kAppFolder = "pelmora/";
+constexpr mode_t kDirectoryMode = 0755;
+constexpr mode_t kFileMode = 0644;
+
+bool isAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+std::string joinPath(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+    return path;
+}
+
+std::string withTrailingSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> splitRoots(std::string_view text)
+{
+    std::vector<std::string> roots;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(':', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            roots.emplace_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return roots;
+}
+
+// mkdir -p; true when the directory exists afterwards.
+bool makeDirectories(const std::string& path)
+{
+    std::string partial;
+    std::size_t position = 0;
+    while (position != std::string::npos) {
+        position = path.find('/', position + 1);
+        partial = path.substr(0, position);
+        if (partial.empty()) {
+            continue;
+        }
+        if (::mkdir(partial.c_str(), kDirectoryMode) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool writeAll(int fd, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Flushes the folder's entry list so that the rename itself survives a crash.
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool writeAtomically(const char* bytes, std::size_t size, const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    std::string temporary = path + ".tmp.XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        log("FileUtils: cannot write %s: cannot create a temporary file: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const char* failure = nullptr;
+    int failureErrno = 0;
+    auto fail = [&](const char* what) {
+        if (!failure) {
+            failure = what;
+            failureErrno = errno;
+        }
+    };
+    if (!writeAll(fd, bytes, size)) {
+        fail("write failed");
+    } else if (::fchmod(fd, kFileMode) != 0) {
+        fail("cannot set permissions");
+    } else if (::fsync(fd) != 0) {
+        fail("flush to disk failed");
+    }
+    if (::close(fd) != 0) {
+        fail("close failed");
+    }
+    if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        fail("rename failed");
+    }
+    if (failure) {
+        log("FileUtils: cannot write %s: %s: %s", path.c_str(), failure, std::strerror(failureErrno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+std::string environmentWritablePath()
+{
+    if (const char* dataDir = std::getenv("PELMORA_DATA_DIR"); dataDir && *dataDir) {
+        return withTrailingSlash(dataDir);
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && isAbsolute(xdg)) {
+        return withTrailingSlash(xdg) + kAppFolder;
+    }
+    const char* home = std::getenv("HOME");
+    return withTrailingSlash(home && *home ? home : "/tmp") + ".local/share/" + kAppFolder;
+}
+
+} // namespace
+
+FileUtils& FileUtils::getInstance()
+{
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils() : m_roots(splitRoots(PELMORA_DEFAULT_ASSET_ROOTS)) {}
+
+void FileUtils::setResourceRoots(std::vector<std::string> roots)
+{
+    m_roots = std::move(roots);
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> searchPaths)
+{
+    m_searchPaths = std::move(searchPaths);
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view name) const
+{
+    if (name.empty()) {
+        return {};
+    }
+    if (isAbsolute(name)) {
+        std::string path(name);
+        return isRegularFile(path) ? path : std::string();
+    }
+    for (const std::string& searchPath : m_searchPaths) {
+        if (isAbsolute(searchPath)) {
+            std::string path = joinPath(searchPath, name);
+            if (isRegularFile(path)) {
+                return path;
+            }
+            continue;
+        }
+        for (const std::string& root : m_roots) {
+            std::string path = joinPath(joinPath(root, searchPath), name);
+            if (isRegularFile(path)) {
+                return path;
+            }
+        }
+    }
+    for (const std::string& root : m_roots) {
+        std::string path = joinPath(root, name);
+        if (isRegularFile(path)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(std::string_view name) const
+{
+    return !fullPathForFilename(name).empty();
+}
+
+bool FileUtils::readFile(std::string_view name, std::string& out, std::size_t maxBytes) const
+{
+    out.clear();
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        log("FileUtils: %.*s: file not found", static_cast<int>(name.size()), name.data());
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        log("FileUtils: %s: cannot open: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        log("FileUtils: %s: not a regular file", path.c_str());
+        ::close(fd);
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size > maxBytes) {
+        log("FileUtils: %s: file is too large (%zu bytes, limit %zu)", path.c_str(), size, maxBytes);
+        ::close(fd);
+        return false;
+    }
+    out.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, out.data() + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    const int savedErrno = errno;
+    ::close(fd);
+    if (done != size) {
+        log("FileUtils: %s: read failed after %zu of %zu bytes: %s", path.c_str(), done, size,
+            std::strerror(savedErrno));
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(std::string_view name) const
+{
+    std::string contents;
+    readFile(name, contents);
+    return contents;
+}
+
+std::vector<std::uint8_t> FileUtils::getDataFromFile(std::string_view name) const
+{
+    std::string contents;
+    if (!readFile(name, contents)) {
+        return {};
+    }
+    return std::vector<std::uint8_t>(contents.begin(), contents.end());
+}
+
+std::string FileUtils::resolveWritePath(std::string_view path) const
+{
+    return isAbsolute(path) ? std::string(path) : getWritablePath() + std::string(path);
+}
+
+bool FileUtils::writeStringToFile(std::string_view contents, std::string_view path) const
+{
+    return writeAtomically(contents.data(), contents.size(), resolveWritePath(path));
+}
+
+bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& data, std::string_view path) const
+{
+    return writeAtomically(reinterpret_cast<const char*>(data.data()), data.size(), resolveWritePath(path));
+}
+
+bool FileUtils::renameFile(std::string_view from, std::string_view to) const
+{
+    const std::string source = resolveWritePath(from);
+    const std::string target = resolveWritePath(to);
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        log("FileUtils: cannot rename %s to %s: %s", source.c_str(), target.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::getWritablePath() const
+{
+    const std::string path = m_writablePath.empty() ? environmentWritablePath() : m_writablePath;
+    if (m_createdWritablePath != path) {
+        if (makeDirectories(path.substr(0, path.size() - 1))) {
+            m_createdWritablePath = path;
+        } else {
+            log("FileUtils: cannot create the writable directory %s: %s", path.c_str(), std::strerror(errno));
+        }
+    }
+    return path;
+}
+
+void FileUtils::setWritablePath(std::string path)
+{
+    m_writablePath = withTrailingSlash(std::move(path));
+}
+
+} // namespace pe
