@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+class AnalyticsPlugin;
+
+// The plugins that stand between the game and outside services. Until one is
+// installed, the offline stand-in is used. Installing replaces the plugin for
+// every later call (a real service's adapter at start-up, or a test double);
+// a replaced plugin is destroyed and null puts the stand-in back.
+namespace ServicePlugins {
+
+AnalyticsPlugin& analytics();
+void setAnalytics(std::unique_ptr<AnalyticsPlugin> plugin);
+
+} // namespace ServicePlugins
