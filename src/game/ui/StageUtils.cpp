@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "game/data/StandardUtils.h"
@@ -34,6 +35,40 @@ float decimal(const std::string& piece)
 }
 
 } // namespace
+
+int intFromString(const std::string& text)
+{
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
+std::uint32_t uintFromString(const std::string& text)
+{
+    // strtoul on a 32-bit unsigned: a negative number is negated in the
+    // unsigned type, a magnitude beyond 32 bits gives the largest value.
+    constexpr long long kLargest = std::numeric_limits<std::uint32_t>::max();
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > kLargest || value < -kLargest) {
+        return std::numeric_limits<std::uint32_t>::max();
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+float floatFromString(const std::string& text)
+{
+    return decimal(text);
+}
+
+bool boolFromString(const std::string& text)
+{
+    return !(text.empty() || text == "0" || text == "false");
+}
 
 pe::Color4B Color4BFromUint(std::uint32_t value)
 {

@@ -11,6 +11,17 @@
 // default (0, transparent black, the origin).
 namespace StageUtils {
 
+// Leading decimal integer (C atoi rules: blanks skipped, optional sign, stops
+// at the first non-digit); 0 when none. Out-of-range values saturate.
+int intFromString(const std::string& text);
+// Leading decimal integer read as unsigned 32-bit (C strtoul rules: "-7" is
+// 2^32 - 7); 0 when none. Magnitudes beyond 32 bits give the largest value.
+std::uint32_t uintFromString(const std::string& text);
+// Leading decimal number (C atof rules); 0 when none.
+float floatFromString(const std::string& text);
+// False for the empty text, "0" and "false"; true for any other text.
+bool boolFromString(const std::string& text);
+
 // Red from bits 31..24, green 23..16, blue 15..8, alpha 7..0.
 pe::Color4B Color4BFromUint(std::uint32_t value);
 

@@ -9,6 +9,40 @@
 
 namespace {
 
+struct NumberCase {
+    std::string text;
+    int integer;
+    std::uint32_t unsignedInteger;
+    float real;
+    bool flag;
+};
+
+TEST(StageUtilsTest, ScalarsFromText)
+{
+    const std::vector<NumberCase> cases = {
+        {"", 0, 0u, 0.0f, false},
+        {"0", 0, 0u, 0.0f, false},
+        {"false", 0, 0u, 0.0f, false},
+        {"true", 0, 0u, 0.0f, true},
+        {"12", 12, 12u, 12.0f, true},
+        {"  -7x", -7, 0xFFFFFFF9u, -7.0f, true},
+        {"3.75", 3, 3u, 3.75f, true},
+        {"+5", 5, 5u, 5.0f, true},
+        {"abc", 0, 0u, 0.0f, true},
+        // "FALSE" is not one of the false texts.
+        {"FALSE", 0, 0u, 0.0f, true},
+        {"99999999999", 2147483647, 0xFFFFFFFFu, 99999999999.0f, true},
+        {"-99999999999", -2147483647 - 1, 0xFFFFFFFFu, -99999999999.0f, true},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StageUtils::intFromString(c.text), c.integer);
+        EXPECT_EQ(StageUtils::uintFromString(c.text), c.unsignedInteger);
+        EXPECT_FLOAT_EQ(StageUtils::floatFromString(c.text), c.real);
+        EXPECT_EQ(StageUtils::boolFromString(c.text), c.flag);
+    }
+}
+
 struct ColorCase {
     std::string text;
     pe::Color4B expected;
