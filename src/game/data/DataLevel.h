@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/base/Value.h"
+#include "game/data/LevelData.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IResult;
+class SQLiteDB;
+
+// The level database: puts the working copy in place in the writable
+// directory, reads one level row and turns it into a level record. Owns one
+// connection, opened on first use and closed with the DataLevel.
+//
+// The level-text parsers take an optional `faults` counter: each piece that
+// had to be skipped or read leniently (a number that is not a clean decimal,
+// an unknown direction name) adds one and logs one line. The parse itself
+// never stops on bad text.
+class DataLevel {
+public:
+    static constexpr const char* kLevelDBFileName = "levels.movegame.db";
+    static constexpr const char* kLevelDBFolder = "level";
+    // The largest board the board node lays out.
+    static constexpr int kMaxColumns = 10;
+    static constexpr int kMaxRows = 12;
+
+    DataLevel();
+    ~DataLevel();
+    DataLevel(DataLevel&&) noexcept;
+    DataLevel& operator=(DataLevel&&) noexcept;
+
+    // The open connection to the working copy; null (or a closed connection)
+    // when it cannot be opened, with a log line.
+    SQLiteDB* getLevelDB();
+    // Copies the shipped folder/fileName into the writable directory unless a
+    // working copy exists already; returns the working copy's path.
+    std::string getFullPathOfLevelDB(const std::string& fileName, const std::string& folder);
+    // Copies source to destination when destination is missing, or always
+    // with overwrite. The copy is written to a temporary file and renamed into
+    // place, so a failed or interrupted copy leaves no destination behind.
+    // True when destination holds the file afterwards.
+    bool verifyFileFromRes(const std::string& destination, const std::string& source, bool overwrite);
+
+    // The row of levelId as a dictionary, or a null value.
+    pe::Value getDictFromDB(long levelId);
+    // The first row of result: column name to text, "Cells" and "Coins" split
+    // at ";" into arrays. A null value when there is no row.
+    static pe::Value getDictFromRec(IResult* result);
+    // True with the record filled when the row exists and describes a
+    // playable level; false with the record untouched otherwise.
+    bool getLevelDataFromDB(long levelId, _Level_Data_& level);
+
+    static _Level_Data_ levelDataFromDict(const pe::Value& dict, std::size_t* faults = nullptr);
+    // Elements "row:column,column,..."; array may be null.
+    static std::vector<GridData_> getCellsFromArray(const pe::Value& array, std::size_t* faults = nullptr);
+    // Elements "column,row[,auxX,auxY]:direction,...[:F]".
+    static std::vector<_Coin_Data_> getCoinsFromArray(const pe::Value& array, std::size_t* faults = nullptr);
+    // The OR of the comma-separated direction names.
+    static std::uint32_t stringToDirection(const std::string& text, std::size_t* faults = nullptr);
+    // The bit of one direction name (exact, case-sensitive), or 0.
+    static std::uint32_t getDirectionFromString(const std::string& text);
+
+    // Hint steps "coin:column,row" separated by ";" (value = coin index).
+    // Pieces that are malformed or name a coin or a cell the level does not
+    // have are skipped one by one.
+    static std::vector<GridData_> getHintsFromText(const std::string& text, const _Level_Data_& level,
+                                                   std::size_t* faults = nullptr);
+    // The checks of a level read on one row dictionary: every level column
+    // present, level text without faults, a playable board; then the hints.
+    // False (with a log line) leaves level untouched.
+    static bool levelDataFromRow(const pe::Value& row, _Level_Data_& level);
+    // Whether a board can be built from the record: type 0 or 1, 1..10
+    // columns by 1..12 rows, distinct cells inside the grid, at least one
+    // coin and every coin on a cell of its own. The reason is set on false.
+    static bool isLevelDataPlayable(const _Level_Data_& level, std::string* reason = nullptr);
+
+private:
+    // The one place where a record's hint list is filled from its row.
+    static void fillHints(const pe::Value& row, _Level_Data_& level);
+
+    std::unique_ptr<SQLiteDB> m_levelDB;
+};
