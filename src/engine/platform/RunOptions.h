@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pe {
+
+// What the command line asks of one run of the program. Parsing never exits
+// or prints: the caller decides what to do with help, version and errors.
+struct RunOptions {
+    // A PNG to write once the stepped clock reaches atSeconds.
+    struct Screenshot {
+        std::string file;
+        double atSeconds = 0.0;
+    };
+
+    struct ParseResult;
+
+    static constexpr int kDefaultFrameWidth = 640;
+    static constexpr int kDefaultFrameHeight = 960;
+    // Larger frames are refused: an off-screen surface of this size already
+    // takes 256 MiB.
+    static constexpr int kMaxFrameSide = 8192;
+    // Exit status for a command line that cannot be understood.
+    static constexpr int kUsageExitStatus = 2;
+
+    bool headless = false;
+    int frameWidth = kDefaultFrameWidth;
+    int frameHeight = kDefaultFrameHeight;
+    // True when --frame was given (a window otherwise takes the display's size).
+    bool frameSizeGiven = false;
+    std::string dataDir;
+    std::string assetsDir;
+    // Folder for screenshots given with relative names; empty = working directory.
+    std::string outDir;
+    // In the order given on the command line.
+    std::vector<Screenshot> screenshots;
+    std::optional<double> quitAfterSeconds;
+    bool showHelp = false;
+    bool showVersion = false;
+
+    // argv[0] is the program name and is skipped.
+    static ParseResult parse(int argc, const char* const* argv);
+    static std::string usage(std::string_view program);
+    // "640x960" -> width and height; nullopt (and a reason) when the text is
+    // not two positive integers no larger than kMaxFrameSide.
+    static std::optional<std::pair<int, int>> parseFrameSize(std::string_view text,
+                                                            std::string* reason = nullptr);
+};
+
+struct RunOptions::ParseResult {
+    RunOptions options;
+    // Empty when the command line was understood; otherwise one line saying
+    // what is wrong, to be printed before the usage text.
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+};
+
+} // namespace pe
