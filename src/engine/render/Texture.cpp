@@ -1,0 +1,118 @@
+#include "engine/render/Texture.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/RendererGeneration.h"
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace pe {
+
+Texture* Texture::createWithImageFile(const std::string& path)
+{
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        pe::log("Texture: cannot read image %s: %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    auto* texture = new Texture();
+    texture->m_path = path;
+    const bool ok = texture->initWithSurface(loaded);
+    SDL_FreeSurface(loaded);
+    if (!ok) {
+        pe::log("Texture: cannot use image %s: %s", path.c_str(), SDL_GetError());
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createWithImage(const Image& image)
+{
+    if (image.empty()) {
+        pe::log("Texture: an empty picture makes no texture");
+        return nullptr;
+    }
+    SDL_Surface* borrowed = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.data()),
+                                                              image.width(), image.height(), 32,
+                                                              image.pitch(), SDL_PIXELFORMAT_RGBA32);
+    if (!borrowed) {
+        pe::log("Texture: cannot wrap a %dx%d picture: %s", image.width(), image.height(), SDL_GetError());
+        return nullptr;
+    }
+    Texture* texture = createWithSurface(borrowed);
+    SDL_FreeSurface(borrowed);
+    return texture;
+}
+
+Texture* Texture::createWithSurface(SDL_Surface* surface)
+{
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        pe::log("Texture: an empty surface makes no texture");
+        return nullptr;
+    }
+    auto* texture = new Texture();
+    if (!texture->initWithSurface(surface)) {
+        pe::log("Texture: cannot copy a %dx%d surface: %s", surface->w, surface->h, SDL_GetError());
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture::~Texture()
+{
+    TextureCache::getInstance().forget(this);
+    dropDeviceTexture();
+    SDL_FreeSurface(m_surface);
+}
+
+bool Texture::initWithSurface(SDL_Surface* surface)
+{
+    m_surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!m_surface) {
+        return false;
+    }
+    // Copying must not blend with what the surface happened to carry.
+    SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
+    m_width = m_surface->w;
+    m_height = m_surface->h;
+    return true;
+}
+
+void Texture::dropDeviceTexture()
+{
+    // A texture of a renderer that no longer lives was freed along with it.
+    if (m_deviceTexture && m_deviceGeneration == RendererGeneration::live()) {
+        SDL_DestroyTexture(m_deviceTexture);
+    }
+    m_deviceTexture = nullptr;
+    m_deviceGeneration = 0;
+}
+
+SDL_Texture* Texture::resolve(SDL_Renderer* renderer)
+{
+    const std::uint64_t generation = RendererGeneration::live();
+    if (m_deviceTexture && m_deviceGeneration == generation) {
+        return m_deviceTexture;
+    }
+    dropDeviceTexture();
+    if (!renderer || generation == 0) {
+        return nullptr;
+    }
+    m_deviceTexture = SDL_CreateTextureFromSurface(renderer, m_surface);
+    if (!m_deviceTexture) {
+        pe::log("Texture: cannot upload %dx%d pixels%s%s: %s", m_width, m_height, m_path.empty() ? "" : " of ",
+                m_path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(m_deviceTexture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(m_deviceTexture, SDL_ScaleModeLinear);
+    m_deviceGeneration = generation;
+    return m_deviceTexture;
+}
+
+} // namespace pe
