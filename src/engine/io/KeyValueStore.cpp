@@ -1,0 +1,134 @@
+#include "engine/io/KeyValueStore.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
+#include "engine/io/PlistWriter.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace pe {
+
+namespace {
+
+constexpr const char* kCorruptSuffix = ".corrupt";
+// Earlier corrupt copies are never overwritten; this bounds the search for a free name.
+constexpr int kMaxCorruptCopies = 1000;
+
+bool parseInt(const std::string& text, int& out)
+{
+    if (text.empty()) {
+        return false;
+    }
+    // Decimal, or hexadecimal with "0x" as property lists allow; never octal.
+    const std::size_t digits = text[0] == '-' ? 1 : 0;
+    const bool hexadecimal = text.compare(digits, 2, "0x") == 0 || text.compare(digits, 2, "0X") == 0;
+    errno = 0;
+    char* end = nullptr;
+    const long long number = std::strtoll(text.c_str(), &end, hexadecimal ? 16 : 10);
+    if (errno != 0 || *end != '\0' || number < INT_MIN || number > INT_MAX) {
+        return false;
+    }
+    out = static_cast<int>(number);
+    return true;
+}
+
+std::string freeCorruptName(const std::string& path)
+{
+    FileUtils& files = FileUtils::getInstance();
+    std::string candidate = path + kCorruptSuffix;
+    for (int copy = 2; files.isFileExist(candidate) && copy <= kMaxCorruptCopies; ++copy) {
+        candidate = path + "." + std::to_string(copy) + kCorruptSuffix;
+    }
+    return candidate;
+}
+
+} // namespace
+
+KeyValueStore& KeyValueStore::getInstance()
+{
+    static KeyValueStore instance;
+    return instance;
+}
+
+std::string KeyValueStore::filePath() const
+{
+    return FileUtils::getInstance().getWritablePath() + kFileName;
+}
+
+void KeyValueStore::reload()
+{
+    m_loaded = false;
+    m_entries.clear();
+}
+
+void KeyValueStore::ensureLoaded()
+{
+    if (!m_loaded) {
+        load();
+        m_loaded = true;
+    }
+}
+
+void KeyValueStore::load()
+{
+    m_path = filePath();
+    m_entries.clear();
+    FileUtils& files = FileUtils::getInstance();
+    if (!files.isFileExist(m_path)) {
+        return;
+    }
+    const Value stored = PlistReader::readFile(m_path);
+    if (stored.isDictionary()) {
+        // Keep every entry that can be written back, so that one odd entry
+        // cannot block every later save.
+        std::string xml;
+        for (const ValueDictionary::Entry& entry : stored.asDictionary()) {
+            if (PlistWriter::toXml(entry.second, xml)) {
+                m_entries.set(entry.first, entry.second);
+            } else {
+                log("KeyValueStore: %s: dropping entry \"%s\" that cannot be saved again", m_path.c_str(),
+                    entry.first.c_str());
+            }
+        }
+        return;
+    }
+    const std::string aside = freeCorruptName(m_path);
+    if (files.renameFile(m_path, aside)) {
+        log("KeyValueStore: %s is unreadable; moved aside to %s, starting with an empty store", m_path.c_str(),
+            aside.c_str());
+    } else {
+        log("KeyValueStore: %s is unreadable and could not be moved aside; starting with an empty store",
+            m_path.c_str());
+    }
+}
+
+int KeyValueStore::getIntegerForKey(std::string_view key, int defaultValue)
+{
+    ensureLoaded();
+    const Value* stored = m_entries.find(key);
+    int number = 0;
+    if (!stored || stored->type() != Value::Type::Integer || !parseInt(stored->asText(), number)) {
+        return defaultValue;
+    }
+    return number;
+}
+
+bool KeyValueStore::setIntegerForKey(std::string_view key, int value)
+{
+    ensureLoaded();
+    Value number = Value::integer(value);
+    if (const Value* stored = m_entries.find(key); stored && *stored == number) {
+        return true;
+    }
+    m_entries.set(std::string(key), std::move(number));
+    if (!PlistWriter::writeFile(Value(m_entries), m_path)) {
+        log("KeyValueStore: could not save \"%.*s\" to %s", static_cast<int>(key.size()), key.data(), m_path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace pe

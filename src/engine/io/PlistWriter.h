@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/base/Value.h"
+
+#include <string>
+#include <string_view>
+
+namespace pe {
+
+// Writes Values as XML property lists (version 1.0, UTF-8, tab-indented)
+// that other property-list readers accept and PlistReader reads back equal.
+//
+// Refused, with a log line naming the fault: a null root; text that is not
+// valid UTF-8 or holds characters XML 1.0 cannot carry (control characters
+// other than tab, line feed and carriage return); integer, real or date
+// scalars whose text is not a number or an ISO 8601 "YYYY-MM-DDTHH:MM:SSZ"
+// date; a null inside an array. Null dictionary entries are left out, as a
+// missing key reads as null anyway. A carriage return is written as a
+// character reference so that it survives end-of-line normalisation.
+class PlistWriter {
+public:
+    static bool toXml(const Value& root, std::string& out);
+    // Writes atomically through FileUtils (a relative path is below the
+    // writable directory). False when the value is refused or the write fails.
+    static bool writeFile(const Value& root, std::string_view path);
+};
+
+} // namespace pe

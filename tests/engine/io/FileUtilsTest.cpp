@@ -1,0 +1,225 @@
+#include "engine/io/FileUtils.h"
+
+#include "engine/io/LogCapture.h"
+#include "engine/io/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+namespace pe {
+namespace {
+
+using test::LogCapture;
+using test::TempDirectory;
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+        }
+        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_dir.path().empty());
+        m_first = m_dir.file("first");
+        m_second = m_dir.file("second");
+        m_files.setResourceRoots({m_first, m_second});
+        m_files.setSearchPaths({"hd", "sd"});
+        m_files.setWritablePath(m_dir.file("data"));
+    }
+
+    TempDirectory m_dir;
+    std::string m_first;
+    std::string m_second;
+    FileUtils m_files;
+};
+
+TEST_F(FileUtilsTest, DefaultRootsAreTheGeneratedThenTheRepositoryAssets)
+{
+    const FileUtils fresh;
+    const std::vector<std::string> expected{PELMORA_BINARY_DIR "/assets", PELMORA_SOURCE_DIR "/assets"};
+    EXPECT_EQ(fresh.getResourceRoots(), expected);
+    EXPECT_TRUE(fresh.getSearchPaths().empty());
+}
+
+TEST_F(FileUtilsTest, RelativeNamesResolveBySearchPathThenRoot)
+{
+    m_dir.write("second/hd/both.png", "hd");
+    m_dir.write("first/sd/both.png", "sd");
+    m_dir.write("first/plain.plist", "root");
+    m_dir.write("second/sd/plain.plist", "sd");
+    m_dir.write("first/level/levels.db", "first");
+    m_dir.write("second/level/levels.db", "second");
+    m_dir.write("second/only.txt", "second");
+    std::filesystem::create_directories(m_dir.file("first/sd/folder.png"));
+
+    struct Case {
+        const char* name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"both.png", m_second + "/hd/both.png"},       // an earlier search path beats an earlier root
+        {"plain.plist", m_second + "/sd/plain.plist"}, // any search path beats a root
+        {"level/levels.db", m_first + "/level/levels.db"}, // roots in order
+        {"only.txt", m_second + "/only.txt"},
+        {"missing.png", ""},
+        {"folder.png", ""}, // a directory is not a file
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_files.fullPathForFilename(c.name), c.expected) << c.name;
+        EXPECT_EQ(m_files.isFileExist(c.name), !c.expected.empty()) << c.name;
+    }
+}
+
+TEST_F(FileUtilsTest, AbsoluteNamesAndAbsoluteSearchPathsAreUsedAsTheyAre)
+{
+    const std::string outside = m_dir.write("outside/theme.plist", "x");
+    EXPECT_EQ(m_files.fullPathForFilename(outside), outside);
+    EXPECT_EQ(m_files.fullPathForFilename(m_dir.file("outside/none.plist")), "");
+
+    m_files.setSearchPaths({m_dir.file("outside")});
+    EXPECT_EQ(m_files.fullPathForFilename("theme.plist"), outside);
+}
+
+TEST_F(FileUtilsTest, SettingSearchPathsReplacesTheWholeList)
+{
+    m_dir.write("first/hd/art.png", "hd");
+    m_dir.write("first/sd/art.png", "sd");
+    m_files.setSearchPaths({"sd"});
+    EXPECT_EQ(m_files.getSearchPaths(), std::vector<std::string>{"sd"});
+    EXPECT_EQ(m_files.fullPathForFilename("art.png"), m_first + "/sd/art.png");
+    m_files.setSearchPaths({});
+    EXPECT_EQ(m_files.fullPathForFilename("art.png"), "");
+}
+
+TEST_F(FileUtilsTest, ReadsTextAndBytes)
+{
+    const std::string bytes("a\0b\xff\n", 5);
+    m_dir.write("first/sd/blob.bin", bytes);
+    EXPECT_EQ(m_files.getStringFromFile("blob.bin"), bytes);
+    EXPECT_EQ(m_files.getDataFromFile("blob.bin"), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    m_dir.write("first/empty.txt", "");
+    std::string out = "stale";
+    EXPECT_TRUE(m_files.readFile("empty.txt", out));
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(FileUtilsTest, MissingOrOversizedFilesGiveEmptyContentsAndALogLine)
+{
+    LogCapture log;
+    EXPECT_EQ(m_files.getStringFromFile("nothing.txt"), "");
+    EXPECT_TRUE(m_files.getDataFromFile("nothing.txt").empty());
+    EXPECT_TRUE(log.contains({"nothing.txt", "not found"}));
+
+    m_dir.write("first/big.txt", std::string(100, 'x'));
+    std::string out;
+    EXPECT_FALSE(m_files.readFile("big.txt", out, 99));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(log.contains({"big.txt", "too large"}));
+    EXPECT_TRUE(m_files.readFile("big.txt", out, 100));
+}
+
+TEST_F(FileUtilsTest, WritesReplaceTheTargetAndLeaveNoTemporaryFiles)
+{
+    const std::string target = m_dir.file("out/app.plist");
+    std::filesystem::create_directories(m_dir.file("out"));
+    ASSERT_TRUE(m_files.writeStringToFile("first version, longer", target));
+    ASSERT_TRUE(m_files.writeStringToFile("second", target));
+    EXPECT_EQ(TempDirectory::read(target), "second");
+    ASSERT_TRUE(m_files.writeDataToFile({0x00, 0x01, 0xfe}, target));
+    EXPECT_EQ(TempDirectory::read(target), std::string("\x00\x01\xfe", 3));
+    EXPECT_EQ(filesIn(m_dir.file("out")), std::vector<std::string>{"app.plist"});
+}
+
+TEST_F(FileUtilsTest, RelativeWritePathsGoBelowTheWritableDirectory)
+{
+    ASSERT_TRUE(m_files.writeStringToFile("hello", "note.txt"));
+    EXPECT_EQ(TempDirectory::read(m_dir.file("data/note.txt")), "hello");
+}
+
+TEST_F(FileUtilsTest, AFailedWriteKeepsTheOldFileAndSaysWhy)
+{
+    LogCapture log;
+    // A directory cannot be replaced by a file: the rename fails after the
+    // temporary file was written in full.
+    std::filesystem::create_directories(m_dir.file("out/busy"));
+    m_dir.write("out/busy/inner.txt", "kept");
+    EXPECT_FALSE(m_files.writeStringToFile("new", m_dir.file("out/busy")));
+    EXPECT_TRUE(log.contains({"out/busy", "cannot write"}));
+    EXPECT_EQ(TempDirectory::read(m_dir.file("out/busy/inner.txt")), "kept");
+    EXPECT_EQ(filesIn(m_dir.file("out")), std::vector<std::string>{"busy"});
+
+    EXPECT_FALSE(m_files.writeStringToFile("new", m_dir.file("no/such/folder/file.txt")));
+    EXPECT_TRUE(log.contains({"no/such/folder/file.txt", "cannot write"}));
+}
+
+TEST_F(FileUtilsTest, RenamesFiles)
+{
+    const std::string from = m_dir.write("data/a.txt", "a");
+    EXPECT_TRUE(m_files.renameFile(from, m_dir.file("data/b.txt")));
+    EXPECT_EQ(TempDirectory::read(m_dir.file("data/b.txt")), "a");
+    LogCapture log;
+    EXPECT_FALSE(m_files.renameFile(from, m_dir.file("data/c.txt")));
+    EXPECT_TRUE(log.contains({"a.txt", "cannot rename"}));
+}
+
+TEST_F(FileUtilsTest, WritableDirectoryFollowsOverrideThenEnvironment)
+{
+    ScopedEnv home("HOME", m_dir.file("home"));
+    struct Case {
+        std::optional<std::string> dataDir;
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {m_dir.file("env-data"), m_dir.file("xdg"), m_dir.file("env-data") + "/"},
+        {std::nullopt, m_dir.file("xdg"), m_dir.file("xdg") + "/pelmora/"},
+        {std::string(), m_dir.file("xdg") + "/", m_dir.file("xdg") + "/pelmora/"},
+        {std::nullopt, std::nullopt, m_dir.file("home") + "/.local/share/pelmora/"},
+        {std::nullopt, std::string("relative"), m_dir.file("home") + "/.local/share/pelmora/"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv dataDir("PELMORA_DATA_DIR", c.dataDir);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        FileUtils files;
+        EXPECT_EQ(files.getWritablePath(), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.expected;
+
+        files.setWritablePath(m_dir.file("flag/nested"));
+        EXPECT_EQ(files.getWritablePath(), m_dir.file("flag/nested") + "/");
+        EXPECT_TRUE(std::filesystem::is_directory(m_dir.file("flag/nested")));
+        files.setWritablePath("");
+        EXPECT_EQ(files.getWritablePath(), c.expected);
+    }
+}
+
+} // namespace
+} // namespace pe

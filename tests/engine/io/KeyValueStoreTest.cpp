@@ -1,0 +1,145 @@
+#include "engine/io/KeyValueStore.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/LogCapture.h"
+#include "engine/io/PlistReader.h"
+#include "engine/io/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+
+namespace pe {
+namespace {
+
+using test::LogCapture;
+using test::TempDirectory;
+
+std::string plist(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+}
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_dir.path().empty());
+        FileUtils::getInstance().setWritablePath(m_dir.path());
+        store().reload();
+    }
+    void TearDown() override
+    {
+        FileUtils::getInstance().setWritablePath("");
+        store().reload();
+    }
+
+    static KeyValueStore& store() { return KeyValueStore::getInstance(); }
+    std::string storePath() const { return m_dir.file(KeyValueStore::kFileName); }
+
+    TempDirectory m_dir;
+};
+
+TEST_F(KeyValueStoreTest, ValuesPersistAcrossReloads)
+{
+    EXPECT_EQ(store().filePath(), storePath());
+    EXPECT_EQ(store().getIntegerForKey("MAX_HINT", 3), 3);
+    EXPECT_FALSE(std::filesystem::exists(storePath()));
+
+    const std::pair<const char*, int> settings[] = {
+        {"MAX_HINT", 5}, {"LAST_PLAYED_LEVEL", 0}, {"CURRENT_THEME", -7}, {"min", INT_MIN}, {"max", INT_MAX}};
+    for (const auto& [key, value] : settings) {
+        EXPECT_TRUE(store().setIntegerForKey(key, value));
+    }
+    EXPECT_TRUE(store().setIntegerForKey("MAX_HINT", 4)); // replaced in place
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("MAX_HINT"), 4);
+    for (const auto& [key, value] : settings) {
+        if (std::string(key) != "MAX_HINT") {
+            EXPECT_EQ(store().getIntegerForKey(key, 99), value) << key;
+        }
+    }
+    const Value onDisk = PlistReader::readFile(storePath());
+    EXPECT_EQ(onDisk["CURRENT_THEME"].type(), Value::Type::Integer);
+    EXPECT_EQ(onDisk["CURRENT_THEME"].asText(), "-7");
+}
+
+TEST_F(KeyValueStoreTest, EntriesThatAreNotIntegersReadAsTheDefaultAndAreKept)
+{
+    m_dir.write(KeyValueStore::kFileName, plist(R"(<dict>
+        <key>name</key><string>player</string>
+        <key>hex</key><integer>0x10</integer>
+        <key>leading zero</key><integer>010</integer>
+        <key>huge</key><integer>99999999999</integer>
+        <key>flag</key><true/>
+        <key>junk</key><integer>12abc</integer>
+    </dict>)"));
+    LogCapture log;
+    EXPECT_EQ(store().getIntegerForKey("name", -1), -1);
+    EXPECT_EQ(store().getIntegerForKey("hex", -1), 16);
+    EXPECT_EQ(store().getIntegerForKey("leading zero", -1), 10);
+    EXPECT_EQ(store().getIntegerForKey("huge", -1), -1);
+    EXPECT_EQ(store().getIntegerForKey("flag", -1), -1);
+    EXPECT_TRUE(log.contains({"dropping entry \"junk\""}));
+
+    ASSERT_TRUE(store().setIntegerForKey("CURRENT_LANG", 2));
+    const Value onDisk = PlistReader::readFile(storePath());
+    EXPECT_EQ(onDisk["name"].asText(), "player");
+    EXPECT_EQ(onDisk["huge"].asText(), "99999999999");
+    EXPECT_EQ(onDisk["flag"].type(), Value::Type::Boolean);
+    EXPECT_EQ(onDisk["CURRENT_LANG"].asText(), "2");
+}
+
+TEST_F(KeyValueStoreTest, ACorruptStoreIsMovedAsideAndNothingElseIsLost)
+{
+    const std::string garbage = "<plist><dict><key>MAX_HINT</key><integer>9";
+    m_dir.write(KeyValueStore::kFileName, garbage);
+    m_dir.write("app.plist", plist("<dict/>"));
+    m_dir.write("levels.movegame.db", "database bytes");
+
+    LogCapture log;
+    EXPECT_EQ(store().getIntegerForKey("MAX_HINT", 3), 3);
+    EXPECT_TRUE(log.contains({"KeyValueStore", storePath(), "moved aside", storePath() + ".corrupt"}));
+    EXPECT_EQ(TempDirectory::read(storePath() + ".corrupt"), garbage);
+    EXPECT_FALSE(std::filesystem::exists(storePath()));
+    EXPECT_EQ(TempDirectory::read(m_dir.file("app.plist")), plist("<dict/>"));
+    EXPECT_EQ(TempDirectory::read(m_dir.file("levels.movegame.db")), "database bytes");
+
+    ASSERT_TRUE(store().setIntegerForKey("MAX_HINT", 1));
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("MAX_HINT"), 1);
+
+    // A second corrupt store is set aside under its own name, keeping the first.
+    m_dir.write(KeyValueStore::kFileName, plist("<array/>"));
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("MAX_HINT", 3), 3);
+    EXPECT_EQ(TempDirectory::read(storePath() + ".corrupt"), garbage);
+    EXPECT_EQ(TempDirectory::read(storePath() + ".2.corrupt"), plist("<array/>"));
+}
+
+TEST_F(KeyValueStoreTest, AFailedSaveIsReportedAndTheValueStillHeld)
+{
+    std::filesystem::create_directories(storePath()); // a folder where the file belongs
+    LogCapture log;
+    EXPECT_FALSE(store().setIntegerForKey("MAX_HINT", 8));
+    EXPECT_TRUE(log.contains({"KeyValueStore: could not save \"MAX_HINT\""}));
+    EXPECT_EQ(store().getIntegerForKey("MAX_HINT"), 8);
+}
+
+TEST_F(KeyValueStoreTest, ReloadFollowsTheWritableDirectory)
+{
+    ASSERT_TRUE(store().setIntegerForKey("CURRENT_THEME", 1));
+    TempDirectory other;
+    FileUtils::getInstance().setWritablePath(other.path());
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("CURRENT_THEME", 0), 0);
+    ASSERT_TRUE(store().setIntegerForKey("CURRENT_THEME", 2));
+    EXPECT_TRUE(std::filesystem::exists(other.file(KeyValueStore::kFileName)));
+    FileUtils::getInstance().setWritablePath(m_dir.path());
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("CURRENT_THEME", 0), 1);
+}
+
+} // namespace
+} // namespace pe
