@@ -1,0 +1,113 @@
+#include "game/control/GameController.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/KeyValueStore.h"
+#include "game/control/GameController_impl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/types.h>
+
+namespace {
+
+// The one controller; holds one reference.
+GameController* s_GameController = nullptr;
+
+std::string formatCount(long long count)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%zd", static_cast<ssize_t>(count));
+    return text;
+}
+
+} // namespace
+
+GameController* GameController::getInstance()
+{
+    if (!s_GameController)
+        s_GameController = new GameController_impl();
+    return s_GameController;
+}
+
+void GameController::destroyInstance()
+{
+    if (!s_GameController)
+        return;
+    GameController* controller = s_GameController;
+    s_GameController = nullptr;
+    controller->release();
+}
+
+void GameController::firstInstall()
+{
+    pe::log("Controller::First Install");
+    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, kInitialHints);
+    gameRefresh();
+    pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, 1);
+}
+
+void GameController::gameRefresh()
+{
+    sendEvent(GAME_EVENT_REFRESH);
+}
+
+void GameController::restartLevel()
+{
+    m_model.setMoveCount(0);
+}
+
+void GameController::nextLevel(bool forward)
+{
+    m_levelIndex += forward ? 1 : -1;
+    m_model.setMoveCount(0);
+}
+
+std::string GameController::getLevelTitle() const
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "Level %zd", static_cast<ssize_t>(m_levelIndex));
+    return text;
+}
+
+bool GameController::usingHint()
+{
+    const int count = getMaxHint();
+    if (count == 0)
+        return false;
+    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, std::max(count - 1, 0));
+    gameRefresh();
+    m_hintActivated = true;
+    if (m_model.getMoveCount() >= 1) {
+        restartLevel();
+        return m_hintActivated;
+    }
+    return true;
+}
+
+int GameController::getMaxHint() const
+{
+    return pe::KeyValueStore::getInstance().getIntegerForKey(kMaxHintKey, 0);
+}
+
+void GameController::setMaxHint(int count)
+{
+    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, count < 1 ? 0 : count);
+    gameRefresh();
+}
+
+void GameController::initMaxHint()
+{
+    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, kInitialHints);
+    gameRefresh();
+}
+
+std::string GameController::getHintCountText() const
+{
+    return formatCount(std::min(getMaxHint(), kMaxHintCountShown));
+}
+
+void GameController::sendEvent(_GAME_EVENTS_ event)
+{
+    if (m_game)
+        m_game->onEvent(event);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "game/control/GameEventDelegate.h"
+#include "game/control/MoveGameModel.h"
+
+#include <cstdint>
+#include <string>
+
+class Board;
+
+// How a level is played; the move game is the only way.
+enum _GAME_PLAY_ : std::int32_t {
+    GAME_PLAY_MOVE = 0,
+};
+
+// The process-wide game state: which level is played, the board for it, the
+// hint count and the last played level (both kept in the key-value store),
+// the rank of a solved level, and the events sent to the registered play
+// scene. The instance is a GameController_impl.
+class GameController : public pe::Ref {
+public:
+    // Creates the singleton on first call; the global keeps one reference.
+    static GameController* getInstance();
+    // Drops the global's reference (the application's exit path; tests).
+    static void destroyInstance();
+
+    virtual _GAME_PLAY_ getPlayMethod() const { return m_playMethod; }
+    virtual void setPlayMethod(_GAME_PLAY_ method) { m_playMethod = method; }
+    // Board type of the last board built: 0 square, 1 hexagonal.
+    virtual std::int32_t getBoardType() const { return m_boardType; }
+    virtual std::int32_t getLevelIndex() const { return m_levelIndex; }
+    virtual void setLevelIndex(std::int32_t index) { m_levelIndex = index; }
+    virtual bool getHintActivated() const { return m_hintActivated; }
+    // The registered play scene, not owned; may be null.
+    virtual GameEventDelegate* getGame() const { return m_game; }
+    virtual void setGame(GameEventDelegate* game) { m_game = game; }
+    virtual void firstInstall();
+    // Sends the refresh event to the registered play scene, if any.
+    virtual void gameRefresh();
+    // The board node of the current level; null when it cannot be built.
+    virtual Board* createBoard() = 0;
+    virtual void levelSolved() = 0;
+    // 2, 1 or 0 from the moves made beyond one per coin.
+    virtual int getCurrentLevelRank() = 0;
+    // True when no level exists after the current one.
+    virtual bool isLastLevel() = 0;
+    virtual void restartLevel();
+    virtual void nextLevel(bool forward);
+    virtual std::string getLevelTitle() const;
+    // Spends one hint; false (and nothing changes) when none is left.
+    virtual bool usingHint();
+
+    int getMaxHint() const;
+    void setMaxHint(int count);
+    void initMaxHint();
+    void deactivateHint() { m_hintActivated = false; }
+    // The stored hint count as text; 9999 or more shows as 9999.
+    std::string getHintCountText() const;
+
+    MoveGameModel& getModel() { return m_model; }
+
+    static constexpr const char* kMaxHintKey = "MAX_HINT";
+    static constexpr const char* kLastPlayedLevelKey = "LAST_PLAYED_LEVEL";
+    static constexpr int kInitialHints = 3;
+    static constexpr int kMaxHintCountShown = 9999;
+
+protected:
+    GameController() = default;
+    ~GameController() override = default;
+
+    // Sends an event to the registered play scene; dropped when none is.
+    void sendEvent(_GAME_EVENTS_ event);
+
+    _GAME_PLAY_ m_playMethod = GAME_PLAY_MOVE;
+    std::int32_t m_boardType = 0;
+    std::int32_t m_levelIndex = 1;
+    bool m_hintActivated = false;
+    GameEventDelegate* m_game = nullptr;
+    MoveGameModel m_model;
+};

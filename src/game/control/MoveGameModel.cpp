@@ -1,0 +1,113 @@
+#include "game/control/MoveGameModel.h"
+
+#include "game/control/GameController.h"
+#include "game/data/DataLevel.h"
+#include "game/services/ThemeManager.h"
+#include "game/ui/StageUtils.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kCoinSection = "Game:Coin";
+constexpr const char* kCoinSpritesKey = "Sprites";
+
+// The look of every coin when the theme names none: loud enough to be seen
+// as a fault of the theme.
+_COIN_PRESENT_ missingThemeLook()
+{
+    _COIN_PRESENT_ look;
+    look.color = pe::Color4B(255, 0, 0, 255);
+    look.edge = pe::Color4B(0, 0, 0, 255);
+    return look;
+}
+
+bool flagFromText(const std::string& text)
+{
+    return !(text.empty() || text == "0" || text == "false");
+}
+
+} // namespace
+
+MoveGameModel::MoveGameModel()
+{
+    initialize();
+    m_moveCount = 0;
+}
+
+void MoveGameModel::initialize()
+{
+    m_coinPresents.clear();
+    const pe::Value sprites = ThemeManager::getInstance()->getArray(kCoinSection, kCoinSpritesKey);
+    if (!sprites.isArray())
+        return;
+    for (const pe::Value& element : sprites.asArray()) {
+        if (!element.isDictionary())
+            continue;
+        _COIN_PRESENT_ look;
+        look.sprite = element["Sprite"].asText();
+        const std::string& color = element["Color"].asText();
+        if (!color.empty())
+            look.color = StageUtils::Color4BFromHexString(color);
+        const std::string& edge = element["Edge"].asText();
+        if (!edge.empty())
+            look.edge = StageUtils::Color4BFromHexString(edge);
+        look.isSetColor = flagFromText(element["IsSetColor"].asText());
+        m_coinPresents.push_back(look);
+    }
+    m_moveCount = 0;
+}
+
+_COIN_PRESENT_ MoveGameModel::getCoinPresent(int index) const
+{
+    if (m_coinPresents.empty())
+        return missingThemeLook();
+    if (index < 0 || static_cast<std::size_t>(index) >= m_coinPresents.size())
+        return m_coinPresents.front();
+    return m_coinPresents[static_cast<std::size_t>(index)];
+}
+
+std::int32_t MoveGameModel::incementMoveCount(bool forward)
+{
+    m_moveCount += forward ? 1 : -1;
+    GameController::getInstance()->gameRefresh();
+    return m_moveCount;
+}
+
+std::string MoveGameModel::getMoveCountText() const
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%zd", static_cast<ssize_t>(std::min(m_moveCount, kMaxMoveCountShown)));
+    return text;
+}
+
+bool MoveGameModel::cacheHolds(std::int32_t levelId) const
+{
+    return levelId > 0 && m_levelData.id == static_cast<std::uint32_t>(levelId);
+}
+
+void MoveGameModel::prepareLevelData(std::int32_t levelId)
+{
+    if (cacheHolds(levelId))
+        return;
+    DataLevel data;
+    data.getLevelDataFromDB(levelId, m_levelData);
+}
+
+_Level_Data_ MoveGameModel::getLevelData(std::int32_t levelId)
+{
+    prepareLevelData(levelId);
+    return m_levelData;
+}
+
+bool MoveGameModel::isPrepareLevelData(std::int32_t levelId)
+{
+    prepareLevelData(levelId);
+    return cacheHolds(levelId);
+}
+
+std::int32_t MoveGameModel::getResult() const
+{
+    return m_moveCount - static_cast<std::int32_t>(m_levelData.coins.size());
+}

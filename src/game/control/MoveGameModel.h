@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "game/data/LevelData.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One coin look of the current theme.
+struct _COIN_PRESENT_ {
+    std::string sprite; // sprite frame name of the coin face
+    pe::Color4B color;  // coin colour (white unless the theme gives one)
+    pe::Color4B edge;   // edge colour (white unless the theme gives one)
+    bool isSetColor = false; // tint the face with the edge colour; the coin colour goes to an overlay
+};
+
+// The undrawn state of the move game: the move count of the level being
+// played, the coin looks of the current theme, and a one-level cache of level
+// records. Embedded in the game controller; every reader of the cache asks by
+// id, because the controller's look-ahead may replace it with another level.
+class MoveGameModel {
+public:
+    MoveGameModel();
+
+    // Re-reads the coin looks from the current theme ("Game:Coin" / "Sprites")
+    // and sets the move count to 0. Without that array the list stays empty
+    // and the move count keeps its value.
+    void initialize();
+
+    // The look at index; the first look for an index outside the list; a red
+    // coin with a black edge and no sprite when the theme gave no looks.
+    _COIN_PRESENT_ getCoinPresent(int index) const;
+    const std::vector<_COIN_PRESENT_>& getCoinPresents() const { return m_coinPresents; }
+
+    std::int32_t getMoveCount() const { return m_moveCount; }
+    void setMoveCount(std::int32_t count) { m_moveCount = count; }
+    // Adds 1 (forward) or subtracts 1, asks the controller to refresh the play
+    // scene, and returns the new count.
+    std::int32_t incementMoveCount(bool forward);
+    // The move count as text; 999 or more shows as 999.
+    std::string getMoveCountText() const;
+
+    // A copy of the record for levelId, read into the cache first when the
+    // cache holds another id. When the read fails the copy is of whatever the
+    // cache held before.
+    _Level_Data_ getLevelData(std::int32_t levelId);
+    // Reads the record for levelId into the cache when it holds another id.
+    void prepareLevelData(std::int32_t levelId);
+    // True when the cache holds levelId, after trying to read it.
+    bool isPrepareLevelData(std::int32_t levelId);
+    // The id of the cached record; 0 when nothing was read yet.
+    std::uint32_t getCachedLevelId() const { return m_levelData.id; }
+
+    // Moves made beyond one per coin of the cached record.
+    std::int32_t getResult() const;
+
+    static constexpr std::int32_t kMaxMoveCountShown = 999;
+
+private:
+    bool cacheHolds(std::int32_t levelId) const;
+
+    std::int32_t m_moveCount = 0;
+    std::vector<_COIN_PRESENT_> m_coinPresents;
+    _Level_Data_ m_levelData;
+};
