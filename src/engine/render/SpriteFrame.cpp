@@ -40,20 +40,15 @@ SpriteFrame::~SpriteFrame()
     }
 }
 
-SpriteFrame::Corners SpriteFrame::getTextureCorners() const
+UvRect SpriteFrame::getUvRect() const
 {
     const float tw = static_cast<float>(m_texture->getPixelsWide());
     const float th = static_cast<float>(m_texture->getPixelsHigh());
-    const float x = m_rectInPixels.origin.x;
-    const float y = m_rectInPixels.origin.y;
-    const float w = m_rectInPixels.size.width;
-    const float h = m_rectInPixels.size.height;
-    if (!m_rotated) {
-        return {{x / tw, (y + h) / th}, {(x + w) / tw, (y + h) / th}, {(x + w) / tw, y / th}, {x / tw, y / th}};
-    }
-    // Stored turned clockwise: the region is h wide and w high, the upright
-    // picture's top edge runs down its right side.
-    return {{x / tw, y / th}, {x / tw, (y + w) / th}, {(x + h) / tw, (y + w) / th}, {(x + h) / tw, y / th}};
+    const Rect& r = m_rectInPixels;
+    const float storedWidth = m_rotated ? r.size.height : r.size.width;
+    const float storedHeight = m_rotated ? r.size.width : r.size.height;
+    return {r.origin.x / tw, r.origin.y / th, (r.origin.x + storedWidth) / tw, (r.origin.y + storedHeight) / th,
+            m_rotated};
 }
 
 } // namespace pe

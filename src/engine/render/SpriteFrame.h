@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/DrawList.h"
 
 namespace pe {
 
@@ -37,13 +38,9 @@ public:
     Size getOriginalSize() const { return m_originalSizeInPixels * (1.0f / m_density); }
     Size getOriginalSizeInPixels() const { return m_originalSizeInPixels; }
 
-    // Texture coordinates (0..1, v down) of the picture's corners as seen
-    // upright: bottom-left, bottom-right, top-right, top-left. Turned regions
-    // are turned back here.
-    struct Corners {
-        Vec2 bottomLeft, bottomRight, topRight, topLeft;
-    };
-    Corners getTextureCorners() const;
+    // The region in texture coordinates (0..1, v down) as it is stored: for
+    // a turned frame it is h wide and w high, flagged `rotated`.
+    UvRect getUvRect() const;
 
 protected:
     SpriteFrame() = default;

@@ -1,0 +1,317 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+
+namespace pe {
+
+namespace {
+
+constexpr std::int64_t kNewestFormat = 3;
+constexpr const char* kHighDensityFolder = "hd";
+
+// Reads exactly N numbers out of a brace text such as "{{1,2},{3,4}}".
+template <std::size_t N>
+std::optional<std::array<float, N>> numbersFromText(const std::string& text)
+{
+    std::array<float, N> numbers{};
+    std::size_t count = 0;
+    const char* p = text.c_str();
+    while (*p) {
+        if (*p == '{' || *p == '}' || *p == ',' || *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') {
+            ++p;
+            continue;
+        }
+        char* end = nullptr;
+        const double number = std::strtod(p, &end);
+        if (end == p || count == N) {
+            return std::nullopt;
+        }
+        numbers[count++] = static_cast<float>(number);
+        p = end;
+    }
+    if (count != N) {
+        return std::nullopt;
+    }
+    return numbers;
+}
+
+std::optional<Rect> rectFromText(const std::string& text)
+{
+    auto n = numbersFromText<4>(text);
+    if (!n) {
+        return std::nullopt;
+    }
+    return Rect((*n)[0], (*n)[1], (*n)[2], (*n)[3]);
+}
+
+std::optional<Vec2> pointFromText(const std::string& text)
+{
+    auto n = numbersFromText<2>(text);
+    if (!n) {
+        return std::nullopt;
+    }
+    return Vec2((*n)[0], (*n)[1]);
+}
+
+std::optional<Size> sizeFromText(const std::string& text)
+{
+    auto p = pointFromText(text);
+    if (!p) {
+        return std::nullopt;
+    }
+    return Size(p->x, p->y);
+}
+
+std::string directoryOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool isUnderHighDensityFolder(const std::string& fullPath)
+{
+    std::size_t start = 0;
+    while (true) {
+        const auto slash = fullPath.find('/', start);
+        if (slash == std::string::npos) {
+            return false;
+        }
+        if (fullPath.compare(start, slash - start, kHighDensityFolder) == 0
+            && slash - start == std::char_traits<char>::length(kHighDensityFolder)) {
+            return true;
+        }
+        start = slash + 1;
+    }
+}
+
+// One frame's geometry in texture pixels, read in the given format.
+struct FrameGeometry {
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size originalSize;
+    std::vector<std::string> aliases;
+};
+
+std::optional<FrameGeometry> readFrame(const Value& frame, std::int64_t format)
+{
+    FrameGeometry g;
+    if (format == 0) {
+        for (const char* key : {"x", "y", "width", "height"}) {
+            if (frame[key].isNull()) {
+                return std::nullopt;
+            }
+        }
+        g.rect = Rect(static_cast<float>(frame["x"].asDouble()), static_cast<float>(frame["y"].asDouble()),
+                      static_cast<float>(frame["width"].asDouble()), static_cast<float>(frame["height"].asDouble()));
+        g.offset = Vec2(static_cast<float>(frame["offsetX"].asDouble()),
+                        static_cast<float>(frame["offsetY"].asDouble()));
+        // Some writers store the original size negated.
+        g.originalSize = Size(std::abs(static_cast<float>(frame["originalWidth"].asDouble())),
+                              std::abs(static_cast<float>(frame["originalHeight"].asDouble())));
+        return g;
+    }
+    if (format == 1 || format == 2) {
+        auto rect = rectFromText(frame["frame"].asText());
+        if (!rect) {
+            return std::nullopt;
+        }
+        g.rect = *rect;
+        g.rotated = format == 2 && frame["rotated"].asBool();
+        if (auto offset = pointFromText(frame["offset"].asText())) {
+            g.offset = *offset;
+        }
+        if (auto source = sizeFromText(frame["sourceSize"].asText())) {
+            g.originalSize = *source;
+        }
+        return g;
+    }
+    auto textureRect = rectFromText(frame["textureRect"].asText());
+    if (!textureRect) {
+        return std::nullopt;
+    }
+    g.rect = *textureRect;
+    if (auto spriteSize = sizeFromText(frame["spriteSize"].asText())) {
+        g.rect.size = *spriteSize;
+    }
+    g.rotated = frame["textureRotated"].asBool();
+    if (auto offset = pointFromText(frame["spriteOffset"].asText())) {
+        g.offset = *offset;
+    }
+    if (auto source = sizeFromText(frame["spriteSourceSize"].asText())) {
+        g.originalSize = *source;
+    }
+    for (const Value& alias : frame["aliases"].asArray()) {
+        if (alias.isString() && !alias.asText().empty()) {
+            g.aliases.push_back(alias.asText());
+        }
+    }
+    return g;
+}
+
+} // namespace
+
+SpriteFrameCache& SpriteFrameCache::getInstance()
+{
+    // Never destroyed, like the texture cache it feeds from.
+    static SpriteFrameCache* cache = new SpriteFrameCache();
+    return *cache;
+}
+
+std::string SpriteFrameCache::sheetKeyFor(const std::string& plist) const
+{
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(plist);
+    return fullPath.empty() ? plist : fullPath;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
+{
+    return addSpriteFramesWithFile(plist, std::string());
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile)
+{
+    FileUtils& files = FileUtils::getInstance();
+    const std::string sheetPath = files.fullPathForFilename(plist);
+    if (sheetPath.empty()) {
+        pe::log("SpriteFrameCache: no sprite sheet %s", plist.c_str());
+        return false;
+    }
+    const Value root = PlistReader::readFile(sheetPath);
+    if (!root.isDictionary() || !root["frames"].isDictionary()) {
+        pe::log("SpriteFrameCache: %s is not a sprite sheet (no frames dictionary)", sheetPath.c_str());
+        return false;
+    }
+
+    // The texture: as given (looked up through the search paths, then beside
+    // the sheet), else as the metadata names it, else the sheet's own name
+    // with ".png" (both beside the sheet, then through the search paths).
+    std::string textureName = textureFile;
+    const bool given = !textureName.empty();
+    if (textureName.empty()) {
+        textureName = root["metadata"]["textureFileName"].asText();
+    }
+    if (textureName.empty()) {
+        const auto dot = plist.find_last_of('.');
+        textureName = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
+    }
+    const std::string besideSheet = textureName.front() == '/'
+        ? std::string()
+        : files.fullPathForFilename(directoryOf(sheetPath) + textureName.substr(textureName.find_last_of('/') + 1));
+    const std::string onSearchPaths = files.fullPathForFilename(textureName);
+    std::string texturePath = given ? onSearchPaths : besideSheet;
+    if (texturePath.empty()) {
+        texturePath = given ? besideSheet : onSearchPaths;
+    }
+    if (texturePath.empty()) {
+        pe::log("SpriteFrameCache: no texture %s for sprite sheet %s", textureName.c_str(), sheetPath.c_str());
+        return false;
+    }
+    Texture* texture = TextureCache::getInstance().addImage(texturePath);
+    if (!texture) {
+        pe::log("SpriteFrameCache: texture %s of sprite sheet %s cannot be read", texturePath.c_str(),
+                sheetPath.c_str());
+        return false;
+    }
+    const float density = isUnderHighDensityFolder(sheetPath) ? kHighDensity : 1.0f;
+    return addSpriteFramesWithDictionary(root.asDictionary(), texture, sheetPath, density);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueDictionary& sheet, Texture* texture,
+                                                     const std::string& sheetKey, float density)
+{
+    const Value* frames = sheet.find("frames");
+    if (!texture || !frames || !frames->isDictionary()) {
+        pe::log("SpriteFrameCache: sprite sheet %s has no frames or no texture", sheetKey.c_str());
+        return false;
+    }
+    const Value* metadata = sheet.find("metadata");
+    const std::int64_t format = metadata ? (*metadata)["format"].asInt(0) : 0;
+    if (format < 0 || format > kNewestFormat) {
+        pe::log("SpriteFrameCache: sprite sheet %s has unknown format %lld", sheetKey.c_str(),
+                static_cast<long long>(format));
+        return false;
+    }
+
+    // A sheet loaded again replaces its earlier frames.
+    removeSpriteFramesFromFile(sheetKey);
+    auto& added = m_sheets[sheetKey];
+    for (const auto& [name, description] : frames->asDictionary()) {
+        auto geometry = description.isDictionary() ? readFrame(description, format) : std::nullopt;
+        if (!geometry || geometry->rect.size.width <= 0 || geometry->rect.size.height <= 0) {
+            pe::log("SpriteFrameCache: frame %s of %s is malformed; skipped", name.c_str(), sheetKey.c_str());
+            continue;
+        }
+        SpriteFrame* frame = SpriteFrame::create(texture, geometry->rect, geometry->rotated, geometry->offset,
+                                                 geometry->originalSize, density);
+        m_frames[name] = frame;
+        added.emplace_back(name, frame);
+        for (const std::string& alias : geometry->aliases) {
+            m_frames[alias] = frame;
+            added.emplace_back(alias, frame);
+        }
+    }
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
+{
+    if (frame) {
+        m_frames[name] = frame;
+    }
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
+{
+    auto sheet = m_sheets.find(plist);
+    if (sheet == m_sheets.end()) {
+        sheet = m_sheets.find(sheetKeyFor(plist));
+    }
+    if (sheet == m_sheets.end()) {
+        return;
+    }
+    for (const auto& [name, frame] : sheet->second) {
+        auto it = m_frames.find(name);
+        if (it != m_frames.end() && it->second == frame) {
+            m_frames.erase(it);
+        }
+    }
+    m_sheets.erase(sheet);
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
+{
+    m_frames.erase(name);
+}
+
+void SpriteFrameCache::removeSpriteFrames()
+{
+    m_frames.clear();
+    m_sheets.clear();
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const
+{
+    auto it = m_frames.find(name);
+    if (it == m_frames.end()) {
+        pe::log("SpriteFrameCache: no sprite frame named %s", name.c_str());
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const
+{
+    return m_frames.count(name) != 0;
+}
+
+} // namespace pe
