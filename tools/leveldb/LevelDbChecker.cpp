@@ -1,0 +1,44 @@
+#include "leveldb/LevelDbChecker.h"
+
+#include "game/data/DataLevel.h"
+#include "game/data/SQLiteDB.h"
+
+#include <cstdio>
+
+namespace leveltool {
+
+bool LevelDbChecker::check(const std::string& path, const std::vector<LevelSourceEntry>& entries,
+                           const std::string& sourceName)
+{
+    m_errors.clear();
+    SQLiteDB db;
+    if (!db.OpenConnection(path, false)) {
+        m_errors.push_back("cannot open " + path + ": " + db.GetLastError());
+        return false;
+    }
+    for (const LevelSourceEntry& entry : entries) {
+        const std::string where = sourceName + ":" + std::to_string(entry.line) + ": level " + std::to_string(entry.id);
+        char sql[64];
+        std::snprintf(sql, sizeof sql, "Select * from levels where id=%ld;", entry.id);
+        IResult* result = db.ExcuteSelect(sql);
+        if (!result) {
+            m_errors.push_back(where + ": query failed: " + db.GetLastError());
+            continue;
+        }
+        const pe::Value row = DataLevel::getDictFromRec(result);
+        result->Release();
+        _Level_Data_ level;
+        if (row.isNull() || !DataLevel::levelDataFromRow(row, level)) {
+            m_errors.push_back(where + ": refused by the game's level checks");
+            continue;
+        }
+        std::size_t hintFaults = 0;
+        DataLevel::getHintsFromText(entry.hints, level, &hintFaults);
+        if (hintFaults > 0) {
+            m_errors.push_back(where + ": " + std::to_string(hintFaults) + " hint steps the game would skip");
+        }
+    }
+    return m_errors.empty();
+}
+
+} // namespace leveltool
