@@ -1,0 +1,113 @@
+#include "engine/platform/RunOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace pe {
+namespace {
+
+RunOptions::ParseResult parse(std::initializer_list<const char*> args)
+{
+    std::vector<const char*> argv{"pelmora"};
+    argv.insert(argv.end(), args);
+    return RunOptions::parse(int(argv.size()), argv.data());
+}
+
+TEST(RunOptionsTest, NoArgumentsGiveTheDefaults)
+{
+    const auto result = parse({});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_FALSE(result.options.headless);
+    EXPECT_EQ(result.options.frameWidth, 640);
+    EXPECT_EQ(result.options.frameHeight, 960);
+    EXPECT_FALSE(result.options.frameSizeGiven);
+    EXPECT_TRUE(result.options.screenshots.empty());
+    EXPECT_FALSE(result.options.quitAfterSeconds.has_value());
+    EXPECT_FALSE(result.options.showHelp);
+    EXPECT_FALSE(result.options.showVersion);
+}
+
+TEST(RunOptionsTest, ReadsEveryOption)
+{
+    const auto result = parse({"--headless", "--frame", "320x480", "--data-dir", "/tmp/d", "--assets=/a",
+                               "--screenshot", "one.png", "--at", "0.5", "--screenshot=/abs/two.png", "--at=2",
+                               "--quit-after", "3.25", "--out", "/shots", "--version", "--help"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    const RunOptions& o = result.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frameWidth, 320);
+    EXPECT_EQ(o.frameHeight, 480);
+    EXPECT_TRUE(o.frameSizeGiven);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assetsDir, "/a");
+    EXPECT_EQ(o.outDir, "/shots");
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[0].file, "/shots/one.png") << "relative names go below --out";
+    EXPECT_DOUBLE_EQ(o.screenshots[0].atSeconds, 0.5);
+    EXPECT_EQ(o.screenshots[1].file, "/abs/two.png");
+    EXPECT_DOUBLE_EQ(o.screenshots[1].atSeconds, 2.0);
+    ASSERT_TRUE(o.quitAfterSeconds.has_value());
+    EXPECT_DOUBLE_EQ(*o.quitAfterSeconds, 3.25);
+    EXPECT_TRUE(o.showVersion);
+    EXPECT_TRUE(o.showHelp);
+}
+
+TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
+{
+    struct Case {
+        std::vector<const char*> args;
+        const char* fragment;
+    };
+    const std::vector<Case> cases = {
+        {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+        {{"game.level"}, "unknown option"},
+        {{"--frame"}, "--frame needs a value"},
+        {{"--frame", "0x480"}, "must be positive"},
+        {{"--frame", "640x0"}, "must be positive"},
+        {{"--frame", "-640x960"}, "must be positive"},
+        {{"--frame", "640x-1"}, "must be positive"},
+        {{"--frame", "640"}, "WIDTHxHEIGHT"},
+        {{"--frame", "axb"}, "WIDTHxHEIGHT"},
+        {{"--frame", "64.5x90"}, "WIDTHxHEIGHT"},
+        {{"--frame", "100000x100"}, "larger than the limit"},
+        {{"--screenshot", "a.png"}, "needs --at"},
+        {{"--screenshot", "a.png", "--screenshot", "b.png", "--at", "1"}, "a.png needs --at"},
+        {{"--at", "1"}, "--at must follow --screenshot"},
+        {{"--screenshot", "a.png", "--at", "soon"}, "time in seconds"},
+        {{"--screenshot", "a.png", "--at", "-1"}, "time in seconds"},
+        {{"--quit-after", "inf"}, "time in seconds"},
+        {{"--quit-after", "nan"}, "time in seconds"},
+        {{"--headless=yes"}, "takes no value"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"pelmora"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const auto result = RunOptions::parse(int(argv.size()), argv.data());
+        EXPECT_FALSE(result.ok()) << c.args.front();
+        EXPECT_NE(result.error.find(c.fragment), std::string::npos) << "got: " << result.error;
+    }
+}
+
+TEST(RunOptionsTest, FrameSizeTexts)
+{
+    EXPECT_EQ(RunOptions::parseFrameSize("1x1"), (std::pair{1, 1}));
+    EXPECT_EQ(RunOptions::parseFrameSize("1536X2048"), (std::pair{1536, 2048}));
+    std::string reason;
+    EXPECT_FALSE(RunOptions::parseFrameSize("0x0", &reason));
+    EXPECT_EQ(reason, "frame size must be positive in both directions, got 0x0");
+}
+
+TEST(RunOptionsTest, UsageNamesEveryOption)
+{
+    const std::string usage = RunOptions::usage("pelmora");
+    for (const char* option : {"--headless", "--frame", "--data-dir", "--assets", "--screenshot", "--at",
+                               "--quit-after", "--out", "--help", "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    EXPECT_EQ(RunOptions::kUsageExitStatus, 2);
+}
+
+} // namespace
+} // namespace pe
