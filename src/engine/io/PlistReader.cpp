@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace pe {
@@ -25,6 +26,17 @@ bool isBlank(const char* text)
         }
     }
     return true;
+}
+
+// Joins message pieces (also sidesteps a false -Wrestrict in GCC 12 for
+// chains of std::string operator+).
+std::string message(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (std::string_view piece : pieces) {
+        text.append(piece);
+    }
+    return text;
 }
 
 bool isText(const pugi::xml_node& node)
@@ -87,7 +99,7 @@ public:
         default:
             break;
         }
-        return fail(element, "unknown element <" + std::string(name) + ">");
+        return fail(element, message({"unknown element <", name, ">"}));
     }
 
     bool failed() const { return !m_error.empty(); }
@@ -142,7 +154,7 @@ private:
                 continue;
             }
             if (std::strcmp(child.name(), "key") != 0) {
-                return fail(child, "<" + std::string(child.name()) + "> where <dict> expects <key>");
+                return fail(child, message({"<", child.name(), "> where <dict> expects <key>"}));
             }
             std::string key;
             if (!scalarText(child, key)) {
@@ -156,7 +168,7 @@ private:
                 valueElement = valueElement.next_sibling();
             }
             if (!valueElement) {
-                return fail(child, "<key>" + key + "</key> has no value");
+                return fail(child, message({"<key>", key, "</key> has no value"}));
             }
             Value item = value(valueElement, depth);
             if (failed()) {
@@ -194,7 +206,7 @@ private:
         }
         for (pugi::xml_node child = first; child; child = child.next_sibling()) {
             if (!isText(child)) {
-                fail(child, "<" + std::string(child.name()) + "> inside <" + element.name() + ">");
+                fail(child, message({"<", child.name(), "> inside <", element.name(), ">"}));
                 return false;
             }
             out += child.value();
@@ -206,7 +218,7 @@ private:
     {
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             if (!skippable(child)) {
-                fail(child, "content inside <" + std::string(element.name()) + "/>");
+                fail(child, message({"content inside <", element.name(), "/>"}));
                 return false;
             }
         }
@@ -234,7 +246,7 @@ Value convertDocument(const pugi::xml_document& document, std::string_view sourc
         return report("no root element", 0);
     }
     if (std::strcmp(root.name(), "plist") != 0) {
-        return report("root element is <" + std::string(root.name()) + ">, not <plist>", root.offset_debug());
+        return report(message({"root element is <", root.name(), ">, not <plist>"}), root.offset_debug());
     }
     Converter converter;
     pugi::xml_node content;
