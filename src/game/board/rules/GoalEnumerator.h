@@ -1,0 +1,64 @@
+#pragma once
+
+#include "game/board/rules/CellSet.h"
+#include "game/board/rules/RulesLevel.h"
+#include "game/board/rules/SolveBudget.h"
+
+#include <cstddef>
+#include <vector>
+
+// Lists every solved position of a level: each way to stand the movable coins
+// (force-turn coins keep their cells) so that every cell holds a coin, real or
+// powered. Coins of one group are interchangeable, so a position is a set of
+// cells per group.
+//
+// The search covers cells one at a time: the cell with the fewest ways left to
+// be covered must hold a coin not yet placed or lie on one of its lines, so
+// the search branches on those ways only. The k-th way is tried with ways
+// 1..k-1 excluded, which splits the positions into disjoint branches and finds
+// each exactly once. A branch ends when even the longest lines of the coins
+// still to place could not fill the cells left.
+class GoalEnumerator {
+public:
+    enum class Outcome { Complete, TooManyGoals, OutOfBudget };
+
+    explicit GoalEnumerator(const RulesLevel& level);
+
+    // Stops early past `maxGoals` positions or when the budget is spent.
+    Outcome run(SolveBudget& budget, std::size_t maxGoals);
+
+    std::size_t goalCount() const { return m_groupCount == 0 ? m_goalsWithoutGroups : m_goalCells.size() / m_groupCount; }
+    // The cells of group `group` in solved position `goal`.
+    const CellSet& goalCells(std::size_t goal, std::size_t group) const { return m_goalCells[goal * m_groupCount + group]; }
+
+private:
+    struct Way {
+        int group;
+        int cell;
+    };
+
+    void cover();
+    void placeRest(std::size_t group, int fromCell);
+    void recordIfSolved();
+    void place(int group, int cell);
+    void unplace(int group, int cell);
+    void waysToCover(int cell, std::vector<Way>* ways, std::size_t limit) const;
+    int longestReach(int group) const;
+    bool stop();
+
+    const RulesLevel& m_level;
+    std::size_t m_groupCount;
+    Occupancy m_occupancy;
+    std::vector<int> m_remaining;
+    std::vector<CellSet> m_placed;
+    std::vector<CellSet> m_excluded;
+    std::vector<int> m_reach;
+    std::vector<std::vector<Way>> m_waysByDepth;
+    std::size_t m_depth = 0;
+    int m_remainingTotal = 0;
+    std::vector<CellSet> m_goalCells;
+    std::size_t m_goalsWithoutGroups = 0;
+    SolveBudget* m_budget = nullptr;
+    std::size_t m_maxGoals = 0;
+    Outcome m_outcome = Outcome::Complete;
+};

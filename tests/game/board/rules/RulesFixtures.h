@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/data/LevelData.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rules_fixtures {
+
+struct CoinSpec {
+    int x;
+    int y;
+    std::uint32_t mask;
+    bool forceTurn = false;
+};
+
+// A level drawn as rows of text: '.' is a cell, '#' a hole.
+inline _Level_Data_ drawLevel(std::uint32_t type, const std::vector<std::string>& rows, const std::vector<CoinSpec>& coins)
+{
+    _Level_Data_ level;
+    level.id = 1;
+    level.type = type;
+    level.size = pe::Size(static_cast<float>(rows.empty() ? 0 : rows.front().size()), static_cast<float>(rows.size()));
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        for (std::size_t x = 0; x < rows[y].size(); ++x) {
+            if (rows[y][x] == '.') {
+                level.cells.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), 0});
+            }
+        }
+    }
+    for (const CoinSpec& spec : coins) {
+        _Coin_Data_ coin;
+        coin.type = spec.forceTurn ? 2 : 0;
+        coin.direction = spec.mask;
+        coin.gridX = static_cast<std::uint32_t>(spec.x);
+        coin.gridY = static_cast<std::uint32_t>(spec.y);
+        level.coins.push_back(coin);
+    }
+    return level;
+}
+
+} // namespace rules_fixtures
