@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+namespace pe {
+
+// Perspective camera over the design area: the eye sits on the axis through
+// the centre of the viewport, at the distance where the z = 0 plane maps onto
+// itself one to one (vertical field of view of 60 degrees). Nodes without 3-D
+// rotation therefore project exactly to their 2-D positions.
+class Camera {
+public:
+    static constexpr float kFieldOfViewDegrees = 60.0f;
+
+    Camera();
+    explicit Camera(Size viewport);
+
+    // The visible design area in points; origin at (0, 0).
+    void setViewport(Size viewport);
+    Size getViewport() const { return m_viewport; }
+    // Distance of the eye from the z = 0 plane, in points.
+    float getEyeDistance() const { return m_eyeDistance; }
+
+    // Projects a world point to design points. Points at or behind the eye
+    // are pushed to the near limit; callers that care test isVisible first.
+    Vec2 project(Vec3 world) const;
+    // True when the point lies in front of the eye (beyond the near limit).
+    bool isVisible(Vec3 world) const;
+
+private:
+    Size m_viewport;
+    Vec2 m_centre;
+    float m_eyeDistance = 0.0f;
+};
+
+} // namespace pe

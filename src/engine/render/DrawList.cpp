@@ -1,0 +1,349 @@
+#include "engine/render/DrawList.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pe {
+
+namespace {
+
+std::uint8_t lerpByte(std::uint8_t a, std::uint8_t b, float t)
+{
+    const float v = a + (static_cast<float>(b) - a) * t;
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+Color4B lerpColor(Color4B a, Color4B b, float t)
+{
+    return {lerpByte(a.r, b.r, t), lerpByte(a.g, b.g, t), lerpByte(a.b, b.b, t), lerpByte(a.a, b.a, t)};
+}
+
+DrawVertex lerpVertex(const DrawVertex& a, const DrawVertex& b, float t)
+{
+    return {a.position + (b.position - a.position) * t, lerpColor(a.color, b.color, t),
+            a.uv + (b.uv - a.uv) * t};
+}
+
+// Signed area times two; positive for counter-clockwise polygons.
+float signedArea2(const Vec2* p, std::size_t n)
+{
+    float area = 0.0f;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        area += p[j].cross(p[i]);
+    }
+    return area;
+}
+
+// Which side of the directed edge a->b the point lies on (>= 0: inside of a
+// counter-clockwise polygon).
+float edgeSide(Vec2 a, Vec2 b, Vec2 p)
+{
+    return (b - a).cross(p - a);
+}
+
+// Texture coordinate of a quad point given by its share s (left to right)
+// and t (bottom to top) of the quad.
+Vec2 uvAt(const UvRect& uv, float s, float t)
+{
+    if (uv.rotated) {
+        return {uv.u0 + t * (uv.u1 - uv.u0), uv.v0 + s * (uv.v1 - uv.v0)};
+    }
+    return {uv.u0 + s * (uv.u1 - uv.u0), uv.v1 - t * (uv.v1 - uv.v0)};
+}
+
+Color4B bilinear(const QuadColors& c, float s, float t)
+{
+    return lerpColor(lerpColor(c.bottomLeft, c.bottomRight, s), lerpColor(c.topLeft, c.topRight, s), t);
+}
+
+} // namespace
+
+void DrawList::clear()
+{
+    m_vertices.clear();
+    m_indices.clear();
+    m_batches.clear();
+    m_clipPoints.clear();
+    m_clips.clear();
+    m_opacityStack.clear();
+    m_opacity = 1.0f;
+}
+
+Color4B DrawList::modulate(Color4B color) const
+{
+    if (m_opacity >= 1.0f) {
+        return color;
+    }
+    color.a = static_cast<std::uint8_t>(std::lround(color.a * m_opacity));
+    return color;
+}
+
+void DrawList::extendBatch(Texture* texture, std::size_t indexCount)
+{
+    if (!m_batches.empty() && m_batches.back().texture == texture) {
+        m_batches.back().indexCount += static_cast<std::uint32_t>(indexCount);
+        return;
+    }
+    m_batches.push_back({texture, static_cast<std::uint32_t>(m_indices.size() - indexCount),
+                         static_cast<std::uint32_t>(indexCount)});
+}
+
+void DrawList::addTriangles(Texture* texture, const DrawVertex* vertices, std::size_t vertexCount,
+                            const std::uint32_t* indices, std::size_t indexCount)
+{
+    if (indexCount % 3 != 0) {
+        log("DrawList: %zu indices are not whole triangles; the last %zu are ignored", indexCount,
+            indexCount % 3);
+        indexCount -= indexCount % 3;
+    }
+    if (vertexCount == 0 || indexCount == 0 || !vertices || !indices) {
+        return;
+    }
+    for (std::size_t i = 0; i < indexCount; ++i) {
+        if (indices[i] >= vertexCount) {
+            log("DrawList: index %u out of range of %zu vertices; triangles dropped", indices[i],
+                vertexCount);
+            return;
+        }
+    }
+    if (!m_clips.empty()) {
+        for (std::size_t i = 0; i < indexCount; i += 3) {
+            addTriangle(texture, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
+        }
+        return;
+    }
+    const auto base = static_cast<std::uint32_t>(m_vertices.size());
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        DrawVertex v = vertices[i];
+        v.color = modulate(v.color);
+        m_vertices.push_back(v);
+    }
+    for (std::size_t i = 0; i < indexCount; ++i) {
+        m_indices.push_back(base + indices[i]);
+    }
+    extendBatch(texture, indexCount);
+}
+
+void DrawList::addTriangles(Texture* texture, const Mat4& world, const DrawVertex* localVertices,
+                            std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount)
+{
+    if (!localVertices) {
+        return;
+    }
+    m_gridVertices.clear();
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        DrawVertex v = localVertices[i];
+        v.position = project(world, v.position);
+        m_gridVertices.push_back(v);
+    }
+    // m_gridVertices is only read by the call below, which never touches it.
+    addTriangles(texture, m_gridVertices.data(), m_gridVertices.size(), indices, indexCount);
+}
+
+Vec2 DrawList::project(const Mat4& world, Vec2 local) const
+{
+    if (!world.hasDepth() && world.m[14] == 0.0f) {
+        return world.transformPoint(local);
+    }
+    return m_camera.project(world.transformPoint(Vec3{local.x, local.y, 0.0f}));
+}
+
+void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& localRect, const UvRect& uv,
+                       Color4B color)
+{
+    addQuad(texture, world, localRect, uv, QuadColors{color, color, color, color});
+}
+
+void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& r, const UvRect& uv,
+                       const QuadColors& colors)
+{
+    const int cells = world.hasDepth() ? kDepthSubdivisions : 1;
+    const int side = cells + 1;
+    m_gridVertices.clear();
+    for (int row = 0; row < side; ++row) {
+        const float t = static_cast<float>(row) / cells;
+        for (int col = 0; col < side; ++col) {
+            const float s = static_cast<float>(col) / cells;
+            const Vec3 p = world.transformPoint(
+                Vec3{r.origin.x + s * r.size.width, r.origin.y + t * r.size.height, 0.0f});
+            if (!m_camera.isVisible(p)) {
+                return; // the quad reaches behind the eye; nothing sensible to draw
+            }
+            m_gridVertices.push_back({m_camera.project(p), modulate(bilinear(colors, s, t)), uvAt(uv, s, t)});
+        }
+    }
+    if (!m_clips.empty()) {
+        for (int row = 0; row < cells; ++row) {
+            for (int col = 0; col < cells; ++col) {
+                const std::size_t i = static_cast<std::size_t>(row * side + col);
+                const DrawVertex bl = m_gridVertices[i];
+                const DrawVertex br = m_gridVertices[i + 1];
+                const DrawVertex tl = m_gridVertices[i + side];
+                const DrawVertex tr = m_gridVertices[i + side + 1];
+                addClippedTriangle(texture, bl, br, tr);
+                addClippedTriangle(texture, bl, tr, tl);
+            }
+        }
+        return;
+    }
+    const auto base = static_cast<std::uint32_t>(m_vertices.size());
+    m_vertices.insert(m_vertices.end(), m_gridVertices.begin(), m_gridVertices.end());
+    for (int row = 0; row < cells; ++row) {
+        for (int col = 0; col < cells; ++col) {
+            const std::uint32_t i = base + static_cast<std::uint32_t>(row * side + col);
+            const auto up = static_cast<std::uint32_t>(side);
+            m_indices.insert(m_indices.end(), {i, i + 1, i + up + 1, i, i + up + 1, i + up});
+        }
+    }
+    extendBatch(texture, static_cast<std::size_t>(cells * cells * 6));
+}
+
+void DrawList::addTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c)
+{
+    DrawVertex ma = a;
+    DrawVertex mb = b;
+    DrawVertex mc = c;
+    ma.color = modulate(a.color);
+    mb.color = modulate(b.color);
+    mc.color = modulate(c.color);
+    if (!m_clips.empty()) {
+        addClippedTriangle(texture, ma, mb, mc);
+        return;
+    }
+    const auto base = static_cast<std::uint32_t>(m_vertices.size());
+    m_vertices.insert(m_vertices.end(), {ma, mb, mc});
+    m_indices.insert(m_indices.end(), {base, base + 1, base + 2});
+    extendBatch(texture, 3);
+}
+
+bool DrawList::insideClip(Vec2 p) const
+{
+    const ClipRange& clip = m_clips.back();
+    const Vec2* poly = m_clipPoints.data() + clip.first;
+    for (std::size_t i = 0, j = clip.count - 1; i < clip.count; j = i++) {
+        if (edgeSide(poly[j], poly[i], p) < 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Sutherland-Hodgman against the current clip; vertices arrive already modulated.
+void DrawList::addClippedTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b,
+                                  const DrawVertex& c)
+{
+    const ClipRange clip = m_clips.back();
+    if (clip.count < 3) {
+        return;
+    }
+    if (insideClip(a.position) && insideClip(b.position) && insideClip(c.position)) {
+        const auto base = static_cast<std::uint32_t>(m_vertices.size());
+        m_vertices.insert(m_vertices.end(), {a, b, c});
+        m_indices.insert(m_indices.end(), {base, base + 1, base + 2});
+        extendBatch(texture, 3);
+        return;
+    }
+    m_polygonA.clear();
+    m_polygonA.insert(m_polygonA.end(), {a, b, c});
+    for (std::size_t e = 0; e < clip.count && !m_polygonA.empty(); ++e) {
+        const Vec2 p0 = m_clipPoints[clip.first + e];
+        const Vec2 p1 = m_clipPoints[clip.first + (e + 1) % clip.count];
+        m_polygonB.clear();
+        for (std::size_t i = 0; i < m_polygonA.size(); ++i) {
+            const DrawVertex& cur = m_polygonA[i];
+            const DrawVertex& next = m_polygonA[(i + 1) % m_polygonA.size()];
+            const float sc = edgeSide(p0, p1, cur.position);
+            const float sn = edgeSide(p0, p1, next.position);
+            if (sc >= 0.0f) {
+                m_polygonB.push_back(cur);
+            }
+            if ((sc >= 0.0f) != (sn >= 0.0f)) {
+                m_polygonB.push_back(lerpVertex(cur, next, sc / (sc - sn)));
+            }
+        }
+        m_polygonA.swap(m_polygonB);
+    }
+    if (m_polygonA.size() < 3) {
+        return;
+    }
+    const auto base = static_cast<std::uint32_t>(m_vertices.size());
+    m_vertices.insert(m_vertices.end(), m_polygonA.begin(), m_polygonA.end());
+    for (std::size_t i = 1; i + 1 < m_polygonA.size(); ++i) {
+        m_indices.insert(m_indices.end(),
+                         {base, base + static_cast<std::uint32_t>(i), base + static_cast<std::uint32_t>(i + 1)});
+    }
+    extendBatch(texture, (m_polygonA.size() - 2) * 3);
+}
+
+void DrawList::pushClip(const Vec2* polygon, std::size_t count)
+{
+    m_clipScratchA.clear();
+    if (polygon && count >= 3) {
+        m_clipScratchA.assign(polygon, polygon + count);
+        if (signedArea2(m_clipScratchA.data(), count) < 0.0f) {
+            std::reverse(m_clipScratchA.begin(), m_clipScratchA.end());
+        }
+    } else {
+        log("DrawList: clip polygon with %zu points clips everything", count);
+    }
+    if (!m_clips.empty() && !m_clipScratchA.empty()) {
+        // Intersect with the clip in force: cut the new polygon by each of its edges.
+        const ClipRange outer = m_clips.back();
+        for (std::size_t e = 0; e < outer.count && !m_clipScratchA.empty(); ++e) {
+            const Vec2 p0 = m_clipPoints[outer.first + e];
+            const Vec2 p1 = m_clipPoints[outer.first + (e + 1) % outer.count];
+            m_clipScratchB.clear();
+            for (std::size_t i = 0; i < m_clipScratchA.size(); ++i) {
+                const Vec2 cur = m_clipScratchA[i];
+                const Vec2 next = m_clipScratchA[(i + 1) % m_clipScratchA.size()];
+                const float sc = edgeSide(p0, p1, cur);
+                const float sn = edgeSide(p0, p1, next);
+                if (sc >= 0.0f) {
+                    m_clipScratchB.push_back(cur);
+                }
+                if ((sc >= 0.0f) != (sn >= 0.0f)) {
+                    m_clipScratchB.push_back(cur + (next - cur) * (sc / (sc - sn)));
+                }
+            }
+            m_clipScratchA.swap(m_clipScratchB);
+        }
+        if (outer.count < 3) {
+            m_clipScratchA.clear();
+        }
+    }
+    if (m_clipScratchA.size() < 3 || std::fabs(signedArea2(m_clipScratchA.data(), m_clipScratchA.size())) == 0.0f) {
+        m_clipScratchA.clear();
+    }
+    m_clips.push_back({m_clipPoints.size(), m_clipScratchA.size()});
+    m_clipPoints.insert(m_clipPoints.end(), m_clipScratchA.begin(), m_clipScratchA.end());
+}
+
+void DrawList::popClip()
+{
+    if (m_clips.empty()) {
+        log("DrawList: popClip without a matching pushClip");
+        return;
+    }
+    m_clipPoints.resize(m_clips.back().first);
+    m_clips.pop_back();
+}
+
+void DrawList::pushOpacity(float factor)
+{
+    m_opacityStack.push_back(m_opacity);
+    m_opacity *= std::clamp(factor, 0.0f, 1.0f);
+}
+
+void DrawList::popOpacity()
+{
+    if (m_opacityStack.empty()) {
+        log("DrawList: popOpacity without a matching pushOpacity");
+        return;
+    }
+    m_opacity = m_opacityStack.back();
+    m_opacityStack.pop_back();
+}
+
+} // namespace pe

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Mat4.h"
+#include "engine/render/Camera.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pe {
+
+class Texture;
+
+// One corner of a projected triangle.
+struct DrawVertex {
+    Vec2 position; // design points, y up
+    Color4B color;
+    Vec2 uv;       // texture coordinates 0..1, v down; ignored without a texture
+};
+
+// The part of a texture a quad shows. `rotated`: the region holds the image
+// turned 90 degrees clockwise (as sprite sheets pack some frames).
+struct UvRect {
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 1.0f;
+    float v1 = 1.0f;
+    bool rotated = false;
+};
+
+// Corner colours of a quad, for gradients.
+struct QuadColors {
+    Color4B bottomLeft;
+    Color4B bottomRight;
+    Color4B topLeft;
+    Color4B topRight;
+};
+
+// A run of consecutive triangles that share one texture (null: untextured).
+struct DrawBatch {
+    Texture* texture = nullptr;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+// The triangles of one frame, already projected to design points, in drawing
+// order. Nodes add to it while the scene is visited; the render backend turns
+// each batch into one geometry call. clear() keeps every buffer's capacity, so
+// a warm list allocates nothing per frame.
+class DrawList {
+public:
+    // Grid cells per side when a quad with depth is split so that its
+    // texture keeps its perspective (affine mapping per small cell).
+    static constexpr int kDepthSubdivisions = 8;
+
+    void setCamera(const Camera& camera) { m_camera = camera; }
+    const Camera& getCamera() const { return m_camera; }
+
+    // Empties the list, the clip stack and the opacity stack.
+    void clear();
+
+    // Triangles whose positions are already in design points.
+    void addTriangles(Texture* texture, const DrawVertex* vertices, std::size_t vertexCount,
+                      const std::uint32_t* indices, std::size_t indexCount);
+    // Triangles in a node's local space (z = 0), projected through `world`.
+    void addTriangles(Texture* texture, const Mat4& world, const DrawVertex* localVertices,
+                      std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
+    void addQuad(Texture* texture, const Mat4& world, const Rect& localRect, const UvRect& uv,
+                 Color4B color);
+    void addQuad(Texture* texture, const Mat4& world, const Rect& localRect, const UvRect& uv,
+                 const QuadColors& colors);
+
+    // A local point (z = 0) through `world` and the camera, in design points.
+    Vec2 project(const Mat4& world, Vec2 local) const;
+
+    // Restricts what follows to the intersection of this convex polygon (design
+    // points, either winding) with the clips already pushed. Until the matching
+    // popClip, triangles are cut on the CPU; an empty intersection drops them.
+    void pushClip(const Vec2* polygon, std::size_t count);
+    void popClip();
+    std::size_t getClipDepth() const { return m_clips.size(); }
+
+    // Multiplies the alpha of everything added until the matching pop (0..1);
+    // nested factors multiply. Scene transitions fade whole scenes with it.
+    void pushOpacity(float factor);
+    void popOpacity();
+
+    const std::vector<DrawVertex>& getVertices() const { return m_vertices; }
+    const std::vector<std::uint32_t>& getIndices() const { return m_indices; }
+    const std::vector<DrawBatch>& getBatches() const { return m_batches; }
+    std::size_t getTriangleCount() const { return m_indices.size() / 3; }
+
+private:
+    struct ClipRange {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+
+    void addTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+    void addClippedTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b,
+                            const DrawVertex& c);
+    void extendBatch(Texture* texture, std::size_t indexCount);
+    Color4B modulate(Color4B color) const;
+    bool insideClip(Vec2 p) const;
+
+    Camera m_camera;
+    std::vector<DrawVertex> m_vertices;
+    std::vector<std::uint32_t> m_indices;
+    std::vector<DrawBatch> m_batches;
+    // Each pushed clip stores the whole intersection so far (counter-clockwise).
+    std::vector<Vec2> m_clipPoints;
+    std::vector<ClipRange> m_clips;
+    std::vector<float> m_opacityStack;
+    float m_opacity = 1.0f;
+    // Scratch buffers reused by clipping and subdivision.
+    std::vector<DrawVertex> m_polygonA;
+    std::vector<DrawVertex> m_polygonB;
+    std::vector<Vec2> m_clipScratchA;
+    std::vector<Vec2> m_clipScratchB;
+    std::vector<DrawVertex> m_gridVertices;
+};
+
+} // namespace pe

@@ -1,0 +1,259 @@
+#include "engine/scene/Director.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+
+namespace pe {
+
+namespace {
+// Reachable for the whole process (a global, not a leak); see setInstance.
+Director* s_instance = nullptr;
+} // namespace
+
+Director* Director::getInstance()
+{
+    if (!s_instance) {
+        s_instance = new Director();
+    }
+    return s_instance;
+}
+
+void Director::setInstance(Director* director)
+{
+    if (!director || director == s_instance) {
+        return;
+    }
+    if (s_instance) {
+        Director* old = s_instance;
+        if (!old->m_scenesStack.empty() || old->m_runningScene || old->m_scheduler.getTimerCount() > 0
+            || old->m_actionManager.getTargetCount() > 0 || old->m_eventDispatcher.getListenerCount() > 0) {
+            log("Director::setInstance: the current director is in use; the new one is discarded");
+            delete director;
+            return;
+        }
+        s_instance = director;
+        delete old;
+        return;
+    }
+    s_instance = director;
+}
+
+Director::Director()
+{
+    updateViewGeometry();
+}
+
+Director::~Director() = default;
+
+// ---- scenes ----------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene)
+{
+    if (!scene) {
+        log("Director::runWithScene: null scene");
+        return;
+    }
+    if (m_runningScene || !m_scenesStack.empty()) {
+        log("Director::runWithScene: a scene is already running; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    m_ended = false;
+    m_purgeRequested = false;
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (!scene) {
+        log("Director::replaceScene: null scene");
+        return;
+    }
+    if (m_scenesStack.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    m_sendCleanupToScene = true;
+    m_scenesStack.back() = scene;
+    m_nextScene = scene;
+}
+
+void Director::pushScene(Scene* scene)
+{
+    if (!scene) {
+        log("Director::pushScene: null scene");
+        return;
+    }
+    m_sendCleanupToScene = false;
+    m_scenesStack.emplace_back(scene);
+    m_nextScene = scene;
+}
+
+void Director::popScene()
+{
+    if (m_scenesStack.empty()) {
+        log("Director::popScene: no scene to pop");
+        return;
+    }
+    m_scenesStack.pop_back();
+    if (m_scenesStack.empty()) {
+        end();
+        return;
+    }
+    m_sendCleanupToScene = true;
+    m_nextScene = m_scenesStack.back();
+}
+
+void Director::popToRootScene()
+{
+    if (m_scenesStack.size() <= 1) {
+        return;
+    }
+    // Scenes between the root and the top are off the stage already.
+    while (m_scenesStack.size() > 2) {
+        RefPtr<Scene> dropped = m_scenesStack[m_scenesStack.size() - 2];
+        m_scenesStack.erase(m_scenesStack.end() - 2);
+        dropped->cleanup();
+    }
+    popScene();
+}
+
+void Director::end()
+{
+    m_purgeRequested = true;
+}
+
+void Director::setNextScene()
+{
+    RefPtr<Scene> next = std::move(m_nextScene);
+    RefPtr<Scene> running = m_runningScene;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(running.get());
+    const bool finishingTransition = runningTransition && runningTransition->getInScene() == next.get();
+    const bool nextIsTransition = dynamic_cast<TransitionScene*>(next.get()) != nullptr;
+
+    if (running && !nextIsTransition) {
+        running->onExitTransitionDidStart();
+        running->onExit();
+        if (m_sendCleanupToScene) {
+            running->cleanup();
+        }
+    }
+    m_runningScene = next;
+    if (next && !finishingTransition) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::purge()
+{
+    if (m_runningScene) {
+        RefPtr<Scene> running = m_runningScene;
+        if (running->isRunning()) {
+            running->onExitTransitionDidStart();
+            running->onExit();
+        }
+        running->cleanup();
+    }
+    for (RefPtr<Scene>& scene : m_scenesStack) {
+        if (scene != m_runningScene) {
+            scene->cleanup();
+        }
+    }
+    m_scenesStack.clear();
+    m_runningScene.reset();
+    m_nextScene.reset();
+}
+
+// ---- frame -----------------------------------------------------------------
+
+void Director::mainLoop(float dt)
+{
+    if (!m_animating) {
+        return;
+    }
+    if (m_purgeRequested) {
+        m_purgeRequested = false;
+        purge();
+        m_ended = true;
+        AutoreleasePool::instance().drain();
+        return;
+    }
+    m_actionManager.update(dt);
+    m_scheduler.update(dt);
+    if (m_nextScene) {
+        setNextScene();
+    }
+    m_drawList.clear();
+    m_drawList.setCamera(Camera(m_winSize));
+    if (m_runningScene) {
+        m_runningScene->visit(m_drawList, Mat4::identity(), false);
+    }
+    if (m_renderCallback) {
+        m_renderCallback(m_drawList);
+    }
+    ++m_totalFrames;
+    AutoreleasePool::instance().drain();
+}
+
+void Director::setAnimationInterval(double seconds)
+{
+    if (seconds <= 0.0) {
+        log("Director::setAnimationInterval: %g s is not a frame interval; kept %g s", seconds, m_animationInterval);
+        return;
+    }
+    m_animationInterval = seconds;
+}
+
+// ---- view ------------------------------------------------------------------
+
+void Director::setFrameSize(Size pixels)
+{
+    if (pixels.width <= 0.0f || pixels.height <= 0.0f) {
+        log("Director::setFrameSize: %gx%g is not a frame size; ignored", pixels.width, pixels.height);
+        return;
+    }
+    m_frameSize = pixels;
+    updateViewGeometry();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
+{
+    if (width <= 0.0f || height <= 0.0f) {
+        log("Director::setDesignResolutionSize: %gx%g is not a design size; ignored", width, height);
+        return;
+    }
+    m_designSize = {width, height};
+    m_policy = policy;
+    updateViewGeometry();
+}
+
+void Director::updateViewGeometry()
+{
+    if (m_policy == ResolutionPolicy::FixedWidth) {
+        m_viewScale = m_frameSize.width / m_designSize.width;
+        m_winSize = {m_designSize.width, m_frameSize.height / m_viewScale};
+    } else {
+        m_viewScale = m_frameSize.height / m_designSize.height;
+        m_winSize = {m_frameSize.width / m_viewScale, m_designSize.height};
+    }
+}
+
+void Director::setContentScaleFactor(float factor)
+{
+    if (factor <= 0.0f) {
+        log("Director::setContentScaleFactor: %g is not a scale; ignored", factor);
+        return;
+    }
+    m_contentScaleFactor = factor;
+}
+
+Vec2 Director::convertToDesign(Vec2 framePixel) const
+{
+    return {framePixel.x / m_viewScale, m_winSize.height - framePixel.y / m_viewScale};
+}
+
+} // namespace pe

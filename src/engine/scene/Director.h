@@ -1,0 +1,133 @@
+#pragma once
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/DrawList.h"
+
+#include <functional>
+#include <vector>
+
+namespace pe {
+
+class Scene;
+
+// How the design resolution meets the frame. FixedWidth: the design width
+// spans the frame's width and the design height follows the frame's aspect
+// ratio (scale = frame width / design width); FixedHeight likewise.
+enum class ResolutionPolicy { FixedWidth, FixedHeight };
+
+// The scene manager: runs one scene at a time, keeps the stack of pushed
+// scenes, owns the frame's scheduler, action manager, event dispatcher and
+// draw list, and knows the view's geometry. It never reads the clock: the
+// platform loop (or a test) calls mainLoop with the frame's time.
+class Director {
+public:
+    // Receives the finished draw list of each frame.
+    using RenderCallback = std::function<void(const DrawList& list)>;
+
+    static Director* getInstance();
+    // Installs a subclass as the instance (before any scene runs); the
+    // director takes ownership. The previous instance is ended and deleted.
+    static void setInstance(Director* director);
+
+    // ---- scenes ------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    // Scene changes take effect at the next frame, after the update step.
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    // Pops the top scene; with none left the director ends.
+    void popScene();
+    void popToRootScene();
+    // Exits the running scene and empties the stack at the next frame.
+    void end();
+    bool isEnded() const { return m_ended; }
+
+    Scene* getRunningScene() const { return m_runningScene.get(); }
+    Scene* getNextScene() const { return m_nextScene.get(); }
+    std::size_t getSceneCount() const { return m_scenesStack.size(); }
+    // True when the scene being replaced is to be cleaned up (replace, pop).
+    bool isSendCleanupToScene() const { return m_sendCleanupToScene; }
+
+    // ---- frame -------------------------------------------------------------
+    // One frame: actions and timers advance by dt seconds, a pending scene
+    // change happens, the running scene is drawn into the draw list and
+    // handed to the render callback, and the autorelease pool is drained.
+    // Does nothing while the animation is stopped.
+    void mainLoop(float dt);
+    void setRenderCallback(RenderCallback callback) { m_renderCallback = std::move(callback); }
+    const DrawList& getDrawList() const { return m_drawList; }
+    std::uint64_t getTotalFrames() const { return m_totalFrames; }
+
+    // The time the platform loop steps per frame, in seconds (default 1/60).
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return m_animationInterval; }
+    // The application in the background stops the loop; mainLoop then idles.
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    void setDisplayStats(bool display) { m_displayStats = display; }
+    bool isDisplayStats() const { return m_displayStats; }
+
+    // ---- view --------------------------------------------------------------
+    // The drawable size in pixels (set by the platform layer).
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return m_frameSize; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The design area after the policy; equals the visible size.
+    Size getWinSize() const { return m_winSize; }
+    Vec2 getVisibleOrigin() const { return {0.0f, 0.0f}; }
+    Size getVisibleSize() const { return m_winSize; }
+    // Pixels per design point.
+    float getViewScale() const { return m_viewScale; }
+    // Pixels of art per point (2 for the high-resolution assets).
+    void setContentScaleFactor(float factor);
+    float getContentScaleFactor() const { return m_contentScaleFactor; }
+    // A frame pixel position (origin top-left, y down) in design points (y up).
+    Vec2 convertToDesign(Vec2 framePixel) const;
+
+    Scheduler& getScheduler() { return m_scheduler; }
+    ActionManager& getActionManager() { return m_actionManager; }
+    EventDispatcher& getEventDispatcher() { return m_eventDispatcher; }
+
+protected:
+    Director();
+    virtual ~Director();
+
+    // Exits the running scene and enters the next one (transitions excepted).
+    void setNextScene();
+    // Leaves the running scene and clears the stack.
+    void purge();
+    void updateViewGeometry();
+
+    // The scenes pushed, bottom first; the top is the running (or next) scene.
+    std::vector<RefPtr<Scene>> m_scenesStack;
+    RefPtr<Scene> m_runningScene;
+    RefPtr<Scene> m_nextScene;
+    bool m_sendCleanupToScene = false;
+
+private:
+    Scheduler m_scheduler;
+    ActionManager m_actionManager;
+    EventDispatcher m_eventDispatcher;
+    DrawList m_drawList;
+    RenderCallback m_renderCallback;
+
+    bool m_ended = false;
+    bool m_purgeRequested = false;
+    bool m_animating = true;
+    bool m_displayStats = false;
+    double m_animationInterval = 1.0 / 60.0;
+    std::uint64_t m_totalFrames = 0;
+
+    Size m_frameSize{320.0f, 480.0f};
+    Size m_designSize{320.0f, 480.0f};
+    ResolutionPolicy m_policy = ResolutionPolicy::FixedWidth;
+    Size m_winSize{320.0f, 480.0f};
+    float m_viewScale = 1.0f;
+    float m_contentScaleFactor = 1.0f;
+};
+
+} // namespace pe

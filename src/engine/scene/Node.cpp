@@ -1,0 +1,755 @@
+#include "engine/scene/Node.h"
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+
+namespace pe {
+
+namespace {
+// Global arrival counter: equal z-orders keep the order children were added.
+std::uint64_t s_nextArrival = 1;
+
+std::uint8_t multiplyChannel(std::uint8_t a, std::uint8_t b)
+{
+    return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
+}
+} // namespace
+
+Node::Node() = default;
+
+Node::~Node()
+{
+    for (Node* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+    m_children.clear();
+    Director* director = Director::getInstance();
+    director->getScheduler().unscheduleAllForTarget(this);
+    director->getEventDispatcher().removeEventListenersForTarget(this);
+    for (RefPtr<Action>& action : m_actions) {
+        if (action) {
+            action->stop();
+        }
+    }
+    m_actions.clear();
+    director->getActionManager().removeTarget(this);
+}
+
+Node* Node::create()
+{
+    auto* node = new Node();
+    if (!node->init()) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool Node::init()
+{
+    return true;
+}
+
+// ---- hierarchy -------------------------------------------------------------
+
+void Node::addChild(Node* child)
+{
+    addChild(child, child ? child->m_localZOrder : 0);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag)
+{
+    if (!child) {
+        log("Node::addChild: null child");
+        return;
+    }
+    child->m_tag = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name)
+{
+    if (!child) {
+        log("Node::addChild: null child");
+        return;
+    }
+    child->m_name = name;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder)
+{
+    if (!child) {
+        log("Node::addChild: null child");
+        return;
+    }
+    if (child->m_parent) {
+        log("Node::addChild: child already has a parent; ignored");
+        return;
+    }
+    for (const Node* p = this; p; p = p->m_parent) {
+        if (p == child) {
+            log("Node::addChild: a node cannot be added below itself; ignored");
+            return;
+        }
+    }
+    insertChild(child, localZOrder);
+    if (m_cascadeOpacity) {
+        child->updateDisplayedOpacity(m_displayedOpacity);
+    }
+    if (m_cascadeColor) {
+        child->updateDisplayedColor(m_displayedColor);
+    }
+    if (m_running) {
+        child->onEnter();
+        if (m_transitionFinished) {
+            child->onEnterTransitionDidFinish();
+        }
+    }
+}
+
+void Node::insertChild(Node* child, int localZOrder)
+{
+    child->retain();
+    child->m_parent = this;
+    child->m_localZOrder = localZOrder;
+    child->m_orderOfArrival = s_nextArrival++;
+    child->markTransformDirty();
+    m_children.push_back(child);
+    m_childrenOrderDirty = true;
+}
+
+void Node::removeChild(Node* child, bool cleanup)
+{
+    if (!child) {
+        return;
+    }
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) {
+        return; // not ours (already removed): nothing to do
+    }
+    detachChild(static_cast<std::size_t>(it - m_children.begin()), cleanup);
+}
+
+void Node::detachChild(std::size_t index, bool cleanup)
+{
+    Node* child = m_children[index];
+    // Exit hooks run while the child is still attached (they may look up).
+    if (child->m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) {
+        child->cleanup();
+    }
+    // The hooks may have changed the child list; find the child again.
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) {
+        return;
+    }
+    m_children.erase(it);
+    child->m_parent = nullptr;
+    if (m_cascadeOpacity) {
+        child->updateDisplayedOpacity(255);
+    }
+    if (m_cascadeColor) {
+        child->updateDisplayedColor(Color3B::white());
+    }
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup)
+{
+    if (tag == kInvalidTag) {
+        log("Node::removeChildByTag: invalid tag");
+        return;
+    }
+    if (Node* child = getChildByTag(tag)) {
+        removeChild(child, cleanup);
+    }
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup)
+{
+    if (Node* child = getChildByName(name)) {
+        removeChild(child, cleanup);
+    }
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup)
+{
+    while (!m_children.empty()) {
+        detachChild(m_children.size() - 1, cleanup);
+    }
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup)
+{
+    if (m_parent) {
+        m_parent->removeChild(this, cleanup);
+    }
+}
+
+Node* Node::getChildByTag(int tag) const
+{
+    if (tag == kInvalidTag) {
+        return nullptr;
+    }
+    for (Node* child : m_children) {
+        if (child->m_tag == tag) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const
+{
+    if (name.empty()) {
+        return nullptr;
+    }
+    for (Node* child : m_children) {
+        if (child->m_name == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void Node::reorderChild(Node* child, int localZOrder)
+{
+    if (!child || child->m_parent != this) {
+        return;
+    }
+    child->m_localZOrder = localZOrder;
+    child->m_orderOfArrival = s_nextArrival++;
+    m_childrenOrderDirty = true;
+}
+
+void Node::setLocalZOrder(int z)
+{
+    if (m_parent) {
+        m_parent->reorderChild(this, z);
+    } else {
+        m_localZOrder = z;
+    }
+}
+
+void Node::sortAllChildren()
+{
+    if (!m_childrenOrderDirty) {
+        return;
+    }
+    // Keys are unique (z, arrival), so an unstable sort gives a stable order
+    // without the temporary buffer a stable sort allocates.
+    std::sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
+        if (a->m_localZOrder != b->m_localZOrder) {
+            return a->m_localZOrder < b->m_localZOrder;
+        }
+        return a->m_orderOfArrival < b->m_orderOfArrival;
+    });
+    m_childrenOrderDirty = false;
+}
+
+std::size_t Node::firstNonNegativeChild() const
+{
+    std::size_t i = 0;
+    while (i < m_children.size() && m_children[i]->m_localZOrder < 0) {
+        ++i;
+    }
+    return i;
+}
+
+// ---- geometry --------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position)
+{
+    m_position = position;
+    markTransformDirty();
+}
+
+void Node::setPositionZ(float z)
+{
+    m_positionZ = z;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(const Vec2& anchor)
+{
+    m_anchorPoint = anchor;
+    m_anchorPointInPoints = {anchor.x * m_contentSize.width, anchor.y * m_contentSize.height};
+    markTransformDirty();
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore)
+{
+    m_ignoreAnchorPointForPosition = ignore;
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& size)
+{
+    m_contentSize = size;
+    m_anchorPointInPoints = {m_anchorPoint.x * size.width, m_anchorPoint.y * size.height};
+    markTransformDirty();
+}
+
+void Node::setScale(float scale)
+{
+    m_scaleX = scale;
+    m_scaleY = scale;
+    markTransformDirty();
+}
+
+void Node::setScale(float scaleX, float scaleY)
+{
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float scaleX)
+{
+    m_scaleX = scaleX;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float scaleY)
+{
+    m_scaleY = scaleY;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degrees)
+{
+    m_rotation.z = degrees;
+    markTransformDirty();
+}
+
+void Node::setRotation3D(const Vec3& degrees)
+{
+    m_rotation = degrees;
+    markTransformDirty();
+}
+
+void Node::setVisible(bool visible)
+{
+    m_visible = visible;
+}
+
+// ---- colour ----------------------------------------------------------------
+
+void Node::setOpacity(std::uint8_t opacity)
+{
+    m_realOpacity = opacity;
+    const std::uint8_t parent = (m_parent && m_parent->m_cascadeOpacity) ? m_parent->m_displayedOpacity : 255;
+    updateDisplayedOpacity(parent);
+}
+
+void Node::updateDisplayedOpacity(std::uint8_t parentOpacity)
+{
+    m_displayedOpacity = multiplyChannel(m_realOpacity, parentOpacity);
+    if (m_cascadeOpacity) {
+        for (Node* child : m_children) {
+            child->updateDisplayedOpacity(m_displayedOpacity);
+        }
+    }
+}
+
+void Node::setColor(const Color3B& color)
+{
+    m_realColor = color;
+    const Color3B parent = (m_parent && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : Color3B::white();
+    updateDisplayedColor(parent);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor)
+{
+    m_displayedColor = {multiplyChannel(m_realColor.r, parentColor.r), multiplyChannel(m_realColor.g, parentColor.g),
+                        multiplyChannel(m_realColor.b, parentColor.b)};
+    if (m_cascadeColor) {
+        for (Node* child : m_children) {
+            child->updateDisplayedColor(m_displayedColor);
+        }
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled)
+{
+    if (m_cascadeOpacity == enabled) {
+        return;
+    }
+    m_cascadeOpacity = enabled;
+    const std::uint8_t mine = enabled ? m_displayedOpacity : 255;
+    for (Node* child : m_children) {
+        child->updateDisplayedOpacity(mine);
+    }
+}
+
+void Node::setCascadeColorEnabled(bool enabled)
+{
+    if (m_cascadeColor == enabled) {
+        return;
+    }
+    m_cascadeColor = enabled;
+    const Color3B mine = enabled ? m_displayedColor : Color3B::white();
+    for (Node* child : m_children) {
+        child->updateDisplayedColor(mine);
+    }
+}
+
+// ---- stage -----------------------------------------------------------------
+
+void Node::onEnter()
+{
+    m_transitionFinished = false;
+    // Snapshot: an enter hook may add or remove siblings.
+    std::vector<RefPtr<Node>> children(m_children.begin(), m_children.end());
+    for (const RefPtr<Node>& child : children) {
+        if (child->m_parent == this && !child->m_running) {
+            child->onEnter();
+        }
+    }
+    m_running = true;
+    syncActiveState();
+}
+
+void Node::onEnterTransitionDidFinish()
+{
+    m_transitionFinished = true;
+    std::vector<RefPtr<Node>> children(m_children.begin(), m_children.end());
+    for (const RefPtr<Node>& child : children) {
+        if (child->m_parent == this) {
+            child->onEnterTransitionDidFinish();
+        }
+    }
+}
+
+void Node::onExitTransitionDidStart()
+{
+    std::vector<RefPtr<Node>> children(m_children.begin(), m_children.end());
+    for (const RefPtr<Node>& child : children) {
+        if (child->m_parent == this) {
+            child->onExitTransitionDidStart();
+        }
+    }
+}
+
+void Node::onExit()
+{
+    m_running = false;
+    syncActiveState();
+    std::vector<RefPtr<Node>> children(m_children.begin(), m_children.end());
+    for (const RefPtr<Node>& child : children) {
+        if (child->m_parent == this && child->m_running) {
+            child->onExit();
+        }
+    }
+}
+
+void Node::cleanup()
+{
+    stopAllActions();
+    unscheduleAllCallbacks();
+    Director::getInstance()->getEventDispatcher().removeEventListenersForTarget(this);
+    std::vector<RefPtr<Node>> children(m_children.begin(), m_children.end());
+    for (const RefPtr<Node>& child : children) {
+        child->cleanup();
+    }
+}
+
+void Node::pause()
+{
+    m_paused = true;
+    syncActiveState();
+}
+
+void Node::resume()
+{
+    m_paused = false;
+    syncActiveState();
+}
+
+void Node::syncActiveState()
+{
+    Scheduler& scheduler = Director::getInstance()->getScheduler();
+    if (isActive()) {
+        scheduler.resumeTarget(this);
+    } else {
+        scheduler.pauseTarget(this);
+    }
+}
+
+// ---- actions ---------------------------------------------------------------
+
+Action* Node::runAction(Action* action)
+{
+    if (!action) {
+        log("Node::runAction: null action");
+        return nullptr;
+    }
+    if (Node* previous = action->getTarget()) {
+        // One action object drives one node at a time: take it over.
+        previous->stopAction(action);
+    }
+    m_actions.emplace_back(action);
+    action->startWithTarget(this);
+    Director::getInstance()->getActionManager().addTarget(this);
+    return action;
+}
+
+void Node::stopAction(Action* action)
+{
+    if (!action) {
+        return;
+    }
+    for (RefPtr<Action>& a : m_actions) {
+        if (a.get() == action) {
+            RefPtr<Action> keep = a;
+            a.reset();
+            keep->stop();
+            break;
+        }
+    }
+    ActionManager& manager = Director::getInstance()->getActionManager();
+    if (!manager.isUpdating()) {
+        std::erase_if(m_actions, [](const RefPtr<Action>& a) { return !a; });
+        if (m_actions.empty()) {
+            manager.removeTarget(this);
+        }
+    }
+}
+
+void Node::stopAllActions()
+{
+    std::vector<RefPtr<Action>> stopped;
+    stopped.swap(m_actions);
+    if (Director::getInstance()->getActionManager().isUpdating()) {
+        // Keep the slots the manager may be iterating; they are now empty.
+        m_actions.resize(stopped.size());
+    } else {
+        Director::getInstance()->getActionManager().removeTarget(this);
+    }
+    for (RefPtr<Action>& a : stopped) {
+        if (a) {
+            a->stop();
+        }
+    }
+}
+
+void Node::stopActionByTag(int tag)
+{
+    if (tag == Action::kInvalidTag) {
+        log("Node::stopActionByTag: invalid tag");
+        return;
+    }
+    if (Action* action = getActionByTag(tag)) {
+        stopAction(action);
+    }
+}
+
+void Node::stopAllActionsByTag(int tag)
+{
+    while (Action* action = getActionByTag(tag)) {
+        stopAction(action);
+    }
+}
+
+Action* Node::getActionByTag(int tag) const
+{
+    if (tag == Action::kInvalidTag) {
+        return nullptr;
+    }
+    for (const RefPtr<Action>& a : m_actions) {
+        if (a && a->getTag() == tag && !a->isDone()) {
+            return a.get();
+        }
+    }
+    return nullptr;
+}
+
+std::size_t Node::getNumberOfRunningActions() const
+{
+    return static_cast<std::size_t>(std::count_if(m_actions.begin(), m_actions.end(),
+                                                  [](const RefPtr<Action>& a) { return a && !a->isDone(); }));
+}
+
+std::size_t Node::getNumberOfRunningActionsByTag(int tag) const
+{
+    return static_cast<std::size_t>(std::count_if(m_actions.begin(), m_actions.end(), [tag](const RefPtr<Action>& a) {
+        return a && a->getTag() == tag && !a->isDone();
+    }));
+}
+
+// ---- scheduling ------------------------------------------------------------
+
+void Node::scheduleUpdate(int priority)
+{
+    Director::getInstance()->getScheduler().scheduleUpdate([this](float dt) { update(dt); }, this, priority,
+                                                           !isActive());
+}
+
+void Node::unscheduleUpdate()
+{
+    Director::getInstance()->getScheduler().unscheduleUpdate(this);
+}
+
+void Node::update(float) {}
+
+void Node::schedule(SchedulerCallback callback, float interval, const std::string& key)
+{
+    schedule(std::move(callback), interval, Scheduler::kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(SchedulerCallback callback, float interval, unsigned repeat, float delay, const std::string& key)
+{
+    Director::getInstance()->getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !isActive(),
+                                                     key);
+}
+
+void Node::scheduleOnce(SchedulerCallback callback, float delay, const std::string& key)
+{
+    schedule(std::move(callback), 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key)
+{
+    Director::getInstance()->getScheduler().unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const
+{
+    return Director::getInstance()->getScheduler().isScheduled(key, this);
+}
+
+void Node::unscheduleAllCallbacks()
+{
+    Director::getInstance()->getScheduler().unscheduleAllForTarget(this);
+}
+
+// ---- transforms ------------------------------------------------------------
+
+const Mat4& Node::getNodeToParentTransform() const
+{
+    if (!m_transformDirty) {
+        return m_transform;
+    }
+    const Vec2 ap = m_anchorPointInPoints;
+    Vec2 pos = m_position;
+    if (m_ignoreAnchorPointForPosition) {
+        pos += ap;
+    }
+    Mat4& t = m_transform;
+    if (m_rotation.x == 0.0f && m_rotation.y == 0.0f) {
+        // 2-D fast path: T(pos) * Rz(-rotation) * S * T(-ap) written out.
+        const Mat4 rz = Mat4::rotationZ(-m_rotation.z);
+        const float c = rz.m[0];
+        const float s = rz.m[1];
+        t = Mat4();
+        t.m[0] = c * m_scaleX;
+        t.m[1] = s * m_scaleX;
+        t.m[4] = -s * m_scaleY;
+        t.m[5] = c * m_scaleY;
+        t.m[12] = pos.x - (t.m[0] * ap.x + t.m[4] * ap.y);
+        t.m[13] = pos.y - (t.m[1] * ap.x + t.m[5] * ap.y);
+        t.m[14] = m_positionZ;
+    } else {
+        t = Mat4::translation(pos.x, pos.y, m_positionZ) * Mat4::rotationY(m_rotation.y)
+            * Mat4::rotationX(m_rotation.x) * Mat4::rotationZ(-m_rotation.z) * Mat4::scaling(m_scaleX, m_scaleY)
+            * Mat4::translation(-ap.x, -ap.y);
+    }
+    m_transformDirty = false;
+    return m_transform;
+}
+
+Mat4 Node::getNodeToWorldTransform() const
+{
+    Mat4 t = getNodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) {
+        t = p->getNodeToParentTransform() * t;
+    }
+    return t;
+}
+
+Mat4 Node::getWorldToNodeTransform() const
+{
+    return getNodeToWorldTransform().inverse();
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
+{
+    return getWorldToNodeTransform().transformPoint(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
+{
+    return getNodeToWorldTransform().transformPoint(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
+{
+    return convertToNodeSpace(worldPoint) - m_anchorPointInPoints;
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const
+{
+    if (!touch) {
+        return {};
+    }
+    return convertToNodeSpace(touch->getLocation());
+}
+
+Rect Node::getBoundingBox() const
+{
+    const Mat4& t = getNodeToParentTransform();
+    const Vec2 corners[4] = {t.transformPoint(Vec2{0.0f, 0.0f}),
+                             t.transformPoint(Vec2{m_contentSize.width, 0.0f}),
+                             t.transformPoint(Vec2{0.0f, m_contentSize.height}),
+                             t.transformPoint(Vec2{m_contentSize.width, m_contentSize.height})};
+    float minX = corners[0].x;
+    float maxX = corners[0].x;
+    float minY = corners[0].y;
+    float maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// ---- drawing ---------------------------------------------------------------
+
+void Node::draw(DrawList&, const Mat4&) {}
+
+void Node::visit(DrawList& list, const Mat4& parentWorld, bool parentChanged)
+{
+    if (!m_visible) {
+        m_worldDirty = m_worldDirty || parentChanged;
+        return;
+    }
+    const bool changed = parentChanged || m_worldDirty;
+    if (changed) {
+        m_worldTransform = parentWorld * getNodeToParentTransform();
+        m_worldDirty = false;
+    }
+    sortAllChildren();
+    const std::size_t split = firstNonNegativeChild();
+    for (std::size_t i = 0; i < split && i < m_children.size(); ++i) {
+        m_children[i]->visit(list, m_worldTransform, changed);
+    }
+    draw(list, m_worldTransform);
+    for (std::size_t i = split; i < m_children.size(); ++i) {
+        m_children[i]->visit(list, m_worldTransform, changed);
+    }
+}
+
+} // namespace pe
