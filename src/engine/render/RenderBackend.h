@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace pe {
+
+class DrawList;
+
+// Puts a frame's triangles on screen with SDL_RenderGeometry, one call per
+// run of triangles that share a texture. Design points (y up, the view's
+// visible origin at the bottom-left of the frame) become pixels (y down)
+// through the view scale.
+//
+// Two kinds: a window's renderer (GPU when available) and SDL's software
+// renderer drawing into an off-screen RGBA surface (headless runs, tests).
+// The process has one live backend at a time; textures made on an earlier one
+// are made again on the next.
+class RenderBackend {
+public:
+    // The renderer of a window; null (and a log line) on failure or when
+    // another backend is live.
+    static std::unique_ptr<RenderBackend> createForWindow(SDL_Window* window, bool vsync);
+    // A software renderer on a width x height pixel surface; null (and a log
+    // line) for a zero or negative size, on failure, or when another backend is live.
+    static std::unique_ptr<RenderBackend> createHeadless(int width, int height);
+    ~RenderBackend();
+
+    RenderBackend(const RenderBackend&) = delete;
+    RenderBackend& operator=(const RenderBackend&) = delete;
+
+    // Design-to-pixel mapping: pixel x = (x - origin.x) * scale,
+    // pixel y = height - (y - origin.y) * scale.
+    void setViewTransform(float scale, Vec2 visibleOrigin);
+    float getViewScale() const { return m_scale; }
+    Vec2 getVisibleOrigin() const { return m_visibleOrigin; }
+
+    // The drawable size in pixels (a window's may change when it is resized).
+    int getPixelWidth() const;
+    int getPixelHeight() const;
+
+    void clear(Color4B color);
+    void draw(const DrawList& list);
+    // Shows the frame (window) or finishes it (off-screen surface).
+    void present();
+
+    // The pixels drawn so far, read back from the renderer.
+    Image readPixels() const;
+    // readPixels written as a PNG; false and a log line on failure.
+    bool saveScreenshot(const std::string& path) const;
+
+    SDL_Renderer* getSdlRenderer() const { return m_renderer; }
+    bool isHeadless() const { return m_surface != nullptr; }
+
+    // The number of SDL_RenderGeometry calls made by the last draw().
+    std::size_t getLastDrawCalls() const { return m_lastDrawCalls; }
+
+private:
+    RenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
+    static bool claimLiveSlot();
+
+    SDL_Renderer* m_renderer = nullptr;
+    // The off-screen target of a headless backend; owned.
+    SDL_Surface* m_surface = nullptr;
+    float m_scale = 1.0f;
+    Vec2 m_visibleOrigin;
+    std::size_t m_lastDrawCalls = 0;
+    // Vertex positions in pixels (x, y pairs), reused every frame.
+    std::vector<float> m_positions;
+};
+
+} // namespace pe

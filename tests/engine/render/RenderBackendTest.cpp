@@ -1,0 +1,151 @@
+#include "engine/render/RenderBackend.h"
+
+#include "engine/io/LogCapture.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderTestSupport.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+namespace pe {
+namespace {
+
+constexpr Color4B kBlack(0, 0, 0, 255);
+constexpr Color4B kRed(255, 0, 0, 255);
+constexpr Color4B kGreen(0, 255, 0, 255);
+constexpr Color4B kBlue(0, 0, 255, 255);
+constexpr Color4B kWhite(255, 255, 255, 255);
+
+// A solid untextured rectangle in design points.
+void addRect(DrawList& list, const Rect& rect, Color4B color, Texture* texture = nullptr)
+{
+    list.addQuad(texture, Mat4::identity(), rect, UvRect{}, color);
+}
+
+class RenderBackendTest : public ::testing::Test {
+protected:
+    void TearDown() override { rendertest::endFrame(); }
+
+    // A 40x60 pixel frame over a 20x30 point design area (scale 2).
+    std::unique_ptr<RenderBackend> makeBackend()
+    {
+        auto backend = RenderBackend::createHeadless(40, 60);
+        EXPECT_NE(backend, nullptr);
+        if (backend) {
+            backend->setViewTransform(2.0f, Vec2());
+        }
+        m_list.setCamera(Camera(Size(20, 30)));
+        return backend;
+    }
+
+    DrawList m_list;
+};
+
+TEST_F(RenderBackendTest, DesignPointsMapToPixelsWithYUp)
+{
+    auto backend = makeBackend();
+    ASSERT_NE(backend, nullptr);
+    backend->clear(kBlack);
+    addRect(m_list, Rect(0, 0, 5, 5), kRed);     // bottom-left corner
+    addRect(m_list, Rect(15, 25, 5, 5), kGreen); // top-right corner
+    backend->draw(m_list);
+    const Image image = backend->readPixels();
+    ASSERT_EQ(image.width(), 40);
+    ASSERT_EQ(image.height(), 60);
+    EXPECT_EQ(image.pixel(1, 58), kRed);
+    EXPECT_EQ(image.pixel(9, 50), kRed);
+    EXPECT_EQ(image.pixel(11, 48), kBlack);
+    EXPECT_EQ(image.pixel(38, 1), kGreen);
+    EXPECT_EQ(image.pixel(30, 10), kBlack);
+    EXPECT_EQ(image.pixel(20, 30), kBlack);
+}
+
+TEST_F(RenderBackendTest, VisibleOriginShiftsTheView)
+{
+    auto backend = makeBackend();
+    ASSERT_NE(backend, nullptr);
+    backend->setViewTransform(2.0f, Vec2(5, 10));
+    backend->clear(kBlack);
+    addRect(m_list, Rect(5, 10, 2, 2), kBlue);
+    backend->draw(m_list);
+    const Image image = backend->readPixels();
+    EXPECT_EQ(image.pixel(1, 58), kBlue);
+    EXPECT_EQ(image.pixel(6, 58), kBlack);
+}
+
+TEST_F(RenderBackendTest, TexturedQuadsSampleUprightAndBlendWithOpacity)
+{
+    auto backend = makeBackend();
+    ASSERT_NE(backend, nullptr);
+    Texture* texture = Texture::createWithImage(rendertest::quadrantImage(8, 8, kRed, kGreen, kBlue, kWhite));
+    ASSERT_NE(texture, nullptr);
+    backend->clear(kBlack);
+    addRect(m_list, Rect(0, 0, 20, 30), kWhite, texture);
+    addRect(m_list, Rect(0, 0, 10, 30), Color4B(255, 255, 255, 128)); // half-transparent white over the left
+    backend->draw(m_list);
+    EXPECT_EQ(backend->getLastDrawCalls(), 2u);
+    const Image image = backend->readPixels();
+    // Right half untouched: the picture's top-right quadrant shows at the top right.
+    EXPECT_EQ(image.pixel(35, 5), kGreen);
+    EXPECT_EQ(image.pixel(35, 55), kWhite);
+    // Left half: red and blue lifted halfway to white.
+    const Color4B topLeft = image.pixel(5, 5);
+    EXPECT_NEAR(topLeft.r, 255, 3);
+    EXPECT_NEAR(topLeft.g, 128, 2);
+    const Color4B bottomLeft = image.pixel(5, 55);
+    EXPECT_NEAR(bottomLeft.r, 128, 2);
+    EXPECT_NEAR(bottomLeft.b, 255, 3);
+}
+
+TEST_F(RenderBackendTest, TexturesOutliveTheRendererTheyWereDrawnWith)
+{
+    Texture* texture = Texture::createWithImage(Image(4, 4, kGreen));
+    ASSERT_NE(texture, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto backend = makeBackend();
+        ASSERT_NE(backend, nullptr);
+        backend->clear(kBlack);
+        m_list.clear();
+        addRect(m_list, Rect(0, 0, 20, 30), kWhite, texture);
+        backend->draw(m_list);
+        EXPECT_EQ(backend->readPixels().pixel(20, 30), kGreen);
+    }
+}
+
+TEST_F(RenderBackendTest, OneLiveRendererAndPositiveSizesOnly)
+{
+    test::LogCapture log;
+    EXPECT_EQ(RenderBackend::createHeadless(0, 960), nullptr);
+    EXPECT_EQ(RenderBackend::createHeadless(640, -1), nullptr);
+    EXPECT_TRUE(log.contains({"0x960", "positive"}));
+    auto first = RenderBackend::createHeadless(8, 8);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(RenderBackend::createHeadless(8, 8), nullptr);
+    EXPECT_TRUE(log.contains({"already live"}));
+    first.reset();
+    EXPECT_NE(RenderBackend::createHeadless(8, 8), nullptr);
+}
+
+TEST_F(RenderBackendTest, ScreenshotRoundTripsThroughPng)
+{
+    auto backend = makeBackend();
+    ASSERT_NE(backend, nullptr);
+    backend->clear(kBlack);
+    addRect(m_list, Rect(0, 0, 10, 15), kRed);
+    backend->draw(m_list);
+    rendertest::TempDir dir;
+    const std::string path = dir.file("shot.png");
+    ASSERT_TRUE(backend->saveScreenshot(path));
+    const Image back = Image::load(path);
+    ASSERT_EQ(back.width(), 40);
+    EXPECT_EQ(back.pixel(2, 58), kRed);
+    EXPECT_EQ(back.pixel(38, 2), kBlack);
+
+    test::LogCapture log;
+    EXPECT_FALSE(backend->saveScreenshot(dir.path() + "/no/such/folder/shot.png"));
+    EXPECT_TRUE(log.contains({"shot.png"}));
+}
+
+} // namespace
+} // namespace pe
