@@ -203,7 +203,10 @@ const FontResolver::Face& FontResolver::primaryFace(const std::string& fontName)
     if (found != m_primary.end()) return found->second;
 
     Face face;
-    if (isSystemFontName(fontName)) {
+    if (fontName.empty()) {
+        // No font named: the default family, nothing to report.
+        face = defaultFace();
+    } else if (isSystemFontName(fontName)) {
         const std::string family = systemFamily(fontName);
         face = systemFace(family);
         bool exact = false;

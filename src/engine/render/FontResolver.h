@@ -13,9 +13,9 @@ namespace pe {
 
 // Turns a label's font name and text into the font file that draws it.
 //
-// A font name is either a font file (a full path, or a name the file utilities
-// find on the search paths) or "system:" followed by a family that fontconfig
-// looks up. When the named font is missing, or lacks glyphs for some of the
+// A font name is a font file (a full path, or a name the file utilities find
+// on the search paths), "system:" followed by a family that fontconfig looks
+// up, or empty for the default sans-serif family. When the named font is missing, or lacks glyphs for some of the
 // text (Thai in a Latin font), an installed font that covers the whole text
 // takes its place and one log line says so; the same substitution is not
 // logged twice.

@@ -69,7 +69,7 @@ Script scriptOf(const std::vector<Codepoint>& codepoints)
     return {"Latn", TTF_DIRECTION_LTR};
 }
 
-int measure(TTF_Font* font, std::string_view text)
+int lineWidth(TTF_Font* font, std::string_view text)
 {
     if (text.empty()) return 0;
     const std::string copy(text);
@@ -214,7 +214,7 @@ std::vector<std::pair<std::size_t, std::size_t>> LabelRasterizer::breakLines(TTF
         if (paragraphEnd == std::string_view::npos) paragraphEnd = text.size();
         const std::string_view paragraph = text.substr(paragraphStart, paragraphEnd - paragraphStart);
 
-        if (wrapWidth <= 0 || !font || measure(font, paragraph) <= wrapWidth) {
+        if (wrapWidth <= 0 || !font || lineWidth(font, paragraph) <= wrapWidth) {
             lines.emplace_back(paragraphStart, paragraphEnd);
         } else {
             const std::vector<Codepoint> cps = decode(paragraph);
@@ -233,7 +233,7 @@ std::vector<std::pair<std::size_t, std::size_t>> LabelRasterizer::breakLines(TTF
             std::size_t start = 0;
             while (start < paragraph.size()) {
                 auto fits = [&](std::size_t end) {
-                    return measure(font, trimTrailingSpaces(paragraph.substr(start, end - start))) <= wrapWidth;
+                    return lineWidth(font, trimTrailingSpaces(paragraph.substr(start, end - start))) <= wrapWidth;
                 };
                 if (fits(paragraph.size())) {
                     lines.emplace_back(paragraphStart + start, paragraphEnd);
@@ -262,69 +262,108 @@ std::vector<std::pair<std::size_t, std::size_t>> LabelRasterizer::breakLines(TTF
     return lines;
 }
 
-LabelRasterizer::Result LabelRasterizer::rasterize(std::string_view text, const LabelStyle& style, float scale)
+namespace {
+
+// Where every line of a text goes, in pixels; what measuring and drawing share.
+struct Layout {
+    TTF_Font* fill = nullptr;
+    // Null without an outline.
+    TTF_Font* stroke = nullptr;
+    int outline = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    std::vector<int> lineWidths;
+    int lineSkip = 0;
+    int blockHeight = 0;
+    int contentWidth = 0;
+    int contentHeight = 0;
+    Size contentSize;
+};
+
+Layout layOut(std::string_view text, const LabelStyle& style, float scale)
 {
-    ++s_rasterizations;
-    Result result;
-    result.contentSize = style.dimensions;
-    if (scale <= 0.0f) scale = 1.0f;
-
+    Layout layout;
+    layout.contentSize = style.dimensions;
+    if (text.empty()) return layout;
     const int pixelSize = std::max(kMinPixelSize, int(std::lround(style.fontSize * scale)));
-    const int outline = style.hasOutline() ? std::max(1, int(std::lround(float(style.outlineWidth) * scale))) : 0;
+    layout.outline = style.hasOutline() ? std::max(1, int(std::lround(float(style.outlineWidth) * scale))) : 0;
     const FontResolver::Resolution font = FontResolver::getInstance().resolve(style.fontName, text);
-    TTF_Font* fill = FontCache::getInstance().font(font.file, font.faceIndex, pixelSize, 0);
-    TTF_Font* stroke = outline > 0 ? FontCache::getInstance().font(font.file, font.faceIndex, pixelSize, outline) : nullptr;
-    if (!fill) return result;
+    layout.fill = FontCache::getInstance().font(font.file, font.faceIndex, pixelSize, 0);
+    if (!layout.fill) return layout;
+    if (layout.outline > 0)
+        layout.stroke = FontCache::getInstance().font(font.file, font.faceIndex, pixelSize, layout.outline);
+    // The outline font may have pushed the fill font out of the cache.
+    layout.fill = FontCache::getInstance().font(font.file, font.faceIndex, pixelSize, 0);
+    if (!layout.fill) return layout;
 
-    const std::vector<Codepoint> cps = decode(text);
-    const Script script = scriptOf(cps);
-    for (TTF_Font* f : {fill, stroke}) {
+    const Script script = scriptOf(decode(text));
+    for (TTF_Font* f : {layout.fill, layout.stroke}) {
         if (!f) continue;
         TTF_SetFontScriptName(f, script.tag);
         TTF_SetFontDirection(f, script.direction);
     }
 
+    const int outline = layout.outline;
     const int boxWidth = int(std::lround(style.dimensions.width * scale));
     const int boxHeight = int(std::lround(style.dimensions.height * scale));
     const int wrapWidth = boxWidth > 0 ? std::max(1, boxWidth - 2 * outline) : 0;
-    const auto lines = text.empty() ? std::vector<std::pair<std::size_t, std::size_t>>{} : breakLines(fill, text, wrapWidth);
+    layout.lines = LabelRasterizer::breakLines(layout.fill, text, wrapWidth);
 
-    std::vector<int> lineWidths;
     int widest = 0;
-    for (const auto& [begin, end] : lines) {
-        lineWidths.push_back(measure(fill, text.substr(begin, end - begin)));
-        widest = std::max(widest, lineWidths.back());
+    for (const auto& [begin, end] : layout.lines) {
+        layout.lineWidths.push_back(lineWidth(layout.fill, text.substr(begin, end - begin)));
+        widest = std::max(widest, layout.lineWidths.back());
     }
-    const int lineSkip = TTF_FontLineSkip(fill);
-    const int fontHeight = TTF_FontHeight(fill);
-    const int blockWidth = lines.empty() ? 0 : widest + 2 * outline;
-    const int blockHeight = lines.empty() ? 0 : int(lines.size() - 1) * lineSkip + fontHeight + 2 * outline;
-    const int contentWidth = boxWidth > 0 ? boxWidth : blockWidth;
-    const int contentHeight = boxHeight > 0 ? boxHeight : blockHeight;
-    result.contentSize = Size(boxWidth > 0 ? style.dimensions.width : float(blockWidth) / scale,
-                              boxHeight > 0 ? style.dimensions.height : float(blockHeight) / scale);
-    if (contentWidth <= 0 || contentHeight <= 0 || lines.empty()) return result;
+    layout.lineSkip = TTF_FontLineSkip(layout.fill);
+    const int blockWidth = layout.lines.empty() ? 0 : widest + 2 * outline;
+    layout.blockHeight =
+        layout.lines.empty() ? 0 : int(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(layout.fill) + 2 * outline;
+    layout.contentWidth = boxWidth > 0 ? boxWidth : blockWidth;
+    layout.contentHeight = boxHeight > 0 ? boxHeight : layout.blockHeight;
+    layout.contentSize = Size(boxWidth > 0 ? style.dimensions.width : float(blockWidth) / scale,
+                              boxHeight > 0 ? style.dimensions.height : float(layout.blockHeight) / scale);
+    return layout;
+}
+
+} // namespace
+
+Size LabelRasterizer::measure(std::string_view text, const LabelStyle& style, float scale)
+{
+    return layOut(text, style, scale > 0.0f ? scale : 1.0f).contentSize;
+}
+
+LabelRasterizer::Result LabelRasterizer::rasterize(std::string_view text, const LabelStyle& style, float scale)
+{
+    ++s_rasterizations;
+    if (scale <= 0.0f) scale = 1.0f;
+    const Layout layout = layOut(text, style, scale);
+    Result result;
+    result.contentSize = layout.contentSize;
+    const int contentWidth = layout.contentWidth;
+    const int contentHeight = layout.contentHeight;
+    const int outline = layout.outline;
+    if (!layout.fill || contentWidth <= 0 || contentHeight <= 0 || layout.lines.empty()) return result;
 
     Mask fillMask(contentWidth, contentHeight);
     Mask strokeMask(contentWidth, contentHeight);
     const int top = style.vAlignment == TextVAlignment::TOP      ? 0
-                    : style.vAlignment == TextVAlignment::CENTER ? (contentHeight - blockHeight) / 2
-                                                                 : contentHeight - blockHeight;
+                    : style.vAlignment == TextVAlignment::CENTER ? (contentHeight - layout.blockHeight) / 2
+                                                                 : contentHeight - layout.blockHeight;
     const SDL_Color white{255, 255, 255, 255};
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string line(text.substr(lines[i].first, lines[i].second - lines[i].first));
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const auto [begin, end] = layout.lines[i];
+        const std::string line(text.substr(begin, end - begin));
         if (line.empty()) continue;
-        const int lineBox = lineWidths[i] + 2 * outline;
+        const int lineBox = layout.lineWidths[i] + 2 * outline;
         const int x = style.hAlignment == TextHAlignment::LEFT     ? 0
                       : style.hAlignment == TextHAlignment::CENTER ? (contentWidth - lineBox) / 2
                                                                    : contentWidth - lineBox;
-        const int y = top + int(i) * lineSkip;
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(fill, line.c_str(), white)) {
+        const int y = top + int(i) * layout.lineSkip;
+        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(layout.fill, line.c_str(), white)) {
             fillMask.add(surface, x + outline, y + outline);
             SDL_FreeSurface(surface);
         }
-        if (stroke) {
-            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(stroke, line.c_str(), white)) {
+        if (layout.stroke) {
+            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(layout.stroke, line.c_str(), white)) {
                 strokeMask.add(surface, x, y);
                 SDL_FreeSurface(surface);
             }
@@ -356,7 +395,7 @@ LabelRasterizer::Result LabelRasterizer::rasterize(std::string_view text, const 
         blur(silhouette, w, h, radius);
         canvas.over(silhouette, w, h, left + dx - radius, above + dy - radius, style.shadowColor);
     }
-    if (stroke) canvas.over(strokeMask.alpha, contentWidth, contentHeight, left, above, style.outlineColor);
+    if (layout.stroke) canvas.over(strokeMask.alpha, contentWidth, contentHeight, left, above, style.outlineColor);
     canvas.over(fillMask.alpha, contentWidth, contentHeight, left, above, style.textColor);
 
     result.image = canvas.toImage();

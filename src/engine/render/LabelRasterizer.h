@@ -34,6 +34,9 @@ public:
     // scale: pixels per point (the content scale factor).
     static Result rasterize(std::string_view text, const LabelStyle& style, float scale);
 
+    // The content size rasterize would give, without drawing anything.
+    static Size measure(std::string_view text, const LabelStyle& style, float scale);
+
     // How many pictures have been made since the process started.
     static std::uint64_t rasterizationCount();
 

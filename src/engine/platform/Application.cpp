@@ -1,0 +1,227 @@
+#include "engine/platform/Application.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/AppDelegate.h"
+#include "engine/platform/PlatformEventRouter.h"
+#include "engine/platform/SdlEventConverter.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/scene/Director.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pe {
+
+namespace {
+
+Application* s_running = nullptr;
+
+// A frame that took longer than this (a debugger stop, a suspended laptop)
+// advances the game by this much only.
+constexpr double kMaxFrameStep = 0.25;
+// While the game is in the background the loop only waits for events.
+constexpr int kIdleWaitMilliseconds = 100;
+// A window without --frame takes this share of the display's height, portrait 2:3.
+constexpr double kWindowShareOfDisplay = 0.85;
+constexpr int kFallbackWindowWidth = 360;
+constexpr int kFallbackWindowHeight = 540;
+// Screenshot times are compared with this slack, so 0.5 s lands on frame 30 at 60 Hz.
+constexpr double kTimeEpsilon = 1e-9;
+
+SdlEventConverter::WindowMetrics metricsOf(SDL_Window* window, RenderBackend* backend)
+{
+    SdlEventConverter::WindowMetrics m;
+    if (window) SDL_GetWindowSize(window, &m.windowWidth, &m.windowHeight);
+    if (backend) {
+        m.drawableWidth = backend->getPixelWidth();
+        m.drawableHeight = backend->getPixelHeight();
+    }
+    if (!window) {
+        m.windowWidth = m.drawableWidth;
+        m.windowHeight = m.drawableHeight;
+    }
+    return m;
+}
+
+} // namespace
+
+Application::Application(AppDelegate& delegate, RunOptions options)
+    : m_delegate(delegate), m_options(std::move(options)), m_headless(m_options.headless)
+{
+    m_pendingShots = m_options.screenshots;
+}
+
+Application::~Application()
+{
+    if (s_running == this) s_running = nullptr;
+    Director::getInstance()->setRenderCallback(nullptr);
+    m_backend.reset();
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Application* Application::getInstance() { return s_running; }
+
+void Application::setContextAttributes(int red, int green, int blue, int alpha, int depth, int stencil)
+{
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencil);
+}
+
+bool Application::openView(const std::string& title)
+{
+    if (m_backend) return true;
+    if (m_options.frameWidth <= 0 || m_options.frameHeight <= 0) {
+        pe::log("Application: frame size %dx%d refused: width and height must be positive", m_options.frameWidth,
+                m_options.frameHeight);
+        return false;
+    }
+    if (!m_headless && !openWindow(title)) {
+        pe::log("Application: no window could be opened (%s); running headless at %dx%d", SDL_GetError(),
+                m_options.frameWidth, m_options.frameHeight);
+        m_headless = true;
+    }
+    if (m_headless && !openHeadless()) return false;
+    Director::getInstance()->setFrameSize(
+        Size(float(m_backend->getPixelWidth()), float(m_backend->getPixelHeight())));
+    return true;
+}
+
+bool Application::openWindow(const std::string& title)
+{
+    if (!m_videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        m_videoStarted = true;
+    }
+    int width = m_options.frameWidth;
+    int height = m_options.frameHeight;
+    if (!m_options.frameSizeGiven) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+            height = int(usable.h * kWindowShareOfDisplay);
+            width = height * 2 / 3;
+        } else {
+            width = kFallbackWindowWidth;
+            height = kFallbackWindowHeight;
+        }
+    }
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) return false;
+    m_backend = RenderBackend::createForWindow(m_window, true);
+    if (!m_backend) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool Application::openHeadless()
+{
+    m_backend = RenderBackend::createHeadless(m_options.frameWidth, m_options.frameHeight);
+    if (!m_backend) {
+        pe::log("Application: the off-screen frame of %dx%d could not be made", m_options.frameWidth,
+                m_options.frameHeight);
+        return false;
+    }
+    return true;
+}
+
+void Application::requestScreenshot(const std::string& path) { m_requestedShots.push_back(path); }
+
+void Application::render(const DrawList& list, double frameTime)
+{
+    Director* director = Director::getInstance();
+    m_backend->setViewTransform(director->getViewScale(), director->getVisibleOrigin());
+    m_backend->clear(Color4B(0, 0, 0, 255));
+    m_backend->draw(list);
+    // Read back before presenting: a window's back buffer is undefined after the swap.
+    for (auto it = m_pendingShots.begin(); it != m_pendingShots.end();) {
+        if (it->atSeconds <= frameTime + kTimeEpsilon) {
+            m_backend->saveScreenshot(it->file);
+            it = m_pendingShots.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const std::string& path : m_requestedShots) m_backend->saveScreenshot(path);
+    m_requestedShots.clear();
+    m_backend->present();
+}
+
+void Application::pollEvents(bool waitWhileIdle)
+{
+    SDL_Event event;
+    bool have = waitWhileIdle ? SDL_WaitEventTimeout(&event, kIdleWaitMilliseconds) != 0 : SDL_PollEvent(&event) != 0;
+    while (have) {
+        if (auto converted = SdlEventConverter::convert(event, metricsOf(m_window, m_backend.get()))) {
+            if (!m_router->route(*converted)) m_quitRequested = true;
+        }
+        have = SDL_PollEvent(&event) != 0;
+    }
+}
+
+int Application::run()
+{
+    if (m_options.frameWidth <= 0 || m_options.frameHeight <= 0) {
+        pe::log("Application: frame size %dx%d refused: width and height must be positive", m_options.frameWidth,
+                m_options.frameHeight);
+        return RunOptions::kUsageExitStatus;
+    }
+    s_running = this;
+    Director* director = Director::getInstance();
+    m_router = std::make_unique<PlatformEventRouter>(*director, m_delegate);
+
+    m_delegate.initContextAttributes();
+    if (!m_delegate.applicationDidFinishLaunching()) {
+        pe::log("Application: launching failed");
+        return 1;
+    }
+    if (!hasView() && !openView()) return 1;
+
+    double frameTime = 0.0;
+    director->setRenderCallback([this, &frameTime](const DrawList& list) { render(list, frameTime); });
+
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!m_quitRequested && !director->isEnded()) {
+        const double interval = director->getAnimationInterval();
+        // Headless runs never look at the clock.
+        if (!m_headless || m_videoStarted) pollEvents(!m_headless && !director->isAnimating());
+
+        double dt = interval;
+        if (!m_headless) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            dt = std::clamp(double(now - last) / double(ticksPerSecond), 0.0, kMaxFrameStep);
+            last = now;
+        }
+        ++m_frames;
+        m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
+        frameTime = m_elapsed;
+        director->mainLoop(float(dt));
+
+        if (m_options.quitAfterSeconds && m_elapsed + kTimeEpsilon >= *m_options.quitAfterSeconds) break;
+        if (!m_headless) {
+            // vsync paces most displays; this keeps a faster display (or one without vsync) at the interval.
+            const double spent = double(SDL_GetPerformanceCounter() - last) / double(ticksPerSecond);
+            if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
+        }
+    }
+    for (const auto& shot : m_pendingShots)
+        pe::log("Application: screenshot %s at %.3f s not taken: the run ended at %.3f s", shot.file.c_str(),
+                shot.atSeconds, m_elapsed);
+    m_pendingShots.clear();
+    director->setRenderCallback(nullptr);
+    s_running = nullptr;
+    return 0;
+}
+
+} // namespace pe

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/platform/RunOptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace pe {
+
+class AppDelegate;
+class PlatformEventRouter;
+class RenderBackend;
+
+// The program's main loop around the Director: a window (resizable,
+// high-DPI, vsync, paced to the director's frame interval) or, headless, an
+// off-screen surface drawn by SDL's software renderer, where the clock steps
+// exactly one frame interval per frame so a run is reproducible.
+//
+// run(): the delegate's initContextAttributes, then
+// applicationDidFinishLaunching (which may open the view itself with
+// openView; otherwise one titled kDefaultTitle is opened right after), then
+// frames until the director ends, a Quit event arrives, or --quit-after's
+// time is reached. Screenshots are written after the frame whose time
+// reaches their --at, and after the next frame for requestScreenshot.
+class Application {
+public:
+    static constexpr const char* kDefaultTitle = "Pelmora";
+    // Design resolution the game lays itself out in (points).
+    static constexpr float kDesignWidth = 320.0f;
+    static constexpr float kDesignHeight = 480.0f;
+
+    Application(AppDelegate& delegate, RunOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application whose run() is under way, or null.
+    static Application* getInstance();
+
+    // The process exit status: 0 after a normal end, 1 when launching
+    // failed or no view could be opened, RunOptions::kUsageExitStatus for a
+    // zero or negative frame size.
+    int run();
+
+    // Sets the rendering-context attributes (bits per channel, depth and
+    // stencil buffers) asked of the windowing system; before openView.
+    void setContextAttributes(int red, int green, int blue, int alpha, int depth, int stencil);
+
+    // Opens the window (or, headless, the off-screen frame) and gives the
+    // director its frame size. Without a display, or when the window cannot
+    // be made, it falls back to headless with one log line. False (with a
+    // log line) when not even that works, or the frame size is not positive.
+    bool openView(const std::string& title = kDefaultTitle);
+    bool hasView() const { return m_backend != nullptr; }
+    bool isHeadless() const { return m_headless; }
+
+    // Writes a PNG of the next frame drawn.
+    void requestScreenshot(const std::string& path);
+    // Stops the loop after the current frame.
+    void quit() { m_quitRequested = true; }
+
+    // Frames drawn and game time elapsed since run() began.
+    std::uint64_t getFrameCount() const { return m_frames; }
+    double getElapsedSeconds() const { return m_elapsed; }
+    const RunOptions& getOptions() const { return m_options; }
+
+private:
+    bool openWindow(const std::string& title);
+    bool openHeadless();
+    // Draws the director's list and writes the screenshots due by frameTime.
+    void render(const class DrawList& list, double frameTime);
+    void pollEvents(bool waitWhileIdle);
+
+    AppDelegate& m_delegate;
+    RunOptions m_options;
+    SDL_Window* m_window = nullptr;
+    std::unique_ptr<RenderBackend> m_backend;
+    bool m_videoStarted = false;
+    bool m_headless = false;
+    bool m_quitRequested = false;
+    std::uint64_t m_frames = 0;
+    double m_elapsed = 0.0;
+    // The --screenshot entries not yet written, and those asked for by code.
+    std::vector<RunOptions::Screenshot> m_pendingShots;
+    std::vector<std::string> m_requestedShots;
+    std::unique_ptr<PlatformEventRouter> m_router;
+};
+
+} // namespace pe
