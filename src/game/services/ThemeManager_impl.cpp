@@ -1,0 +1,233 @@
+#include "game/services/ThemeManager_impl.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "game/data/StandardUtils.h"
+#include "game/services/ServiceFiles.h"
+#include "game/ui/StageUtils.h"
+
+namespace {
+constexpr const char* kOwner = "ThemeManager";
+
+int themeIDOf(const pe::Value& themeDict)
+{
+    return StageUtils::intFromString(themeDict["ID"].asText());
+}
+} // namespace
+
+ThemeManager_impl* ThemeManager_impl::create()
+{
+    return new ThemeManager_impl();
+}
+
+void ThemeManager_impl::setup()
+{
+    const pe::Value list = ServiceFiles::readDictionary(kThemeListFile, kOwner);
+    m_themePath = list["Path"].asText();
+    m_defaultThemeID = StageUtils::intFromString(list["DefaultThemeID"].asText());
+    for (const pe::Value& entry : list["Themes"].asArray()) {
+        if (!entry.isDictionary()) {
+            continue;
+        }
+        const std::string file = ServiceFiles::joinPath(m_themePath, entry["ThemeFileName"].asText());
+        pe::Value themeDict = ServiceFiles::readDictionary(file, kOwner);
+        if (themeDict.isNull()) {
+            pe::log("%s: theme file %s unreadable; listed as an empty theme", kOwner, file.c_str());
+            themeDict = pe::Value(pe::ValueDictionary());
+        }
+        addThemeDict(themeDict);
+    }
+    if (m_themeDicts.empty()) {
+        pe::log("%s: %s lists no themes; nothing is applied", kOwner, kThemeListFile);
+    }
+    loadCurrentTheme();
+}
+
+void ThemeManager_impl::addThemeDict(const pe::Value& themeDict)
+{
+    _THEME_INFO info;
+    info.themeID = StageUtils::uintFromString(themeDict["ID"].asText());
+    info.name = themeDict["Name"].asText();
+    info.screenshot = themeDict["Screenshot"].asText();
+    m_themesInfo.push_back(std::move(info));
+    m_themeDicts.push_back(themeDict.isDictionary() ? themeDict : pe::Value(pe::ValueDictionary()));
+}
+
+void ThemeManager_impl::setCurrentTheme(int themeID)
+{
+    if (m_themeDicts.empty()) {
+        return;
+    }
+    // An unknown ID falls back to the first listed theme (not the default one).
+    std::size_t found = 0;
+    int appliedID = themeIDOf(m_themeDicts.front());
+    for (std::size_t i = 0; i < m_themeDicts.size(); ++i) {
+        if (themeIDOf(m_themeDicts[i]) == themeID) {
+            found = i;
+            appliedID = themeID;
+            break;
+        }
+    }
+    unloadTexture();
+    m_currentTheme = found;
+    loadingTexture();
+    preloadSFX();
+    pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentThemeKey, appliedID);
+}
+
+const pe::Value* ThemeManager_impl::currentTheme() const
+{
+    return m_currentTheme < m_themeDicts.size() ? &m_themeDicts[m_currentTheme] : nullptr;
+}
+
+const pe::Value& ThemeManager_impl::getSectionDict(const pe::Value& dictionary, const std::string& path)
+{
+    if (path.empty()) {
+        return dictionary;
+    }
+    std::vector<std::string> components;
+    StandardUtils::split(path, ':', components);
+    const pe::Value* reached = &dictionary;
+    for (const std::string& component : components) {
+        const pe::Value& next = (*reached)[component];
+        if (next.isDictionary()) {
+            reached = &next;
+        }
+    }
+    return *reached;
+}
+
+std::string ThemeManager_impl::getValue(const std::string& path, const std::string& key) const
+{
+    const pe::Value* theme = currentTheme();
+    return theme ? getSectionDict(*theme, path)[key].asText() : std::string();
+}
+
+pe::Value ThemeManager_impl::getObject(const std::string& path, const std::string& key) const
+{
+    const pe::Value* theme = currentTheme();
+    return theme ? getSectionDict(*theme, path)[key] : pe::Value();
+}
+
+pe::Value ThemeManager_impl::getDict(const std::string& path, const std::string& key) const
+{
+    pe::Value object = getObject(path, key);
+    if (object.isDictionary()) {
+        return object;
+    }
+    std::string name = getString(path, key);
+    if (name.empty()) {
+        return {};
+    }
+    const pe::FileUtils& files = pe::FileUtils::getInstance();
+    if (!files.isFileExist(name)) {
+        name = ServiceFiles::joinPath(m_themePath, name);
+    }
+    if (!files.isFileExist(name)) {
+        return {};
+    }
+    return ServiceFiles::readDictionary(name, kOwner);
+}
+
+void ThemeManager_impl::loadingTexture()
+{
+    const pe::Value* theme = currentTheme();
+    if (!theme) {
+        return;
+    }
+    for (const pe::Value& sheet : (*theme)["Textures"].asArray()) {
+        if (!sheet.isScalar()) {
+            continue;
+        }
+        const std::string plist = sheet.asText() + ".plist";
+        const std::string png = sheet.asText() + ".png";
+        pe::log("loading %s : %s", plist.c_str(), png.c_str());
+        // A sheet that cannot be loaded is logged by the cache, and not
+        // reported as loaded here.
+        if (pe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, png)) {
+            pe::log("loaded %s : %s", plist.c_str(), plist.c_str());
+        }
+    }
+}
+
+void ThemeManager_impl::unloadTexture()
+{
+    const pe::Value* theme = currentTheme();
+    if (!theme) {
+        return;
+    }
+    for (const pe::Value& sheet : (*theme)["Textures"].asArray()) {
+        if (!sheet.isScalar()) {
+            continue;
+        }
+        const std::string plist = sheet.asText() + ".plist";
+        pe::log("unloading %s : %s", plist.c_str(), sheet.asText().c_str());
+        pe::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(plist);
+        pe::log("unloaded %s : %s", plist.c_str(), plist.c_str());
+    }
+}
+
+void ThemeManager_impl::unloadSFX()
+{
+    // Every named effect is unloaded, whether or not its file still exists,
+    // so no effect of an earlier theme stays preloaded.
+    for (const auto& [key, file] : m_sfxDict.asDictionary()) {
+        if (!file.asText().empty()) {
+            pe::AudioEngine::getInstance()->unloadEffect(file.asText());
+        }
+    }
+    m_sfxDict = pe::Value();
+    for (const std::string& file : m_sectionEffects) {
+        pe::AudioEngine::getInstance()->unloadEffect(file);
+    }
+    m_sectionEffects.clear();
+}
+
+void ThemeManager_impl::preloadSFX()
+{
+    unloadSFX();
+    pe::Value effects = getDict("", m_sfxSection);
+    if (effects.isNull()) {
+        return;
+    }
+    m_sfxDict = std::move(effects);
+    const pe::FileUtils& files = pe::FileUtils::getInstance();
+    for (const auto& [key, file] : m_sfxDict.asDictionary()) {
+        if (!file.asText().empty() && files.isFileExist(file.asText())) {
+            pe::AudioEngine::getInstance()->preloadEffect(file.asText());
+        }
+    }
+}
+
+void ThemeManager_impl::playSFX(const std::string& key)
+{
+    if (!m_sfxDict.isNull()) {
+        playEffectFile(m_sfxDict[key].asText());
+    }
+}
+
+void ThemeManager_impl::playSFX(const std::string& section, const std::string& key)
+{
+    if (!m_sfxDict.isNull() && section == m_sfxSection) {
+        playSFX(key);
+        return;
+    }
+    const pe::Value effects = getDict("", section);
+    const std::string& file = effects[key].asText();
+    if (playEffectFile(file)) {
+        m_sectionEffects.insert(file);
+    }
+}
+
+void ThemeManager_impl::release()
+{
+    unloadTexture();
+    unloadSFX();
+    m_currentTheme = kNoTheme;
+    m_themeDicts.clear();
+    forgetInstance(this);
+    pe::Ref::release();
+}

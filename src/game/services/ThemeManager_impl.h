@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+#include "game/services/ThemeManager.h"
+
+// The theme manager: reads the theme list and every theme file once, applies
+// one theme at a time (its sprite sheets loaded into the sprite-frame cache,
+// its sound effects preloaded) and answers lookups in it.
+class ThemeManager_impl : public ThemeManager {
+public:
+    static constexpr const char* kThemeListFile = "themes.plist";
+    // Key-value store entry that remembers the theme last applied.
+    static constexpr const char* kCurrentThemeKey = "CURRENT_THEME";
+
+    // A new, empty manager; the caller owns its one reference.
+    static ThemeManager_impl* create();
+
+    // Reads the theme list and the theme files, then applies the default
+    // theme. getInstance runs it once; a missing or malformed list leaves the
+    // manager without themes.
+    void setup();
+
+    // Applying a theme unloads the sheets and effects of the theme applied
+    // before, even when it is the same one, and stores the ID applied.
+    void setCurrentTheme(int themeID) override;
+    std::string getValue(const std::string& path, const std::string& key) const override;
+    pe::Value getObject(const std::string& path, const std::string& key) const override;
+    pe::Value getDict(const std::string& path, const std::string& key) const override;
+    void playSFX(const std::string& section, const std::string& key) override;
+    void playSFX(const std::string& key) override;
+
+    // Orderly teardown: the current theme's sheets and effects are unloaded,
+    // the theme dictionaries dropped, and the caller's reference given up
+    // (the singleton's, when called on it; getInstance then makes a new one).
+    // Hides pe::Ref::release on purpose; hold the manager as a ThemeManager
+    // (RefPtr<ThemeManager>) so that ordinary releases stay ordinary.
+    void release();
+    // Lists a theme: its descriptor from "ID", "Name" and "Screenshot", and
+    // the dictionary itself.
+    void addThemeDict(const pe::Value& themeDict);
+
+private:
+    ThemeManager_impl() = default;
+
+    // The dictionary reached from `dictionary` by the ":"-separated path;
+    // components that are absent or not dictionaries are skipped.
+    static const pe::Value& getSectionDict(const pe::Value& dictionary, const std::string& path);
+    const pe::Value* currentTheme() const;
+    void unloadTexture();
+    void loadingTexture();
+    void preloadSFX();
+    void unloadSFX();
+
+    std::vector<pe::Value> m_themeDicts;
+    // Index into m_themeDicts; kNoTheme until a theme is applied.
+    std::size_t m_currentTheme = kNoTheme;
+    // The current theme's effects, as preloaded; null when none are.
+    pe::Value m_sfxDict;
+    // Effects played from other sound sections; the audio engine keeps them
+    // loaded after playing, so they are unloaded with the theme.
+    std::set<std::string> m_sectionEffects;
+
+    static constexpr std::size_t kNoTheme = static_cast<std::size_t>(-1);
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "game/services/TempDirectory.h"
+
+// Engine state the service managers read, pointed at one fixture folder: its
+// resource root with the search path "sd", a fresh writable directory (and
+// key-value store), an empty sprite-frame cache, a fresh audio engine, and the
+// log captured. Everything is put back afterwards.
+class ServicesTestEnvironment {
+public:
+    static std::string fixture(const std::string& name)
+    {
+        return std::string(PELMORA_TEST_DIR) + "/game/fixtures/services/" + name;
+    }
+
+    explicit ServicesTestEnvironment(const std::string& root)
+        : m_roots(pe::FileUtils::getInstance().getResourceRoots()),
+          m_searchPaths(pe::FileUtils::getInstance().getSearchPaths())
+    {
+        pe::FileUtils& files = pe::FileUtils::getInstance();
+        files.setResourceRoots({root});
+        files.setSearchPaths({"sd"});
+        files.setWritablePath(m_writable.slashed());
+        pe::KeyValueStore::getInstance().reload();
+        pe::SpriteFrameCache::getInstance().removeSpriteFrames();
+        pe::AudioEngine::end();
+        pe::setLogSink([this](const std::string& line) { m_log.push_back(line); });
+    }
+    ~ServicesTestEnvironment()
+    {
+        pe::setLogSink({});
+        pe::AudioEngine::end();
+        pe::SpriteFrameCache::getInstance().removeSpriteFrames();
+        // What the frame's end would have released (sheets' frames, read dictionaries).
+        pe::AutoreleasePool::instance().drain();
+        pe::FileUtils& files = pe::FileUtils::getInstance();
+        files.setResourceRoots(m_roots);
+        files.setSearchPaths(m_searchPaths);
+        files.setWritablePath("");
+        pe::KeyValueStore::getInstance().reload();
+    }
+    ServicesTestEnvironment(const ServicesTestEnvironment&) = delete;
+    ServicesTestEnvironment& operator=(const ServicesTestEnvironment&) = delete;
+
+    const std::vector<std::string>& log() const { return m_log; }
+    void clearLog() { m_log.clear(); }
+    bool logged(const std::string& line) const { return std::find(m_log.begin(), m_log.end(), line) != m_log.end(); }
+    bool loggedContaining(const std::string& part) const
+    {
+        return std::any_of(m_log.begin(), m_log.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+    const TempDirectory& writable() const { return m_writable; }
+
+private:
+    TempDirectory m_writable;
+    std::vector<std::string> m_roots;
+    std::vector<std::string> m_searchPaths;
+    std::vector<std::string> m_log;
+};
