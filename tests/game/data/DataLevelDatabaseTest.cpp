@@ -1,0 +1,386 @@
+// DataLevel against real database files in a private writable directory.
+
+#include "game/data/DataLevel.h"
+#include "game/data/SQLiteDB.h"
+
+#include "LevelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quote(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'') {
+            out += '\'';
+        }
+    }
+    return out + "'";
+}
+
+constexpr const char* kLevelsTable =
+    "CREATE TABLE levels (Id INTEGER PRIMARY KEY, Type, Col, Row, Cells, Coins, Hints);";
+
+// A row of the levels table; texts are quoted, "NULL" stays SQL NULL.
+std::string insertLevel(long id, const std::string& type, const std::string& col, const std::string& row,
+                        const std::string& cells, const std::string& coins, const std::string& hints = "")
+{
+    auto value = [](const std::string& text) { return text == "NULL" ? text : quote(text); };
+    return "INSERT INTO levels VALUES (" + std::to_string(id) + ", " + value(type) + ", " + value(col) + ", "
+           + value(row) + ", " + value(cells) + ", " + value(coins) + ", " + value(hints) + ");";
+}
+
+void makeDatabase(const fs::path& path, const std::vector<std::string>& statements)
+{
+    fs::remove(path);
+    SQLiteDB db;
+    ASSERT_TRUE(db.OpenConnection(path.string()));
+    for (const std::string& sql : statements) {
+        db.Excute(sql);
+        ASSERT_EQ(db.GetLastError(), "") << sql.substr(0, 200);
+    }
+}
+
+bool sameRecord(const _Level_Data_& a, const _Level_Data_& b)
+{
+    auto sameGrid = [](const std::vector<GridData_>& p, const std::vector<GridData_>& q) {
+        if (p.size() != q.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            if (p[i].x != q[i].x || p[i].y != q[i].y || p[i].value != q[i].value) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (a.coins.size() != b.coins.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.coins.size(); ++i) {
+        const _Coin_Data_& p = a.coins[i];
+        const _Coin_Data_& q = b.coins[i];
+        if (p.type != q.type || p.direction != q.direction || p.auxX != q.auxX || p.auxY != q.auxY
+            || p.gridX != q.gridX || p.gridY != q.gridY) {
+            return false;
+        }
+    }
+    return a.id == b.id && a.type == b.type && a.size == b.size && sameGrid(a.cells, b.cells)
+           && sameGrid(a.hints, b.hints);
+}
+
+// Something recognisable that no level read produces.
+_Level_Data_ sentinelRecord()
+{
+    _Level_Data_ level;
+    level.id = 31337;
+    level.type = 7;
+    level.size = pe::Size(5, 6);
+    level.cells = {{4, 4, 4}};
+    level.coins = {_Coin_Data_{3, 1, 2, 3, 4, 5}};
+    level.hints = {{1, 1, 1}};
+    return level;
+}
+
+class DataLevelDatabaseTest : public ::testing::Test {
+protected:
+    leveltest::LevelFiles m_files;
+    leveltest::LogCapture m_log;
+};
+
+TEST_F(DataLevelDatabaseTest, FirstReadCopiesTheShippedDatabase)
+{
+    m_files.ship(leveltest::fixtureLevelDB());
+    ASSERT_FALSE(fs::exists(m_files.workingCopy()));
+
+    DataLevel data;
+    _Level_Data_ level;
+    ASSERT_TRUE(data.getLevelDataFromDB(1, level));
+    ASSERT_TRUE(fs::exists(m_files.workingCopy()));
+    EXPECT_EQ(leveltest::readBytes(m_files.workingCopy()), leveltest::readBytes(m_files.shippedCopy()));
+    EXPECT_EQ(data.getFullPathOfLevelDB(DataLevel::kLevelDBFileName, DataLevel::kLevelDBFolder),
+              m_files.workingCopy().string());
+
+    EXPECT_EQ(level.id, 1u);
+    EXPECT_EQ(level.type, 0u);
+    EXPECT_EQ(level.size, pe::Size(3, 3));
+    EXPECT_EQ(level.cells.size(), 9u);
+    ASSERT_EQ(level.coins.size(), 1u);
+    EXPECT_EQ(level.coins[0].gridX, 1u);
+    EXPECT_EQ(level.coins[0].direction, static_cast<std::uint32_t>(DIRECTION_U | DIRECTION_R));
+    EXPECT_TRUE(level.hints.empty());
+}
+
+TEST_F(DataLevelDatabaseTest, HandWrittenLevelsReadAsWritten)
+{
+    m_files.ship(leveltest::fixtureLevelDB());
+    DataLevel data;
+
+    _Level_Data_ holes;
+    ASSERT_TRUE(data.getLevelDataFromDB(2, holes));
+    EXPECT_EQ(holes.cells.size(), 7u);
+    EXPECT_EQ(holes.coins.size(), 2u);
+    EXPECT_TRUE(sameRecord(holes, [&] {
+        _Level_Data_ expected = holes;
+        expected.hints = {{0, 0, 0}, {2, 0, 1}};
+        return expected;
+    }()));
+
+    _Level_Data_ hex;
+    ASSERT_TRUE(data.getLevelDataFromDB(3, hex));
+    EXPECT_EQ(hex.type, 1u);
+    EXPECT_EQ(hex.size, pe::Size(4, 4));
+    EXPECT_EQ(hex.cells.size(), 15u);
+    ASSERT_EQ(hex.hints.size(), 1u);
+    EXPECT_EQ(hex.hints[0].value, 1);
+
+    _Level_Data_ forceTurn;
+    ASSERT_TRUE(data.getLevelDataFromDB(4, forceTurn));
+    ASSERT_EQ(forceTurn.coins.size(), 2u);
+    EXPECT_EQ(forceTurn.coins[0].type, 0u);
+    EXPECT_EQ(forceTurn.coins[1].type, 2u);
+    EXPECT_EQ(forceTurn.coins[1].direction, static_cast<std::uint32_t>(DIRECTION_D));
+    EXPECT_EQ(forceTurn.coins[1].auxX, 7u);
+    EXPECT_EQ(forceTurn.coins[1].auxY, 8u);
+
+    _Level_Data_ largest;
+    ASSERT_TRUE(data.getLevelDataFromDB(5, largest));
+    EXPECT_EQ(largest.size, pe::Size(10, 12));
+    EXPECT_EQ(largest.cells.size(), 12u);
+}
+
+TEST_F(DataLevelDatabaseTest, OneConnectionPerDataLevel)
+{
+    m_files.ship(leveltest::fixtureLevelDB());
+    DataLevel data;
+    SQLiteDB* first = data.getLevelDB();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isConnected());
+    EXPECT_EQ(data.getLevelDB(), first);
+}
+
+TEST_F(DataLevelDatabaseTest, AChangedShippedDatabaseDoesNotReachAnExistingCopy)
+{
+    m_files.ship(leveltest::fixtureLevelDB());
+    {
+        DataLevel data;
+        _Level_Data_ level;
+        ASSERT_TRUE(data.getLevelDataFromDB(1, level));
+    }
+    const std::string copied = leveltest::readBytes(m_files.workingCopy());
+    // An update ships another level 1.
+    makeDatabase(m_files.shippedCopy(), {kLevelsTable, insertLevel(1, "0", "1", "1", "0:0", "0,0:R")});
+
+    DataLevel data;
+    _Level_Data_ level;
+    ASSERT_TRUE(data.getLevelDataFromDB(1, level));
+    EXPECT_EQ(level.size, pe::Size(3, 3)) << "still the first copy's level";
+    EXPECT_EQ(leveltest::readBytes(m_files.workingCopy()), copied);
+}
+
+class MissingLevelTest : public DataLevelDatabaseTest, public ::testing::WithParamInterface<long> {};
+
+TEST_P(MissingLevelTest, LeavesTheRecordUntouched)
+{
+    m_files.ship(leveltest::fixtureLevelDB());
+    DataLevel data;
+    _Level_Data_ level = sentinelRecord();
+    EXPECT_FALSE(data.getLevelDataFromDB(GetParam(), level));
+    EXPECT_TRUE(sameRecord(level, sentinelRecord()));
+    EXPECT_TRUE(data.getDictFromDB(GetParam()).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, MissingLevelTest, ::testing::Values(999L, 0L, -1L, LONG_MAX, LONG_MIN));
+
+TEST_F(DataLevelDatabaseTest, AnInterruptedCopyIsRecoveredAtTheNextRead)
+{
+    m_files.ship(leveltest::fixtureLevelDB());
+    // A copy killed half-way leaves only its temporary file behind.
+    const std::string shipped = leveltest::readBytes(m_files.shippedCopy());
+    leveltest::writeBytes(m_files.writableDir() / "levels.movegame.db.tmp.Ab12Cd", shipped.substr(0, shipped.size() / 2));
+    ASSERT_FALSE(fs::exists(m_files.workingCopy()));
+
+    DataLevel data;
+    _Level_Data_ level;
+    ASSERT_TRUE(data.getLevelDataFromDB(5, level));
+    EXPECT_EQ(leveltest::readBytes(m_files.workingCopy()), shipped);
+}
+
+TEST_F(DataLevelDatabaseTest, AFailedCopyLeavesNoWorkingCopyAndTheNextReadCopies)
+{
+    DataLevel data;
+    _Level_Data_ level = sentinelRecord();
+    EXPECT_FALSE(data.getLevelDataFromDB(1, level)) << "nothing is shipped";
+    EXPECT_TRUE(sameRecord(level, sentinelRecord()));
+    EXPECT_FALSE(fs::exists(m_files.workingCopy())) << "the open must not create an empty database";
+    EXPECT_TRUE(m_log.contains("from levels.movegame.db")) << "Error: %s from %s";
+
+    m_files.ship(leveltest::fixtureLevelDB());
+    EXPECT_TRUE(data.getLevelDataFromDB(1, level)) << "the same DataLevel tries again";
+    EXPECT_EQ(level.id, 1u);
+}
+
+TEST_F(DataLevelDatabaseTest, VerifyFileFromResCopiesOnlyWhenAsked)
+{
+    const fs::path source = m_files.writableDir() / "source.bin";
+    const fs::path destination = m_files.writableDir() / "copy.bin";
+    DataLevel data;
+    leveltest::writeBytes(source, "first");
+    EXPECT_TRUE(data.verifyFileFromRes(destination.string(), source.string(), false));
+    EXPECT_EQ(leveltest::readBytes(destination), "first");
+
+    leveltest::writeBytes(source, "second");
+    EXPECT_TRUE(data.verifyFileFromRes(destination.string(), source.string(), false));
+    EXPECT_EQ(leveltest::readBytes(destination), "first") << "an existing copy stays";
+    EXPECT_TRUE(data.verifyFileFromRes(destination.string(), source.string(), true));
+    EXPECT_EQ(leveltest::readBytes(destination), "second") << "overwrite replaces it";
+
+    const fs::path other = m_files.writableDir() / "other.bin";
+    EXPECT_FALSE(data.verifyFileFromRes(other.string(), (m_files.writableDir() / "absent.bin").string(), false));
+    EXPECT_FALSE(data.verifyFileFromRes(other.string(), "", false));
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_TRUE(m_log.contains("cannot copy"));
+}
+
+TEST_F(DataLevelDatabaseTest, AFileThatIsNotADatabaseIsNoLevel)
+{
+    leveltest::writeBytes(m_files.shippedCopy(), std::string("not a database at all\n") + std::string(2048, '\x01'));
+    DataLevel data;
+    _Level_Data_ level = sentinelRecord();
+    EXPECT_FALSE(data.getLevelDataFromDB(1, level));
+    EXPECT_TRUE(sameRecord(level, sentinelRecord()));
+    EXPECT_TRUE(m_log.contains("file is not a database"));
+}
+
+TEST_F(DataLevelDatabaseTest, AnEmptyFileIsNoLevel)
+{
+    leveltest::writeBytes(m_files.shippedCopy(), "");
+    DataLevel data;
+    _Level_Data_ level;
+    EXPECT_FALSE(data.getLevelDataFromDB(1, level));
+    EXPECT_TRUE(m_log.contains("no such table: levels"));
+}
+
+TEST_F(DataLevelDatabaseTest, ATableWithoutTheLevelColumnsIsNoLevel)
+{
+    makeDatabase(m_files.shippedCopy(), {"CREATE TABLE levels (Id INTEGER PRIMARY KEY, Type, Col, Row);",
+                                         "INSERT INTO levels VALUES (1, 0, 3, 3);"});
+    DataLevel data;
+    _Level_Data_ level = sentinelRecord();
+    EXPECT_FALSE(data.getLevelDataFromDB(1, level));
+    EXPECT_TRUE(sameRecord(level, sentinelRecord()));
+    EXPECT_TRUE(m_log.contains("no \"Cells\" column"));
+}
+
+TEST_F(DataLevelDatabaseTest, ColumnNamesAreCaseSensitiveKeys)
+{
+    // The query's "id" finds the row; the dictionary keys keep the table's spelling.
+    makeDatabase(m_files.shippedCopy(), {"CREATE TABLE levels (id INTEGER PRIMARY KEY, type, col, row, cells, coins);",
+                                         "INSERT INTO levels VALUES (1, 0, 1, 1, '0:0', '0,0:R');"});
+    DataLevel data;
+    const pe::Value row = data.getDictFromDB(1);
+    ASSERT_TRUE(row.isDictionary());
+    EXPECT_EQ(row["cells"].asText(), "0:0") << "only \"Cells\" is split";
+    _Level_Data_ level;
+    EXPECT_FALSE(data.getLevelDataFromDB(1, level));
+}
+
+TEST_F(DataLevelDatabaseTest, TheRowDictionary)
+{
+    makeDatabase(m_files.shippedCopy(),
+                 {"CREATE TABLE levels (Id INTEGER PRIMARY KEY, Type, Col, Row, Cells, Coins, Hints, Extra);",
+                  "INSERT INTO levels VALUES (8, 0, 3, 3, '0:1,2;1:0', '1,0:R;', NULL, 'kept');"});
+    DataLevel data;
+    const pe::Value row = data.getDictFromDB(8);
+    ASSERT_TRUE(row.isDictionary());
+    EXPECT_EQ(row.asDictionary().keys(),
+              (std::vector<std::string>{"Id", "Type", "Col", "Row", "Cells", "Coins", "Hints", "Extra"}));
+    ASSERT_TRUE(row["Cells"].isArray());
+    ASSERT_EQ(row["Cells"].size(), 2u);
+    EXPECT_EQ(row["Cells"][0].asText(), "0:1,2");
+    EXPECT_EQ(row["Cells"][1].asText(), "1:0");
+    ASSERT_EQ(row["Coins"].size(), 1u) << "a trailing ';' adds no empty element";
+    EXPECT_EQ(row["Id"].asText(), "8");
+    EXPECT_TRUE(row["Hints"].isString());
+    EXPECT_EQ(row["Hints"].asText(), "") << "SQL NULL reads as the empty text";
+    EXPECT_EQ(row["Extra"].asText(), "kept");
+}
+
+TEST_F(DataLevelDatabaseTest, NullColumns)
+{
+    makeDatabase(m_files.shippedCopy(), {kLevelsTable, insertLevel(1, "0", "2", "1", "0:0,1", "0,0:R", "NULL"),
+                                         insertLevel(2, "0", "2", "1", "NULL", "0,0:R"),
+                                         insertLevel(3, "NULL", "NULL", "NULL", "NULL", "NULL", "NULL")});
+    DataLevel data;
+    _Level_Data_ level;
+    ASSERT_TRUE(data.getLevelDataFromDB(1, level)) << "a NULL hint text is no hints";
+    EXPECT_TRUE(level.hints.empty());
+    level = sentinelRecord();
+    EXPECT_FALSE(data.getLevelDataFromDB(2, level));
+    EXPECT_FALSE(data.getLevelDataFromDB(3, level));
+    EXPECT_TRUE(sameRecord(level, sentinelRecord()));
+    ASSERT_TRUE(data.getDictFromDB(2)["Cells"].isArray());
+    EXPECT_EQ(data.getDictFromDB(2)["Cells"].size(), 0u);
+}
+
+TEST_F(DataLevelDatabaseTest, BadRowsAreNeverLevels)
+{
+    std::string manyCells;
+    for (int i = 0; i < 10000; ++i) {
+        manyCells += std::to_string(i % 3) + ":" + std::to_string(i % 5) + ";";
+    }
+    std::vector<std::string> statements{
+        kLevelsTable,
+        insertLevel(1, "0", "3", "3", manyCells, "0,0:R"),
+        insertLevel(2, "0", "3", "3", "0:0,1,2", "99999999999999999999999,0:R"),
+        insertLevel(3, "0", "3", "3", "0:0,-1", "0,0:R"),
+        insertLevel(4, "0", "3", "3", "0:0,1", "-1,-1:R"),
+        insertLevel(5, "0", "3", "3", "0:0,\xe0\xb8\x81\xff", "0,0:\xc3\xa9"),
+        insertLevel(6, "", "", "", "", ""),
+        insertLevel(7, "0", "-5", "99999999999", "0:0", "0,0:R"),
+        insertLevel(8, "0", "3", "3", ";;;;", ";;;"),
+        insertLevel(9, "0", "3", "3", "0:0,1", "0,0:R;0,0:L"),
+    };
+    makeDatabase(m_files.shippedCopy(), statements);
+    DataLevel data;
+    for (long id = 1; id <= 9; ++id) {
+        const std::size_t linesBefore = m_log.lines().size();
+        _Level_Data_ level = sentinelRecord();
+        EXPECT_FALSE(data.getLevelDataFromDB(id, level)) << "row " << id;
+        EXPECT_TRUE(sameRecord(level, sentinelRecord())) << "row " << id;
+        EXPECT_GT(m_log.lines().size(), linesBefore) << "row " << id << " was refused without a log line";
+    }
+}
+
+TEST_F(DataLevelDatabaseTest, EveryShippedLevelReads)
+{
+    m_files.ship(leveltest::shippedLevelDB());
+    SQLiteDB db;
+    ASSERT_TRUE(db.OpenConnection(leveltest::shippedLevelDB().string(), false));
+    ASSERT_NE(db.ExcuteSelect("SELECT Id FROM levels ORDER BY Id;"), nullptr);
+    std::vector<long> ids;
+    while (db.Next()) {
+        ids.push_back(std::stol(db.ColomnData(0)));
+    }
+    db.Release();
+    ASSERT_FALSE(ids.empty());
+
+    DataLevel data;
+    for (long id : ids) {
+        _Level_Data_ level;
+        ASSERT_TRUE(data.getLevelDataFromDB(id, level)) << "shipped level " << id;
+        EXPECT_EQ(level.id, static_cast<std::uint32_t>(id));
+    }
+    EXPECT_TRUE(m_log.lines().empty()) << m_log.lines().front();
+}
+
+} // namespace

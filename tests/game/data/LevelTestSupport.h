@@ -1,0 +1,155 @@
+#pragma once
+
+// Helpers for the level-data tests: a private temporary directory, FileUtils
+// pointed at it, and captured log lines.
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace leveltest {
+
+// A fresh directory from mkdtemp, removed with everything in it.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-leveldata-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            m_path = pattern;
+        }
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        if (!m_path.empty()) {
+            std::filesystem::remove_all(m_path, ec);
+        }
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Collects every log line while alive.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        m_previous = pe::setLogSink([this](const std::string& line) { m_lines.push_back(line); });
+    }
+    ~LogCapture() { pe::setLogSink(m_previous); }
+
+    const std::vector<std::string>& lines() const { return m_lines; }
+    bool contains(const std::string& text) const
+    {
+        for (const std::string& line : m_lines) {
+            if (line.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    pe::LogSink m_previous;
+    std::vector<std::string> m_lines;
+};
+
+// A level text fit for a test name: bytes that ctest or a terminal would
+// take apart are written as \xNN.
+inline std::string printableText(const std::string& text)
+{
+    static const std::string kEscaped = ";\"\\#$[]";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c > 0x20 && c < 0x7f && kEscaped.find(static_cast<char>(c)) == std::string::npos) {
+            out += static_cast<char>(c);
+        } else {
+            const char* digits = "0123456789abcdef";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out.empty() ? "(empty)" : out;
+}
+
+inline std::string readBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// The database built from tests/fixtures/levels/levels.txt.
+inline std::filesystem::path fixtureLevelDB()
+{
+    return std::filesystem::path(PELMORA_BINARY_DIR) / "fixtures" / "level" / "levels.movegame.db";
+}
+
+// The shipped database built from assets/level/levels.txt.
+inline std::filesystem::path shippedLevelDB()
+{
+    return std::filesystem::path(PELMORA_BINARY_DIR) / "assets" / "level" / "levels.movegame.db";
+}
+
+// A resource root and a writable directory inside a TempDir, with the
+// process-wide FileUtils pointed at them for the life of the object.
+class LevelFiles {
+public:
+    LevelFiles()
+        : m_previousRoots(pe::FileUtils::getInstance().getResourceRoots()),
+          m_previousSearchPaths(pe::FileUtils::getInstance().getSearchPaths())
+    {
+        std::filesystem::create_directories(resourceRoot() / "level");
+        std::filesystem::create_directories(writableDir());
+        pe::FileUtils& files = pe::FileUtils::getInstance();
+        files.setResourceRoots({resourceRoot().string()});
+        files.setSearchPaths({});
+        files.setWritablePath(writableDir().string());
+    }
+    ~LevelFiles()
+    {
+        pe::FileUtils& files = pe::FileUtils::getInstance();
+        files.setResourceRoots(m_previousRoots);
+        files.setSearchPaths(m_previousSearchPaths);
+        files.setWritablePath("");
+    }
+
+    std::filesystem::path resourceRoot() const { return m_dir.path() / "res"; }
+    std::filesystem::path writableDir() const { return m_dir.path() / "data"; }
+    std::filesystem::path shippedCopy() const { return resourceRoot() / "level" / "levels.movegame.db"; }
+    std::filesystem::path workingCopy() const { return writableDir() / "levels.movegame.db"; }
+
+    // Ships the given database file as level/levels.movegame.db.
+    void ship(const std::filesystem::path& database) const
+    {
+        std::filesystem::copy_file(database, shippedCopy(), std::filesystem::copy_options::overwrite_existing);
+    }
+
+private:
+    TempDir m_dir;
+    std::vector<std::string> m_previousRoots;
+    std::vector<std::string> m_previousSearchPaths;
+};
+
+} // namespace leveltest
