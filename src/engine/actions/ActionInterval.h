@@ -14,7 +14,11 @@ public:
     float step(float dt) override;
     bool isDone() const override { return m_done; }
 
-    // Applies the state at progress t (0 start, 1 end value, exactly).
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override = 0;
+
+    // Applies the state at progress t: 0 is the start, exactly 1 the end
+    // value; easings may pass values slightly outside 0..1 (overshoot).
     virtual void update(float t) = 0;
 
     // Seconds consumed so far.
@@ -22,6 +26,15 @@ public:
 
 protected:
     explicit ActionInterval(float duration);
+
+    // Hands a new action to the autorelease pool, copying this one's tag.
+    template <class T>
+    T* finishCopy(T* copy) const
+    {
+        copy->setTag(getTag());
+        copy->autorelease();
+        return copy;
+    }
 
 private:
     float m_elapsed = 0.0f;
