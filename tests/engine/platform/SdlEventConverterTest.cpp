@@ -1,6 +1,6 @@
 #include "engine/platform/SdlEventConverter.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 namespace pe {
