@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -13,7 +14,7 @@
 #include "game/services/TempDirectory.h"
 
 // Engine state the service managers read, pointed at one fixture folder: its
-// resource root with the search path "sd", a fresh writable directory (and
+// resource root with its search paths ("sd" unless told), a fresh writable directory (and
 // key-value store), an empty sprite-frame cache, a fresh audio engine, and the
 // log captured. Everything is put back afterwards.
 class ServicesTestEnvironment {
@@ -23,13 +24,13 @@ public:
         return std::string(PELMORA_TEST_DIR) + "/game/fixtures/services/" + name;
     }
 
-    explicit ServicesTestEnvironment(const std::string& root)
+    explicit ServicesTestEnvironment(const std::string& root, std::vector<std::string> searchPaths = {"sd"})
         : m_roots(pe::FileUtils::getInstance().getResourceRoots()),
           m_searchPaths(pe::FileUtils::getInstance().getSearchPaths())
     {
         pe::FileUtils& files = pe::FileUtils::getInstance();
         files.setResourceRoots({root});
-        files.setSearchPaths({"sd"});
+        files.setSearchPaths(std::move(searchPaths));
         files.setWritablePath(m_writable.slashed());
         pe::KeyValueStore::getInstance().reload();
         pe::SpriteFrameCache::getInstance().removeSpriteFrames();
