@@ -1,0 +1,170 @@
+#include "engine/base/AutoreleasePool.h"
+#include "engine/io/TempDirectory.h"
+#include "engine/platform/AppDelegate.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/LogCapture.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace pe {
+namespace {
+
+// A fresh scene manager for each test, so scenes of one run do not leak into the next.
+struct FreshDirector : Director {};
+
+// Runs one red scene whose colour turns green after half a second of game time.
+class SceneDelegate : public AppDelegate {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        ++launches;
+        if (!launchSucceeds) return false;
+        Application* app = Application::getInstance();
+        if (openOwnView && !app->hasView()) app->openView("Pelmora test");
+        Director* director = Director::getInstance();
+        frameAtLaunch = director->getFrameSize();
+        Scene* scene = Scene::create();
+        LayerColor* layer = LayerColor::create(Color4B(255, 0, 0, 255));
+        scene->addChild(layer);
+        layer->scheduleOnce([layer](float) { layer->setColor(Color3B(0, 255, 0)); }, 0.5f, "turn-green");
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+    bool launchSucceeds = true;
+    bool openOwnView = true;
+    int launches = 0;
+    Size frameAtLaunch;
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Director::setInstance(new FreshDirector()); }
+    void TearDown() override
+    {
+        Director::setInstance(new FreshDirector());
+        AutoreleasePool::instance().drain();
+    }
+
+    RunOptions headless(int width = 64, int height = 96)
+    {
+        RunOptions options;
+        options.headless = true;
+        options.frameWidth = width;
+        options.frameHeight = height;
+        options.frameSizeGiven = true;
+        return options;
+    }
+
+    test::TempDirectory dir;
+    SceneDelegate delegate;
+};
+
+TEST_F(ApplicationTest, HeadlessClockStepsOneFrameIntervalPerFrame)
+{
+    RunOptions options = headless();
+    options.quitAfterSeconds = 1.0;
+    Application app(delegate, options);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(delegate.launches, 1);
+    EXPECT_EQ(app.getFrameCount(), 60u) << "one second at 1/60 s per frame";
+    EXPECT_DOUBLE_EQ(app.getElapsedSeconds(), 1.0);
+    EXPECT_TRUE(app.isHeadless());
+    EXPECT_EQ(delegate.frameAtLaunch, Size(64, 96)) << "the frame is the off-screen surface's size";
+}
+
+TEST_F(ApplicationTest, ScreenshotsAreTakenAtTheirTimes)
+{
+    RunOptions options = headless();
+    options.screenshots = {{dir.file("late.png"), 0.9}, {dir.file("early.png"), 0.25}};
+    options.quitAfterSeconds = 1.0;
+    Application app(delegate, options);
+    ASSERT_EQ(app.run(), 0);
+    const Image early = Image::load(dir.file("early.png"));
+    const Image late = Image::load(dir.file("late.png"));
+    ASSERT_EQ(early.width(), 64);
+    ASSERT_EQ(early.height(), 96);
+    EXPECT_EQ(early.pixel(32, 48), Color4B(255, 0, 0, 255)) << "before the colour change at 0.5 s";
+    ASSERT_FALSE(late.empty());
+    EXPECT_EQ(late.pixel(32, 48), Color4B(0, 255, 0, 255));
+}
+
+TEST_F(ApplicationTest, RunsAreReproducible)
+{
+    RunOptions options = headless();
+    options.screenshots = {{dir.file("a.png"), 0.5}};
+    options.quitAfterSeconds = 0.5;
+    {
+        Application app(delegate, options);
+        ASSERT_EQ(app.run(), 0);
+    }
+    Director::setInstance(new FreshDirector());
+    options.screenshots = {{dir.file("b.png"), 0.5}};
+    Application again(delegate, options);
+    ASSERT_EQ(again.run(), 0);
+    const Image a = Image::load(dir.file("a.png"));
+    const Image b = Image::load(dir.file("b.png"));
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.width(), b.width());
+    EXPECT_TRUE(std::equal(a.data(), a.data() + a.pitch() * a.height(), b.data()));
+}
+
+TEST_F(ApplicationTest, ScreenshotOnRequestAndViewOpenedForTheDelegate)
+{
+    delegate.openOwnView = false;
+    RunOptions options = headless(40, 60);
+    options.quitAfterSeconds = 0.1;
+    Application app(delegate, options);
+    app.requestScreenshot(dir.file("asked.png"));
+    ASSERT_EQ(app.run(), 0);
+    EXPECT_TRUE(app.hasView());
+    const Image asked = Image::load(dir.file("asked.png"));
+    ASSERT_EQ(asked.width(), 40);
+    EXPECT_EQ(asked.pixel(0, 0), Color4B(255, 0, 0, 255));
+}
+
+TEST_F(ApplicationTest, ScreenshotAfterTheEndIsReported)
+{
+    RunOptions options = headless();
+    options.screenshots = {{dir.file("never.png"), 5.0}};
+    options.quitAfterSeconds = 0.2;
+    test::LogCapture log;
+    Application app(delegate, options);
+    ASSERT_EQ(app.run(), 0);
+    EXPECT_EQ(log.count("never.png at 5.000 s not taken"), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never.png")));
+}
+
+TEST_F(ApplicationTest, ZeroOrNegativeFrameSizesAreRefused)
+{
+    for (const auto& [w, h] : {std::pair{0, 960}, std::pair{640, 0}, std::pair{-640, 960}, std::pair{640, -1}}) {
+        test::LogCapture log;
+        RunOptions options = headless(w, h);
+        Application app(delegate, options);
+        EXPECT_EQ(app.run(), RunOptions::kUsageExitStatus) << w << "x" << h;
+        EXPECT_EQ(log.count("refused: width and height must be positive"), 1u) << w << "x" << h;
+        EXPECT_FALSE(app.hasView());
+    }
+    EXPECT_EQ(delegate.launches, 0) << "refused before launching";
+}
+
+TEST_F(ApplicationTest, FailedLaunchEndsWithStatusOne)
+{
+    delegate.launchSucceeds = false;
+    test::LogCapture log;
+    Application app(delegate, headless());
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_EQ(log.count("launching failed"), 1u);
+}
+
+} // namespace
+} // namespace pe
