@@ -4,7 +4,10 @@
 // pictures and property-list documents.
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/scene/Node.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,26 @@ inline Image quadrantImage(int width, int height, Color4B tl, Color4B tr, Color4
 inline std::string plistDocument(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+}
+
+// Draws a node tree the way a frame does (visit into a draw list under the
+// camera of the design area, then the software renderer) and reads the
+// pixels back. The frame is design size x scale pixels.
+inline Image renderNode(Node* root, Size design, float scale, Color4B background)
+{
+    auto backend = RenderBackend::createHeadless(static_cast<int>(design.width * scale),
+                                                 static_cast<int>(design.height * scale));
+    if (!backend) {
+        ADD_FAILURE() << "no headless renderer";
+        return {};
+    }
+    backend->setViewTransform(scale, Vec2());
+    DrawList list;
+    list.setCamera(Camera(design));
+    root->visit(list, Mat4::identity(), true);
+    backend->clear(background);
+    backend->draw(list);
+    return backend->readPixels();
 }
 
 // Drains the autorelease pool, as the scene manager does at the end of a frame.
