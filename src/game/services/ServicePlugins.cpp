@@ -1,6 +1,7 @@
 #include "game/services/ServicePlugins.h"
 
 #include "game/services/AnalyticsJsonLinesPlugin.h"
+#include "game/services/OfflineSocialPlugin.h"
 
 namespace ServicePlugins {
 
@@ -8,6 +9,12 @@ namespace {
 std::unique_ptr<AnalyticsPlugin>& analyticsSlot()
 {
     static std::unique_ptr<AnalyticsPlugin> plugin = std::make_unique<AnalyticsJsonLinesPlugin>();
+    return plugin;
+}
+
+std::unique_ptr<SocialPlugin>& socialSlot()
+{
+    static std::unique_ptr<SocialPlugin> plugin = std::make_unique<OfflineSocialPlugin>();
     return plugin;
 }
 } // namespace
@@ -20,6 +27,16 @@ AnalyticsPlugin& analytics()
 void setAnalytics(std::unique_ptr<AnalyticsPlugin> plugin)
 {
     analyticsSlot() = plugin ? std::move(plugin) : std::make_unique<AnalyticsJsonLinesPlugin>();
+}
+
+SocialPlugin& social()
+{
+    return *socialSlot();
+}
+
+void setSocial(std::unique_ptr<SocialPlugin> plugin)
+{
+    socialSlot() = plugin ? std::move(plugin) : std::make_unique<OfflineSocialPlugin>();
 }
 
 } // namespace ServicePlugins

@@ -3,6 +3,7 @@
 #include <memory>
 
 class AnalyticsPlugin;
+class SocialPlugin;
 
 // The plugins that stand between the game and outside services. Until one is
 // installed, the offline stand-in is used. Installing replaces the plugin for
@@ -12,5 +13,8 @@ namespace ServicePlugins {
 
 AnalyticsPlugin& analytics();
 void setAnalytics(std::unique_ptr<AnalyticsPlugin> plugin);
+
+SocialPlugin& social();
+void setSocial(std::unique_ptr<SocialPlugin> plugin);
 
 } // namespace ServicePlugins
