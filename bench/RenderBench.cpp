@@ -1,0 +1,194 @@
+// Frame cost of 500 sprites from one atlas at 640x960 (design 320x480, view
+// scale 2): scene visit, draw list and software rendering, against a
+// baseline that draws the same 500 quads with direct SDL_RenderGeometry
+// calls on an identical software renderer. Prints the ratio at the end.
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSprites = 500;
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 960;
+constexpr float kViewScale = 2.0f;
+constexpr pe::Size kDesign(320, 480);
+// The atlas: 4x4 frames of 48x48 pixels, high density (24x24 points each).
+constexpr int kAtlasSide = 256;
+constexpr int kFramePixels = 48;
+constexpr int kFramesPerRow = 4;
+constexpr float kDensity = 2.0f;
+
+// One quad as both sides draw it: a frame and where its centre goes.
+struct Placement {
+    int frame;
+    pe::Vec2 centre;
+};
+
+std::vector<Placement> placements()
+{
+    std::vector<Placement> out;
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFF;
+    };
+    for (int i = 0; i < kSprites; ++i) {
+        out.push_back({i % (kFramesPerRow * kFramesPerRow),
+                       pe::Vec2(12.0f + static_cast<float>(next() % 296), 12.0f + static_cast<float>(next() % 456))});
+    }
+    return out;
+}
+
+pe::Image atlasImage()
+{
+    pe::Image atlas(kAtlasSide, kAtlasSide, pe::Color4B(0, 0, 0, 0));
+    for (int y = 0; y < kAtlasSide; ++y) {
+        for (int x = 0; x < kAtlasSide; ++x) {
+            const int fx = x % 64;
+            const int fy = y % 64;
+            if (fx < kFramePixels && fy < kFramePixels) {
+                const bool ring = (fx - 24) * (fx - 24) + (fy - 24) * (fy - 24) < 22 * 22;
+                atlas.setPixel(x, y, ring ? pe::Color4B(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 180, 255)
+                                          : pe::Color4B(255, 255, 255, 40));
+            }
+        }
+    }
+    return atlas;
+}
+
+pe::Rect frameRect(int frame)
+{
+    return pe::Rect(static_cast<float>((frame % kFramesPerRow) * 64), static_cast<float>((frame / kFramesPerRow) * 64),
+                    kFramePixels, kFramePixels);
+}
+
+void BM_EngineFrame(benchmark::State& state)
+{
+    auto backend = pe::RenderBackend::createHeadless(kFrameWidth, kFrameHeight);
+    if (!backend) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    backend->setViewTransform(kViewScale, pe::Vec2());
+    pe::Texture* atlas = pe::Texture::createWithImage(atlasImage());
+    pe::RefPtr<pe::Node> root = pe::Node::create();
+    for (const Placement& p : placements()) {
+        pe::Sprite* sprite =
+            pe::Sprite::createWithSpriteFrame(pe::SpriteFrame::create(atlas, frameRect(p.frame), false, {}, {}, kDensity));
+        sprite->setPosition(p.centre);
+        root->addChild(sprite);
+    }
+    pe::AutoreleasePool::instance().drain();
+    pe::DrawList list;
+    list.setCamera(pe::Camera(kDesign));
+    for (auto _ : state) {
+        list.clear();
+        root->visit(list, pe::Mat4::identity(), false);
+        backend->clear(pe::Color4B(0, 0, 0, 255));
+        backend->draw(list);
+        backend->present();
+    }
+    state.counters["triangles"] = static_cast<double>(list.getTriangleCount());
+    state.counters["geometry_calls"] = static_cast<double>(backend->getLastDrawCalls());
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DirectGeometry(benchmark::State& state)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    const pe::Image image = atlasImage();
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.data()), image.width(),
+                                                             image.height(), 32, image.pitch(), SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* texture = renderer && pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
+    if (!texture) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const std::vector<Placement> quads = placements();
+    const int indices[6] = {0, 1, 3, 0, 3, 2};
+    const float half = kFramePixels / kDensity * 0.5f;
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (const Placement& q : quads) {
+            const pe::Rect r = frameRect(q.frame);
+            const float u0 = r.origin.x / kAtlasSide;
+            const float v0 = r.origin.y / kAtlasSide;
+            const float u1 = (r.origin.x + r.size.width) / kAtlasSide;
+            const float v1 = (r.origin.y + r.size.height) / kAtlasSide;
+            const float left = (q.centre.x - half) * kViewScale;
+            const float right = (q.centre.x + half) * kViewScale;
+            const float top = kFrameHeight - (q.centre.y + half) * kViewScale;
+            const float bottom = kFrameHeight - (q.centre.y - half) * kViewScale;
+            const SDL_Color white{255, 255, 255, 255};
+            // Bottom-left, bottom-right, top-left, top-right.
+            const SDL_Vertex v[4] = {{{left, bottom}, white, {u0, v1}},
+                                     {{right, bottom}, white, {u1, v1}},
+                                     {{left, top}, white, {u0, v0}},
+                                     {{right, top}, white, {u1, v0}}};
+            SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
+        }
+        SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(pixels);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DirectGeometry)->Unit(benchmark::kMillisecond);
+
+// Remembers each benchmark's time per iteration to print the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                m_seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatio() const
+    {
+        const auto engine = m_seconds.find("BM_EngineFrame");
+        const auto direct = m_seconds.find("BM_DirectGeometry");
+        if (engine != m_seconds.end() && direct != m_seconds.end() && direct->second > 0) {
+            std::printf("engine frame %.3f ms, direct SDL_RenderGeometry %.3f ms, ratio %.2f (target <= 1.30)\n",
+                        engine->second * 1e3, direct->second * 1e3, engine->second / direct->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio();
+    benchmark::Shutdown();
+    return 0;
+}
