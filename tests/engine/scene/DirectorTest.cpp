@@ -1,0 +1,239 @@
+#include "engine/scene/SceneTestSupport.h"
+
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/TransitionCrossFade.h"
+#include "engine/scene/TransitionFlipX.h"
+#include "engine/scene/TransitionSlideInR.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace pe::test {
+namespace {
+
+class DirectorTest : public SceneTest {
+protected:
+    std::vector<std::string> journal;
+
+    RecordingScene* scene(const std::string& name) { return RecordingScene::create(name, &journal); }
+
+    // Hooks only (no draws, no updates).
+    std::vector<std::string> hooks() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& e : journal) {
+            if (e.find(":draw") == std::string::npos && e.find(":update") == std::string::npos) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
+};
+
+using TransitionFactory = std::function<TransitionScene*(float, Scene*)>;
+
+class TransitionOrderTest : public DirectorTest, public ::testing::WithParamInterface<TransitionFactory> {};
+
+TEST_P(TransitionOrderTest, NewSceneEntersBeforeOldExitsAndFinishesAfter)
+{
+    const int before = RecordingScene::alive();
+    director()->runWithScene(scene("A"));
+    frames(1);
+    journal.clear();
+
+    director()->replaceScene(GetParam()(0.5f, scene("B")));
+    frames(1);
+    EXPECT_EQ(hooks(), (std::vector<std::string>{"A:exitStart", "B:enter"}));
+    EXPECT_FALSE(director()->getEventDispatcher().isEnabled());
+
+    frames(29);
+    EXPECT_EQ(hooks().size(), 2u); // still running at 29/60 s
+    frames(2);
+    EXPECT_EQ(hooks(), (std::vector<std::string>{"A:exitStart", "B:enter", "A:exit", "B:enterDone"}));
+    EXPECT_TRUE(director()->getEventDispatcher().isEnabled());
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+    ASSERT_NE(director()->getRunningScene(), nullptr);
+    EXPECT_EQ(director()->getRunningScene()->getPosition(), (Vec2{0.0f, 0.0f}));
+    EXPECT_EQ(director()->getRunningScene()->getRotation3D(), (Vec3{}));
+    EXPECT_EQ(RecordingScene::alive(), before + 1); // A is gone
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TransitionOrderTest,
+    ::testing::Values(TransitionFactory([](float d, Scene* s) -> TransitionScene* { return TransitionCrossFade::create(d, s); }),
+                      TransitionFactory([](float d, Scene* s) -> TransitionScene* { return TransitionFlipX::create(d, s); }),
+                      TransitionFactory([](float d, Scene* s) -> TransitionScene* { return TransitionSlideInR::create(d, s); })));
+
+TEST_F(DirectorTest, PushKeepsTheSceneBelowAndPopBringsItBack)
+{
+    RecordingScene* a = scene("A");
+    director()->runWithScene(a);
+    frames(1);
+    int ticks = 0;
+    a->schedule([&](float) { ++ticks; }, 0.0f, "tick");
+    journal.clear();
+
+    director()->pushScene(scene("B"));
+    frames(1);
+    EXPECT_EQ(hooks(), (std::vector<std::string>{"A:exitStart", "A:exit", "B:enter", "B:enterDone"}));
+    EXPECT_EQ(director()->getSceneCount(), 2u);
+    const int ticksBelow = ticks;
+    frames(5);
+    EXPECT_EQ(ticks, ticksBelow); // off stage: its timer waits
+    journal.clear();
+
+    director()->popScene();
+    frames(1);
+    EXPECT_EQ(hooks(), (std::vector<std::string>{"B:exitStart", "B:exit", "A:enter", "A:enterDone"}));
+    EXPECT_EQ(director()->getRunningScene(), a);
+    EXPECT_TRUE(a->isScheduled("tick")); // a pushed-over scene is not cleaned up
+}
+
+TEST_F(DirectorTest, PoppingTheLastSceneEndsTheDirector)
+{
+    const int before = RecordingScene::alive();
+    director()->runWithScene(scene("A"));
+    frames(1);
+    director()->popScene();
+    frames(1);
+    EXPECT_TRUE(director()->isEnded());
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_EQ(RecordingScene::alive(), before);
+}
+
+// What a game-side director subclass does with the protected stack: pop with
+// a slide-in of the scene below.
+class StackDirector : public Director {
+public:
+    void popWithSlide(float duration)
+    {
+        m_scenesStack.pop_back();
+        if (m_scenesStack.empty()) {
+            end();
+            return;
+        }
+        TransitionScene* slide = TransitionSlideInR::create(duration, m_scenesStack.back().get());
+        m_scenesStack.back() = slide;
+        m_sendCleanupToScene = true;
+        m_nextScene = slide;
+    }
+};
+
+TEST_F(DirectorTest, SubclassReachesTheStackToPopWithATransition)
+{
+    Director::setInstance(new StackDirector());
+    auto* stack = dynamic_cast<StackDirector*>(Director::getInstance());
+    ASSERT_NE(stack, nullptr);
+    stack->setFrameSize({320.0f, 480.0f});
+    const int before = RecordingScene::alive();
+    RecordingScene* a = scene("A");
+    stack->runWithScene(a);
+    frames(1);
+    stack->pushScene(scene("B"));
+    frames(1);
+    journal.clear();
+
+    stack->popWithSlide(0.5f);
+    frames(1);
+    EXPECT_EQ(hooks(), (std::vector<std::string>{"B:exitStart", "A:enter"}));
+    EXPECT_GT(a->getPositionX(), 0.0f); // sliding in from the right
+    frames(32);
+    EXPECT_EQ(hooks(), (std::vector<std::string>{"B:exitStart", "A:enter", "B:exit", "A:enterDone"}));
+    EXPECT_EQ(stack->getRunningScene(), a);
+    EXPECT_EQ(stack->getSceneCount(), 1u);
+    EXPECT_EQ(a->getPositionX(), 0.0f);
+    EXPECT_EQ(RecordingScene::alive(), before + 1);
+
+    stack->popWithSlide(0.5f); // the last one: the application ends
+    frames(1);
+    EXPECT_TRUE(stack->isEnded());
+}
+
+TEST_F(DirectorTest, ReplacingAnUnfinishedTransitionStillEntersTheNewScene)
+{
+    const int before = RecordingScene::alive();
+    director()->runWithScene(scene("A"));
+    frames(1);
+    director()->replaceScene(TransitionCrossFade::create(0.5f, scene("B")));
+    frames(5);
+    journal.clear();
+    director()->replaceScene(scene("C"));
+    frames(1);
+    const auto h = hooks();
+    EXPECT_NE(std::find(h.begin(), h.end(), "C:enter"), h.end());
+    EXPECT_NE(std::find(h.begin(), h.end(), "B:exit"), h.end());
+    EXPECT_NE(std::find(h.begin(), h.end(), "A:exit"), h.end());
+    EXPECT_TRUE(director()->getEventDispatcher().isEnabled());
+    frames(40);
+    EXPECT_EQ(director()->getRunningScene()->getChildrenCount(), 0u);
+    EXPECT_EQ(RecordingScene::alive(), before + 1);
+}
+
+struct ViewCase {
+    Size frame;
+    float scale;
+    Size visible;
+};
+
+class ViewGeometryTest : public SceneTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(ViewGeometryTest, FixedWidthKeepsDesignWidthAndFollowsAspect)
+{
+    const ViewCase c = GetParam();
+    director()->setFrameSize(c.frame);
+    director()->setDesignResolutionSize(320.0f, 480.0f, ResolutionPolicy::FixedWidth);
+    EXPECT_FLOAT_EQ(director()->getViewScale(), c.scale);
+    EXPECT_FLOAT_EQ(director()->getVisibleSize().width, c.visible.width);
+    EXPECT_NEAR(director()->getVisibleSize().height, c.visible.height, 1e-3f);
+    EXPECT_EQ(director()->getVisibleOrigin(), (Vec2{0.0f, 0.0f}));
+    // The top-left pixel is the top-left design point.
+    const Vec2 topLeft = director()->convertToDesign({0.0f, 0.0f});
+    EXPECT_NEAR(topLeft.y, c.visible.height, 1e-3f);
+    const Vec2 bottomRight = director()->convertToDesign({c.frame.width, c.frame.height});
+    EXPECT_NEAR(bottomRight.x, 320.0f, 1e-3f);
+    EXPECT_NEAR(bottomRight.y, 0.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ViewGeometryTest,
+                         ::testing::Values(ViewCase{{320.0f, 480.0f}, 1.0f, {320.0f, 480.0f}},
+                                           ViewCase{{640.0f, 960.0f}, 2.0f, {320.0f, 480.0f}},
+                                           ViewCase{{640.0f, 1136.0f}, 2.0f, {320.0f, 568.0f}},
+                                           ViewCase{{720.0f, 1280.0f}, 2.25f, {320.0f, 568.8889f}},
+                                           ViewCase{{768.0f, 1024.0f}, 2.4f, {320.0f, 426.6667f}}));
+
+TEST_F(DirectorTest, MainLoopDrawsIntoTheCallbackAndIdlesWhenStopped)
+{
+    Scene* s = runScene();
+    s->addChild(LayerColor::create({255, 0, 0, 255}, 10.0f, 10.0f));
+    std::size_t triangles = 0;
+    director()->setRenderCallback([&](const DrawList& list) { triangles = list.getTriangleCount(); });
+    frames(1);
+    EXPECT_EQ(triangles, 2u);
+
+    const auto framesBefore = director()->getTotalFrames();
+    director()->stopAnimation();
+    frames(3);
+    EXPECT_EQ(director()->getTotalFrames(), framesBefore);
+    director()->startAnimation();
+    frames(1);
+    EXPECT_EQ(director()->getTotalFrames(), framesBefore + 1);
+    director()->setRenderCallback(nullptr);
+}
+
+TEST_F(DirectorTest, NullScenesAndBadSizesAreRefused)
+{
+    director()->runWithScene(nullptr);
+    director()->replaceScene(nullptr);
+    director()->pushScene(nullptr);
+    director()->popScene();
+    director()->setFrameSize({0.0f, 100.0f});
+    director()->setAnimationInterval(0.0);
+    frames(1);
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_EQ(director()->getFrameSize(), (Size{320.0f, 480.0f}));
+    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_EQ(TransitionCrossFade::create(0.5f, nullptr), nullptr);
+}
+
+} // namespace
+} // namespace pe::test
