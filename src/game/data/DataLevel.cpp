@@ -140,6 +140,15 @@ std::uint32_t readCoinNumber(const std::string& text, std::size_t* faults)
     return number;
 }
 
+// "(x,y)" for a log line.
+template <class Number>
+std::string position(Number x, Number y)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "(%lld,%lld)", static_cast<long long>(x), static_cast<long long>(y));
+    return text;
+}
+
 std::vector<std::string> splitText(const std::string& text, char separator)
 {
     std::vector<std::string> pieces;
@@ -422,10 +431,10 @@ bool DataLevel::isLevelDataPlayable(const _Level_Data_& level, std::string* reas
     std::set<std::pair<std::int32_t, std::int32_t>> cells;
     for (const GridData_& cell : level.cells) {
         if (cell.x < 0 || cell.y < 0 || cell.x >= columns || cell.y >= rows) {
-            return refuse("cell (" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ") is outside the grid");
+            return refuse("cell " + position(cell.x, cell.y) + " is outside the grid");
         }
         if (!cells.insert({cell.x, cell.y}).second) {
-            return refuse("cell (" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ") appears twice");
+            return refuse("cell " + position(cell.x, cell.y) + " appears twice");
         }
     }
     if (level.coins.empty()) {
@@ -438,7 +447,7 @@ bool DataLevel::isLevelDataPlayable(const _Level_Data_& level, std::string* reas
                           && coin.gridY <= static_cast<std::uint32_t>(kMaxRows);
         const std::pair<std::int32_t, std::int32_t> at{static_cast<std::int32_t>(coin.gridX),
                                                         static_cast<std::int32_t>(coin.gridY)};
-        const std::string where = "(" + std::to_string(coin.gridX) + "," + std::to_string(coin.gridY) + ")";
+        const std::string where = position(coin.gridX, coin.gridY);
         if (!fits || cells.count(at) == 0) {
             return refuse("coin at " + where + " stands on no cell");
         }

@@ -39,7 +39,13 @@ std::string describe(const std::vector<GridData_>& cells)
 {
     std::string out;
     for (const GridData_& c : cells) {
-        out += "(" + std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.value) + ")";
+        out += '(';
+        out += std::to_string(c.x);
+        out += ',';
+        out += std::to_string(c.y);
+        out += ',';
+        out += std::to_string(c.value);
+        out += ')';
     }
     return out;
 }
