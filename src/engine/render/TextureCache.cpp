@@ -4,7 +4,20 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Texture.h"
 
+#include <filesystem>
+
 namespace pe {
+
+namespace {
+
+// One key per file however it is spelled ("a/./b.png", "a//b.png").
+std::string cacheKey(const std::string& name)
+{
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(name);
+    return fullPath.empty() ? std::string() : std::filesystem::path(fullPath).lexically_normal().string();
+}
+
+} // namespace
 
 TextureCache& TextureCache::getInstance()
 {
@@ -16,7 +29,7 @@ TextureCache& TextureCache::getInstance()
 
 Texture* TextureCache::addImage(const std::string& path)
 {
-    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    const std::string fullPath = cacheKey(path);
     if (fullPath.empty()) {
         pe::log("TextureCache: no image file %s", path.c_str());
         return nullptr;
@@ -35,7 +48,7 @@ Texture* TextureCache::getTextureForKey(const std::string& path) const
 {
     auto it = m_textures.find(path);
     if (it == m_textures.end()) {
-        const std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
+        const std::string fullPath = cacheKey(path);
         it = fullPath.empty() ? m_textures.end() : m_textures.find(fullPath);
     }
     return it == m_textures.end() ? nullptr : it->second;
