@@ -31,6 +31,13 @@ constexpr int kFallbackWindowHeight = 540;
 // Screenshot times are compared with this slack, so 0.5 s lands on frame 30 at 60 Hz.
 constexpr double kTimeEpsilon = 1e-9;
 
+// Video drivers SDL falls back to when there is no display: they make
+// windows nobody sees, so the run goes headless instead.
+bool isDisplaylessDriver(const char* driver)
+{
+    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
 SdlEventConverter::WindowMetrics metricsOf(SDL_Window* window, RenderBackend* backend)
 {
     SdlEventConverter::WindowMetrics m;
@@ -87,6 +94,10 @@ bool Application::openView(const std::string& title)
         pe::log("Application: no window could be opened (%s); running headless at %dx%d", SDL_GetError(),
                 m_options.frameWidth, m_options.frameHeight);
         m_headless = true;
+        if (m_videoStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            m_videoStarted = false;
+        }
     }
     if (m_headless && !openHeadless()) return false;
     Director::getInstance()->setFrameSize(
@@ -99,6 +110,10 @@ bool Application::openWindow(const std::string& title)
     if (!m_videoStarted) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         m_videoStarted = true;
+    }
+    if (isDisplaylessDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_SetError("no display, only the %s video driver", SDL_GetCurrentVideoDriver());
+        return false;
     }
     int width = m_options.frameWidth;
     int height = m_options.frameHeight;
@@ -121,6 +136,8 @@ bool Application::openWindow(const std::string& title)
         m_window = nullptr;
         return false;
     }
+    pe::log("Application: window %dx%d, drawable %dx%d pixels (%s video driver)", width, height,
+            m_backend->getPixelWidth(), m_backend->getPixelHeight(), SDL_GetCurrentVideoDriver());
     return true;
 }
 

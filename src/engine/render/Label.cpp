@@ -6,6 +6,8 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
+#include <algorithm>
+
 namespace pe {
 
 namespace {
@@ -64,8 +66,11 @@ Label::~Label()
 
 float Label::rasterScale() const
 {
-    const float factor = Director::getInstance()->getContentScaleFactor();
-    return factor > 0.0f ? factor : 1.0f;
+    // The art's density, or the screen's when it shows points larger (a
+    // window between the sd and hd sizes), so glyphs are never magnified.
+    const Director* director = Director::getInstance();
+    const float scale = std::max(director->getContentScaleFactor(), director->getViewScale());
+    return scale > 0.0f ? scale : 1.0f;
 }
 
 void Label::changed()

@@ -16,8 +16,8 @@ class Texture;
 //
 // The content size is in points: the self-sized text box including the
 // outline, or the fixed dimensions. A shadow may reach outside it. The
-// picture is drawn at the content scale factor's pixel density, so text is
-// sharp on high-resolution frames. The node's colour and opacity tint the
+// picture is drawn at the content scale factor's pixel density, or the
+// view's when that is higher, so text is sharp on high-resolution frames. The node's colour and opacity tint the
 // whole picture; the text colour is part of the picture.
 class Label : public Node {
 public:
