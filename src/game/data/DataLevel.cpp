@@ -300,12 +300,15 @@ std::vector<_Coin_Data_> DataLevel::getCoinsFromArray(const pe::Value& array, st
         }
         const std::string& text = element.asText();
         const std::vector<std::string> parts = splitText(text, ':');
-        if (parts.size() < 2 || parts.size() > 3) {
+        if (parts.size() < 2) {
             pe::log("Level text: skipped coin entry \"%s\"", quoted(text).c_str());
             countFault(faults);
-            if (parts.size() < 2) {
-                continue;
-            }
+            continue;
+        }
+        if (parts.size() > 3) {
+            pe::log("Level text: coin entry \"%s\" has more than three parts; the rest is ignored",
+                    quoted(text).c_str());
+            countFault(faults);
         }
         _Coin_Data_ coin;
         const std::vector<std::string> numbers = splitText(parts[0], ',');
