@@ -9,16 +9,19 @@ namespace pe {
 
 namespace {
 
-// Andrew's monotone chain; counter-clockwise, without collinear points.
-std::vector<Vec2> convexHull(std::vector<Vec2> points)
+// Andrew's monotone chain over `points` (reordered in place), written to
+// `hull` counter-clockwise without collinear points; empty for fewer than
+// three distinct points.
+void convexHull(std::vector<Vec2>& points, std::vector<Vec2>& hull)
 {
+    hull.clear();
     std::sort(points.begin(), points.end(),
               [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     points.erase(std::unique(points.begin(), points.end()), points.end());
     if (points.size() < 3) {
-        return {};
+        return;
     }
-    std::vector<Vec2> hull(points.size() * 2);
+    hull.resize(points.size() * 2);
     std::size_t k = 0;
     auto turn = [](Vec2 o, Vec2 a, Vec2 b) { return (a - o).cross(b - o); };
     for (const Vec2& p : points) {
@@ -35,13 +38,15 @@ std::vector<Vec2> convexHull(std::vector<Vec2> points)
         hull[k++] = points[i];
     }
     hull.resize(k - 1);
-    return hull;
+    if (hull.size() < 3) {
+        hull.clear();
+    }
 }
 
-std::vector<Vec2> rectOutline(const Rect& r)
+void rectOutline(const Rect& r, std::vector<Vec2>& out)
 {
-    return {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()}, {r.getMaxX(), r.getMaxY()},
-            {r.getMinX(), r.getMaxY()}};
+    out.assign({{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()}, {r.getMaxX(), r.getMaxY()},
+                {r.getMinX(), r.getMaxY()}});
 }
 
 } // namespace
@@ -76,24 +81,34 @@ void ClippingNode::setClippingRect(const Rect& rect)
 
 std::vector<Vec2> ClippingNode::getClipOutline() const
 {
+    std::vector<Vec2> outline;
+    computeClipOutline(outline);
+    return outline;
+}
+
+void ClippingNode::computeClipOutline(std::vector<Vec2>& out) const
+{
+    out.clear();
     if (!m_stencil) {
-        return m_hasClippingRect ? rectOutline(m_clippingRect) : std::vector<Vec2>();
-    }
-    std::vector<Vec2> local;
-    if (auto* drawn = dynamic_cast<DrawNode*>(m_stencil.get())) {
-        for (const DrawVertex& v : drawn->getVertices()) {
-            local.push_back(v.position);
+        if (m_hasClippingRect) {
+            rectOutline(m_clippingRect, out);
         }
-        local = convexHull(std::move(local));
+        return;
+    }
+    if (auto* drawn = dynamic_cast<DrawNode*>(m_stencil.get())) {
+        m_hullPoints.clear();
+        for (const DrawVertex& v : drawn->getVertices()) {
+            m_hullPoints.push_back(v.position);
+        }
+        convexHull(m_hullPoints, out);
     } else {
-        local = rectOutline(Rect(Vec2(), m_stencil->getContentSize()));
+        rectOutline(Rect(Vec2(), m_stencil->getContentSize()), out);
     }
     // Into this node's space, where the stencil stands like a child.
     const Mat4& toParent = m_stencil->getNodeToParentTransform();
-    for (Vec2& p : local) {
+    for (Vec2& p : out) {
         p = toParent.transformPoint(p);
     }
-    return local;
 }
 
 void ClippingNode::visit(DrawList& list, const Mat4& parentWorld, bool parentChanged)
@@ -101,14 +116,16 @@ void ClippingNode::visit(DrawList& list, const Mat4& parentWorld, bool parentCha
     if (!isVisible()) {
         return;
     }
-    const std::vector<Vec2> outline = getClipOutline();
-    if (outline.empty()) {
-        Node::visit(list, parentWorld, parentChanged);
+    computeClipOutline(m_outline);
+    if (m_outline.empty()) {
+        if (!m_stencil) {
+            Node::visit(list, parentWorld, parentChanged);
+        }
         return;
     }
     const Mat4 world = parentWorld * getNodeToParentTransform();
     m_projected.clear();
-    for (const Vec2& p : outline) {
+    for (const Vec2& p : m_outline) {
         m_projected.push_back(list.project(world, p));
     }
     list.pushClip(m_projected.data(), m_projected.size());

@@ -9,7 +9,8 @@ namespace pe {
 
 // Cuts its children to a shape: the stencil node's outline (for a DrawNode
 // stencil the convex hull of what it draws, such as a rounded rectangle; for
-// any other node its content rectangle), or, without a stencil, a clipping
+// any other node its content rectangle; a stencil covering nothing shows
+// nothing), or, without a stencil, a clipping
 // rectangle in this node's local space. The stencil is placed in this
 // node's space like a child but is not drawn. The cut follows 3-D turns of
 // the node, since the outline is projected like everything else.
@@ -27,8 +28,9 @@ public:
     void clearClippingRect() { m_hasClippingRect = false; }
     bool hasClippingRect() const { return m_hasClippingRect; }
 
-    // The clip outline in this node's local space, counter-clockwise; empty
-    // when nothing is cut.
+    // The clip outline in this node's local space, counter-clockwise. Empty
+    // when nothing is cut, and also for a stencil that covers nothing (which
+    // hides the children).
     std::vector<Vec2> getClipOutline() const;
 
     void visit(DrawList& list, const Mat4& parentWorld, bool parentChanged) override;
@@ -37,11 +39,17 @@ protected:
     ClippingNode() = default;
 
 private:
+    void computeClipOutline(std::vector<Vec2>& out) const;
+
     RefPtr<Node> m_stencil;
     Rect m_clippingRect;
     bool m_hasClippingRect = false;
-    // Clip outline projected to design points; reused every frame.
+    // The outline in local space and projected to design points; reused
+    // every frame.
+    std::vector<Vec2> m_outline;
     std::vector<Vec2> m_projected;
+    // Scratch for the stencil's points while its hull is taken.
+    mutable std::vector<Vec2> m_hullPoints;
 };
 
 } // namespace pe

@@ -100,8 +100,14 @@ TEST_F(ClippingNodeTest, ChildrenAreCutAndTheClipEndsWithTheNode)
     }
 }
 
-TEST_F(ClippingNodeTest, HiddenClippingNodeDrawsNothing)
+TEST_F(ClippingNodeTest, HiddenClippingNodeOrEmptyStencilDrawsNothing)
 {
+    ClippingNode* empty = ClippingNode::create(DrawNode::create());
+    empty->addChild(bigChild());
+    DrawList emptyList;
+    empty->visit(emptyList, Mat4::identity(), true);
+    EXPECT_EQ(emptyList.getTriangleCount(), 0u);
+
     ClippingNode* clip = ClippingNode::create();
     clip->setClippingRect(Rect(0, 0, 10, 10));
     clip->addChild(bigChild());
