@@ -121,6 +121,8 @@ protected:
         director()->startAnimation();
         director()->end();
         director()->mainLoop(0.0f);
+        // Listeners without a node are not removed by leaving the scene.
+        director()->getEventDispatcher().removeAllEventListeners();
         director()->getEventDispatcher().setEnabled(true);
         AutoreleasePool::instance().drain();
     }

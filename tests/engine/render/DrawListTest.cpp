@@ -1,0 +1,212 @@
+#include "engine/render/DrawList.h"
+
+#include "engine/base/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace pe {
+class Texture; // only its address matters to the draw list
+}
+
+namespace pe::test {
+namespace {
+
+Texture* fakeTexture(int n)
+{
+    static char storage[4];
+    return reinterpret_cast<Texture*>(&storage[n]);
+}
+
+float area(const DrawList& list)
+{
+    float total = 0.0f;
+    const auto& v = list.getVertices();
+    const auto& idx = list.getIndices();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vec2 a = v[idx[i]].position;
+        const Vec2 b = v[idx[i + 1]].position;
+        const Vec2 c = v[idx[i + 2]].position;
+        total += std::fabs((b - a).cross(c - a)) * 0.5f;
+    }
+    return total;
+}
+
+const Rect kSquare{0.0f, 0.0f, 100.0f, 100.0f};
+const Color4B kWhite{255, 255, 255, 255};
+
+TEST(DrawListTest, ConsecutiveTrianglesOfOneTextureShareABatch)
+{
+    DrawList list;
+    const Mat4 world;
+    for (Texture* t : {fakeTexture(0), fakeTexture(0), fakeTexture(1), static_cast<Texture*>(nullptr), fakeTexture(0)}) {
+        list.addQuad(t, world, kSquare, UvRect{}, kWhite);
+    }
+    const auto& b = list.getBatches();
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[0].texture, fakeTexture(0));
+    EXPECT_EQ(b[0].indexCount, 12u);
+    EXPECT_EQ(b[1].texture, fakeTexture(1));
+    EXPECT_EQ(b[2].texture, nullptr);
+    EXPECT_EQ(b[3].firstIndex, 24u);
+    EXPECT_EQ(b[3].indexCount, 6u);
+    EXPECT_EQ(list.getVertices().size(), 20u);
+}
+
+TEST(DrawListTest, ClearKeepsTheBuffersOfAWarmList)
+{
+    DrawList list;
+    const Vec2 clip[] = {{0, 0}, {50, 0}, {50, 50}, {0, 50}};
+    auto frame = [&] {
+        list.clear();
+        list.pushClip(clip, 4);
+        for (int i = 0; i < 50; ++i) {
+            list.addQuad(fakeTexture(i % 2), Mat4::rotationY(30.0f), kSquare, UvRect{}, kWhite);
+        }
+        list.popClip();
+    };
+    frame();
+    const DrawVertex* vertices = list.getVertices().data();
+    const std::uint32_t* indices = list.getIndices().data();
+    const std::size_t capacity = list.getVertices().capacity();
+    frame();
+    EXPECT_EQ(list.getVertices().data(), vertices);
+    EXPECT_EQ(list.getIndices().data(), indices);
+    EXPECT_EQ(list.getVertices().capacity(), capacity);
+}
+
+TEST(DrawListTest, QuadWithDepthIsSubdividedAndFlatQuadIsNot)
+{
+    DrawList list;
+    list.addQuad(nullptr, Mat4(), kSquare, UvRect{}, kWhite);
+    EXPECT_EQ(list.getVertices().size(), 4u);
+    list.clear();
+    list.addQuad(nullptr, Mat4::translation(100, 100) * Mat4::rotationY(45.0f), kSquare, UvRect{}, kWhite);
+    const int side = DrawList::kDepthSubdivisions + 1;
+    EXPECT_EQ(list.getVertices().size(), static_cast<std::size_t>(side * side));
+    EXPECT_EQ(list.getTriangleCount(), static_cast<std::size_t>(DrawList::kDepthSubdivisions * DrawList::kDepthSubdivisions * 2));
+}
+
+TEST(DrawListTest, ClippingCutsToTheIntersectionOfTheStack)
+{
+    DrawList list;
+    const Vec2 inner[] = {{25, 25}, {75, 25}, {75, 75}, {25, 75}};
+    const Vec2 shifted[] = {{50, 150}, {150, 150}, {150, 50}, {50, 50}}; // clockwise
+    list.pushClip(inner, 4);
+    list.addQuad(nullptr, Mat4(), kSquare, UvRect{}, kWhite);
+    EXPECT_NEAR(area(list), 2500.0f, 1e-2f);
+    for (const DrawVertex& v : list.getVertices()) {
+        EXPECT_GE(v.position.x, 25.0f - 1e-4f);
+        EXPECT_LE(v.position.x, 75.0f + 1e-4f);
+        // uv follows the cut: u = x / 100, v runs top (0) to bottom (1).
+        EXPECT_NEAR(v.uv.x, v.position.x / 100.0f, 1e-4f);
+        EXPECT_NEAR(v.uv.y, 1.0f - v.position.y / 100.0f, 1e-4f);
+    }
+    list.clear();
+    list.pushClip(inner, 4);
+    list.pushClip(shifted, 4);
+    list.addQuad(nullptr, Mat4(), kSquare, UvRect{}, kWhite);
+    EXPECT_NEAR(area(list), 625.0f, 1e-2f);
+    list.popClip();
+    list.addQuad(nullptr, Mat4(), kSquare, UvRect{}, kWhite);
+    EXPECT_NEAR(area(list), 625.0f + 2500.0f, 1e-1f);
+    list.popClip();
+    EXPECT_EQ(list.getClipDepth(), 0u);
+}
+
+TEST(DrawListTest, EmptyOrDisjointClipDropsEverythingAndBadCallsAreLogged)
+{
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](const std::string& l) { lines.push_back(l); });
+    DrawList list;
+    const Vec2 far[] = {{500, 500}, {600, 500}, {600, 600}};
+    const Vec2 near[] = {{0, 0}, {10, 0}, {0, 10}};
+    list.pushClip(near, 3);
+    list.pushClip(far, 3);
+    list.addQuad(nullptr, Mat4(), kSquare, UvRect{}, kWhite);
+    list.popClip();
+    list.popClip();
+    list.popClip(); // one too many
+    list.pushClip(near, 2);
+    list.addQuad(nullptr, Mat4(), kSquare, UvRect{}, kWhite);
+    list.popClip();
+    EXPECT_EQ(list.getTriangleCount(), 0u);
+
+    const DrawVertex v[3] = {};
+    const std::uint32_t badIndex[3] = {0, 1, 7};
+    const std::uint32_t ragged[4] = {0, 1, 2, 0};
+    list.addTriangles(nullptr, v, 3, badIndex, 3);
+    EXPECT_EQ(list.getTriangleCount(), 0u);
+    list.addTriangles(nullptr, v, 3, ragged, 4);
+    EXPECT_EQ(list.getTriangleCount(), 1u);
+    setLogSink(previous);
+    EXPECT_EQ(lines.size(), 4u);
+}
+
+TEST(DrawListTest, OpacityStackScalesAlphaOfWhatIsAdded)
+{
+    DrawList list;
+    list.pushOpacity(0.5f);
+    list.pushOpacity(0.5f);
+    list.addQuad(nullptr, Mat4(), kSquare, UvRect{}, Color4B{10, 20, 30, 200});
+    list.popOpacity();
+    list.popOpacity();
+    list.addQuad(nullptr, Mat4(), kSquare, UvRect{}, Color4B{10, 20, 30, 200});
+    EXPECT_EQ(list.getVertices().front().color, (Color4B{10, 20, 30, 50}));
+    EXPECT_EQ(list.getVertices().back().color, (Color4B{10, 20, 30, 200}));
+}
+
+struct UvCase {
+    bool rotated;
+    Vec2 bottomLeft;
+    Vec2 bottomRight;
+    Vec2 topLeft;
+    Vec2 topRight;
+};
+
+class DrawListUvTest : public ::testing::TestWithParam<UvCase> {};
+
+TEST_P(DrawListUvTest, CornersMapToTheRegion)
+{
+    const UvCase c = GetParam();
+    DrawList list;
+    list.addQuad(fakeTexture(0), Mat4(), kSquare, UvRect{0.25f, 0.5f, 0.75f, 1.0f, c.rotated}, kWhite);
+    const auto& v = list.getVertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].uv, c.bottomLeft);
+    EXPECT_EQ(v[1].uv, c.bottomRight);
+    EXPECT_EQ(v[2].uv, c.topLeft);
+    EXPECT_EQ(v[3].uv, c.topRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DrawListUvTest,
+                         ::testing::Values(UvCase{false, {0.25f, 1.0f}, {0.75f, 1.0f}, {0.25f, 0.5f}, {0.75f, 0.5f}},
+                                           // Stored turned clockwise: the image's top-left is the region's top-right.
+                                           UvCase{true, {0.25f, 0.5f}, {0.25f, 1.0f}, {0.75f, 0.5f}, {0.75f, 1.0f}}));
+
+TEST(DrawListTest, LocalTrianglesAreProjectedThroughTheTransform)
+{
+    DrawList list;
+    const DrawVertex local[3] = {{{0, 0}, kWhite, {}}, {{10, 0}, kWhite, {}}, {{0, 10}, kWhite, {}}};
+    const std::uint32_t idx[3] = {0, 1, 2};
+    list.addTriangles(nullptr, Mat4::translation(5, 6), local, 3, idx, 3);
+    EXPECT_EQ(list.getVertices()[1].position, (Vec2{15.0f, 6.0f}));
+    EXPECT_EQ(list.project(Mat4::translation(1, 2), {3, 4}), (Vec2{4.0f, 6.0f}));
+}
+
+TEST(CameraTest, ZeroDepthMapsToItselfAndDepthScalesAboutTheCentre)
+{
+    const Camera camera({320.0f, 480.0f});
+    EXPECT_EQ(camera.project({10.0f, 20.0f, 0.0f}), (Vec2{10.0f, 20.0f}));
+    const Vec2 nearer = camera.project({260.0f, 240.0f, 50.0f}); // towards the viewer
+    EXPECT_GT(nearer.x, 260.0f);
+    EXPECT_FLOAT_EQ(nearer.y, 240.0f);
+    const Vec2 farther = camera.project({260.0f, 240.0f, -50.0f});
+    EXPECT_LT(farther.x, 260.0f);
+    EXPECT_FALSE(camera.isVisible({0.0f, 0.0f, camera.getEyeDistance() + 1.0f}));
+    EXPECT_NEAR(camera.getEyeDistance(), 240.0f / std::tan(3.14159265f / 6.0f), 1e-2f);
+}
+
+} // namespace
+} // namespace pe::test
