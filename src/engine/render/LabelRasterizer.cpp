@@ -15,8 +15,30 @@ namespace {
 
 std::uint64_t s_rasterizations = 0;
 
-// Text layout works in whole pixels; a font is never smaller than this.
-constexpr int kMinPixelSize = 1;
+// Limits, in pixels, that keep a theme's absurd number from asking for a
+// picture larger than memory: the glyph size, the outline and blur, the
+// shadow offset and a fixed box's side.
+constexpr int kMaxFontPixels = 1024;
+constexpr int kMaxEffectPixels = 64;
+constexpr int kMaxShadowOffsetPixels = 256;
+constexpr int kMaxBoxPixels = 4096;
+
+float usableScale(float scale) { return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f; }
+
+// A fixed box side in points, within the pixel limit; 0 when not a positive number.
+float boxPoints(float points, float scale)
+{
+    if (!(points > 0.0f) || !std::isfinite(points)) return 0.0f;
+    return std::min(points, float(kMaxBoxPixels) / scale);
+}
+
+// points * scale rounded to whole pixels within [low, high]; not-a-number gives low.
+int toPixels(float points, float scale, int low, int high)
+{
+    const double pixels = double(points) * double(scale);
+    if (!std::isfinite(pixels)) return pixels > 0 ? high : low;
+    return int(std::clamp(std::round(pixels), double(low), double(high)));
+}
 
 struct Codepoint {
     std::uint32_t value = 0;
@@ -85,15 +107,15 @@ std::string_view trimTrailingSpaces(std::string_view text)
     return text;
 }
 
-// A coverage mask the size of the label's content box.
+// A coverage mask (0..255 per pixel), the size of the label's content box.
 struct Mask {
     int width = 0;
     int height = 0;
-    std::vector<float> alpha;
+    std::vector<std::uint8_t> alpha;
 
-    Mask(int w, int h) : width(w), height(h), alpha(std::size_t(w) * std::size_t(h), 0.0f) {}
+    Mask(int w, int h) : width(w), height(h), alpha(std::size_t(w) * std::size_t(h), 0) {}
 
-    // Adds a rendered line (ARGB8888, coverage in alpha) with its top-left at (x, y).
+    // Adds a rendered line (coverage in its alpha) with its top-left at (x, y).
     void add(SDL_Surface* surface, int x, int y)
     {
         if (!surface) return;
@@ -107,11 +129,10 @@ struct Mask {
             if (ty < 0 || ty >= height) continue;
             const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels)
                                                                     + std::size_t(row) * std::size_t(argb->pitch));
-            for (int col = 0; col < argb->w; ++col) {
-                const int tx = x + col;
-                if (tx < 0 || tx >= width) continue;
-                float& a = alpha[std::size_t(ty) * std::size_t(width) + std::size_t(tx)];
-                a = std::min(1.0f, a + float(src[col] >> 24) / 255.0f);
+            std::uint8_t* dst = &alpha[std::size_t(ty) * std::size_t(width)];
+            for (int col = std::max(0, -x); col < argb->w && x + col < width; ++col) {
+                const int sum = dst[x + col] + int(src[col] >> 24);
+                dst[x + col] = std::uint8_t(std::min(255, sum));
             }
         }
         SDL_UnlockSurface(argb);
@@ -119,84 +140,74 @@ struct Mask {
     }
 };
 
-// Separable box blur, run twice: close enough to a Gaussian for a text shadow.
-void blur(std::vector<float>& values, int width, int height, int radius)
+// One box-blur pass along rows (stride 1) or columns (stride = width).
+void boxPass(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int length, int lines,
+             std::size_t step, std::size_t lineStep, int radius)
 {
-    if (radius <= 0) return;
-    std::vector<float> tmp(values.size());
-    const float norm = 1.0f / float(2 * radius + 1);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < height; ++y) {
-            float sum = 0.0f;
-            for (int x = -radius; x <= radius; ++x)
-                if (x >= 0 && x < width) sum += values[std::size_t(y * width + x)];
-            for (int x = 0; x < width; ++x) {
-                tmp[std::size_t(y * width + x)] = sum * norm;
-                const int out = x - radius;
-                const int in = x + radius + 1;
-                if (out >= 0) sum -= values[std::size_t(y * width + out)];
-                if (in < width) sum += values[std::size_t(y * width + in)];
-            }
-        }
-        for (int x = 0; x < width; ++x) {
-            float sum = 0.0f;
-            for (int y = -radius; y <= radius; ++y)
-                if (y >= 0 && y < height) sum += tmp[std::size_t(y * width + x)];
-            for (int y = 0; y < height; ++y) {
-                values[std::size_t(y * width + x)] = sum * norm;
-                const int out = y - radius;
-                const int in = y + radius + 1;
-                if (out >= 0) sum -= tmp[std::size_t(out * width + x)];
-                if (in < height) sum += tmp[std::size_t(in * width + x)];
-            }
+    const int window = 2 * radius + 1;
+    for (int line = 0; line < lines; ++line) {
+        const std::size_t base = std::size_t(line) * lineStep;
+        auto at = [&](int i) { return in[base + std::size_t(i) * step]; };
+        int sum = 0;
+        for (int i = 0; i <= radius && i < length; ++i) sum += at(i);
+        for (int i = 0; i < length; ++i) {
+            out[base + std::size_t(i) * step] = std::uint8_t((sum + window / 2) / window);
+            const int leaving = i - radius;
+            const int entering = i + radius + 1;
+            if (leaving >= 0) sum -= at(leaving);
+            if (entering < length) sum += at(entering);
         }
     }
 }
 
-// Premultiplied RGBA accumulation; layers are laid over it back to front.
+// Separable box blur, run twice: close enough to a Gaussian for a text shadow.
+void blur(std::vector<std::uint8_t>& values, int width, int height, int radius)
+{
+    if (radius <= 0) return;
+    std::vector<std::uint8_t> tmp(values.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        boxPass(values, tmp, width, height, 1, std::size_t(width), radius);
+        boxPass(tmp, values, height, width, std::size_t(width), 1, radius);
+    }
+}
+
+// Premultiplied 8-bit RGBA; layers are laid over it back to front.
 struct Canvas {
     int width;
     int height;
-    std::vector<float> rgba;
+    Image pixels;
 
-    Canvas(int w, int h) : width(w), height(h), rgba(std::size_t(w) * std::size_t(h) * 4, 0.0f) {}
+    Canvas(int w, int h) : width(w), height(h), pixels(w, h) {}
 
-    void over(const std::vector<float>& mask, int maskWidth, int maskHeight, int x, int y, Color4B color)
+    void over(const std::vector<std::uint8_t>& mask, int maskWidth, int maskHeight, int x, int y, Color4B color)
     {
-        const float cr = color.r / 255.0f;
-        const float cg = color.g / 255.0f;
-        const float cb = color.b / 255.0f;
-        const float ca = color.a / 255.0f;
+        std::uint8_t* data = pixels.data();
         for (int row = 0; row < maskHeight; ++row) {
             const int ty = y + row;
             if (ty < 0 || ty >= height) continue;
-            for (int col = 0; col < maskWidth; ++col) {
-                const int tx = x + col;
-                if (tx < 0 || tx >= width) continue;
-                const float a = mask[std::size_t(row * maskWidth + col)] * ca;
-                if (a <= 0.0f) continue;
-                float* p = &rgba[(std::size_t(ty) * std::size_t(width) + std::size_t(tx)) * 4];
-                const float keep = 1.0f - a;
-                p[0] = cr * a + p[0] * keep;
-                p[1] = cg * a + p[1] * keep;
-                p[2] = cb * a + p[2] * keep;
-                p[3] = a + p[3] * keep;
+            for (int col = std::max(0, -x); col < maskWidth && x + col < width; ++col) {
+                const int a = mask[std::size_t(row) * std::size_t(maskWidth) + std::size_t(col)] * color.a / 255;
+                if (a == 0) continue;
+                std::uint8_t* p = &data[(std::size_t(ty) * std::size_t(width) + std::size_t(x + col)) * 4];
+                const int keep = 255 - a;
+                p[0] = std::uint8_t((color.r * a + p[0] * keep + 127) / 255);
+                p[1] = std::uint8_t((color.g * a + p[1] * keep + 127) / 255);
+                p[2] = std::uint8_t((color.b * a + p[2] * keep + 127) / 255);
+                p[3] = std::uint8_t((255 * a + p[3] * keep + 127) / 255);
             }
         }
     }
 
-    Image toImage() const
+    // Straight (not premultiplied) RGBA, as textures take it.
+    Image toImage()
     {
-        Image image(width, height);
-        std::uint8_t* out = image.data();
+        std::uint8_t* data = pixels.data();
         for (std::size_t i = 0; i < std::size_t(width) * std::size_t(height); ++i) {
-            const float a = rgba[i * 4 + 3];
-            if (a <= 0.0f) continue;
-            for (int c = 0; c < 3; ++c)
-                out[i * 4 + std::size_t(c)] = std::uint8_t(std::lround(std::clamp(rgba[i * 4 + std::size_t(c)] / a, 0.0f, 1.0f) * 255.0f));
-            out[i * 4 + 3] = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+            std::uint8_t* p = &data[i * 4];
+            if (p[3] == 0 || p[3] == 255) continue;
+            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(std::min(255, (p[c] * 255 + p[3] / 2) / p[3]));
         }
-        return image;
+        return std::move(pixels);
     }
 };
 
@@ -282,10 +293,10 @@ struct Layout {
 Layout layOut(std::string_view text, const LabelStyle& style, float scale)
 {
     Layout layout;
-    layout.contentSize = style.dimensions;
+    layout.contentSize = Size(boxPoints(style.dimensions.width, scale), boxPoints(style.dimensions.height, scale));
     if (text.empty()) return layout;
-    const int pixelSize = std::max(kMinPixelSize, int(std::lround(style.fontSize * scale)));
-    layout.outline = style.hasOutline() ? std::max(1, int(std::lround(float(style.outlineWidth) * scale))) : 0;
+    const int pixelSize = toPixels(style.fontSize, scale, 1, kMaxFontPixels);
+    layout.outline = style.hasOutline() ? toPixels(float(style.outlineWidth), scale, 1, kMaxEffectPixels) : 0;
     const FontResolver::Resolution font = FontResolver::getInstance().resolve(style.fontName, text);
     layout.fill = FontCache::getInstance().font(font.file, font.faceIndex, pixelSize, 0);
     if (!layout.fill) return layout;
@@ -303,8 +314,8 @@ Layout layOut(std::string_view text, const LabelStyle& style, float scale)
     }
 
     const int outline = layout.outline;
-    const int boxWidth = int(std::lround(style.dimensions.width * scale));
-    const int boxHeight = int(std::lround(style.dimensions.height * scale));
+    const int boxWidth = toPixels(style.dimensions.width, scale, 0, kMaxBoxPixels);
+    const int boxHeight = toPixels(style.dimensions.height, scale, 0, kMaxBoxPixels);
     const int wrapWidth = boxWidth > 0 ? std::max(1, boxWidth - 2 * outline) : 0;
     layout.lines = LabelRasterizer::breakLines(layout.fill, text, wrapWidth);
 
@@ -319,8 +330,8 @@ Layout layOut(std::string_view text, const LabelStyle& style, float scale)
         layout.lines.empty() ? 0 : int(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(layout.fill) + 2 * outline;
     layout.contentWidth = boxWidth > 0 ? boxWidth : blockWidth;
     layout.contentHeight = boxHeight > 0 ? boxHeight : layout.blockHeight;
-    layout.contentSize = Size(boxWidth > 0 ? style.dimensions.width : float(blockWidth) / scale,
-                              boxHeight > 0 ? style.dimensions.height : float(layout.blockHeight) / scale);
+    layout.contentSize = Size(boxWidth > 0 ? boxPoints(style.dimensions.width, scale) : float(blockWidth) / scale,
+                              boxHeight > 0 ? boxPoints(style.dimensions.height, scale) : float(layout.blockHeight) / scale);
     return layout;
 }
 
@@ -328,13 +339,13 @@ Layout layOut(std::string_view text, const LabelStyle& style, float scale)
 
 Size LabelRasterizer::measure(std::string_view text, const LabelStyle& style, float scale)
 {
-    return layOut(text, style, scale > 0.0f ? scale : 1.0f).contentSize;
+    return layOut(text, style, usableScale(scale)).contentSize;
 }
 
 LabelRasterizer::Result LabelRasterizer::rasterize(std::string_view text, const LabelStyle& style, float scale)
 {
     ++s_rasterizations;
-    if (scale <= 0.0f) scale = 1.0f;
+    scale = usableScale(scale);
     const Layout layout = layOut(text, style, scale);
     Result result;
     result.contentSize = layout.contentSize;
@@ -372,9 +383,9 @@ LabelRasterizer::Result LabelRasterizer::rasterize(std::string_view text, const 
 
     // The shadow extends the picture beyond the content box; the box itself stays the label's size.
     const bool shadow = style.hasShadow();
-    const int dx = shadow ? int(std::lround(style.shadowOffset.width * scale)) : 0;
-    const int dy = shadow ? int(std::lround(-style.shadowOffset.height * scale)) : 0;
-    const int radius = shadow ? std::max(0, int(std::lround(float(style.shadowBlurRadius) * scale))) : 0;
+    const int dx = shadow ? toPixels(style.shadowOffset.width, scale, -kMaxShadowOffsetPixels, kMaxShadowOffsetPixels) : 0;
+    const int dy = shadow ? toPixels(-style.shadowOffset.height, scale, -kMaxShadowOffsetPixels, kMaxShadowOffsetPixels) : 0;
+    const int radius = shadow ? toPixels(float(style.shadowBlurRadius), scale, 0, kMaxEffectPixels) : 0;
     const int left = shadow ? std::max(0, radius - dx) : 0;
     const int right = shadow ? std::max(0, radius + dx) : 0;
     const int above = shadow ? std::max(0, radius - dy) : 0;
@@ -385,7 +396,7 @@ LabelRasterizer::Result LabelRasterizer::rasterize(std::string_view text, const 
         // The silhouette of outline and fill, grown by the blur radius on every side before blurring.
         const int w = contentWidth + 2 * radius;
         const int h = contentHeight + 2 * radius;
-        std::vector<float> silhouette(std::size_t(w) * std::size_t(h), 0.0f);
+        std::vector<std::uint8_t> silhouette(std::size_t(w) * std::size_t(h), 0);
         for (int y = 0; y < contentHeight; ++y)
             for (int x = 0; x < contentWidth; ++x) {
                 const std::size_t i = std::size_t(y) * std::size_t(contentWidth) + std::size_t(x);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace pe {
@@ -195,6 +197,39 @@ TEST(LabelRasterizerTest, CountsEveryPicture)
     LabelRasterizer::rasterize("x", style(), kScale);
     LabelRasterizer::rasterize("", style(), kScale);
     EXPECT_EQ(LabelRasterizer::rasterizationCount(), before + 2);
+}
+
+} // namespace
+} // namespace pe
+
+namespace pe {
+namespace {
+
+TEST(LabelRasterizerLimitsTest, AbsurdSizesAreKeptWithinLimits)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = 1e30f;
+    struct Case {
+        float fontSize;
+        Size dimensions;
+        int outline;
+        int blur;
+    };
+    for (const Case c : {Case{huge, Size(), 0, 0}, Case{nan, Size(), 0, 0}, Case{-5, Size(), 0, 0},
+                         Case{12, Size(huge, huge), 0, 0}, Case{12, Size(nan, -3), 0, 0},
+                         Case{12, Size(), 1 << 30, 1 << 30}}) {
+        LabelStyle s = style(c.fontSize);
+        s.dimensions = c.dimensions;
+        s.outlineWidth = c.outline;
+        s.shadowColor = Color4B(0, 0, 0, 255);
+        s.shadowBlurRadius = c.blur;
+        s.shadowOffset = Size(huge, -huge);
+        const auto r = LabelRasterizer::rasterize("Ok", s, kScale);
+        EXPECT_LE(r.image.width(), 4096 + 2 * 64 + 256) << c.fontSize;
+        EXPECT_LE(r.image.height(), 4096 + 2 * 64 + 256) << c.fontSize;
+        EXPECT_TRUE(std::isfinite(r.contentSize.width) && std::isfinite(r.contentSize.height));
+        EXPECT_GE(r.contentSize.width, 0.0f);
+    }
 }
 
 } // namespace
