@@ -12,6 +12,7 @@ struct SDL_Window;
 namespace pe {
 
 class AppDelegate;
+class DrawList;
 class PlatformEventRouter;
 class RenderBackend;
 
@@ -29,9 +30,6 @@ class RenderBackend;
 class Application {
 public:
     static constexpr const char* kDefaultTitle = "Pelmora";
-    // Design resolution the game lays itself out in (points).
-    static constexpr float kDesignWidth = 320.0f;
-    static constexpr float kDesignHeight = 480.0f;
 
     Application(AppDelegate& delegate, RunOptions options);
     ~Application();
@@ -72,7 +70,7 @@ private:
     bool openWindow(const std::string& title);
     bool openHeadless();
     // Draws the director's list and writes the screenshots due by frameTime.
-    void render(const class DrawList& list, double frameTime);
+    void render(const DrawList& list, double frameTime);
     void pollEvents(bool waitWhileIdle);
 
     AppDelegate& m_delegate;
