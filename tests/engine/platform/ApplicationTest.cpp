@@ -157,6 +157,19 @@ TEST_F(ApplicationTest, ZeroOrNegativeFrameSizesAreRefused)
     EXPECT_EQ(delegate.launches, 0) << "refused before launching";
 }
 
+TEST_F(ApplicationTest, WithoutADisplayTheRunGoesHeadless)
+{
+    // The test main selects SDL's dummy video driver: windows nobody could see.
+    RunOptions options;
+    options.quitAfterSeconds = 0.05;
+    test::LogCapture log;
+    Application app(delegate, options);
+    ASSERT_EQ(app.run(), 0);
+    EXPECT_TRUE(app.isHeadless());
+    EXPECT_EQ(log.count("running headless at 640x960"), 1u);
+    EXPECT_EQ(delegate.frameAtLaunch, Size(640, 960)) << "the default frame";
+}
+
 TEST_F(ApplicationTest, FailedLaunchEndsWithStatusOne)
 {
     delegate.launchSucceeds = false;
