@@ -159,6 +159,10 @@ void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& localRec
 void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& r, const UvRect& uv,
                        const QuadColors& colors)
 {
+    if (!world.hasDepth() && world.m[14] == 0.0f) {
+        addFlatQuad(texture, world, r, uv, colors);
+        return;
+    }
     const int cells = world.hasDepth() ? kDepthSubdivisions : 1;
     const int side = cells + 1;
     m_gridVertices.clear();
@@ -198,6 +202,29 @@ void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& r, const
         }
     }
     extendBatch(texture, static_cast<std::size_t>(cells * cells * 6));
+}
+
+// The common case (no depth): an affine map, four corners, two triangles.
+void DrawList::addFlatQuad(Texture* texture, const Mat4& world, const Rect& r, const UvRect& uv,
+                           const QuadColors& colors)
+{
+    const float x0 = r.origin.x;
+    const float y0 = r.origin.y;
+    const float x1 = x0 + r.size.width;
+    const float y1 = y0 + r.size.height;
+    const DrawVertex bl{world.transformPoint(Vec2{x0, y0}), modulate(colors.bottomLeft), uvAt(uv, 0.0f, 0.0f)};
+    const DrawVertex br{world.transformPoint(Vec2{x1, y0}), modulate(colors.bottomRight), uvAt(uv, 1.0f, 0.0f)};
+    const DrawVertex tl{world.transformPoint(Vec2{x0, y1}), modulate(colors.topLeft), uvAt(uv, 0.0f, 1.0f)};
+    const DrawVertex tr{world.transformPoint(Vec2{x1, y1}), modulate(colors.topRight), uvAt(uv, 1.0f, 1.0f)};
+    if (!m_clips.empty()) {
+        addClippedTriangle(texture, bl, br, tr);
+        addClippedTriangle(texture, bl, tr, tl);
+        return;
+    }
+    const auto base = static_cast<std::uint32_t>(m_vertices.size());
+    m_vertices.insert(m_vertices.end(), {bl, br, tl, tr});
+    m_indices.insert(m_indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
+    extendBatch(texture, 6);
 }
 
 void DrawList::addTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c)

@@ -97,6 +97,8 @@ private:
         std::size_t count = 0;
     };
 
+    void addFlatQuad(Texture* texture, const Mat4& world, const Rect& localRect, const UvRect& uv,
+                     const QuadColors& colors);
     void addTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
     void addClippedTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b,
                             const DrawVertex& c);
