@@ -26,6 +26,15 @@ constexpr std::size_t kTargetBytes = 1024 * 1024;
 
 std::string g_plistPath;
 
+// printf-style text; keeps the generator free of long operator+ chains.
+template <typename... Args>
+std::string format(const char* pattern, Args... args)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
 std::string hexColour(unsigned seed)
 {
     char text[9];
@@ -37,12 +46,12 @@ pe::Value component(unsigned screen, unsigned index)
 {
     const unsigned seed = screen * 131 + index;
     pe::ValueDictionary frames;
-    frames.set("Normal", pe::Value("btn_" + std::to_string(index % 17) + "_normal.png"));
-    frames.set("Selected", pe::Value("btn_" + std::to_string(index % 17) + "_selected.png"));
-    frames.set("Disabled", pe::Value("btn_" + std::to_string(index % 17) + "_disabled.png"));
+    frames.set("Normal", pe::Value(format("btn_%u_normal.png", index % 17)));
+    frames.set("Selected", pe::Value(format("btn_%u_selected.png", index % 17)));
+    frames.set("Disabled", pe::Value(format("btn_%u_disabled.png", index % 17)));
 
     pe::ValueDictionary label;
-    label.set("Text", pe::Value(index % 5 == 0 ? "เล่นอีกครั้ง" : "LEVEL_" + std::to_string(seed)));
+    label.set("Text", pe::Value(index % 5 == 0 ? "เล่นอีกครั้ง" : format("LEVEL_%u", seed)));
     label.set("Font", pe::Value(index % 2 ? "fonts/Display.ttf" : "system:Sans"));
     label.set("FontSize", pe::Value::real(12.0 + index % 9 * 1.5));
     label.set("Color", pe::Value(hexColour(seed)));
@@ -51,9 +60,9 @@ pe::Value component(unsigned screen, unsigned index)
     label.set("Shadow", pe::Value::boolean(index % 4 == 0));
 
     pe::ValueDictionary node;
-    node.set("Name", pe::Value("component_" + std::to_string(seed)));
+    node.set("Name", pe::Value(format("component_%u", seed)));
     node.set("Type", pe::Value(index % 3 == 0 ? "Button" : index % 3 == 1 ? "Sprite" : "Label"));
-    node.set("Position", pe::Value("{" + std::to_string(seed % 320) + "," + std::to_string(seed * 7 % 480) + "}"));
+    node.set("Position", pe::Value(format("{%u,%u}", seed % 320, seed * 7 % 480)));
     node.set("AnchorPoint", pe::Value(index % 2 ? "{0.5,0.5}" : "bottom-left"));
     node.set("Scale", pe::Value::real(0.25 * (1 + index % 8)));
     node.set("Rotation", pe::Value::real(index % 7 * 15.0));
@@ -73,12 +82,12 @@ std::string themeLikePlist()
     pe::ValueDictionary root;
     pe::Value::Array textures;
     for (int i = 0; i < 24; ++i) {
-        textures.emplace_back("sheets/theme_sheet_" + std::to_string(i));
+        textures.emplace_back(format("sheets/theme_sheet_%d", i));
     }
     root.set("Textures", pe::Value(std::move(textures)));
     pe::ValueDictionary sounds;
     for (int i = 0; i < 40; ++i) {
-        sounds.set("SOUND_" + std::to_string(i), pe::Value("sounds/effect_" + std::to_string(i) + ".ogg"));
+        sounds.set(format("SOUND_%d", i), pe::Value(format("sounds/effect_%d.ogg", i)));
     }
     root.set("Sounds", pe::Value(std::move(sounds)));
 

@@ -173,16 +173,30 @@ const Value& Value::null()
     return nullValue;
 }
 
+std::size_t ValueDictionary::position(std::string_view key) const
+{
+    if (m_index.empty()) {
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].first == key) {
+                return i;
+            }
+        }
+        return m_entries.size();
+    }
+    auto it = m_index.find(key);
+    return it == m_index.end() ? m_entries.size() : it->second;
+}
+
 const Value* ValueDictionary::find(std::string_view key) const
 {
-    auto it = m_index.find(std::string(key));
-    return it == m_index.end() ? nullptr : &m_entries[it->second].second;
+    const std::size_t at = position(key);
+    return at == m_entries.size() ? nullptr : &m_entries[at].second;
 }
 
 Value* ValueDictionary::find(std::string_view key)
 {
-    auto it = m_index.find(std::string(key));
-    return it == m_index.end() ? nullptr : &m_entries[it->second].second;
+    const std::size_t at = position(key);
+    return at == m_entries.size() ? nullptr : &m_entries[at].second;
 }
 
 void ValueDictionary::set(std::string key, Value value)
@@ -191,8 +205,12 @@ void ValueDictionary::set(std::string key, Value value)
         *existing = std::move(value);
         return;
     }
-    m_index.emplace(key, m_entries.size());
     m_entries.emplace_back(std::move(key), std::move(value));
+    if (!m_index.empty()) {
+        m_index.emplace(m_entries.back().first, m_entries.size() - 1);
+    } else if (m_entries.size() > kIndexThreshold) {
+        reindex();
+    }
 }
 
 Value& ValueDictionary::operator[](std::string_view key)
@@ -206,11 +224,11 @@ Value& ValueDictionary::operator[](std::string_view key)
 
 bool ValueDictionary::erase(std::string_view key)
 {
-    auto it = m_index.find(std::string(key));
-    if (it == m_index.end()) {
+    const std::size_t at = position(key);
+    if (at == m_entries.size()) {
         return false;
     }
-    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
     reindex();
     return true;
 }
@@ -248,6 +266,9 @@ bool ValueDictionary::operator==(const ValueDictionary& other) const
 void ValueDictionary::reindex()
 {
     m_index.clear();
+    if (m_entries.size() <= kIndexThreshold) {
+        return;
+    }
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         m_index.emplace(m_entries[i].first, i);
     }

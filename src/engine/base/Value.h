@@ -97,6 +97,8 @@ public:
     Value& operator[](std::string_view key);
     bool erase(std::string_view key);
     void clear();
+    // Room for count entries without reallocating.
+    void reserve(std::size_t count) { m_entries.reserve(count); }
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -107,11 +109,20 @@ public:
     bool operator==(const ValueDictionary& other) const;
 
 private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // Small dictionaries (most property-list dictionaries) are searched in
+    // order; an index is kept only above this size.
+    static constexpr std::size_t kIndexThreshold = 16;
+
+    std::size_t position(std::string_view key) const;
     void reindex();
 
     std::vector<Entry> m_entries;
-    // Key to position in m_entries.
-    std::unordered_map<std::string, std::size_t> m_index;
+    // Key to position in m_entries; empty while size() <= kIndexThreshold.
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> m_index;
 };
 
 } // namespace pe

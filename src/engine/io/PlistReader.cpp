@@ -122,6 +122,7 @@ private:
             return fail(element, "containers nested deeper than " + std::to_string(PlistReader::kMaxDepth));
         }
         Value::Array items;
+        items.reserve(elementCount(element));
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) {
                 if (!skippable(child)) {
@@ -144,6 +145,7 @@ private:
             return fail(element, "containers nested deeper than " + std::to_string(PlistReader::kMaxDepth));
         }
         ValueDictionary entries;
+        entries.reserve(elementCount(element) / 2);
         pugi::xml_node child = element.first_child();
         while (child) {
             if (child.type() != pugi::node_element) {
@@ -223,6 +225,15 @@ private:
             }
         }
         return true;
+    }
+
+    static std::size_t elementCount(const pugi::xml_node& element)
+    {
+        std::size_t count = 0;
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            count += child.type() == pugi::node_element;
+        }
+        return count;
     }
 
     static bool skippable(const pugi::xml_node& node)
