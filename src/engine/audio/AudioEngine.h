@@ -53,7 +53,8 @@ public:
     bool isEffectPreloaded(const std::string& file) const;
     // The names given to preloadEffect (and not unloaded), sorted.
     std::vector<std::string> getPreloadedEffects() const;
-    // Effects started since the engine was made, and the name of the last one.
+    // Plays asked of an effect that could be loaded (whether or not a free
+    // channel took it) since the engine was made, and the name of the last one.
     std::uint64_t getPlayedEffectCount() const { return m_playedEffects; }
     const std::string& getLastPlayedEffect() const { return m_lastEffect; }
 

@@ -48,7 +48,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     style.hAlignment = hAlignment;
     style.vAlignment = vAlignment;
     label->m_text = text;
-    label->setStyle(style);
+    label->m_style = style;
+    label->changed();
     return label;
 }
 
@@ -88,6 +89,7 @@ void Label::setString(const std::string& text)
 
 void Label::setStyle(const LabelStyle& style)
 {
+    if (style == m_style) return;
     m_style = style;
     changed();
 }
