@@ -21,6 +21,15 @@ LocalizeManager* LocalizeManager::getInstance()
     return s_LocalizeManager;
 }
 
+void LocalizeManager::destroyInstance()
+{
+    LocalizeManager* manager = s_LocalizeManager;
+    s_LocalizeManager = nullptr;
+    if (manager) {
+        manager->release();
+    }
+}
+
 LANG_INFO_TYPE LocalizeManager::getCurrentLanguge() const
 {
     return m_currentLanguage;

@@ -29,6 +29,9 @@ public:
     // The process-wide manager: made (LocalizeManager_impl, reading fonts
     // from ThemeManager::getInstance()), kept and set up on first call.
     static LocalizeManager* getInstance();
+    // Gives up the singleton's reference (the application's exit path); the
+    // next getInstance makes and sets up a new manager. No-op without one.
+    static void destroyInstance();
 
     virtual LANG_INFO_TYPE getCurrentLanguge() const;
     // The localisation folder the string tables are found below.
