@@ -1,1 +1,58 @@
-int main(int argc, char** argv) { (void)argc; (void)argv; return 0; }
+// The pelmora program: reads the command line, points the file utilities at
+// the data and asset folders asked for, and runs the application.
+#include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/RunOptions.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/CustomDirector.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The version text of the shipped application description.
+std::string shippedVersionText()
+{
+    const pe::Value description = pe::PlistReader::readFile(ApplicationManager::kApplicationFile);
+    return versionInfoText(description["AppInfos"]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* program = argc > 0 ? argv[0] : "pelmora";
+    const pe::RunOptions::ParseResult parsed = pe::RunOptions::parse(argc, argv);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), pe::RunOptions::usage(program).c_str());
+        return pe::RunOptions::kUsageExitStatus;
+    }
+    const pe::RunOptions& options = parsed.options;
+    if (options.showHelp) {
+        std::fputs(pe::RunOptions::usage(program).c_str(), stdout);
+        return 0;
+    }
+
+    pe::FileUtils& files = pe::FileUtils::getInstance();
+    if (!options.assetsDir.empty()) {
+        std::vector<std::string> roots = files.getResourceRoots();
+        roots.insert(roots.begin(), options.assetsDir);
+        files.setResourceRoots(std::move(roots));
+    }
+    if (options.showVersion) {
+        std::printf("%s\n", shippedVersionText().c_str());
+        return 0;
+    }
+    if (!options.dataDir.empty())
+        files.setWritablePath(options.dataDir);
+
+    // Installed before anything asks for the scene manager.
+    CustomDirector::getInstance();
+    AppDelegate delegate;
+    pe::Application application(delegate, options);
+    return application.run();
+}

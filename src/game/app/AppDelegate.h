@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/platform/AppDelegate.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class SceneScreenshots;
+
+// The launch sequence: the analytics and social wrappers, the view, the frame
+// interval, the design resolution and the asset folders, then the splash
+// scene. Going to the background stops the frame loop; coming back restarts it.
+class AppDelegate : public pe::AppDelegate {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    void initContextAttributes() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The asset folders for a frame width in pixels, most important first,
+    // and the content scale factor that goes with them: "hd" then "sd" at
+    // 2.0 from kHighResolutionWidth pixels on, "sd" alone at 1.0 below.
+    static std::vector<std::string> searchPathsForFrameWidth(float frameWidth, float& contentScaleFactor);
+
+    static constexpr const char* kViewName = "Pelmora";
+    static constexpr float kDesignWidth = 320.0f;   // points
+    static constexpr float kDesignHeight = 480.0f;  // points
+    static constexpr double kFrameInterval = 1.0 / 60.0; // seconds
+    static constexpr float kHighResolutionWidth = 640.0f; // pixels
+
+    // Without a display, and without --headless, the game runs headless on its
+    // own: it writes a picture of every scene it enters into this folder
+    // (unless --out names another) and ends after kUnattendedSeconds of game
+    // time unless --quit-after says otherwise.
+    static constexpr const char* kUnattendedScreensFolder = "pelmora-screens";
+    static constexpr double kUnattendedSeconds = 10.0;
+
+private:
+    std::unique_ptr<SceneScreenshots> m_screenshots;
+};

@@ -1,0 +1,169 @@
+#include "game/app/ApplicationManager.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
+#include "engine/io/PlistWriter.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "game/app/ApplicationManager_impl.h"
+#include "game/services/LocalizeManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sys/types.h>
+
+namespace {
+
+// The one application manager; holds one reference.
+ApplicationManager* theApp = nullptr;
+
+// Bits the last version number is shifted by, by its position.
+constexpr std::array<int, 4> kVersionShift = {12, 8, 4, 0};
+constexpr std::size_t kVersionTextNumbers = 4;
+
+} // namespace
+
+std::vector<std::int32_t> getVersionNo(const pe::Value& info)
+{
+    std::vector<std::int32_t> numbers;
+    const pe::Value& list = info["VersionNo"];
+    if (!list.isArray())
+        return numbers;
+    for (const pe::Value& entry : list.asArray()) {
+        if (entry.isString())
+            numbers.push_back(static_cast<std::int32_t>(std::atoi(entry.asText().c_str())));
+    }
+    return numbers;
+}
+
+std::int64_t getTotalVersionNo(const std::vector<std::int32_t>& numbers)
+{
+    if (numbers.empty())
+        return 0;
+    const std::size_t last = std::min(numbers.size(), kVersionShift.size()) - 1;
+    return static_cast<std::int64_t>(numbers[last]) << kVersionShift[last];
+}
+
+std::int64_t getTotalVersionNo(const pe::Value& info)
+{
+    return getTotalVersionNo(getVersionNo(info));
+}
+
+ApplicationManager* ApplicationManager::getInstance()
+{
+    if (!theApp) {
+        // Stored before initApp runs, so that anything initApp reaches that
+        // asks for the manager finds this one instead of making a second.
+        theApp = new ApplicationManager_impl();
+        theApp->initApp();
+    }
+    return theApp;
+}
+
+bool ApplicationManager::toggleInitailzed()
+{
+    m_initialized = !m_initialized;
+    return m_initialized;
+}
+
+std::string ApplicationManager::getAppInfoPath() const
+{
+    return pe::FileUtils::getInstance().getWritablePath() + kStoredInfoFile;
+}
+
+void ApplicationManager::loadAppInfoFile(const pe::Value& shippedInfo)
+{
+    const std::string path = getAppInfoPath();
+    pe::FileUtils& files = pe::FileUtils::getInstance();
+    if (!files.isFileExist(path)) {
+        onNewerVersionInstalled();
+    } else {
+        const pe::Value stored = pe::PlistReader::readFile(path);
+        if (!stored.isDictionary()) {
+            // Replaced by the shipped description below; neither hook runs,
+            // since nothing can be said about the version installed before.
+            pe::log("Error: %s is not a readable description; replacing it", path.c_str());
+        } else if (getTotalVersionNo(shippedInfo) <= getTotalVersionNo(stored)) {
+            setAppInfo(stored);
+            return;
+        } else {
+            m_versionNo = ::getVersionNo(stored);
+            if (m_versionNo.size() < kVersionTextNumbers)
+                onNewerVersionInstalled();
+            else
+                onUpdateVersionInstalled();
+        }
+    }
+    setAppInfo(shippedInfo);
+    m_versionNo = ::getVersionNo(shippedInfo);
+    if (!pe::PlistWriter::writeFile(shippedInfo, path))
+        pe::log("Error: cannot store the application description at %s", path.c_str());
+}
+
+void ApplicationManager::exit()
+{
+    LocalizeManager::destroyInstance();
+    pe::AudioEngine::end();
+    // Dropping the global's reference may delete this object: nothing of it
+    // is touched afterwards.
+    ApplicationManager* self = theApp;
+    theApp = nullptr;
+    if (self)
+        self->release();
+    pe::Director::getInstance()->end();
+}
+
+void ApplicationManager::initApp()
+{
+    pe::AudioEngine::getInstance();
+    srand48(static_cast<long>(std::time(nullptr)));
+
+    const pe::Value description = pe::PlistReader::readFile(kApplicationFile);
+    if (!description.isDictionary()) {
+        pe::log("Error: cannot read %s; no application sheets and no version check", kApplicationFile);
+        return;
+    }
+    for (const pe::Value& texture : description["Textures"].asArray()) {
+        if (!texture.isString())
+            continue;
+        char plist[512];
+        char png[512];
+        std::snprintf(plist, sizeof plist, "%s.plist", texture.asText().c_str());
+        std::snprintf(png, sizeof png, "%s.png", texture.asText().c_str());
+        pe::log("loading %s : %s", plist, png);
+        pe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, png);
+        pe::log("done %s : %s", plist, png);
+    }
+    const pe::Value& info = description["AppInfos"];
+    if (!info.isDictionary()) {
+        pe::log("Error: %s has no \"AppInfos\" dictionary; the version is unknown", kApplicationFile);
+        return;
+    }
+    loadAppInfoFile(info);
+}
+
+std::string ApplicationManager::getVersionInfoText() const
+{
+    return versionInfoText(m_appInfo);
+}
+
+std::string versionInfoText(const pe::Value& info)
+{
+    std::vector<std::int32_t> numbers = getVersionNo(info);
+    numbers.resize(kVersionTextNumbers, 0);
+    const auto format = [&](char* out, std::size_t size) {
+        return std::snprintf(out, size, "%s. v%zd.%zd.%zd-%zd (%s)", info["ShortName"].asText().c_str(),
+                             static_cast<ssize_t>(numbers[0]), static_cast<ssize_t>(numbers[1]),
+                             static_cast<ssize_t>(numbers[2]), static_cast<ssize_t>(numbers[3]),
+                             info["Description"].asText().c_str());
+    };
+    // The texts come from a file: measure first, so that no length cuts them.
+    std::string text(static_cast<std::size_t>(std::max(format(nullptr, 0), 0)), '\0');
+    format(text.data(), text.size() + 1);
+    return text;
+}

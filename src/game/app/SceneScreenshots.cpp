@@ -1,0 +1,62 @@
+#include "game/app/SceneScreenshots.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/TransitionScene.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+SceneScreenshots::SceneScreenshots(std::string folder, double quitAfterSeconds)
+    : m_folder(std::move(folder)), m_quitAfterSeconds(quitAfterSeconds)
+{
+    if (!m_folder.empty() && m_folder.back() == '/')
+        m_folder.pop_back();
+}
+
+SceneScreenshots::~SceneScreenshots()
+{
+    if (m_started)
+        pe::Director::getInstance()->getScheduler().unscheduleUpdate(this);
+}
+
+void SceneScreenshots::start()
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_folder.empty() ? "." : m_folder, error);
+    if (error)
+        pe::log("Error: cannot create the screenshot folder %s: %s", m_folder.c_str(), error.message().c_str());
+    pe::Director::getInstance()->getScheduler().scheduleUpdate([this](float) { check(); }, this, 0, false);
+    m_started = true;
+}
+
+std::string SceneScreenshots::pathFor(unsigned index, const std::string& sceneName) const
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%02u", index);
+    return (m_folder.empty() ? std::string(".") : m_folder) + "/" + number + "-"
+           + (sceneName.empty() ? std::string("scene") : sceneName) + ".png";
+}
+
+void SceneScreenshots::check()
+{
+    pe::Application* application = pe::Application::getInstance();
+    if (!application)
+        return;
+    if (m_quitAfterSeconds >= 0.0 && application->getElapsedSeconds() >= m_quitAfterSeconds) {
+        application->quit();
+        return;
+    }
+    pe::Scene* scene = pe::Director::getInstance()->getRunningScene();
+    // A transition shows two scenes at once; the picture waits for the one
+    // it brings in.
+    if (!scene || scene == m_lastScene.get() || dynamic_cast<pe::TransitionScene*>(scene))
+        return;
+    m_lastScene = scene;
+    const std::string path = pathFor(++m_scenesSeen, scene->getName());
+    application->requestScreenshot(path);
+    std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+}

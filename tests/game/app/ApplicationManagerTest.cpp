@@ -1,0 +1,192 @@
+#include "game/control/ControlTestFixture.h"
+
+#include "engine/io/PlistReader.h"
+#include "engine/io/PlistWriter.h"
+#include "game/app/ApplicationManager_impl.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using pelmora::test::ControlTest;
+
+namespace {
+
+// The real manager's behaviour on a directly made instance, without the
+// services that getInstance starts.
+class VersionCheckedApp : public ApplicationManager_impl {
+public:
+    using ApplicationManager_impl::m_versionNo;
+};
+
+pe::Value info(const std::vector<std::string>& numbers, const std::string& description = "shipped",
+               const std::string& shortName = "Pelmora")
+{
+    pe::Value::Array list;
+    for (const std::string& n : numbers)
+        list.push_back(pe::Value(n));
+    pe::ValueDictionary dict;
+    dict.set("ShortName", pe::Value(shortName));
+    dict.set("VersionNo", pe::Value(std::move(list)));
+    dict.set("Description", pe::Value(description));
+    return pe::Value(std::move(dict));
+}
+
+class ApplicationManagerTest : public ControlTest {
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        m_app = new VersionCheckedApp();
+    }
+    void TearDown() override
+    {
+        m_app->release();
+        ControlTest::TearDown();
+    }
+
+    std::string storedPath() const { return m_dir + "app.plist"; }
+    void store(const pe::Value& stored) { ASSERT_TRUE(pe::PlistWriter::writeFile(stored, storedPath())); }
+    std::string storedText() const
+    {
+        std::ifstream in(storedPath(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    VersionCheckedApp* m_app = nullptr;
+};
+
+TEST_F(ApplicationManagerTest, FirstStartRunsTheFirstInstallAndStoresTheDescription)
+{
+    const pe::Value shipped = info({"1", "0", "0", "300"});
+    m_app->loadAppInfoFile(shipped);
+
+    EXPECT_TRUE(logged("onNewerVersionInstalled"));
+    EXPECT_TRUE(logged("Controller::First Install"));
+    EXPECT_EQ(stored(GameController::kMaxHintKey), 3);
+    EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 1);
+    EXPECT_EQ(pe::PlistReader::readFile(storedPath()), shipped);
+    EXPECT_EQ(m_app->getAppInfo(), shipped);
+    EXPECT_EQ(m_app->getVersionNo(), (std::vector<std::int32_t>{1, 0, 0, 300}));
+    EXPECT_EQ(m_app->getAppInfoPath(), storedPath());
+}
+
+TEST_F(ApplicationManagerTest, SameOrOlderVersionAdoptsTheStoredDescription)
+{
+    for (const std::string build : {"300", "250"}) {
+        const pe::Value previous = info({"1", "0", "0", "300"}, "stored");
+        store(previous);
+        const std::string before = storedText();
+        pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kMaxHintKey, 1);
+        m_log.clear();
+
+        m_app->loadAppInfoFile(info({"1", "0", "0", build}));
+        EXPECT_EQ(m_app->getAppInfo(), previous) << build;
+        EXPECT_EQ(storedText(), before) << build;
+        EXPECT_TRUE(m_app->getVersionNo().empty()) << build;
+        EXPECT_FALSE(logged("onNewerVersionInstalled")) << build;
+        EXPECT_EQ(stored(GameController::kMaxHintKey), 1) << build;
+    }
+}
+
+TEST_F(ApplicationManagerTest, UpdateFromBuild298ResetsTheHintsAnd299KeepsThem)
+{
+    const std::pair<const char*, int> cases[] = {{"298", 3}, {"299", 0}, {"12", 3}};
+    for (const auto& [previousBuild, hints] : cases) {
+        store(info({"1", "0", "0", previousBuild}, "stored"));
+        pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kMaxHintKey, 0);
+        const pe::Value shipped = info({"1", "1", "0", "300"});
+
+        m_app->loadAppInfoFile(shipped);
+        EXPECT_EQ(stored(GameController::kMaxHintKey), hints) << previousBuild;
+        EXPECT_FALSE(logged("onNewerVersionInstalled")) << previousBuild;
+        EXPECT_EQ(pe::PlistReader::readFile(storedPath()), shipped) << previousBuild;
+        EXPECT_EQ(m_app->getAppInfo(), shipped);
+        EXPECT_EQ(m_app->getVersionNo(), (std::vector<std::int32_t>{1, 1, 0, 300}));
+    }
+}
+
+TEST_F(ApplicationManagerTest, AStoredDescriptionWithThreeNumbersCountsAsAFirstInstall)
+{
+    store(info({"1", "0", "9"}, "stored")); // total 9 << 4 = 144 < 300
+    m_app->loadAppInfoFile(info({"1", "0", "0", "300"}));
+    EXPECT_TRUE(logged("onNewerVersionInstalled"));
+    EXPECT_TRUE(logged("Controller::First Install"));
+    EXPECT_EQ(stored(GameController::kMaxHintKey), 3);
+}
+
+TEST_F(ApplicationManagerTest, AnUnreadableStoredDescriptionIsReplacedWithoutHooks)
+{
+    std::ofstream(storedPath()) << "<plist><dict><key>VersionNo";
+    const pe::Value shipped = info({"1", "0", "0", "300"});
+    m_app->loadAppInfoFile(shipped);
+    EXPECT_FALSE(logged("onNewerVersionInstalled"));
+    EXPECT_EQ(stored(GameController::kMaxHintKey), -1);
+    EXPECT_EQ(pe::PlistReader::readFile(storedPath()), shipped);
+    EXPECT_EQ(m_app->getAppInfo(), shipped);
+}
+
+TEST_F(ApplicationManagerTest, StoringLeavesNoTemporaryFileBehind)
+{
+    m_app->loadAppInfoFile(info({"1", "0", "0", "300"}));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
+    for (const std::string& name : names)
+        EXPECT_TRUE(name == "app.plist" || name == "settings.plist" || name == "levels.movegame.db") << name;
+}
+
+TEST(VersionTotalTest, OnlyTheLastOfAtMostFourNumbersCounts)
+{
+    struct Case {
+        std::vector<std::int32_t> numbers;
+        std::int64_t total;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{7}, 7 << 12},
+        {{1, 2}, 2 << 8},
+        {{1, 2, 3}, 3 << 4},
+        {{1, 0, 0, 5}, 5},
+        {{2, 0, 0, 4}, 4},
+        {{1, 2, 3, 4, 99}, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(getTotalVersionNo(c.numbers), c.total) << c.numbers.size() << " numbers";
+    // So 1.0.0-5 is newer than 2.0.0-4.
+    EXPECT_GT(getTotalVersionNo(info({"1", "0", "0", "5"})), getTotalVersionNo(info({"2", "0", "0", "4"})));
+}
+
+TEST(VersionTotalTest, VersionNumbersSkipNonStringsAndReadNonNumbersAsZero)
+{
+    pe::Value::Array list{pe::Value("3"), pe::Value::integer(9), pe::Value("x"), pe::Value("12")};
+    pe::ValueDictionary dict;
+    dict.set("VersionNo", pe::Value(std::move(list)));
+    EXPECT_EQ(getVersionNo(pe::Value(dict)), (std::vector<std::int32_t>{3, 0, 12}));
+
+    dict.set("VersionNo", pe::Value("1.0.0.1"));
+    EXPECT_TRUE(getVersionNo(pe::Value(dict)).empty());
+    EXPECT_TRUE(getVersionNo(pe::Value()).empty());
+}
+
+TEST_F(ApplicationManagerTest, VersionTextShowsMissingNumbersAsZero)
+{
+    m_app->setAppInfo(info({"1", "2", "3", "40"}, "beta", "Abc"));
+    EXPECT_EQ(m_app->getVersionInfoText(), "Abc. v1.2.3-40 (beta)");
+    m_app->setAppInfo(info({"1", "2"}, "beta", "Abc"));
+    EXPECT_EQ(m_app->getVersionInfoText(), "Abc. v1.2.0-0 (beta)");
+    m_app->setAppInfo(pe::Value());
+    EXPECT_EQ(m_app->getVersionInfoText(), ". v0.0.0-0 ()");
+}
+
+TEST_F(ApplicationManagerTest, InitialisedFlagToggles)
+{
+    m_app->setInitailzed(false);
+    EXPECT_TRUE(m_app->toggleInitailzed());
+    EXPECT_TRUE(m_app->isInitailzed());
+    EXPECT_FALSE(m_app->toggleInitailzed());
+}
+
+} // namespace

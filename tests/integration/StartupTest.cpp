@@ -1,0 +1,200 @@
+// The program started as a player starts it, headless, in a fresh data
+// directory: it must come up, set up a first install and show its scenes.
+#include "engine/io/PlistReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+class TempDirectory {
+public:
+    TempDirectory()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-start-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "mkdtemp failed";
+        m_path = pattern;
+    }
+    ~TempDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+struct ProgramRun {
+    int status = -1; // exit status, or -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the program in the folder `dir`, with its output and error streams
+// captured in files there.
+ProgramRun runPelmora(const std::vector<std::string>& args, const TempDirectory& dir)
+{
+    std::vector<std::string> argvText = {PELMORA_EXECUTABLE};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argvText)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const std::string outPath = dir.file("stdout.txt");
+    const std::string errPath = dir.file("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ProgramRun run;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return run;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readAll(outPath);
+    run.err = readAll(errPath);
+    return run;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+// True when every one of `wanted` starts some line, in this order.
+::testing::AssertionResult linesInOrder(const std::string& text, const std::vector<std::string>& wanted)
+{
+    const std::vector<std::string> all = lines(text);
+    std::size_t next = 0;
+    for (const std::string& line : all) {
+        if (next < wanted.size() && line.rfind(wanted[next], 0) == 0)
+            ++next;
+    }
+    if (next == wanted.size())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "missing or out of order: \"" << wanted[next] << "\" in\n" << text;
+}
+
+TEST(StartupTest, FirstStartHeadlessSetsUpAndShowsTheMenu)
+{
+    TempDirectory data;
+    TempDirectory work;
+    const std::string shot = work.file("menu.png");
+    const ProgramRun run = runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "2", "--screenshot",
+                                shot, "--at", "1.5"},
+                               work);
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(data.file("app.plist")));
+
+    const pe::Value settings = pe::PlistReader::readFile(data.file("settings.plist"));
+    ASSERT_TRUE(settings.isDictionary()) << run.err;
+    EXPECT_EQ(settings["MAX_HINT"].asInt(-1), 3);
+    EXPECT_EQ(settings["LAST_PLAYED_LEVEL"].asInt(-1), 1);
+
+    EXPECT_TRUE(linesInOrder(run.err, {
+                                          "loading pelmora_app.plist : pelmora_app.png",
+                                          "done pelmora_app.plist : pelmora_app.png",
+                                          "onNewerVersionInstalled",
+                                          "Controller::First Install",
+                                      }));
+    EXPECT_TRUE(std::filesystem::exists(shot)) << run.err;
+}
+
+TEST(StartupTest, SecondStartKeepsTheStoredDescription)
+{
+    TempDirectory data;
+    TempDirectory work;
+    ASSERT_EQ(runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "0.5"}, work).status, 0);
+    const std::string stored = readAll(data.file("app.plist"));
+    const ProgramRun again = runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "0.5"}, work);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err.find("onNewerVersionInstalled"), std::string::npos) << again.err;
+    EXPECT_EQ(readAll(data.file("app.plist")), stored);
+}
+
+TEST(StartupTest, VersionHelpAndUnknownOptions)
+{
+    TempDirectory work;
+    const ProgramRun version = runPelmora({"--version"}, work);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "Pelmora. v1.0.0-300 (first release)\n");
+
+    const ProgramRun help = runPelmora({"--help"}, work);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--quit-after"), std::string::npos);
+
+    const ProgramRun unknown = runPelmora({"--no-such-option"}, work);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("usage:"), std::string::npos);
+}
+
+// The test environment's video driver is SDL's "dummy": a machine without a
+// display, as far as the program can tell.
+TEST(StartupTest, WithoutADisplayEveryScenesPictureIsWrittenAndNamed)
+{
+    TempDirectory data;
+    TempDirectory work;
+    const ProgramRun run = runPelmora({"--data-dir", data.path(), "--quit-after", "1.5"}, work);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("no display found; running headless"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "pelmora-screens/01-Splash.png\npelmora-screens/02-MainMenu.png\n");
+    EXPECT_TRUE(std::filesystem::exists(work.file("pelmora-screens/01-Splash.png")));
+    EXPECT_TRUE(std::filesystem::exists(work.file("pelmora-screens/02-MainMenu.png")));
+}
+
+TEST(StartupTest, WithoutADisplayTheRunEndsAfterTenSecondsAndOutPicksTheFolder)
+{
+    TempDirectory data;
+    TempDirectory work;
+    const std::string out = work.file("shots");
+    // The run's end shows in the report of a picture asked for after it.
+    const ProgramRun run = runPelmora({"--data-dir", data.path(), "--out", out, "--screenshot", "late.png", "--at",
+                                       "10.5"},
+                                      work);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("ends after 10 s"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("late.png at 10.500 s not taken: the run ended at 10.000 s"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, out + "/01-Splash.png\n" + out + "/02-MainMenu.png\n");
+    EXPECT_TRUE(std::filesystem::exists(out + "/02-MainMenu.png"));
+    EXPECT_FALSE(std::filesystem::exists(work.file("pelmora-screens")));
+}
+
+} // namespace
