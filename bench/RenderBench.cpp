@@ -124,7 +124,7 @@ void BM_DirectGeometry(benchmark::State& state)
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     const std::vector<Placement> quads = placements();
-    const int indices[6] = {0, 1, 3, 0, 3, 2};
+    const int indices[6] = {0, 1, 2, 1, 3, 2};
     const float half = kFramePixels / kDensity * 0.5f;
     for (auto _ : state) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

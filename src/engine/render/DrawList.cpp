@@ -223,7 +223,16 @@ void DrawList::addFlatQuad(Texture* texture, const Mat4& world, const Rect& r, c
     }
     const auto base = static_cast<std::uint32_t>(m_vertices.size());
     m_vertices.insert(m_vertices.end(), {bl, br, tl, tr});
-    m_indices.insert(m_indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
+    if (uv.rotated) {
+        m_indices.insert(m_indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
+    } else {
+        // Split along the bottom-right to top-left diagonal: SDL's software
+        // renderer recognises this pair as a rectangle when it is axis-aligned
+        // and copies it (exact sampling, and about 8x faster than rasterising
+        // two triangles). Its copy cannot turn a texture, so turned frames
+        // keep the other diagonal.
+        m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+    }
     extendBatch(texture, 6);
 }
 

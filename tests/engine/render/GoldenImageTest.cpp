@@ -7,14 +7,32 @@
 namespace pe {
 namespace {
 
-// The comparison itself, against the reference of the sprite scene.
+constexpr const char* kName = "golden_selftest";
+
+// A fixed 40x30 pattern: the reference of this test.
+Image pattern()
+{
+    Image image(40, 30);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, Color4B(static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 8),
+                                         (x + y) % 2 ? 200 : 40, 255));
+        }
+    }
+    return image;
+}
+
+// The comparison itself, against its own small reference (so that its
+// failure pictures never collide with a scene's).
 TEST(GoldenImageTest, ToleratesSmallDifferencesAndReportsLargeOnes)
 {
     if (golden::updateRequested()) {
+        EXPECT_TRUE(golden::matchesGolden(pattern(), kName));
         GTEST_SKIP() << "references are being regenerated";
     }
-    const Image reference = Image::load(golden::referencePath("sprites"));
+    const Image reference = Image::load(golden::referencePath(kName));
     ASSERT_FALSE(reference.empty());
+    ASSERT_TRUE(golden::matchesGolden(pattern(), kName));
 
     Image nearly = reference;
     // Every pixel a little off, and a few pixels far off: within bounds.
@@ -26,19 +44,19 @@ TEST(GoldenImageTest, ToleratesSmallDifferencesAndReportsLargeOnes)
         }
     }
     nearly.setPixel(0, 0, Color4B(255, 0, 255, 255));
-    EXPECT_TRUE(golden::matchesGolden(nearly, "sprites"));
+    EXPECT_TRUE(golden::matchesGolden(nearly, kName));
 
     Image wrong = reference;
-    for (int y = 0; y < 20; ++y) {
-        for (int x = 0; x < 20; ++x) {
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
             wrong.setPixel(x, y, Color4B(255, 0, 255, 255));
         }
     }
-    const std::string actual = golden::failureOutputPath("sprites", ".actual.png");
-    const std::string diff = golden::failureOutputPath("sprites", ".diff.png");
+    const std::string actual = golden::failureOutputPath(kName, ".actual.png");
+    const std::string diff = golden::failureOutputPath(kName, ".diff.png");
     std::filesystem::remove(actual);
     std::filesystem::remove(diff);
-    EXPECT_FALSE(golden::matchesGolden(wrong, "sprites"));
+    EXPECT_FALSE(golden::matchesGolden(wrong, kName));
     EXPECT_EQ(Image::load(actual).pixel(5, 5), Color4B(255, 0, 255, 255));
     const Image difference = Image::load(diff);
     ASSERT_EQ(difference.width(), reference.width());
@@ -46,7 +64,7 @@ TEST(GoldenImageTest, ToleratesSmallDifferencesAndReportsLargeOnes)
     EXPECT_EQ(difference.pixel(5, 5).g, 0);
 
     Image cropped(reference.width() - 1, reference.height());
-    EXPECT_FALSE(golden::matchesGolden(cropped, "sprites"));
+    EXPECT_FALSE(golden::matchesGolden(cropped, kName));
     EXPECT_FALSE(golden::matchesGolden(reference, "no_such_scene"));
 }
 

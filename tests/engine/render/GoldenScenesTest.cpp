@@ -73,6 +73,14 @@ TEST_F(GoldenScenesTest, TintedFadedAndFlippedSprites)
     Sprite* faded = sprite("picture.png", {110, 60});
     faded->setOpacity(96);
     root->addChild(faded);
+    // Turned 30 degrees clockwise in the plane, and a stored-turned frame
+    // turned the same way.
+    Sprite* turned = sprite("picture.png", {145, 60});
+    turned->setRotation(30);
+    root->addChild(turned);
+    Sprite* turnedStored = sprite("picture_turned.png", {145, 25});
+    turnedStored->setRotation(30);
+    root->addChild(turnedStored);
     // Bottom row: flipped x, flipped y, the turned frame flipped both ways, a
     // trimmed frame inside an outline of its untrimmed box, and a cascade fade.
     Sprite* flipX = sprite("picture.png", {20, 25});
@@ -92,7 +100,7 @@ TEST_F(GoldenScenesTest, TintedFadedAndFlippedSprites)
     root->addChild(trimmed);
 
     EXPECT_EQ(trimmed->getContentSize(), Size(32, 32));
-    EXPECT_TRUE(golden::matchesGolden(rendertest::renderNode(root, Size(130, 80), 2.0f, kBackdrop), "sprites"));
+    EXPECT_TRUE(golden::matchesGolden(rendertest::renderNode(root, Size(165, 80), 2.0f, kBackdrop), "sprites"));
 }
 
 TEST_F(GoldenScenesTest, CardSixtyDegreesIntoAFlip)
