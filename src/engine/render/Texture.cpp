@@ -9,6 +9,57 @@
 
 namespace pe {
 
+namespace {
+
+// Gives every fully transparent pixel next to a visible one the average
+// colour of its visible neighbours (alpha stays 0). Filtered sampling on a
+// GPU blends a visible texel with its transparent neighbours; without this
+// their stored colour (usually black) would show as a dark fringe around
+// every sprite.
+void bleedColourIntoTransparentPixels(SDL_Surface* rgba)
+{
+    SDL_LockSurface(rgba);
+    auto* pixels = static_cast<std::uint8_t*>(rgba->pixels);
+    const int w = rgba->w;
+    const int h = rgba->h;
+    const int pitch = rgba->pitch;
+    // Colours are read from the untouched alpha channel only, so the order
+    // in which pixels are filled does not matter.
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = pixels + y * pitch + x * 4;
+            if (p[3] != 0) {
+                continue;
+            }
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) {
+                        continue;
+                    }
+                    const std::uint8_t* q = pixels + ny * pitch + nx * 4;
+                    if (q[3] != 0) {
+                        r += q[0];
+                        g += q[1];
+                        b += q[2];
+                        ++n;
+                    }
+                }
+            }
+            if (n > 0) {
+                p[0] = static_cast<std::uint8_t>(r / n);
+                p[1] = static_cast<std::uint8_t>(g / n);
+                p[2] = static_cast<std::uint8_t>(b / n);
+            }
+        }
+    }
+    SDL_UnlockSurface(rgba);
+}
+
+} // namespace
+
 Texture* Texture::createWithImageFile(const std::string& path)
 {
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -78,6 +129,7 @@ bool Texture::initWithSurface(SDL_Surface* surface)
     }
     // Copying must not blend with what the surface happened to carry.
     SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
+    bleedColourIntoTransparentPixels(m_surface);
     m_width = m_surface->w;
     m_height = m_surface->h;
     return true;

@@ -97,6 +97,32 @@ TEST_F(RenderBackendTest, TexturedQuadsSampleUprightAndBlendWithOpacity)
     EXPECT_NEAR(bottomLeft.b, 255, 3);
 }
 
+TEST_F(RenderBackendTest, MagnifiedEdgesFadeWithoutDarkFringes)
+{
+    auto backend = makeBackend();
+    ASSERT_NE(backend, nullptr);
+    // Two opaque red columns beside two transparent black ones, stretched
+    // 10x: filtering blends red towards the transparent side.
+    Image picture(4, 4, Color4B(0, 0, 0, 0));
+    for (int y = 0; y < 4; ++y) {
+        picture.setPixel(0, y, kRed);
+        picture.setPixel(1, y, kRed);
+    }
+    Texture* texture = Texture::createWithImage(picture);
+    ASSERT_NE(texture, nullptr);
+    backend->clear(kWhite);
+    addRect(m_list, Rect(0, 0, 20, 30), kWhite, texture);
+    backend->draw(m_list);
+    const Image image = backend->readPixels();
+    int blended = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const Color4B c = image.pixel(x, 30);
+        EXPECT_GE(c.r, 250) << "dark fringe at x = " << x;
+        blended += (c.g > 10 && c.g < 245) ? 1 : 0;
+    }
+    EXPECT_GT(blended, 0) << "the edge is filtered, not cut";
+}
+
 TEST_F(RenderBackendTest, TexturesOutliveTheRendererTheyWereDrawnWith)
 {
     Texture* texture = Texture::createWithImage(Image(4, 4, kGreen));
