@@ -209,6 +209,7 @@ int Application::run()
 
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 deadline = last;
     while (!m_quitRequested && !director->isEnded()) {
         const double interval = director->getAnimationInterval();
         // Headless runs never look at the clock.
@@ -227,9 +228,12 @@ int Application::run()
 
         if (m_options.quitAfterSeconds && m_elapsed + kTimeEpsilon >= *m_options.quitAfterSeconds) break;
         if (!m_headless) {
-            // vsync paces most displays; this keeps a faster display (or one without vsync) at the interval.
-            const double spent = double(SDL_GetPerformanceCounter() - last) / double(ticksPerSecond);
-            if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
+            // vsync paces most displays; frame deadlines keep a faster display
+            // (or one without vsync) at the interval on average.
+            const auto intervalTicks = Uint64(interval * double(ticksPerSecond));
+            deadline = std::max(deadline + intervalTicks, last);
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (now < deadline) SDL_Delay(Uint32((deadline - now) * 1000 / ticksPerSecond));
         }
     }
     for (const auto& shot : m_pendingShots)
