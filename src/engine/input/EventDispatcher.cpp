@@ -9,7 +9,6 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace pe {
 
@@ -133,7 +132,8 @@ bool EventDispatcher::isLive(const EventListener* listener)
     return !listener->m_node || listener->m_node->isActive();
 }
 
-void EventDispatcher::collectSceneGraph(Node* node, int type, std::vector<RefPtr<EventListener>>& out) const
+void EventDispatcher::collectSceneGraph(Node* node, const ListenersByNode& byNode,
+                                        std::vector<RefPtr<EventListener>>& out) const
 {
     // Drawing order: children with z < 0, the node, the rest. Collected back
     // to front and reversed by the caller.
@@ -141,15 +141,13 @@ void EventDispatcher::collectSceneGraph(Node* node, int type, std::vector<RefPtr
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        collectSceneGraph(children[i], type, out);
+        collectSceneGraph(children[i], byNode, out);
     }
-    for (const RefPtr<EventListener>& l : m_listeners) {
-        if (l->m_node == node && l->m_fixedPriority == 0 && static_cast<int>(l->m_type) == type) {
-            out.push_back(l);
-        }
+    if (auto it = byNode.find(node); it != byNode.end()) {
+        out.insert(out.end(), it->second.begin(), it->second.end());
     }
     for (; i < children.size(); ++i) {
-        collectSceneGraph(children[i], type, out);
+        collectSceneGraph(children[i], byNode, out);
     }
 }
 
@@ -174,7 +172,15 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(int type) c
 
     std::vector<RefPtr<EventListener>> graph;
     if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        collectSceneGraph(scene, type, graph);
+        ListenersByNode byNode;
+        for (const RefPtr<EventListener>& l : m_listeners) {
+            if (l->m_fixedPriority == 0 && l->m_node && static_cast<int>(l->m_type) == type) {
+                byNode[l->m_node].push_back(l);
+            }
+        }
+        if (!byNode.empty()) {
+            collectSceneGraph(scene, byNode, graph);
+        }
         std::reverse(graph.begin(), graph.end());
     }
     before.insert(before.end(), graph.begin(), graph.end());

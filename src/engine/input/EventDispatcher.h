@@ -6,6 +6,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace pe {
@@ -57,8 +58,10 @@ private:
     };
     enum class Phase { Moved, Ended, Cancelled };
 
+    using ListenersByNode = std::unordered_map<const Node*, std::vector<RefPtr<EventListener>>>;
+
     std::vector<RefPtr<EventListener>> orderedListeners(int type) const;
-    void collectSceneGraph(Node* node, int type, std::vector<RefPtr<EventListener>>& out) const;
+    void collectSceneGraph(Node* node, const ListenersByNode& byNode, std::vector<RefPtr<EventListener>>& out) const;
     static bool isLive(const EventListener* listener);
     void finishTouch(int id, Vec2 location, Phase phase);
     ActiveTouch* findTouch(int id);

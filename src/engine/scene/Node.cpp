@@ -410,11 +410,17 @@ void Node::setCascadeColorEnabled(bool enabled)
 void Node::onEnter()
 {
     m_transitionFinished = false;
-    // Snapshot: an enter hook may add or remove siblings.
-    std::vector<RefPtr<Node>> children(m_children.begin(), m_children.end());
-    for (const RefPtr<Node>& child : children) {
-        if (child->m_parent == this && !child->m_running) {
-            child->onEnter();
+    // An enter hook may add or remove siblings; children added meanwhile are
+    // not entered by addChild (this node is not running yet), so repeat until
+    // every current child is on stage.
+    for (bool entered = true; entered;) {
+        entered = false;
+        std::vector<RefPtr<Node>> children(m_children.begin(), m_children.end());
+        for (const RefPtr<Node>& child : children) {
+            if (child->m_parent == this && !child->m_running) {
+                child->onEnter();
+                entered = true;
+            }
         }
     }
     m_running = true;

@@ -104,6 +104,38 @@ TEST_F(NodeTest, EnterHookSeesChildrenOnStageAndSchedulesLive)
     EXPECT_EQ(ticks, 2);
 }
 
+// Adds a sibling from its enter hook, as dialogs and menus do when they build on entering.
+class SiblingMaker : public Node {
+public:
+    static SiblingMaker* create()
+    {
+        auto* n = new SiblingMaker();
+        n->init();
+        n->autorelease();
+        return n;
+    }
+    void onEnter() override
+    {
+        Node::onEnter();
+        if (!made) {
+            made = Node::create();
+            getParent()->addChild(made);
+        }
+    }
+    Node* made = nullptr;
+};
+
+TEST_F(NodeTest, SiblingAddedFromAnEnterHookAlsoEnters)
+{
+    Scene* scene = runScene();
+    Node* parent = Node::create();
+    SiblingMaker* maker = SiblingMaker::create();
+    parent->addChild(maker);
+    scene->addChild(parent);
+    ASSERT_NE(maker->made, nullptr);
+    EXPECT_TRUE(maker->made->isRunning());
+}
+
 struct CascadeCase {
     bool cascade;
     std::uint8_t parentOpacity;
