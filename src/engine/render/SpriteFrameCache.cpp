@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -77,20 +78,20 @@ std::string directoryOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Whether a folder named "hd" lies on the way from the resource root to the
+// sheet (for a sheet outside every root: anywhere in its path), so that a
+// root that happens to sit below some ".../hd/..." folder does not count.
 bool isUnderHighDensityFolder(const std::string& fullPath)
 {
     std::size_t start = 0;
-    while (true) {
-        const auto slash = fullPath.find('/', start);
-        if (slash == std::string::npos) {
-            return false;
+    for (const std::string& root : FileUtils::getInstance().getResourceRoots()) {
+        const std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
+        if (!prefix.empty() && fullPath.compare(0, prefix.size(), prefix) == 0) {
+            start = std::max(start, prefix.size());
         }
-        if (fullPath.compare(start, slash - start, kHighDensityFolder) == 0
-            && slash - start == std::char_traits<char>::length(kHighDensityFolder)) {
-            return true;
-        }
-        start = slash + 1;
     }
+    const std::string folder = std::string("/") + kHighDensityFolder + "/";
+    return ("/" + fullPath.substr(start)).find(folder) != std::string::npos;
 }
 
 // One frame's geometry in texture pixels, read in the given format.

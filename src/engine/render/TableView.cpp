@@ -35,6 +35,8 @@ bool TableView::initWithViewSize(TableViewDataSource* dataSource, const Size& vi
         return false;
     }
     m_dataSource = dataSource;
+    // Like a layer: the position places the lower-left corner of the view.
+    setIgnoreAnchorPointForPosition(true);
     m_container = Node::create();
     if (!m_container) {
         return false;

@@ -19,6 +19,9 @@ class TableViewDelegate;
 // the data source as they scroll in, and cells that scroll out are queued
 // for reuse.
 //
+// As with layers, the position places the view's lower-left corner whatever
+// the anchor point (which still pivots rotation and scale).
+//
 // The content offset is the position of the cell container in the view:
 // (0, 0) shows the first cell at the left (horizontal); a vertical table
 // starts with its first cell at the top.

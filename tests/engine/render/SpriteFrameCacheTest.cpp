@@ -3,6 +3,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/LogCapture.h"
 #include "engine/render/RenderTestSupport.h"
 
@@ -141,6 +142,26 @@ TEST_F(SpriteFrameCacheTest, HighDensitySheetsMeasureHalfInPoints)
     SpriteFrame* small = cache().getSpriteFrameByName("small.png");
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->getSize(), Size(20, 12));
+}
+
+TEST_F(SpriteFrameCacheTest, OnlyAnHdFolderBelowTheResourceRootCounts)
+{
+    // A resource root that itself lies below a folder named "hd".
+    FileUtils& files = FileUtils::getInstance();
+    const std::vector<std::string> savedRoots = files.getResourceRoots();
+    files.setResourceRoots({m_dir.path() + "/hd/assets"});
+    const std::string frame = key("frame") + str("{{0,0},{20,12}}");
+    writeTexture("hd/assets/sd/atlas.png");
+    writeTexture("hd/assets/hd/atlas.png");
+    m_dir.write("hd/assets/sd/atlas.plist", sheet({{"sd.png", frame}}, 1));
+    m_dir.write("hd/assets/hd/atlas.plist", sheet({{"hd.png", frame}}, 1));
+    EXPECT_TRUE(cache().addSpriteFramesWithFile("sd/atlas.plist"));
+    EXPECT_TRUE(cache().addSpriteFramesWithFile("hd/atlas.plist"));
+    files.setResourceRoots(savedRoots);
+    ASSERT_TRUE(cache().hasSpriteFrame("sd.png"));
+    ASSERT_TRUE(cache().hasSpriteFrame("hd.png"));
+    EXPECT_EQ(cache().getSpriteFrameByName("sd.png")->getSize(), Size(20, 12));
+    EXPECT_EQ(cache().getSpriteFrameByName("hd.png")->getSize(), Size(10, 6));
 }
 
 TEST_F(SpriteFrameCacheTest, TextureIsSharedAndReleasedWhenNoFrameUsesIt)

@@ -119,6 +119,15 @@ TEST_F(TableViewTest, VerticalTablesStartWithTheFirstCellAtTheTop)
     EXPECT_FLOAT_EQ(table->cellAtIndex(3)->convertToWorldSpace(Vec2()).y, 0.0f);
 }
 
+TEST_F(TableViewTest, PositionPlacesTheLowerLeftCornerWhateverTheAnchor)
+{
+    Source source({40, 40});
+    TableView* table = make(source, Size(100, 30));
+    table->setAnchorPoint(Vec2(0.5f, 0.0f));
+    table->setPosition(20, 10);
+    EXPECT_EQ(table->convertToWorldSpace(Vec2()), Vec2(20, 10));
+}
+
 TEST_F(TableViewTest, ShortContentDoesNotScroll)
 {
     Source source({30, 30});
