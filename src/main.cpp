@@ -9,10 +9,21 @@
 #include "game/app/CustomDirector.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
+
+// File utilities take a relative name as one to look up below their folders,
+// so folders given on the command line are made absolute first.
+std::string absoluteFolder(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    return error ? folder : absolute.lexically_normal().string();
+}
 
 // The version text of the shipped application description.
 std::string shippedVersionText()
@@ -40,7 +51,7 @@ int main(int argc, char** argv)
     pe::FileUtils& files = pe::FileUtils::getInstance();
     if (!options.assetsDir.empty()) {
         std::vector<std::string> roots = files.getResourceRoots();
-        roots.insert(roots.begin(), options.assetsDir);
+        roots.insert(roots.begin(), absoluteFolder(options.assetsDir));
         files.setResourceRoots(std::move(roots));
     }
     if (options.showVersion) {
@@ -48,7 +59,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!options.dataDir.empty())
-        files.setWritablePath(options.dataDir);
+        files.setWritablePath(absoluteFolder(options.dataDir));
 
     // Installed before anything asks for the scene manager.
     CustomDirector::getInstance();

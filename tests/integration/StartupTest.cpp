@@ -149,6 +149,15 @@ TEST(StartupTest, SecondStartKeepsTheStoredDescription)
     EXPECT_EQ(readAll(data.file("app.plist")), stored);
 }
 
+TEST(StartupTest, ARelativeDataDirectoryIsTakenFromTheWorkingFolder)
+{
+    TempDirectory work;
+    const ProgramRun run = runPelmora({"--headless", "--data-dir", "data", "--quit-after", "0.5"}, work);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(work.file("data/app.plist"))) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(work.file("data/settings.plist"))) << run.err;
+}
+
 TEST(StartupTest, VersionHelpAndUnknownOptions)
 {
     TempDirectory work;
