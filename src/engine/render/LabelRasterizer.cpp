@@ -144,14 +144,15 @@ struct Mask {
 void boxPass(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int length, int lines,
              std::size_t step, std::size_t lineStep, int radius)
 {
-    const int window = 2 * radius + 1;
+    // Dividing by the window is a multiplication by its reciprocal in 16.16 fixed point.
+    const std::uint32_t reciprocal = (1u << 16) / std::uint32_t(2 * radius + 1);
     for (int line = 0; line < lines; ++line) {
         const std::size_t base = std::size_t(line) * lineStep;
         auto at = [&](int i) { return in[base + std::size_t(i) * step]; };
         int sum = 0;
         for (int i = 0; i <= radius && i < length; ++i) sum += at(i);
         for (int i = 0; i < length; ++i) {
-            out[base + std::size_t(i) * step] = std::uint8_t((sum + window / 2) / window);
+            out[base + std::size_t(i) * step] = std::uint8_t(std::min<std::uint32_t>(255, (std::uint32_t(sum) * reciprocal + (1u << 15)) >> 16));
             const int leaving = i - radius;
             const int entering = i + radius + 1;
             if (leaving >= 0) sum -= at(leaving);
