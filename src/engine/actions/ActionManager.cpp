@@ -34,6 +34,23 @@ std::size_t ActionManager::getTargetCount() const
     return static_cast<std::size_t>(std::count_if(m_targets.begin(), m_targets.end(), [](Node* n) { return n; }));
 }
 
+void ActionManager::stopAll()
+{
+    // One node at a time from the live list: releasing an action may free
+    // other nodes, which then leave the list themselves.
+    for (std::size_t rounds = m_targets.size(); rounds > 0 && !m_targets.empty(); --rounds) {
+        Node* node = m_targets.back();
+        if (!node) {
+            m_targets.pop_back();
+            continue;
+        }
+        node->stopAllActions();
+        if (!m_targets.empty() && m_targets.back() == node) {
+            removeTarget(node); // stopped while updating: its slot would linger
+        }
+    }
+}
+
 void ActionManager::compact()
 {
     if (!m_hasHoles) {

@@ -19,6 +19,8 @@ public:
     void addTarget(Node* node);
     void removeTarget(Node* node);
     std::size_t getTargetCount() const;
+    // Stops every action of every node.
+    void stopAll();
     // True while update() runs; nodes then leave stopped slots for it to clear.
     bool isUpdating() const { return m_updating; }
 

@@ -25,19 +25,22 @@ void Director::setInstance(Director* director)
     if (!director || director == s_instance) {
         return;
     }
-    if (s_instance) {
-        Director* old = s_instance;
-        if (!old->m_scenesStack.empty() || old->m_runningScene || old->m_scheduler.getTimerCount() > 0
-            || old->m_actionManager.getTargetCount() > 0 || old->m_eventDispatcher.getListenerCount() > 0) {
-            log("Director::setInstance: the current director is in use; the new one is discarded");
-            delete director;
-            return;
-        }
-        s_instance = director;
-        delete old;
-        return;
+    Director* old = s_instance;
+    if (old) {
+        // While it is still the instance (nodes talk to getInstance() as
+        // they stop), the old director lets go of everything it drives.
+        old->retire();
     }
     s_instance = director;
+    delete old;
+}
+
+void Director::retire()
+{
+    purge();
+    m_actionManager.stopAll();
+    m_eventDispatcher.removeAllEventListeners();
+    AutoreleasePool::instance().drain();
 }
 
 Director::Director()

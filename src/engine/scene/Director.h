@@ -29,8 +29,10 @@ public:
     using RenderCallback = std::function<void(const DrawList& list)>;
 
     static Director* getInstance();
-    // Installs a subclass as the instance (before any scene runs); the
-    // director takes ownership. The previous instance is ended and deleted.
+    // Installs a director (a subclass, or a fresh one) as the instance and
+    // takes ownership. The previous instance first ends its scenes, stops
+    // every action and drops every listener and timer, then is deleted:
+    // pointers to it must not be kept (install before anything asks).
     static void setInstance(Director* director);
 
     // ---- scenes ------------------------------------------------------------
@@ -100,6 +102,8 @@ protected:
     void setNextScene();
     // Leaves the running scene and clears the stack.
     void purge();
+    // purge, then stops everything else that refers to this director.
+    void retire();
     void updateViewGeometry();
 
     // The scenes pushed, bottom first; the top is the running (or next) scene.

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneTestSupport.h"
 
+#include "engine/actions/MoveBy.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionCrossFade.h"
 #include "engine/scene/TransitionFlipX.h"
@@ -147,6 +148,28 @@ TEST_F(DirectorTest, SubclassReachesTheStackToPopWithATransition)
     stack->popWithSlide(0.5f); // the last one: the application ends
     frames(1);
     EXPECT_TRUE(stack->isEnded());
+}
+
+TEST_F(DirectorTest, InstallingADirectorRetiresTheOneInUse)
+{
+    const int before = RecordingScene::alive();
+    RecordingScene* a = scene("A");
+    director()->runWithScene(a);
+    frames(1);
+    a->schedule([](float) {}, 0.1f, "tick");
+    RefPtr<Node> loose = Node::create(); // off stage, still animated
+    loose->runAction(MoveBy::create(1.0f, {1.0f, 0.0f}));
+    journal.clear();
+
+    Director::setInstance(new StackDirector());
+    EXPECT_EQ(hooks(), (std::vector<std::string>{"A:exitStart", "A:exit"}));
+    EXPECT_EQ(RecordingScene::alive(), before);
+    EXPECT_EQ(loose->getNumberOfRunningActions(), 0u);
+    Director* fresh = Director::getInstance();
+    EXPECT_EQ(fresh->getRunningScene(), nullptr);
+    EXPECT_EQ(fresh->getActionManager().getTargetCount(), 0u);
+    loose->runAction(MoveBy::create(1.0f, {1.0f, 0.0f})); // the node works with the new one
+    EXPECT_EQ(fresh->getActionManager().getTargetCount(), 1u);
 }
 
 TEST_F(DirectorTest, ReplacingAnUnfinishedTransitionStillEntersTheNewScene)
