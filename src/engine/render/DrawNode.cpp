@@ -243,7 +243,7 @@ void DrawNode::addFilledOutline(const Vec2* points, std::size_t count, Color4B c
 
 void DrawNode::draw(DrawList& list, const Mat4& world)
 {
-    if (m_indices.empty()) {
+    if (m_indices.empty() || getDisplayedOpacity() == 0) {
         return;
     }
     const Color3B tint = getDisplayedColor();

@@ -90,7 +90,7 @@ Rect Scale9Sprite::getEffectiveCapInsets() const
 void Scale9Sprite::draw(DrawList& list, const Mat4& world)
 {
     const Size target = getContentSize();
-    if (!m_frame || target.width <= 0.0f || target.height <= 0.0f) {
+    if (!m_frame || target.width <= 0.0f || target.height <= 0.0f || getDisplayedOpacity() == 0) {
         return;
     }
     const Size source = m_frame->getSize();

@@ -84,7 +84,8 @@ Texture* Sprite::getTexture() const
 
 void Sprite::draw(DrawList& list, const Mat4& world)
 {
-    if (!m_frame) {
+    // Fully faded: nothing to see, nothing to blend.
+    if (!m_frame || getDisplayedOpacity() == 0) {
         return;
     }
     // The trimmed picture inside the untrimmed box: centred, then moved by

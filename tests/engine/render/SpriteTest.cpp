@@ -103,6 +103,10 @@ TEST_F(SpriteTest, ColourAndCascadedOpacityReachTheVertices)
     EXPECT_NEAR(c.a, 64, 1);
     EXPECT_EQ(list.getBatches().size(), 1u);
     EXPECT_EQ(list.getBatches()[0].texture, sprite->getTexture());
+
+    // Faded out completely, the sprite adds nothing to blend.
+    sprite->setOpacity(0);
+    EXPECT_TRUE(draw(parent).getVertices().empty());
 }
 
 TEST_F(SpriteTest, MissingFramesAndUnreadableImagesMakeNoSprite)
