@@ -5,13 +5,12 @@ with Python's plistlib, in one run, and prints both speeds and their ratio.
     bench/plist_side_by_side.py [PATH_TO_PlistBench]
 
 The default bench binary is build/bench/PlistBench (the Release tree of ./run).
-Both sides include reading the file from disk; each figure is the median of
-several repetitions.
+Both sides include reading the file from disk. Each figure is the best of
+several repetitions, the figure least disturbed by other work on the machine.
 """
 import json
 import os
 import plistlib
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -22,7 +21,7 @@ TARGET_RATIO = 20.0
 
 
 def plistlib_seconds(path, repetitions):
-    """Median seconds per read of path with plistlib."""
+    """Best seconds per read of path with plistlib."""
     samples = []
     for _ in range(repetitions):
         loops = 0
@@ -35,19 +34,18 @@ def plistlib_seconds(path, repetitions):
             if elapsed >= 0.5:
                 break
         samples.append(elapsed / loops)
-    return statistics.median(samples)
+    return min(samples)
 
 
 def bench_seconds(bench, path, repetitions):
-    """Median seconds per read of path with PlistBench's file benchmark."""
+    """Best seconds per read of path with PlistBench's file benchmark."""
     output = subprocess.run(
         [bench, f"--plist={path}", "--benchmark_filter=BM_ReadPlistFile$",
          f"--benchmark_repetitions={repetitions}", "--benchmark_format=json"],
         check=True, capture_output=True, text=True).stdout
-    runs = json.loads(output)["benchmarks"]
-    median = next(run for run in runs if run.get("aggregate_name") == "median")
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[median["time_unit"]]
-    return median["real_time"] * scale
+    runs = [run for run in json.loads(output)["benchmarks"] if run.get("run_type") == "iteration"]
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    return min(run["real_time"] * scale[run["time_unit"]] for run in runs)
 
 
 def main(argv):

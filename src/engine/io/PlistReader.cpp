@@ -15,8 +15,12 @@ namespace pe {
 namespace {
 
 // Keeps a <string> that holds only white space (pugixml drops such text
-// otherwise) while still ignoring the indentation between elements.
-constexpr unsigned int kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// otherwise) while still ignoring the indentation between elements. The
+// first text of an element is stored in the element itself (its value()),
+// which halves the nodes of a typical property list; any further text or
+// elements follow as children.
+constexpr unsigned int kParseOptions
+    = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 bool isBlank(const char* text)
 {
@@ -121,6 +125,9 @@ private:
         if (depth > PlistReader::kMaxDepth) {
             return fail(element, "containers nested deeper than " + std::to_string(PlistReader::kMaxDepth));
         }
+        if (!isBlank(element.value())) {
+            return fail(element, "text inside <array>");
+        }
         Value::Array items;
         items.reserve(elementCount(element));
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
@@ -143,6 +150,9 @@ private:
     {
         if (depth > PlistReader::kMaxDepth) {
             return fail(element, "containers nested deeper than " + std::to_string(PlistReader::kMaxDepth));
+        }
+        if (!isBlank(element.value())) {
+            return fail(element, "text inside <dict>");
         }
         ValueDictionary entries;
         entries.reserve(elementCount(element) / 2);
@@ -198,15 +208,8 @@ private:
     // Collects the text of a scalar element; other elements inside are a fault.
     bool scalarText(const pugi::xml_node& element, std::string& out)
     {
-        const pugi::xml_node first = element.first_child();
-        if (!first) {
-            return true;
-        }
-        if (isText(first) && !first.next_sibling()) {
-            out = first.value();
-            return true;
-        }
-        for (pugi::xml_node child = first; child; child = child.next_sibling()) {
+        out = element.value();
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             if (!isText(child)) {
                 fail(child, message({"<", child.name(), "> inside <", element.name(), ">"}));
                 return false;
@@ -218,6 +221,10 @@ private:
 
     bool emptyElement(const pugi::xml_node& element)
     {
+        if (!isBlank(element.value())) {
+            fail(element, message({"content inside <", element.name(), "/>"}));
+            return false;
+        }
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             if (!skippable(child)) {
                 fail(child, message({"content inside <", element.name(), "/>"}));
@@ -258,6 +265,9 @@ Value convertDocument(const pugi::xml_document& document, std::string_view sourc
     }
     if (std::strcmp(root.name(), "plist") != 0) {
         return report(message({"root element is <", root.name(), ">, not <plist>"}), root.offset_debug());
+    }
+    if (!isBlank(root.value())) {
+        return report("text inside <plist>", root.offset_debug());
     }
     Converter converter;
     pugi::xml_node content;
