@@ -1,4 +1,5 @@
 #include "engine/base/AutoreleasePool.h"
+#include "engine/platform/LogCapture.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Label.h"
 #include "engine/render/LabelRasterizer.h"
@@ -130,6 +131,16 @@ TEST_F(LabelTest, QuadCoversTheShadowOutsideTheContentBox)
     EXPECT_EQ(label->getContentSize(), box) << "a shadow does not change the layout size";
     EXPECT_NEAR(shadowMaxX - maxX, 3.0f, 0.01f);
     EXPECT_NEAR(minY - shadowMinY, 2.0f, 0.01f);
+}
+
+TEST_F(LabelTest, MissingFontStillMakesALabelAndSaysSo)
+{
+    test::LogCapture log;
+    Label* label = Label::createWithTTF("Hello", "fonts/no-such-font-for-label-test.ttf", 12);
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->getContentSize().width, 0.0f);
+    EXPECT_EQ(drawFrame(label), 2u);
+    EXPECT_EQ(log.count("\"fonts/no-such-font-for-label-test.ttf\" not found; using"), 1u);
 }
 
 TEST_F(LabelTest, SystemFontFactoryAcceptsBothSpellings)
