@@ -3,6 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
 
@@ -691,7 +692,23 @@ Mat4 Node::getWorldToNodeTransform() const
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
 {
-    return getWorldToNodeTransform().transformPoint(worldPoint);
+    const Mat4 world = getNodeToWorldTransform();
+    const Mat4 inverse = world.inverse();
+    if (!world.hasDepth() && world.m[14] == 0.0f) {
+        return inverse.transformPoint(worldPoint);
+    }
+    // Intersect the line of sight through the point with the node's z = 0
+    // plane, both taken into the node's space.
+    const Camera camera(Director::getInstance()->getWinSize());
+    const Size view = camera.getViewport();
+    const Vec3 eye = inverse.transformPoint(Vec3{view.width * 0.5f, view.height * 0.5f, camera.getEyeDistance()});
+    const Vec3 onScreen = inverse.transformPoint(Vec3{worldPoint.x, worldPoint.y, 0.0f});
+    const float dz = eye.z - onScreen.z;
+    if (dz == 0.0f) {
+        return {onScreen.x, onScreen.y}; // seen edge-on: no single point
+    }
+    const float t = eye.z / dz;
+    return {eye.x + (onScreen.x - eye.x) * t, eye.y + (onScreen.y - eye.y) * t};
 }
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const

@@ -177,7 +177,11 @@ public:
     const Mat4& getNodeToParentTransform() const;
     Mat4 getNodeToWorldTransform() const;
     Mat4 getWorldToNodeTransform() const;
+    // A point on the screen (design points) to the node's plane. For nodes
+    // turned in 3-D this follows the camera's line of sight, so a touch lands
+    // where the node is seen.
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    // A local point in world space, before perspective.
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // Relative to the anchor point instead of the lower-left corner.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
@@ -251,7 +255,6 @@ private:
     // entries are stopped ones awaiting removal) and its slot in the manager.
     std::vector<RefPtr<Action>> m_actions;
     int m_actionSlot = -1;
-    bool m_hasUpdate = false;
 };
 
 } // namespace pe

@@ -4,6 +4,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 
 #include <cmath>
@@ -274,6 +275,23 @@ TEST_F(NodeTest, ThreeDRotationGivesDepthAndVisitRefreshesWorldAfterHiddenMove)
     EXPECT_TRUE(parent->getNodeToParentTransform().hasDepth());
     parent->setRotation3D({0.0f, 0.0f, 45.0f});
     EXPECT_FALSE(parent->getNodeToParentTransform().hasDepth());
+}
+
+TEST_F(NodeTest, TouchOnANodeTurnedIn3DLandsWhereTheNodeIsSeen)
+{
+    Node* card = Node::create();
+    card->setContentSize({100.0f, 60.0f});
+    card->setPosition(160.0f, 240.0f);
+    card->setAnchorPoint({0.5f, 0.5f});
+    card->setRotation3D({0.0f, 50.0f, 0.0f});
+    const Camera camera(director()->getWinSize());
+    for (const Vec2 local : {Vec2{10.0f, 10.0f}, Vec2{90.0f, 50.0f}, Vec2{50.0f, 30.0f}}) {
+        const Mat4 world = card->getNodeToWorldTransform();
+        const Vec2 seen = camera.project(world.transformPoint(Vec3{local.x, local.y, 0.0f}));
+        const Vec2 back = card->convertToNodeSpace(seen);
+        EXPECT_NEAR(back.x, local.x, 1e-2f);
+        EXPECT_NEAR(back.y, local.y, 1e-2f);
+    }
 }
 
 TEST_F(NodeTest, ChildLookupAndRemovalByTagAndName)
