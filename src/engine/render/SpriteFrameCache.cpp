@@ -243,7 +243,9 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueDictionary& shee
         return false;
     }
 
-    // A sheet loaded again replaces its earlier frames.
+    // A sheet loaded again replaces its earlier frames. They may be all that
+    // holds this very texture (the cache does not), so it is held meanwhile.
+    const RefPtr<Texture> keepTexture(texture);
     removeSpriteFramesFromFile(sheetKey);
     auto& added = m_sheets[sheetKey];
     for (const auto& [name, description] : frames->asDictionary()) {

@@ -71,6 +71,8 @@ TEST_F(ApplicationStartTest, AnUnreadableDescriptionStillInitialisesTheManager)
 
 TEST_F(ApplicationStartTest, ExitEndsTheLoopAndAFreshStartFindsTheStoredDescription)
 {
+    // The second start loads the same sheet again over the first one's frames.
+    pe::FileUtils::getInstance().setSearchPaths({"sd"});
     director->runWithScene(pe::Scene::create());
     step(1.0f / kFramesPerSecond);
     ApplicationManager::getInstance()->exit();
@@ -82,6 +84,7 @@ TEST_F(ApplicationStartTest, ExitEndsTheLoopAndAFreshStartFindsTheStoredDescript
     EXPECT_TRUE(again->isInitailzed());
     EXPECT_FALSE(logged("onNewerVersionInstalled")) << "app.plist of the first start is found";
     EXPECT_EQ(again->getVersionInfoText(), "Pelmora. v1.0.0-300 (first release)");
+    EXPECT_TRUE(pe::SpriteFrameCache::getInstance().hasSpriteFrame("app_logo.png"));
 }
 
 } // namespace
