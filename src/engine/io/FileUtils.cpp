@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,7 +159,11 @@ std::string environmentWritablePath()
         return withTrailingSlash(xdg) + kAppFolder;
     }
     const char* home = std::getenv("HOME");
-    return withTrailingSlash(home && *home ? home : "/tmp") + ".local/share/" + kAppFolder;
+    if (!home || !*home) {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user && user->pw_dir ? user->pw_dir : "/";
+    }
+    return withTrailingSlash(home) + ".local/share/" + kAppFolder;
 }
 
 } // namespace
@@ -315,8 +320,10 @@ std::string FileUtils::getWritablePath() const
     if (m_createdWritablePath != path) {
         if (makeDirectories(path.substr(0, path.size() - 1))) {
             m_createdWritablePath = path;
-        } else {
+        } else if (m_failedWritablePath != path) {
+            // Said once per directory; the writes that follow report their own failures.
             log("FileUtils: cannot create the writable directory %s: %s", path.c_str(), std::strerror(errno));
+            m_failedWritablePath = path;
         }
     }
     return path;

@@ -63,7 +63,8 @@ public:
 
     // The writable directory, always ending with "/": the one set by
     // setWritablePath, else $PELMORA_DATA_DIR, else $XDG_DATA_HOME/pelmora/,
-    // else ~/.local/share/pelmora/. Created (with its parents) on first use.
+    // else ~/.local/share/pelmora/ (home from $HOME, else the user database).
+    // Created (with its parents) on first use; a failure is logged once.
     std::string getWritablePath() const;
     // Overrides the writable directory (--data-dir, tests); empty restores
     // the environment's choice.
@@ -77,8 +78,9 @@ private:
     std::vector<std::string> m_roots;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
-    // The directory already created for the current writable path.
+    // The writable directory last created, and the last one that could not be.
     mutable std::string m_createdWritablePath;
+    mutable std::string m_failedWritablePath;
 };
 
 } // namespace pe

@@ -181,6 +181,19 @@ TEST_F(FileUtilsTest, AFailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_TRUE(log.contains({"no/such/folder/file.txt", "cannot write"}));
 }
 
+TEST_F(FileUtilsTest, AWritableDirectoryThatCannotBeCreatedIsReportedOnce)
+{
+    m_dir.write("plain-file", "x");
+    m_files.setWritablePath(m_dir.file("plain-file/data"));
+    LogCapture log;
+    EXPECT_EQ(m_files.getWritablePath(), m_dir.file("plain-file/data/"));
+    EXPECT_EQ(m_files.getWritablePath(), m_dir.file("plain-file/data/"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains({"cannot create the writable directory", "plain-file/data/"}));
+    EXPECT_FALSE(m_files.writeStringToFile("lost?", "note.txt"));
+    EXPECT_TRUE(log.contains({"cannot write", "plain-file/data/note.txt"}));
+}
+
 TEST_F(FileUtilsTest, RenamesFiles)
 {
     const std::string from = m_dir.write("data/a.txt", "a");
