@@ -69,11 +69,16 @@ Mat4 Mat4::rotationZ(float degrees)
 
 Mat4 Mat4::operator*(const Mat4& o) const
 {
+    // Each result column is a combination of this matrix's columns; written
+    // column by column so the compiler keeps four lanes busy.
     Mat4 r;
     for (int c = 0; c < 4; ++c) {
+        const float b0 = o.m[c * 4 + 0];
+        const float b1 = o.m[c * 4 + 1];
+        const float b2 = o.m[c * 4 + 2];
+        const float b3 = o.m[c * 4 + 3];
         for (int row = 0; row < 4; ++row) {
-            r.m[c * 4 + row] = m[0 * 4 + row] * o.m[c * 4 + 0] + m[1 * 4 + row] * o.m[c * 4 + 1]
-                + m[2 * 4 + row] * o.m[c * 4 + 2] + m[3 * 4 + row] * o.m[c * 4 + 3];
+            r.m[c * 4 + row] = m[row] * b0 + m[4 + row] * b1 + m[8 + row] * b2 + m[12 + row] * b3;
         }
     }
     return r;
