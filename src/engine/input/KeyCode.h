@@ -7,12 +7,6 @@ namespace pe {
 enum class KeyCode : int {
     None = 0,
     Back = 6,
-    Enter = 35,
-    Space = 59,
-    LeftArrow = 26,
-    RightArrow = 27,
-    UpArrow = 28,
-    DownArrow = 29,
 };
 
 } // namespace pe
