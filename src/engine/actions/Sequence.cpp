@@ -80,7 +80,7 @@ void Sequence::stop()
 
 void Sequence::update(float t)
 {
-    if (m_finished || !m_target) {
+    if (m_finished || !m_target || m_actions.empty()) {
         return;
     }
     // Only exactly 1 is the end; an easing's overshoot stays just short of it.

@@ -5,6 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 
+#include <cmath>
+
 namespace pe {
 
 namespace {
@@ -177,6 +179,10 @@ void Director::mainLoop(float dt)
 {
     if (!m_animating) {
         return;
+    }
+    if (!(dt >= 0.0f) || std::isinf(dt)) {
+        log("Director::mainLoop: frame time %g s is not a duration; the frame stands still", dt);
+        dt = 0.0f;
     }
     if (m_purgeRequested) {
         m_purgeRequested = false;

@@ -7,6 +7,8 @@
 #include "engine/scene/TransitionSlideInR.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <functional>
 
 namespace pe::test {
@@ -256,6 +258,17 @@ TEST_F(DirectorTest, NullScenesAndBadSizesAreRefused)
     EXPECT_EQ(director()->getFrameSize(), (Size{320.0f, 480.0f}));
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_EQ(TransitionCrossFade::create(0.5f, nullptr), nullptr);
+
+    Scene* s = runScene();
+    Node* n = Node::create();
+    s->addChild(n);
+    n->runAction(MoveBy::create(1.0f, {60.0f, 0.0f}));
+    director()->mainLoop(-1.0f);
+    director()->mainLoop(std::nanf(""));
+    director()->mainLoop(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(n->getPositionX(), 0.0f);
+    frames(1);
+    EXPECT_NEAR(n->getPositionX(), 1.0f, 1e-4f);
 }
 
 } // namespace
