@@ -1,5 +1,6 @@
 #include "game/app/CustomDirector.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionSlideInR.h"
 
@@ -7,6 +8,8 @@ CustomDirector* CustomDirector::getInstance()
 {
     if (auto* director = dynamic_cast<CustomDirector*>(pe::Director::getInstance()))
         return director;
+    if (pe::Director::getInstance()->getRunningScene())
+        pe::log("CustomDirector: installed while a scene runs; that scene is ended");
     auto* director = new CustomDirector();
     pe::Director::setInstance(director);
     return director;

@@ -6,8 +6,9 @@
 // derives only to reach the scene stack and adds no data.
 class CustomDirector : public pe::Director {
 public:
-    // The scene manager as a CustomDirector; the start-up sequence installs
-    // one before any scene runs.
+    // The scene manager as a CustomDirector. The first call installs one in
+    // place of the engine's plain scene manager, which must not have run a
+    // scene yet: main makes that call before the application starts.
     static CustomDirector* getInstance();
 
     // Pops the top scene. With none left the main loop ends; otherwise the

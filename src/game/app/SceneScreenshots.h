@@ -19,17 +19,15 @@ public:
     SceneScreenshots(const SceneScreenshots&) = delete;
     SceneScreenshots& operator=(const SceneScreenshots&) = delete;
 
-    // Starts watching on the scene manager's scheduler.
+    // Starts watching: check() runs every frame on the scene manager's scheduler.
     void start();
-    // One frame's check (called by the scheduler; tests call it directly).
-    void check();
 
+private:
+    void check();
     // "<folder>/<NN>-<name>.png" for the n-th scene entered (from 1); scenes
     // without a name are called "scene".
     std::string pathFor(unsigned index, const std::string& sceneName) const;
-    unsigned getScenesSeen() const { return m_scenesSeen; }
 
-private:
     std::string m_folder;
     double m_quitAfterSeconds;
     // Held so that a later scene cannot reuse its address unnoticed.
