@@ -24,7 +24,8 @@ ApplicationManager* theApp = nullptr;
 
 // Bits the last version number is shifted by, by its position.
 constexpr std::array<int, 4> kVersionShift = {12, 8, 4, 0};
-constexpr std::size_t kVersionTextNumbers = 4;
+// "VersionNo" holds major, minor, patch and build.
+constexpr std::size_t kVersionNumbers = 4;
 
 } // namespace
 
@@ -93,7 +94,7 @@ void ApplicationManager::loadAppInfoFile(const pe::Value& shippedInfo)
             return;
         } else {
             m_versionNo = ::getVersionNo(stored);
-            if (m_versionNo.size() < kVersionTextNumbers)
+            if (m_versionNo.size() < kVersionNumbers)
                 onNewerVersionInstalled();
             else
                 onUpdateVersionInstalled();
@@ -131,13 +132,12 @@ void ApplicationManager::initApp()
     for (const pe::Value& texture : description["Textures"].asArray()) {
         if (!texture.isString())
             continue;
-        char plist[512];
-        char png[512];
-        std::snprintf(plist, sizeof plist, "%s.plist", texture.asText().c_str());
-        std::snprintf(png, sizeof png, "%s.png", texture.asText().c_str());
-        pe::log("loading %s : %s", plist, png);
+        // A sheet is its frame list "<name>.plist" beside its texture "<name>.png".
+        const std::string plist = texture.asText() + ".plist";
+        const std::string png = texture.asText() + ".png";
+        pe::log("loading %s : %s", plist.c_str(), png.c_str());
         pe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, png);
-        pe::log("done %s : %s", plist, png);
+        pe::log("done %s : %s", plist.c_str(), png.c_str());
     }
     const pe::Value& info = description["AppInfos"];
     if (!info.isDictionary()) {
@@ -155,7 +155,7 @@ std::string ApplicationManager::getVersionInfoText() const
 std::string versionInfoText(const pe::Value& info)
 {
     std::vector<std::int32_t> numbers = getVersionNo(info);
-    numbers.resize(kVersionTextNumbers, 0);
+    numbers.resize(kVersionNumbers, 0);
     const auto format = [&](char* out, std::size_t size) {
         return std::snprintf(out, size, "%s. v%zd.%zd.%zd-%zd (%s)", info["ShortName"].asText().c_str(),
                              static_cast<ssize_t>(numbers[0]), static_cast<ssize_t>(numbers[1]),
