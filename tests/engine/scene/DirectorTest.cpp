@@ -67,6 +67,89 @@ INSTANTIATE_TEST_SUITE_P(
                       TransitionFactory([](float d, Scene* s) -> TransitionScene* { return TransitionFlipX::create(d, s); }),
                       TransitionFactory([](float d, Scene* s) -> TransitionScene* { return TransitionSlideInR::create(d, s); })));
 
+// Mid-way pictures of the three transitions, read from the frame's draw list:
+// scene A shows a red quad, scene B a blue one.
+class TransitionDrawingTest : public DirectorTest {
+protected:
+    std::vector<DrawVertex> vertices;
+    std::vector<DrawBatch> batches;
+
+    void SetUp() override
+    {
+        DirectorTest::SetUp();
+        director()->setRenderCallback([this](const DrawList& list) {
+            vertices = list.getVertices();
+            batches = list.getBatches();
+        });
+    }
+    void TearDown() override
+    {
+        director()->setRenderCallback(nullptr);
+        DirectorTest::TearDown();
+    }
+
+    static Scene* coloured(Color4B colour)
+    {
+        Scene* s = Scene::create();
+        s->addChild(LayerColor::create(colour, 320.0f, 480.0f));
+        return s;
+    }
+
+    void startHalfWay(TransitionScene* (*make)(float, Scene*))
+    {
+        director()->runWithScene(coloured({255, 0, 0, 255}));
+        frames(1);
+        director()->replaceScene(make(1.0f, coloured({0, 0, 255, 255})));
+        frames(1);
+        frames(24); // 0.4 s into the 1 s transition
+    }
+
+    std::size_t countColour(std::uint8_t red, std::uint8_t blue) const
+    {
+        return static_cast<std::size_t>(std::count_if(vertices.begin(), vertices.end(), [&](const DrawVertex& v) {
+            return v.color.r == red && v.color.b == blue;
+        }));
+    }
+};
+
+TEST_F(TransitionDrawingTest, CrossFadeDrawsTheNewSceneUnderTheFadingOldOne)
+{
+    startHalfWay([](float d, Scene* s) -> TransitionScene* { return TransitionCrossFade::create(d, s); });
+    ASSERT_EQ(vertices.size(), 8u);
+    EXPECT_EQ(vertices[0].color, (Color4B{0, 0, 255, 255}));   // new scene first, opaque
+    EXPECT_EQ(vertices[4].color.r, 255);                        // old scene over it
+    EXPECT_NEAR(vertices[4].color.a, 0.6f * 255.0f, 2.0f);      // 40 % faded
+}
+
+TEST_F(TransitionDrawingTest, FlipShowsOnlyTheOldSceneTurningInTheFirstHalf)
+{
+    startHalfWay([](float d, Scene* s) -> TransitionScene* { return TransitionFlipX::create(d, s); });
+    const int side = DrawList::kDepthSubdivisions + 1;
+    EXPECT_EQ(countColour(255, 0), static_cast<std::size_t>(side * side)); // turned: subdivided
+    EXPECT_EQ(countColour(0, 255), 0u);
+    float minX = 1e9f;
+    float maxX = -1e9f;
+    for (const DrawVertex& v : vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+    }
+    EXPECT_LT(maxX - minX, 320.0f); // foreshortened
+    frames(30); // second half: the new scene turns in
+    EXPECT_EQ(countColour(255, 0), 0u);
+    EXPECT_GT(countColour(0, 255), 0u);
+}
+
+TEST_F(TransitionDrawingTest, SlideInRightMovesTheNewSceneOverTheOldOne)
+{
+    startHalfWay([](float d, Scene* s) -> TransitionScene* { return TransitionSlideInR::create(d, s); });
+    ASSERT_EQ(vertices.size(), 8u);
+    EXPECT_EQ(vertices[0].color.r, 255); // old scene underneath, in place
+    EXPECT_EQ(vertices[0].position.x, 0.0f);
+    EXPECT_EQ(vertices[4].color.b, 255);
+    // Quadratic ease-out at 0.4: 1 - 0.6^2 = 0.64 of the way in.
+    EXPECT_NEAR(vertices[4].position.x, 320.0f * 0.36f, 0.5f);
+}
+
 TEST_F(DirectorTest, PushKeepsTheSceneBelowAndPopBringsItBack)
 {
     RecordingScene* a = scene("A");
