@@ -21,8 +21,8 @@ class Touch;
 //
 // Transform: position is where the anchor point sits in the parent; content
 // is scaled and rotated about the anchor. 2-D rotation is in degrees,
-// clockwise on screen; 3-D rotation turns about x, then y, then z (the z
-// component is the 2-D rotation).
+// clockwise on screen. 3-D rotation (x, y, z degrees; z is the 2-D rotation)
+// applies the z turn first, then the turn about x, then about y.
 class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
