@@ -12,6 +12,10 @@ void GameController_impl::setLevelIndex(std::int32_t index)
     if (!m_model.isPrepareLevelData(index))
         return;
     m_model.initialize();
+    // A newly selected level starts from no moves even when the theme has no
+    // coin looks (re-reading them then stops before it clears the count), or
+    // the last level's moves would be rated against this one.
+    m_model.setMoveCount(0);
     m_levelIndex = index;
 }
 

@@ -78,8 +78,17 @@ TEST_F(GameControllerTest, SelectingALevelWithoutRowChangesNothing)
 
 TEST_F(GameControllerTest, SelectingALevelResetsTheMoveCount)
 {
-    // Re-reading the theme's coin looks is what resets the count.
     useTheme("coin_looks");
+    makeMoves(3);
+    controller()->setLevelIndex(2);
+    EXPECT_EQ(controller()->getModel().getMoveCount(), 0);
+}
+
+TEST_F(GameControllerTest, SelectingALevelResetsTheMoveCountWithoutCoinLooks)
+{
+    // No theme: the model keeps its count when re-reading the looks, so the
+    // controller must clear it itself.
+    controller()->setLevelIndex(1);
     makeMoves(3);
     controller()->setLevelIndex(2);
     EXPECT_EQ(controller()->getModel().getMoveCount(), 0);
