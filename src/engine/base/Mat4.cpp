@@ -84,6 +84,24 @@ Mat4 Mat4::operator*(const Mat4& o) const
     return r;
 }
 
+Mat4 Mat4::multiplyPlanar(const Mat4& a, const Mat4& b)
+{
+    Mat4 r;
+    r.m[0] = a.m[0] * b.m[0] + a.m[4] * b.m[1];
+    r.m[1] = a.m[1] * b.m[0] + a.m[5] * b.m[1];
+    r.m[4] = a.m[0] * b.m[4] + a.m[4] * b.m[5];
+    r.m[5] = a.m[1] * b.m[4] + a.m[5] * b.m[5];
+    r.m[12] = a.m[0] * b.m[12] + a.m[4] * b.m[13] + a.m[12];
+    r.m[13] = a.m[1] * b.m[12] + a.m[5] * b.m[13] + a.m[13];
+    return r;
+}
+
+bool Mat4::isPlanar() const
+{
+    return m[2] == 0.0f && m[3] == 0.0f && m[6] == 0.0f && m[7] == 0.0f && m[8] == 0.0f && m[9] == 0.0f
+        && m[10] == 1.0f && m[11] == 0.0f && m[14] == 0.0f && m[15] == 1.0f;
+}
+
 bool Mat4::operator==(const Mat4& other) const
 {
     for (int i = 0; i < 16; ++i) {

@@ -18,6 +18,11 @@ struct Mat4 {
     static Mat4 rotationZ(float degrees);
 
     Mat4 operator*(const Mat4& other) const;
+    // The same product for two matrices that only map the plane (x, y
+    // scale/turn/shear and x, y translation; identity otherwise): 12 terms.
+    static Mat4 multiplyPlanar(const Mat4& a, const Mat4& b);
+    // True for matrices of that form.
+    bool isPlanar() const;
     Mat4& operator*=(const Mat4& other) { return *this = *this * other; }
     bool operator==(const Mat4& other) const;
 

@@ -656,9 +656,13 @@ const Mat4& Node::getNodeToParentTransform() const
     Mat4& t = m_transform;
     if (m_rotation.x == 0.0f && m_rotation.y == 0.0f) {
         // 2-D fast path: T(pos) * Rz(-rotation) * S * T(-ap) written out.
-        const Mat4 rz = Mat4::rotationZ(-m_rotation.z);
-        const float c = rz.m[0];
-        const float s = rz.m[1];
+        float c = 1.0f;
+        float s = 0.0f;
+        if (m_rotation.z != 0.0f) {
+            const Mat4 rz = Mat4::rotationZ(-m_rotation.z);
+            c = rz.m[0];
+            s = rz.m[1];
+        }
         t = Mat4();
         t.m[0] = c * m_scaleX;
         t.m[1] = s * m_scaleX;
@@ -667,10 +671,12 @@ const Mat4& Node::getNodeToParentTransform() const
         t.m[12] = pos.x - (t.m[0] * ap.x + t.m[4] * ap.y);
         t.m[13] = pos.y - (t.m[1] * ap.x + t.m[5] * ap.y);
         t.m[14] = m_positionZ;
+        m_transformPlanar = m_positionZ == 0.0f;
     } else {
         t = Mat4::translation(pos.x, pos.y, m_positionZ) * Mat4::rotationY(m_rotation.y)
             * Mat4::rotationX(m_rotation.x) * Mat4::rotationZ(-m_rotation.z) * Mat4::scaling(m_scaleX, m_scaleY)
             * Mat4::translation(-ap.x, -ap.y);
+        m_transformPlanar = false;
     }
     m_transformDirty = false;
     return m_transform;
@@ -761,7 +767,9 @@ void Node::visit(DrawList& list, const Mat4& parentWorld, bool parentChanged)
     }
     const bool changed = parentChanged || m_worldDirty;
     if (changed) {
-        m_worldTransform = parentWorld * getNodeToParentTransform();
+        const Mat4& local = getNodeToParentTransform();
+        m_worldTransform = (m_transformPlanar && parentWorld.isPlanar()) ? Mat4::multiplyPlanar(parentWorld, local)
+                                                                         : parentWorld * local;
         m_worldDirty = false;
     }
     sortAllChildren();

@@ -235,6 +235,7 @@ private:
 
     mutable Mat4 m_transform;
     mutable bool m_transformDirty = true;
+    mutable bool m_transformPlanar = true; // m_transform maps the plane only (Mat4::isPlanar)
     // The world transform needs recomputing at the next visit (own change, or
     // a parent change missed while hidden).
     bool m_worldDirty = true;

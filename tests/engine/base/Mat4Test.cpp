@@ -39,6 +39,21 @@ TEST(Mat4Test, RotationsTurnCounterClockwiseAboutTheirAxis)
     expectNear((Mat4::translation(10, 0) * Mat4::rotationZ(90)).transformPoint(Vec3{1, 0, 0}), {10, 1, 0});
 }
 
+TEST(Mat4Test, PlanarProductAgreesWithTheFullOne)
+{
+    const Mat4 a = Mat4::translation(20, -5) * Mat4::rotationZ(-30) * Mat4::scaling(2, 0.5f);
+    const Mat4 b = Mat4::translation(-3, 8) * Mat4::rotationZ(75) * Mat4::scaling(-1, 3);
+    ASSERT_TRUE(a.isPlanar());
+    ASSERT_TRUE(b.isPlanar());
+    const Mat4 fast = Mat4::multiplyPlanar(a, b);
+    const Mat4 full = a * b;
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(fast.m[i], full.m[i], 1e-5f) << i;
+    }
+    EXPECT_FALSE(Mat4::rotationY(20).isPlanar());
+    EXPECT_FALSE(Mat4::translation(0, 0, 1).isPlanar());
+}
+
 TEST(Mat4Test, SingularMatrixInvertsToIdentity)
 {
     const Mat4 flat = Mat4::scaling(0, 1);
