@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pe {
@@ -196,16 +197,42 @@ void Director::mainLoop(float dt)
     if (m_nextScene) {
         setNextScene();
     }
+    m_recentFrameTimes[m_totalFrames % kStatsFrames] = dt;
     m_drawList.clear();
     m_drawList.setCamera(Camera(m_winSize));
     if (m_runningScene) {
         m_runningScene->visit(m_drawList, Mat4::identity(), false);
+    }
+    if (m_displayStats) {
+        drawStats();
     }
     if (m_renderCallback) {
         m_renderCallback(m_drawList);
     }
     ++m_totalFrames;
     AutoreleasePool::instance().drain();
+}
+
+void Director::drawStats()
+{
+    constexpr float kBarWidth = 2.0f;
+    constexpr float kPointsPerMillisecond = 1.0f;
+    constexpr float kMaxHeight = 100.0f;
+    constexpr float kMargin = 2.0f;
+    // A frame up to 5 % over the interval still counts as on time.
+    const float budget = static_cast<float>(m_animationInterval) * 1.05f;
+    for (std::size_t i = 0; i < kStatsFrames; ++i) {
+        // Oldest on the left: slot of frame (total - kStatsFrames + 1 + i).
+        const float dt = m_recentFrameTimes[(m_totalFrames + 1 + i) % kStatsFrames];
+        const float height = std::min(kMaxHeight, dt * 1000.0f * kPointsPerMillisecond);
+        if (height <= 0.0f) {
+            continue;
+        }
+        const Color4B colour = dt <= budget ? Color4B{0, 200, 0, 200} : Color4B{220, 0, 0, 200};
+        m_drawList.addQuad(nullptr, Mat4(),
+                           Rect{kMargin + static_cast<float>(i) * kBarWidth, kMargin, kBarWidth, height}, UvRect{},
+                           colour);
+    }
 }
 
 void Director::setAnimationInterval(double seconds)

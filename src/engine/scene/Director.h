@@ -7,6 +7,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/DrawList.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -70,6 +71,9 @@ public:
     void stopAnimation() { m_animating = false; }
     void startAnimation() { m_animating = true; }
     bool isAnimating() const { return m_animating; }
+    // Frame statistics drawn over the scene: a bar per recent frame in the
+    // lower-left corner, one point of height per millisecond of frame time,
+    // green within the frame interval and red beyond it.
     void setDisplayStats(bool display) { m_displayStats = display; }
     bool isDisplayStats() const { return m_displayStats; }
 
@@ -105,6 +109,7 @@ protected:
     // purge, then stops everything else that refers to this director.
     void retire();
     void updateViewGeometry();
+    void drawStats();
 
     // The scenes pushed, bottom first; the top is the running (or next) scene.
     std::vector<RefPtr<Scene>> m_scenesStack;
@@ -125,6 +130,8 @@ private:
     bool m_displayStats = false;
     double m_animationInterval = 1.0 / 60.0;
     std::uint64_t m_totalFrames = 0;
+    static constexpr std::size_t kStatsFrames = 60;
+    std::array<float, kStatsFrames> m_recentFrameTimes{}; // seconds, a ring indexed by frame number
 
     Size m_frameSize{320.0f, 480.0f};
     Size m_designSize{320.0f, 480.0f};

@@ -328,6 +328,26 @@ TEST_F(DirectorTest, MainLoopDrawsIntoTheCallbackAndIdlesWhenStopped)
     director()->setRenderCallback(nullptr);
 }
 
+TEST_F(DirectorTest, StatsDrawOneBarPerRecentFrameScaledByItsTime)
+{
+    runScene();
+    std::vector<DrawVertex> vertices;
+    director()->setRenderCallback([&](const DrawList& list) { vertices = list.getVertices(); });
+    director()->setDisplayStats(true);
+    frames(59);
+    frames(1, 0.05f); // a slow frame: 50 ms
+    director()->setDisplayStats(false);
+    ASSERT_EQ(vertices.size(), 60u * 4u);
+    const DrawVertex& lastTop = vertices.back(); // newest bar, top-right corner
+    EXPECT_NEAR(lastTop.position.y - vertices[vertices.size() - 4].position.y, 50.0f, 1e-3f);
+    EXPECT_EQ(lastTop.color.r, 220); // over the interval
+    EXPECT_NEAR(vertices[3].position.y - vertices[0].position.y, 1000.0f / 60.0f, 1e-3f);
+    EXPECT_EQ(vertices[0].color.g, 200);
+    frames(1);
+    EXPECT_TRUE(vertices.empty());
+    director()->setRenderCallback(nullptr);
+}
+
 TEST_F(DirectorTest, NullScenesAndBadSizesAreRefused)
 {
     director()->runWithScene(nullptr);
