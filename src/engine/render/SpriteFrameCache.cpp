@@ -90,8 +90,13 @@ bool isUnderHighDensityFolder(const std::string& fullPath)
             start = std::max(start, prefix.size());
         }
     }
-    const std::string folder = std::string("/") + kHighDensityFolder + "/";
-    return ("/" + fullPath.substr(start)).find(folder) != std::string::npos;
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "/" + text.
+    std::string folder = "/";
+    folder += kHighDensityFolder;
+    folder += '/';
+    std::string relative = "/";
+    relative.append(fullPath, start, std::string::npos);
+    return relative.find(folder) != std::string::npos;
 }
 
 // One frame's geometry in texture pixels, read in the given format.
