@@ -25,6 +25,19 @@ std::string absoluteFolder(const std::string& folder)
     return error ? folder : absolute.lexically_normal().string();
 }
 
+// An installed program reads its assets from share/pelmora/assets beside its
+// bin folder; a program run from the build tree has none there and keeps the
+// build's own asset folders. Empty when not installed.
+std::string installedAssetFolder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    const std::filesystem::path assets = program.parent_path().parent_path() / "share" / "pelmora" / "assets";
+    return std::filesystem::is_directory(assets, error) ? assets.string() : std::string();
+}
+
 // The version text of the shipped application description.
 std::string shippedVersionText()
 {
@@ -49,6 +62,8 @@ int main(int argc, char** argv)
     }
 
     pe::FileUtils& files = pe::FileUtils::getInstance();
+    if (const std::string installed = installedAssetFolder(); !installed.empty())
+        files.setResourceRoots({installed});
     if (!options.assetsDir.empty()) {
         std::vector<std::string> roots = files.getResourceRoots();
         roots.insert(roots.begin(), absoluteFolder(options.assetsDir));
