@@ -1,5 +1,8 @@
 #include "game/board/rules/GoalEnumerator.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -8,7 +11,7 @@ constexpr int opposite(int direction) { return (direction + RulesLevel::kDirecti
 
 GoalEnumerator::GoalEnumerator(const RulesLevel& level)
     : m_level(level), m_groupCount(level.groups().size()), m_remaining(m_groupCount), m_placed(m_groupCount),
-      m_excluded(m_groupCount), m_reach(m_groupCount)
+      m_excluded(m_groupCount)
 {
 }
 
@@ -31,9 +34,8 @@ GoalEnumerator::Outcome GoalEnumerator::run(SolveBudget& budget, std::size_t max
         m_remainingTotal += m_remaining[g];
         m_placed[g] = CellSet();
         m_excluded[g] = CellSet();
-        m_reach[g] = longestReach(static_cast<int>(g));
     }
-    m_waysByDepth.assign(static_cast<std::size_t>(m_remainingTotal) + 1, {});
+    m_levels.assign(static_cast<std::size_t>(m_remainingTotal) + 1, {});
     m_depth = 0;
     cover();
     return m_outcome;
@@ -71,58 +73,66 @@ void GoalEnumerator::unplace(int group, int cell)
     ++m_remainingTotal;
 }
 
-int GoalEnumerator::longestReach(int group) const
+int GoalEnumerator::bestGains(int group, const CellSet& open, int coins) const
 {
-    // The most cells one coin of the group fills anywhere on the board when
-    // only the force-turn coins stand in its way.
-    const std::uint32_t mask = m_level.groups()[static_cast<std::size_t>(group)].mask;
-    int best = 0;
+    const auto g = static_cast<std::size_t>(group);
+    const std::uint32_t mask = m_level.groups()[g].mask;
+    std::array<int, CellSet::kCapacity> gains{};
+    int spots = 0;
     for (int cell = 0; cell < m_level.cellCount(); ++cell) {
-        if (m_occupancy[static_cast<std::size_t>(cell)] != kNoCoin) {
+        if (m_occupancy[static_cast<std::size_t>(cell)] != kNoCoin || m_excluded[g].contains(cell)) {
             continue;
         }
-        int reach = 1;
+        int gain = open.contains(cell) ? 1 : 0;
         for (int d = 0; d < RulesLevel::kDirections; ++d) {
             if ((mask & (1U << d)) == 0) {
                 continue;
             }
             for (int next = m_level.neighbour(cell, d); next >= 0 && m_occupancy[static_cast<std::size_t>(next)] == kNoCoin;
                  next = m_level.neighbour(next, d)) {
-                ++reach;
+                gain += open.contains(next) ? 1 : 0;
             }
         }
-        best = std::max(best, reach);
+        gains[static_cast<std::size_t>(spots++)] = gain;
     }
-    return best;
+    // The coins of a group stand on different cells: at best the `coins` best spots.
+    const int taken = std::min(coins, spots);
+    std::partial_sort(gains.begin(), gains.begin() + taken, gains.begin() + spots, std::greater<>());
+    int total = 0;
+    for (int i = 0; i < taken; ++i) {
+        total += gains[static_cast<std::size_t>(i)];
+    }
+    return total;
 }
 
-void GoalEnumerator::waysToCover(int cell, std::vector<Way>* ways, std::size_t limit) const
+int GoalEnumerator::waysToCover(int cell, CellSet* ways) const
 {
     // A coin placed later fills `cell` by standing on it or by a line that
     // runs into it; lines only get shorter as coins are added, so walking
     // back from the cell past the coins placed so far finds every such spot.
-    for (std::size_t g = 0; g < m_groupCount && ways->size() < limit; ++g) {
+    int count = 0;
+    for (std::size_t g = 0; g < m_groupCount; ++g) {
+        CellSet& spots = ways[g];
+        spots = CellSet();
         if (m_remaining[g] == 0) {
             continue;
         }
-        const int group = static_cast<int>(g);
-        if (!m_excluded[g].contains(cell)) {
-            ways->push_back({group, cell});
-        }
+        spots.add(cell);
         const std::uint32_t mask = m_level.groups()[g].mask;
-        for (int d = 0; d < RulesLevel::kDirections && ways->size() < limit; ++d) {
+        for (int d = 0; d < RulesLevel::kDirections; ++d) {
             if ((mask & (1U << d)) == 0) {
                 continue;
             }
             const int back = opposite(d);
             for (int from = m_level.neighbour(cell, back); from >= 0 && m_occupancy[static_cast<std::size_t>(from)] == kNoCoin;
                  from = m_level.neighbour(from, back)) {
-                if (!m_excluded[g].contains(from)) {
-                    ways->push_back({group, from});
-                }
+                spots.add(from);
             }
         }
+        spots = spots.minus(m_excluded[g]);
+        count += spots.count();
     }
+    return count;
 }
 
 void GoalEnumerator::cover()
@@ -135,74 +145,102 @@ void GoalEnumerator::cover()
         return;
     }
     const CellSet reachable = m_level.filledCells(m_occupancy, true);
-    int bound = reachable.count();
-    for (std::size_t g = 0; g < m_groupCount; ++g) {
-        bound += m_remaining[g] * m_reach[g];
-    }
-    if (bound < m_level.cellCount()) {
+    const CellSet open = m_level.allCells().minus(reachable);
+    Level& level = m_levels[m_depth];
+    if (open.empty()) {
+        // Every cell can be reached already; the next coin of the first group
+        // with coins left stands on some free cell. Trying the cells in turn,
+        // each one excluded once tried, lists each position once.
+        level.chosen.assign(m_groupCount, CellSet());
+        std::size_t g = 0;
+        while (m_remaining[g] == 0) {
+            ++g;
+        }
+        for (int cell = 0; cell < m_level.cellCount(); ++cell) {
+            if (m_occupancy[static_cast<std::size_t>(cell)] == kNoCoin && !m_excluded[g].contains(cell)) {
+                level.chosen[g].add(cell);
+            }
+        }
+        branch();
         return;
     }
-    const CellSet open = m_level.allCells().minus(reachable);
-    if (open.empty()) {
-        placeRest(0, 0);
+    // The coins still to place, each on the free spot that would fill the
+    // most open cells, must be able to fill them all.
+    int bound = 0;
+    for (std::size_t g = 0; g < m_groupCount; ++g) {
+        if (m_remaining[g] > 0) {
+            bound += bestGains(static_cast<int>(g), open, m_remaining[g]);
+        }
+    }
+    if (bound < open.count()) {
         return;
     }
 
-    // The open cell with the fewest ways to be covered.
-    std::vector<Way>& ways = m_waysByDepth[m_depth];
+    // The ways to cover every open cell, one cell set per group.
+    level.ways.resize(static_cast<std::size_t>(open.count()) * m_groupCount);
+    level.order.clear();
     int chosen = -1;
-    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    int fewest = std::numeric_limits<int>::max();
+    int index = 0;
     open.forEach([&](int cell) {
-        if (fewest == 0) {
-            return;
+        const int count = waysToCover(cell, &level.ways[static_cast<std::size_t>(index) * m_groupCount]);
+        level.order.push_back({count, index});
+        if (count < fewest) {
+            fewest = count;
+            chosen = index;
         }
-        ways.clear();
-        waysToCover(cell, &ways, fewest);
-        if (ways.size() < fewest) {
-            fewest = ways.size();
-            chosen = cell;
-        }
+        ++index;
     });
     if (fewest == 0) {
         return;
     }
-    ways.clear();
-    waysToCover(chosen, &ways, std::numeric_limits<std::size_t>::max());
-
-    ++m_depth;
-    std::size_t tried = 0;
-    for (; tried < ways.size() && m_outcome == Outcome::Complete; ++tried) {
-        const Way way = ways[tried];
-        place(way.group, way.cell);
-        cover();
-        unplace(way.group, way.cell);
-        m_excluded[static_cast<std::size_t>(way.group)].add(way.cell);
-    }
-    --m_depth;
-    for (std::size_t i = 0; i < tried; ++i) {
-        m_excluded[static_cast<std::size_t>(ways[i].group)].remove(ways[i].cell);
-    }
-}
-
-void GoalEnumerator::placeRest(std::size_t group, int fromCell)
-{
-    // Every cell can already be reached: the coins left may stand anywhere
-    // free, one combination of cells per group.
-    while (group < m_groupCount && m_remaining[group] == 0) {
-        ++group;
-        fromCell = 0;
-    }
-    if (group == m_groupCount) {
-        recordIfSolved();
-        return;
-    }
-    for (int cell = fromCell; cell < m_level.cellCount() && m_outcome == Outcome::Complete; ++cell) {
-        if (m_occupancy[static_cast<std::size_t>(cell)] != kNoCoin || m_excluded[group].contains(cell) || stop()) {
+    // Open cells that no single coin can fill together each need a coin of
+    // their own: more such cells than coins left ends the branch.
+    std::sort(level.order.begin(), level.order.end());
+    level.used.assign(m_groupCount, CellSet());
+    int apart = 0;
+    for (const auto& [count, at] : level.order) {
+        const CellSet* ways = &level.ways[static_cast<std::size_t>(at) * m_groupCount];
+        bool shares = false;
+        for (std::size_t g = 0; g < m_groupCount && !shares; ++g) {
+            shares = !(ways[g] & level.used[g]).empty();
+        }
+        if (shares) {
             continue;
         }
-        place(static_cast<int>(group), cell);
-        placeRest(group, cell + 1);
-        unplace(static_cast<int>(group), cell);
+        for (std::size_t g = 0; g < m_groupCount; ++g) {
+            level.used[g] |= ways[g];
+        }
+        if (++apart > m_remainingTotal) {
+            return;
+        }
+    }
+
+    level.chosen.assign(level.ways.begin() + static_cast<std::ptrdiff_t>(chosen) * static_cast<std::ptrdiff_t>(m_groupCount),
+                        level.ways.begin() + static_cast<std::ptrdiff_t>(chosen + 1) * static_cast<std::ptrdiff_t>(m_groupCount));
+    branch();
+}
+
+void GoalEnumerator::branch()
+{
+    // Each way is tried with the ways before it excluded, so that the
+    // branches list disjoint sets of positions.
+    const std::size_t depth = m_depth++;
+    for (std::size_t g = 0; g < m_groupCount; ++g) {
+        const CellSet spots = m_levels[depth].chosen[g];
+        spots.forEach([&](int cell) {
+            if (m_outcome != Outcome::Complete) {
+                return;
+            }
+            place(static_cast<int>(g), cell);
+            cover();
+            unplace(static_cast<int>(g), cell);
+            m_excluded[g].add(cell);
+        });
+    }
+    m_depth = depth;
+    for (std::size_t g = 0; g < m_groupCount; ++g) {
+        m_excluded[g] = m_excluded[g].minus(m_levels[depth].chosen[g]);
     }
 }
 

@@ -16,8 +16,8 @@
 // be covered must hold a coin not yet placed or lie on one of its lines, so
 // the search branches on those ways only. The k-th way is tried with ways
 // 1..k-1 excluded, which splits the positions into disjoint branches and finds
-// each exactly once. A branch ends when even the longest lines of the coins
-// still to place could not fill the cells left.
+// each exactly once. A branch ends when even the best spots of the coins
+// still to place could not fill the cells left open.
 class GoalEnumerator {
 public:
     enum class Outcome { Complete, TooManyGoals, OutOfBudget };
@@ -32,18 +32,17 @@ public:
     const CellSet& goalCells(std::size_t goal, std::size_t group) const { return m_goalCells[goal * m_groupCount + group]; }
 
 private:
-    struct Way {
-        int group;
-        int cell;
-    };
-
     void cover();
-    void placeRest(std::size_t group, int fromCell);
+    // Places a coin on each way of the current level in turn (Level::chosen).
+    void branch();
     void recordIfSolved();
     void place(int group, int cell);
     void unplace(int group, int cell);
-    void waysToCover(int cell, std::vector<Way>* ways, std::size_t limit) const;
-    int longestReach(int group) const;
+    // Fills ways[g] with the free spots from which a coin of group g would
+    // fill the cell; returns how many there are in all.
+    int waysToCover(int cell, CellSet* ways) const;
+    // The most open cells `coins` more coins of the group could fill.
+    int bestGains(int group, const CellSet& open, int coins) const;
     bool stop();
 
     const RulesLevel& m_level;
@@ -52,8 +51,14 @@ private:
     std::vector<int> m_remaining;
     std::vector<CellSet> m_placed;
     std::vector<CellSet> m_excluded;
-    std::vector<int> m_reach;
-    std::vector<std::vector<Way>> m_waysByDepth;
+    // Scratch space of one level of the search.
+    struct Level {
+        std::vector<CellSet> ways;              // per open cell, one set per group
+        std::vector<std::pair<int, int>> order; // (ways, open cell number), fewest first
+        std::vector<CellSet> used;
+        std::vector<CellSet> chosen;            // the ways of the cell branched on
+    };
+    std::vector<Level> m_levels;
     std::size_t m_depth = 0;
     int m_remainingTotal = 0;
     std::vector<CellSet> m_goalCells;

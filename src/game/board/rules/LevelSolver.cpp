@@ -1,6 +1,7 @@
 #include "game/board/rules/LevelSolver.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace {
@@ -74,11 +75,7 @@ SolveResult LevelSolver::solve(SolveBudget& budget)
         break;
     }
     if (m_useGoals) {
-        for (std::size_t goal = 0; goal < m_goals.goalCount(); ++goal) {
-            for (std::size_t g = 0; g < m_goalUnion.size(); ++g) {
-                m_goalUnion[g] |= m_goals.goalCells(goal, g);
-            }
-        }
+        indexGoals();
     }
 
     const int start = estimate();
@@ -89,6 +86,7 @@ SolveResult LevelSolver::solve(SolveBudget& budget)
         m_table.visit(m_key.data(), positionHash(), 0);
         m_path.clear();
         m_children.resize(static_cast<std::size_t>(m_threshold) + 1);
+        m_top.resize(static_cast<std::size_t>(m_threshold) + 1);
         switch (deepen(0, start)) {
         case Search::Found:
             result.steps = m_path;
@@ -106,33 +104,88 @@ SolveResult LevelSolver::solve(SolveBudget& budget)
     }
 }
 
+void LevelSolver::indexGoals()
+{
+    const std::size_t goals = m_goals.goalCount();
+    const std::size_t groups = m_groupCells.size();
+    m_goalWords = (goals + 63) / 64;
+    m_goalsAt.assign(groups * static_cast<std::size_t>(m_level.cellCount()) * m_goalWords, 0);
+    m_matches.assign(goals, 0);
+    for (std::size_t goal = 0; goal < goals; ++goal) {
+        for (std::size_t g = 0; g < groups; ++g) {
+            const CellSet& cells = m_goals.goalCells(goal, g);
+            m_goalUnion[g] |= cells;
+            cells.forEach([&](int cell) { goalsAt(g, cell)[goal / 64] |= std::uint64_t{1} << (goal % 64); });
+            m_matches[goal] += (cells & m_groupCells[g]).count();
+        }
+    }
+}
+
 int LevelSolver::estimate() const
 {
     if (!m_useGoals) {
         return m_level.filledCells(m_occupancy) == m_level.allCells() ? 0 : 1;
     }
-    int best = 0;
-    const std::size_t groups = m_groupCells.size();
-    for (std::size_t goal = 0; goal < m_goals.goalCount() && best < m_slotCount; ++goal) {
-        int matched = 0;
-        for (std::size_t g = 0; g < groups; ++g) {
-            matched += (m_groupCells[g] & m_goals.goalCells(goal, g)).count();
-        }
-        best = std::max(best, matched);
-    }
     // With no movable coin the only position is the start, solved or not.
     if (m_slotCount == 0) {
         return m_goals.goalCount() > 0 ? 0 : 1;
     }
-    return m_slotCount - best;
+    return m_slotCount - *std::max_element(m_matches.begin(), m_matches.end());
+}
+
+void LevelSolver::markBest(Best& best) const
+{
+    best.most = *std::max_element(m_matches.begin(), m_matches.end());
+    best.top.assign(m_goalWords, 0);
+    best.second.assign(m_goalWords, 0);
+    for (std::size_t goal = 0; goal < m_matches.size(); ++goal) {
+        const std::uint64_t bit = std::uint64_t{1} << (goal % 64);
+        if (m_matches[goal] == best.most) {
+            best.top[goal / 64] |= bit;
+        } else if (m_matches[goal] == best.most - 1) {
+            best.second[goal / 64] |= bit;
+        }
+    }
+}
+
+int LevelSolver::estimateAfter(const Best& best, int group, int from, int to) const
+{
+    // A move changes a solved position's match count by at most one: up when
+    // it lands on one of its cells without leaving another, down the other way.
+    const auto g = static_cast<std::size_t>(group);
+    const std::uint64_t* leaving = goalsAt(g, from);
+    const std::uint64_t* landing = goalsAt(g, to);
+    bool kept = false;
+    for (std::size_t w = 0; w < m_goalWords; ++w) {
+        const std::uint64_t gains = landing[w] & ~leaving[w];
+        const std::uint64_t losses = leaving[w] & ~landing[w];
+        if ((best.top[w] & gains) != 0) {
+            return m_slotCount - best.most - 1;
+        }
+        kept = kept || (best.top[w] & ~losses) != 0 || (best.second[w] & gains) != 0;
+    }
+    return m_slotCount - (kept ? best.most : best.most - 1);
 }
 
 void LevelSolver::moveSlot(int slot, int cell)
 {
     const auto s = static_cast<std::size_t>(slot);
     const auto g = static_cast<std::size_t>(m_slotGroup[s]);
-    m_occupancy[static_cast<std::size_t>(m_slotCell[s])] = kNoCoin;
-    m_groupCells[g].remove(m_slotCell[s]);
+    const int from = m_slotCell[s];
+    if (m_useGoals && m_goalWords > 0) {
+        const std::uint64_t* leaving = goalsAt(g, from);
+        const std::uint64_t* landing = goalsAt(g, cell);
+        for (std::size_t w = 0; w < m_goalWords; ++w) {
+            for (std::uint64_t bits = landing[w] & ~leaving[w]; bits != 0; bits &= bits - 1) {
+                ++m_matches[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+            }
+            for (std::uint64_t bits = leaving[w] & ~landing[w]; bits != 0; bits &= bits - 1) {
+                --m_matches[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+            }
+        }
+    }
+    m_occupancy[static_cast<std::size_t>(from)] = kNoCoin;
+    m_groupCells[g].remove(from);
     m_occupancy[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(m_slotCoin[s]);
     m_groupCells[g].add(cell);
     m_slotCell[s] = cell;
@@ -165,6 +218,10 @@ LevelSolver::Search LevelSolver::deepen(int depth, int estimate)
     }
     std::vector<Child>& children = m_children[static_cast<std::size_t>(depth)];
     children.clear();
+    Best& best = m_top[static_cast<std::size_t>(depth)];
+    if (m_useGoals) {
+        markBest(best);
+    }
     // When the estimate already uses the whole bound, a move must bring a coin
     // onto a cell of a solved position; other moves cannot lower it.
     const bool mustGain = m_useGoals && depth + estimate == m_threshold;
@@ -183,9 +240,14 @@ LevelSolver::Search LevelSolver::deepen(int depth, int estimate)
             targets = gaining;
         }
         targets.forEach([&](int cell) {
-            moveSlot(slot, cell);
-            const int next = this->estimate();
-            moveSlot(slot, from);
+            int next = 0;
+            if (m_useGoals) {
+                next = estimateAfter(best, m_slotGroup[s], from, cell);
+            } else {
+                moveSlot(slot, cell);
+                next = this->estimate();
+                moveSlot(slot, from);
+            }
             if (depth + 1 + next <= m_threshold) {
                 children.push_back({slot, cell, next});
             } else {

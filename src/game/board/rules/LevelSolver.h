@@ -43,8 +43,28 @@ private:
 
     enum class Search { Found, NotFound, Stopped };
 
+    // The solved positions with the most coins already in place at a node
+    // (`top`) and those one short (`second`), as bit sets over the positions.
+    struct Best {
+        int most = 0;
+        std::vector<std::uint64_t> top;
+        std::vector<std::uint64_t> second;
+    };
+
     Search deepen(int depth, int estimate);
+    void indexGoals();
     int estimate() const;
+    void markBest(Best& best) const;
+    // The estimate after a coin of `group` moves from one cell to another.
+    int estimateAfter(const Best& best, int group, int from, int to) const;
+    std::uint64_t* goalsAt(std::size_t group, int cell)
+    {
+        return m_goalsAt.data() + (group * static_cast<std::size_t>(m_level.cellCount()) + static_cast<std::size_t>(cell)) * m_goalWords;
+    }
+    const std::uint64_t* goalsAt(std::size_t group, int cell) const
+    {
+        return m_goalsAt.data() + (group * static_cast<std::size_t>(m_level.cellCount()) + static_cast<std::size_t>(cell)) * m_goalWords;
+    }
     void moveSlot(int slot, int cell);
     std::uint64_t positionHash() const;
     void positionKey(std::uint8_t* key) const;
@@ -59,6 +79,10 @@ private:
     GoalEnumerator m_goals;
     bool m_useGoals = true;
     std::vector<CellSet> m_goalUnion; // per group: every cell it takes in some solved position
+    std::size_t m_goalWords = 0;
+    std::vector<std::uint64_t> m_goalsAt; // per group and cell: the solved positions with a coin of the group there
+    std::vector<int> m_matches;           // per solved position: coins of the current position already in place
+    std::vector<Best> m_top;              // per depth
     StateTable m_table;
     std::vector<std::vector<Child>> m_children;
     std::vector<GridData_> m_path;

@@ -1,0 +1,106 @@
+#include "levels/LevelText.h"
+
+#include <algorithm>
+#include <map>
+
+namespace levels {
+
+namespace {
+const char* const kDirectionNames[] = {"U", "UR", "R", "DR", "D", "DL", "L", "UL"};
+constexpr std::uint32_t kForceTurnKind = 2;
+} // namespace
+
+std::string LevelText::directions(std::uint32_t mask)
+{
+    std::string text;
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((mask & (1U << bit)) != 0) {
+            if (!text.empty()) {
+                text += ',';
+            }
+            text += kDirectionNames[bit];
+        }
+    }
+    return text;
+}
+
+std::string LevelText::cells(const _Level_Data_& level)
+{
+    // Rows in ascending order, each with its columns in the record's order.
+    std::map<int, std::vector<int>> rows;
+    for (const GridData_& cell : level.cells) {
+        rows[cell.y].push_back(cell.x);
+    }
+    std::string text;
+    for (const auto& [row, columns] : rows) {
+        if (!text.empty()) {
+            text += ';';
+        }
+        text += std::to_string(row) + ':';
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0) {
+                text += ',';
+            }
+            text += std::to_string(columns[i]);
+        }
+    }
+    return text;
+}
+
+std::string LevelText::coins(const _Level_Data_& level)
+{
+    std::string text;
+    for (const _Coin_Data_& coin : level.coins) {
+        if (!text.empty()) {
+            text += ';';
+        }
+        text += std::to_string(coin.gridX) + ',' + std::to_string(coin.gridY) + ':' + directions(coin.direction);
+        if (coin.type == kForceTurnKind) {
+            text += ":F";
+        }
+    }
+    return text;
+}
+
+std::string LevelText::hints(const std::vector<GridData_>& steps)
+{
+    std::string text;
+    for (const GridData_& step : steps) {
+        if (!text.empty()) {
+            text += ';';
+        }
+        text += std::to_string(step.value) + ':' + std::to_string(step.x) + ',' + std::to_string(step.y);
+    }
+    return text;
+}
+
+std::string LevelText::line(const _Level_Data_& level, const std::vector<GridData_>& steps)
+{
+    return std::to_string(level.id) + " | " + std::to_string(level.type) + " | " + std::to_string(static_cast<int>(level.size.width))
+           + " | " + std::to_string(static_cast<int>(level.size.height)) + " | " + cells(level) + " | " + coins(level) + " | "
+           + hints(steps);
+}
+
+std::string LevelText::puzzleKey(const _Level_Data_& level)
+{
+    std::vector<std::string> coinTexts;
+    for (const _Coin_Data_& coin : level.coins) {
+        coinTexts.push_back(std::to_string(coin.gridX) + ',' + std::to_string(coin.gridY) + ':' + std::to_string(coin.direction) + ':'
+                            + std::to_string(coin.type));
+    }
+    // The coins' order does not change the puzzle.
+    std::sort(coinTexts.begin(), coinTexts.end());
+    std::vector<GridData_> sortedCells = level.cells;
+    std::sort(sortedCells.begin(), sortedCells.end(),
+              [](const GridData_& a, const GridData_& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    _Level_Data_ shape = level;
+    shape.cells = sortedCells;
+    std::string key = std::to_string(level.type) + '|' + std::to_string(static_cast<int>(level.size.width)) + 'x'
+                      + std::to_string(static_cast<int>(level.size.height)) + '|' + cells(shape) + '|';
+    for (const std::string& text : coinTexts) {
+        key += text + ';';
+    }
+    return key;
+}
+
+} // namespace levels

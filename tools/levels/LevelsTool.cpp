@@ -1,0 +1,470 @@
+#include "levels/LevelsTool.h"
+
+#include "game/board/rules/LevelSolver.h"
+#include "game/board/rules/RulesBoard.h"
+#include "levels/LevelDatabase.h"
+#include "levels/LevelGenerator.h"
+#include "levels/LevelSet.h"
+#include "levels/LevelText.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+namespace levels {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Progress goes to the error stream once a run has lasted this long, then
+// at most once per interval.
+constexpr auto kProgressAfter = std::chrono::seconds(2);
+constexpr auto kProgressInterval = std::chrono::seconds(1);
+
+class Progress {
+public:
+    Progress(std::ostream& err, const char* verb, std::size_t total) : m_err(err), m_verb(verb), m_total(total) {}
+
+    void step(std::size_t done)
+    {
+        const Clock::time_point now = Clock::now();
+        if (now - m_start >= kProgressAfter && now - m_last >= kProgressInterval) {
+            m_err << "pelmora-levels: " << m_verb << ' ' << done << " of " << m_total << " levels\n";
+            m_last = now;
+        }
+    }
+
+private:
+    std::ostream& m_err;
+    const char* m_verb;
+    std::size_t m_total;
+    Clock::time_point m_start = Clock::now();
+    Clock::time_point m_last{};
+};
+
+int fail(std::ostream& err, const std::string& message)
+{
+    err << "pelmora-levels: " << message << '\n';
+    return LevelsTool::kFailed;
+}
+
+bool parseNumber(const std::string& text, long min, long max, long* value)
+{
+    if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    *value = std::strtol(text.c_str(), nullptr, 10);
+    return *value >= min && *value <= max;
+}
+
+std::string describeStatus(SolveStatus status)
+{
+    switch (status) {
+    case SolveStatus::Solved: return "solved";
+    case SolveStatus::Unsolvable: return "unsolvable";
+    case SolveStatus::OutOfBudget: return "undecided, the search budget ran out";
+    case SolveStatus::Invalid: return "not playable";
+    }
+    return "";
+}
+
+// Why the stored hints are not a shortest solution, or empty when they are.
+std::string checkHints(const RulesLevel& rules, const LevelRow& row, std::size_t fewest)
+{
+    if (row.hintsText.empty()) {
+        return "no stored hints";
+    }
+    if (!row.hintsClean) {
+        return "stored hints do not parse";
+    }
+    RulesBoard board(rules);
+    for (std::size_t i = 0; i < row.level.hints.size(); ++i) {
+        if (!board.play({row.level.hints[i]})) {
+            return "stored hint step " + std::to_string(i + 1) + " is not a legal move";
+        }
+    }
+    if (!board.isSolved()) {
+        return "stored hints leave the level unsolved";
+    }
+    if (row.level.hints.size() != fewest) {
+        return "stored hints take " + std::to_string(row.level.hints.size()) + " moves, not the fewest";
+    }
+    return "";
+}
+
+int validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    bool strict = false;
+    std::string path;
+    for (const std::string& arg : args) {
+        if (arg == "--strict") {
+            strict = true;
+        } else if (path.empty()) {
+            path = arg;
+        } else {
+            LevelsTool::usage(err);
+            return LevelsTool::kUsage;
+        }
+    }
+    if (path.empty()) {
+        LevelsTool::usage(err);
+        return LevelsTool::kUsage;
+    }
+    LevelDatabase db;
+    std::string error;
+    if (!db.open(path, &error)) {
+        return fail(err, error);
+    }
+    const std::vector<long> ids = db.ids();
+    if (ids.empty()) {
+        return fail(err, path + " holds no levels");
+    }
+    std::size_t solvable = 0;
+    bool allGood = true;
+    std::map<std::string, long> puzzles;
+    Progress progress(err, "checked", ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        progress.step(i);
+        const long id = ids[i];
+        LevelRow row;
+        db.read(id, &row);
+        std::vector<std::string> problems;
+        std::string summary;
+        if (!row.readable) {
+            problems.push_back("not playable: " + row.problem);
+        } else if (const std::optional<RulesLevel> rules = RulesLevel::create(row.level, &error); !rules) {
+            problems.push_back("not playable: " + error);
+        } else {
+            SolveBudget budget;
+            const SolveResult result = LevelSolver(*rules).solve(budget);
+            if (result.status != SolveStatus::Solved) {
+                summary = describeStatus(result.status);
+                problems.push_back(summary);
+            } else {
+                ++solvable;
+                const std::size_t fewest = result.steps.size();
+                const auto movable = static_cast<std::size_t>(rules->movableCount());
+                summary = "fewest moves " + std::to_string(fewest) + ", " + std::to_string(movable) + " movable coins";
+                if (std::string hint = checkHints(*rules, row, fewest); !hint.empty()) {
+                    problems.push_back(hint);
+                }
+                if (strict && fewest == 0) {
+                    problems.push_back("solved at the start");
+                } else if (strict && fewest != movable && fewest != movable + 1) {
+                    problems.push_back("fewest moves is neither the movable coins nor one more");
+                }
+            }
+            if (strict) {
+                const auto [at, added] = puzzles.emplace(LevelText::puzzleKey(row.level), id);
+                if (!added) {
+                    problems.push_back("the same puzzle as level " + std::to_string(at->second));
+                }
+            }
+        }
+        out << "level " << id << ": " << summary;
+        for (const std::string& problem : problems) {
+            out << (summary.empty() && &problem == &problems.front() ? "" : "; ") << problem;
+        }
+        out << '\n';
+        allGood = allGood && problems.empty();
+    }
+    out << ids.size() << " levels, " << solvable << " solvable\n";
+    return allGood ? LevelsTool::kOk : LevelsTool::kFailed;
+}
+
+int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 2) {
+        LevelsTool::usage(err);
+        return LevelsTool::kUsage;
+    }
+    long id = 0;
+    if (!parseNumber(args[1], 0, 1'000'000'000, &id)) {
+        return fail(err, "not a level id: \"" + args[1] + "\"");
+    }
+    LevelDatabase db;
+    std::string error;
+    if (!db.open(args[0], &error)) {
+        return fail(err, error);
+    }
+    LevelRow row;
+    if (!db.read(id, &row)) {
+        return fail(err, "no level with id " + std::to_string(id) + " in " + args[0]);
+    }
+    if (!row.readable) {
+        return fail(err, "level " + std::to_string(id) + " is not playable: " + row.problem);
+    }
+    SolveBudget budget;
+    const SolveResult result = LevelSolver::solve(row.level, budget);
+    if (result.status != SolveStatus::Solved) {
+        return fail(err, "level " + std::to_string(id) + ": " + describeStatus(result.status) + (result.error.empty() ? "" : ": " + result.error));
+    }
+    out << "level " << id << ": fewest moves " << result.steps.size() << '\n';
+    for (std::size_t i = 0; i < result.steps.size(); ++i) {
+        const GridData_& step = result.steps[i];
+        out << "  " << (i + 1) << ". coin " << step.value << " to (" << step.x << ", " << step.y << ")\n";
+    }
+    out << "hints: " << LevelText::hints(result.steps) << '\n';
+    return LevelsTool::kOk;
+}
+
+std::string setHeader()
+{
+    return "# Pelmora levels, made by `pelmora-levels generate --set` and checked by\n"
+           "# `pelmora-levels validate --strict` on the built database. Format (see the\n"
+           "# README, \"Level source format\"): one level per line,\n"
+           "#   Id | Type | Col | Row | Cells | Coins | Hints\n"
+           "# Cells \"row:col,col;...\", Coins \"col,row:DIR,DIR[:F]\" (F = force-turn),\n"
+           "# Hints \"coin:col,row;...\" (a shortest solution).\n";
+}
+
+bool writeText(const std::string& path, const std::string& text, std::string* error)
+{
+    // Written beside the target and renamed into place, so a failed run
+    // never leaves half a file.
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.flush();
+        if (!file) {
+            *error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+int generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    GeneratorParams params;
+    std::string outPath;
+    bool wholeSet = false;
+    long count = 1;
+    long firstId = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--set") {
+            wholeSet = true;
+            continue;
+        }
+        if (option == "--extra-move") {
+            params.extraMove = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return fail(err, "option " + option + " needs a value");
+        }
+        const std::string& value = args[++i];
+        long number = 0;
+        const auto numeric = [&](long min, long max) {
+            if (!parseNumber(value, min, max, &number)) {
+                err << "pelmora-levels: " << option << " takes a number from " << min << " to " << max << ", not \"" << value << "\"\n";
+                return false;
+            }
+            return true;
+        };
+        if (option == "--out") {
+            outPath = value;
+        } else if (option == "--type") {
+            if (value != "square" && value != "hex") {
+                return fail(err, "--type is square or hex, not \"" + value + "\"");
+            }
+            params.boardType = value == "hex" ? 1 : 0;
+        } else if (option == "--directions") {
+            params.masks.clear();
+            std::stringstream names(value);
+            std::string name;
+            while (std::getline(names, name, ',')) {
+                const std::optional<std::uint32_t> mask = arrowMaskFromName(name);
+                if (!mask) {
+                    return fail(err, "unknown direction set \"" + name + "\"");
+                }
+                params.masks.push_back(*mask);
+            }
+        } else if (option == "--seed") {
+            if (!numeric(0, 999'999'999'999'999'999L)) {
+                return LevelsTool::kFailed;
+            }
+            params.seed = static_cast<std::uint64_t>(number);
+        } else if (!numeric(0, 1'000'000)) {
+            return LevelsTool::kFailed;
+        } else if (option == "--cols") {
+            params.columns = static_cast<int>(number);
+        } else if (option == "--rows") {
+            params.rows = static_cast<int>(number);
+        } else if (option == "--holes") {
+            params.holes = static_cast<int>(number);
+        } else if (option == "--coins") {
+            params.coins = static_cast<int>(number);
+        } else if (option == "--force-turn") {
+            params.forceTurnCoins = static_cast<int>(number);
+        } else if (option == "--count") {
+            count = number;
+        } else if (option == "--id") {
+            firstId = number;
+        } else {
+            return fail(err, "unknown option " + option);
+        }
+    }
+
+    std::string text;
+    std::string error;
+    if (wholeSet) {
+        Progress progress(err, "made", LevelSet::kShippedLevels);
+        const auto set = LevelSet::build(LevelSet::kShippedLevels, [&](int id) { progress.step(static_cast<std::size_t>(id)); }, &error);
+        if (!set) {
+            return fail(err, error);
+        }
+        text = setHeader();
+        for (const GeneratedLevel& level : *set) {
+            text += LevelText::line(level.level, level.hints) + '\n';
+        }
+    } else {
+        if (!LevelGenerator::checkParams(params, &error)) {
+            return fail(err, error);
+        }
+        if (count < 1) {
+            return fail(err, "--count must be at least 1");
+        }
+        for (long n = 0; n < count; ++n) {
+            GeneratorParams one = params;
+            one.seed = params.seed + static_cast<std::uint64_t>(n);
+            const std::optional<GeneratedLevel> level = LevelGenerator::generate(one, static_cast<std::uint32_t>(firstId + n), &error);
+            if (!level) {
+                return fail(err, "seed " + std::to_string(one.seed) + ": " + error);
+            }
+            text += LevelText::line(level->level, level->hints) + '\n';
+        }
+    }
+    if (outPath.empty()) {
+        out << text;
+        return LevelsTool::kOk;
+    }
+    return writeText(outPath, text, &error) ? LevelsTool::kOk : fail(err, error);
+}
+
+int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 1) {
+        LevelsTool::usage(err);
+        return LevelsTool::kUsage;
+    }
+    LevelDatabase db;
+    std::string error;
+    if (!db.open(args[0], &error)) {
+        return fail(err, error);
+    }
+    const std::vector<long> ids = db.ids();
+    std::size_t unreadable = 0;
+    std::size_t hex = 0;
+    std::size_t withHoles = 0;
+    std::size_t withForceTurn = 0;
+    std::size_t extraMove = 0;
+    std::size_t unsolved = 0;
+    std::map<int, std::size_t> byCoins;
+    std::map<std::size_t, std::size_t> byMoves;
+    std::size_t largest = 0;
+    std::vector<double> millis;
+    Progress progress(err, "solved", ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        progress.step(i);
+        LevelRow row;
+        db.read(ids[i], &row);
+        const std::optional<RulesLevel> rules = row.readable ? RulesLevel::create(row.level, &error) : std::nullopt;
+        if (!rules) {
+            ++unreadable;
+            continue;
+        }
+        hex += rules->isHexBoard() ? 1 : 0;
+        const int area = rules->columns() * rules->rows();
+        withHoles += rules->cellCount() < area ? 1 : 0;
+        withForceTurn += rules->movableCount() < rules->coinCount() ? 1 : 0;
+        largest = std::max<std::size_t>(largest, static_cast<std::size_t>(area));
+        ++byCoins[rules->coinCount()];
+        const Clock::time_point start = Clock::now();
+        SolveBudget budget;
+        const SolveResult result = LevelSolver(*rules).solve(budget);
+        millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (result.status != SolveStatus::Solved) {
+            ++unsolved;
+            continue;
+        }
+        ++byMoves[result.steps.size()];
+        extraMove += result.steps.size() > static_cast<std::size_t>(rules->movableCount()) ? 1 : 0;
+    }
+    out << "levels: " << ids.size() << " (" << unreadable << " not playable, " << unsolved << " not solved)\n";
+    out << "hexagonal boards: " << hex << "\nwith holes: " << withHoles << "\nwith force-turn coins: " << withForceTurn << '\n';
+    out << "largest board: " << largest << " positions\n";
+    out << "levels by coins:";
+    for (const auto& [coins, levels] : byCoins) {
+        out << ' ' << coins << ':' << levels;
+    }
+    out << "\nlevels by fewest moves:";
+    for (const auto& [moves, levels] : byMoves) {
+        out << ' ' << moves << ':' << levels;
+    }
+    out << "\nneeding a move more than their movable coins: " << extraMove << '\n';
+    if (!millis.empty()) {
+        std::vector<double> sorted = millis;
+        std::sort(sorted.begin(), sorted.end());
+        double total = 0;
+        for (double ms : sorted) {
+            total += ms;
+        }
+        out << "solve time: median " << sorted[sorted.size() / 2] << " ms, max " << sorted.back() << " ms, total " << total << " ms\n";
+    }
+    return unreadable + unsolved == 0 ? LevelsTool::kOk : LevelsTool::kFailed;
+}
+
+} // namespace
+
+void LevelsTool::usage(std::ostream& err)
+{
+    err << "usage: pelmora-levels validate [--strict] DB\n"
+           "       pelmora-levels solve DB ID\n"
+           "       pelmora-levels generate [--type square|hex] [--cols N] [--rows N] [--holes N] [--coins N]\n"
+           "                               [--force-turn N] [--directions SET,SET...] [--extra-move]\n"
+           "                               [--seed N] [--count N] [--id N] [--out FILE]\n"
+           "       pelmora-levels generate --set [--out FILE]\n"
+           "       pelmora-levels stats DB\n"
+           "direction sets: Right RightUp All Horz Vert Left Down Up RightDown LeftDown LeftUp\n";
+}
+
+int LevelsTool::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty()) {
+        usage(err);
+        return kUsage;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "validate") {
+        return validate(rest, out, err);
+    }
+    if (args[0] == "solve") {
+        return solve(rest, out, err);
+    }
+    if (args[0] == "generate") {
+        return generate(rest, out, err);
+    }
+    if (args[0] == "stats") {
+        return stats(rest, out, err);
+    }
+    usage(err);
+    return kUsage;
+}
+
+} // namespace levels
