@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "game/board/rules/SolverHints.h"
 #include "game/data/SQLiteDB.h"
 #include "game/data/StandardUtils.h"
 
@@ -466,5 +467,7 @@ void DataLevel::fillHints(const pe::Value& row, _Level_Data_& level)
     const std::string& text = row["Hints"].asText();
     if (!text.empty()) {
         level.hints = getHintsFromText(text, level);
+    } else {
+        SolverHints::fill(level);
     }
 }

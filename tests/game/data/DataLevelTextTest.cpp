@@ -431,11 +431,11 @@ TEST(LevelDataFromRow, BadHintsAreSkippedAndTheLevelStillReads)
     EXPECT_TRUE(log.contains("skipped hint \"9:9,9\""));
 }
 
-TEST(LevelDataFromRow, NoHintsColumnMeansNoHints)
+TEST(LevelDataFromRow, NoHintsColumnMeansHintsFromTheSolver)
 {
     _Level_Data_ level;
     ASSERT_TRUE(DataLevel::levelDataFromRow(without(goodRow(), "Hints"), level));
-    EXPECT_TRUE(level.hints.empty());
+    EXPECT_EQ(level.hints.size(), 2u) << "a shortest solution of the ring";
 }
 
 struct PlayableCase {

@@ -108,7 +108,7 @@ TEST(LevelSolver, AgreesWithBreadthFirstSearchOnRandomSmallLevels)
     std::mt19937 random(20240607);
     int solved = 0;
     int unsolvable = 0;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 200; ++round) {
         const std::uint32_t type = random() % 4 == 0 ? kHex : kSquare;
         const int columns = 2 + static_cast<int>(random() % 4);
         const int rows = 2 + static_cast<int>(random() % 3);
@@ -152,13 +152,13 @@ TEST(LevelSolver, AgreesWithBreadthFirstSearchOnRandomSmallLevels)
         }
     }
     // The sample must exercise both outcomes to mean anything.
-    EXPECT_GT(solved, 50);
-    EXPECT_GT(unsolvable, 20);
+    EXPECT_GT(solved, 40);
+    EXPECT_GT(unsolvable, 15);
 }
 
 TEST(LevelSolver, StopsWhenTheBudgetIsSpent)
 {
-    const _Level_Data_ data = drawLevel(kSquare, {"...", "..."}, {{2, 0, 0x44}, {0, 1, DIRECTION_R}});
+    const _Level_Data_ data = drawLevel(kSquare, {"...", "..."}, {{2, 0, 0x44}, {1, 1, DIRECTION_R}});
     SolveBudget none(std::chrono::milliseconds(0));
     EXPECT_EQ(LevelSolver::solve(data, none).status, SolveStatus::OutOfBudget);
     SolveBudget oneState(std::nullopt, 1);

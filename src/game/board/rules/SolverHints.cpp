@@ -1,0 +1,27 @@
+#include "game/board/rules/SolverHints.h"
+
+#include "engine/base/Log.h"
+#include "game/board/rules/LevelSolver.h"
+
+bool SolverHints::fill(_Level_Data_& level, std::chrono::milliseconds budget)
+{
+    level.hints.clear();
+    SolveBudget allowance(std::chrono::duration_cast<SolveBudget::Clock::duration>(budget));
+    SolveResult result = LevelSolver::solve(level, allowance);
+    switch (result.status) {
+    case SolveStatus::Solved:
+        level.hints = std::move(result.steps);
+        return true;
+    case SolveStatus::OutOfBudget:
+        pe::log("Level %u: no hints, the solver found no solution within %lld ms", level.id,
+                static_cast<long long>(budget.count()));
+        return false;
+    case SolveStatus::Unsolvable:
+        pe::log("Level %u: no hints, the level cannot be solved", level.id);
+        return false;
+    case SolveStatus::Invalid:
+        pe::log("Level %u: no hints, %s", level.id, result.error.c_str());
+        return false;
+    }
+    return false;
+}

@@ -1,0 +1,112 @@
+#include "game/board/rules/SolverHints.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "game/board/rules/RulesBoard.h"
+#include "game/data/DataLevel.h"
+
+#include "game/board/rules/RulesFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using rules_fixtures::drawLevel;
+
+namespace {
+
+class LogLines {
+public:
+    LogLines()
+    {
+        m_previous = pe::setLogSink([this](const std::string& line) { m_lines.push_back(line); });
+    }
+    ~LogLines() { pe::setLogSink(m_previous); }
+    bool contains(const std::string& text) const
+    {
+        for (const std::string& line : m_lines) {
+            if (line.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    pe::LogSink m_previous;
+    std::vector<std::string> m_lines;
+};
+
+bool solves(const _Level_Data_& level)
+{
+    std::string error;
+    const std::optional<RulesLevel> rules = RulesLevel::create(level, &error);
+    if (!rules) {
+        return false;
+    }
+    RulesBoard board(*rules);
+    return board.play(level.hints) && board.isSolved();
+}
+
+} // namespace
+
+TEST(SolverHints, FillsAShortestSolution)
+{
+    _Level_Data_ level = drawLevel(0, {"...", "..."}, {{2, 0, 0x44}, {1, 1, DIRECTION_R}});
+    level.id = 7;
+    level.hints = {{1, 1, 0}}; // replaced, not appended to
+    ASSERT_TRUE(SolverHints::fill(level));
+    EXPECT_EQ(level.hints.size(), 1u);
+    EXPECT_TRUE(solves(level));
+}
+
+TEST(SolverHints, LeavesTheListEmptyAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        _Level_Data_ level;
+        std::chrono::milliseconds budget;
+        const char* logged;
+    };
+    _Level_Data_ offBoard = drawLevel(0, {"..."}, {{0, 0, DIRECTION_R}});
+    offBoard.coins[0].gridX = 5;
+    const Case cases[] = {
+        {"budget spent", drawLevel(0, {"...", "..."}, {{2, 0, 0x44}, {1, 1, DIRECTION_R}}), std::chrono::milliseconds(0),
+         "Level 1: no hints, the solver found no solution within 0 ms"},
+        {"unsolvable", drawLevel(0, {"..."}, {{0, 0, DIRECTION_U}}), SolverHints::kLoadBudget,
+         "Level 1: no hints, the level cannot be solved"},
+        {"not playable", offBoard, SolverHints::kLoadBudget, "Level 1: no hints, coin 0 stands on no cell"},
+    };
+    for (const Case& c : cases) {
+        LogLines log;
+        _Level_Data_ level = c.level;
+        EXPECT_FALSE(SolverHints::fill(level, c.budget)) << c.name;
+        EXPECT_TRUE(level.hints.empty()) << c.name;
+        EXPECT_TRUE(log.contains(c.logged)) << c.name;
+    }
+}
+
+TEST(SolverHints, ARowWithoutStoredHintsGetsThemFromTheSolver)
+{
+    const auto text = [](const char* value) { return pe::Value::string(value); };
+    pe::Value row{pe::ValueDictionary{}};
+    pe::ValueDictionary& columns = row.dictionaryRef();
+    columns.set("Id", text("4"));
+    columns.set("Type", text("0"));
+    columns.set("Col", text("3"));
+    columns.set("Row", text("3"));
+    columns.set("Cells", pe::Value(pe::Value::Array{text("0:0,1,2"), text("1:0,2"), text("2:0,1,2")}));
+    columns.set("Coins", pe::Value(pe::Value::Array{text("1,0:R,D"), text("1,2:U,L")}));
+    columns.set("Hints", text(""));
+    _Level_Data_ level;
+    ASSERT_TRUE(DataLevel::levelDataFromRow(row, level));
+    EXPECT_EQ(level.hints.size(), 2u);
+    EXPECT_TRUE(solves(level));
+
+    // Stored hints are taken as they stand.
+    columns.set("Hints", text("1:2,2"));
+    ASSERT_TRUE(DataLevel::levelDataFromRow(row, level));
+    ASSERT_EQ(level.hints.size(), 1u);
+    EXPECT_EQ(level.hints[0].value, 1);
+}
