@@ -144,8 +144,7 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
             SolveBudget budget;
             const SolveResult result = LevelSolver(*rules).solve(budget);
             if (result.status != SolveStatus::Solved) {
-                summary = describeStatus(result.status);
-                problems.push_back(summary);
+                problems.push_back(describeStatus(result.status));
             } else {
                 ++solvable;
                 const std::size_t fewest = result.steps.size();
@@ -168,8 +167,8 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
             }
         }
         out << "level " << id << ": " << summary;
-        for (const std::string& problem : problems) {
-            out << (summary.empty() && &problem == &problems.front() ? "" : "; ") << problem;
+        for (std::size_t p = 0; p < problems.size(); ++p) {
+            out << (summary.empty() && p == 0 ? "" : "; ") << problems[p];
         }
         out << '\n';
         allGood = allGood && problems.empty();

@@ -1,0 +1,198 @@
+#include "levels/LevelsTool.h"
+
+#include "game/data/DataLevel.h"
+
+#include "LevelToolFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using tool_fixtures::makeDatabase;
+using tool_fixtures::Row;
+using tool_fixtures::TempDir;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun run(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = levels::LevelsTool::run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Three good levels: a row, a ring of two coins, a hexagonal pair.
+const std::vector<Row> kGoodLevels = {
+    {1, "0", "3", "1", "0:0,1,2", "1,0:R", "0:0,0"},
+    {2, "0", "3", "3", "0:0,1,2;1:0,2;2:0,1,2", "1,0:R,D;1,2:U,L", "0:0,0;1:2,2"},
+    {3, "1", "4", "2", "0:0,1,2,3;1:0,1,2,3", "1,0:R;1,1:R", "0:0,0;1:0,1"},
+};
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST(LevelsToolValidate, PrintsEveryLevelAndPassesAGoodDatabase)
+{
+    TempDir dir;
+    makeDatabase(dir.file("good.db"), kGoodLevels);
+    const ToolRun result = run({"validate", "--strict", dir.file("good.db")});
+    EXPECT_EQ(result.status, levels::LevelsTool::kOk) << result.out << result.err;
+    EXPECT_EQ(result.out, "level 1: fewest moves 1, 1 movable coins\n"
+                          "level 2: fewest moves 2, 2 movable coins\n"
+                          "level 3: fewest moves 2, 2 movable coins\n"
+                          "3 levels, 3 solvable\n");
+}
+
+TEST(LevelsToolValidate, FailsOnEveryKindOfBadLevel)
+{
+    struct Case {
+        const char* name;
+        Row row;
+        bool strict;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"longer hints", {2, "0", "3", "1", "0:0,1,2", "1,0:R", "0:2,0;0:0,0"}, false,
+         "level 2: fewest moves 1, 1 movable coins; stored hints take 2 moves, not the fewest"},
+        {"illegal hint", {2, "0", "3", "1", "0:0,1,2", "1,0:R", "0:1,0"}, false,
+         "level 2: fewest moves 1, 1 movable coins; stored hint step 1 is not a legal move"},
+        {"hints that do not solve", {2, "0", "4", "1", "0:0,1,2,3", "2,0:R", "0:1,0"}, false,
+         "level 2: fewest moves 1, 1 movable coins; stored hints leave the level unsolved"},
+        {"no hints", {2, "0", "3", "1", "0:0,1,2", "1,0:R", ""}, false, "level 2: fewest moves 1, 1 movable coins; no stored hints"},
+        {"hint naming no coin", {2, "0", "3", "1", "0:0,1,2", "1,0:R", "4:0,0"}, false, "stored hints do not parse"},
+        {"unsolvable", {2, "0", "3", "1", "0:0,1,2", "1,0:U", ""}, false, "level 2: unsolvable"},
+        {"coin off the cells", {2, "0", "3", "1", "0:0,1", "2,0:R", ""}, false, "level 2: not playable: coin at (2,0) stands on no cell"},
+        {"solved at the start", {2, "0", "3", "1", "0:0,1,2", "0,0:R", ""}, true, "solved at the start"},
+        {"a copy of level 1", {2, "0", "3", "1", "0:0,1,2", "1,0:R", "0:0,0"}, true, "the same puzzle as level 1"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        makeDatabase(dir.file("levels.db"), {kGoodLevels[0], c.row});
+        std::vector<std::string> args = {"validate", dir.file("levels.db")};
+        if (c.strict) {
+            args.insert(args.begin() + 1, "--strict");
+        }
+        const ToolRun result = run(args);
+        EXPECT_EQ(result.status, levels::LevelsTool::kFailed) << c.name;
+        EXPECT_TRUE(contains(result.out, c.line)) << c.name << ":\n" << result.out;
+        EXPECT_TRUE(contains(result.out, "\n2 levels, ")) << c.name;
+    }
+}
+
+TEST(LevelsToolValidate, RefusesWhatIsNoLevelDatabase)
+{
+    TempDir dir;
+    {
+        std::ofstream junk(dir.file("junk.db"));
+        junk << "not a database";
+    }
+    makeDatabase(dir.file("empty.db"), {});
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"validate", dir.file("missing.db")}, levels::LevelsTool::kFailed, "no such file"},
+        {{"validate", dir.file("junk.db")}, levels::LevelsTool::kFailed, "pelmora-levels:"},
+        {{"validate", dir.file("empty.db")}, levels::LevelsTool::kFailed, "holds no levels"},
+        {{"validate"}, levels::LevelsTool::kUsage, "usage:"},
+        {{"frobnicate"}, levels::LevelsTool::kUsage, "usage:"},
+        {{}, levels::LevelsTool::kUsage, "usage:"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun result = run(c.args);
+        EXPECT_EQ(result.status, c.status) << c.message;
+        EXPECT_TRUE(contains(result.err, c.message)) << result.err;
+    }
+}
+
+TEST(LevelsToolSolve, PrintsTheStepsOrSaysWhyNot)
+{
+    TempDir dir;
+    makeDatabase(dir.file("levels.db"), kGoodLevels);
+    const ToolRun solved = run({"solve", dir.file("levels.db"), "2"});
+    EXPECT_EQ(solved.status, levels::LevelsTool::kOk);
+    EXPECT_TRUE(contains(solved.out, "level 2: fewest moves 2\n")) << solved.out;
+    EXPECT_TRUE(contains(solved.out, "  1. coin ")) << solved.out;
+    EXPECT_TRUE(contains(solved.out, "hints: ")) << solved.out;
+
+    const ToolRun missing = run({"solve", dir.file("levels.db"), "9"});
+    EXPECT_EQ(missing.status, levels::LevelsTool::kFailed);
+    EXPECT_TRUE(contains(missing.err, "no level with id 9")) << missing.err;
+    const ToolRun notAnId = run({"solve", dir.file("levels.db"), "2; DROP TABLE levels"});
+    EXPECT_EQ(notAnId.status, levels::LevelsTool::kFailed);
+    EXPECT_TRUE(contains(notAnId.err, "not a level id")) << notAnId.err;
+    EXPECT_EQ(run({"solve", dir.file("levels.db"), "1"}).status, levels::LevelsTool::kOk) << "the table is still there";
+}
+
+TEST(LevelsToolGenerate, WritesLevelTextTheGameReads)
+{
+    const std::vector<std::string> args = {"generate", "--cols", "5", "--rows", "4", "--coins", "3", "--holes", "2", "--seed", "11",
+                                           "--count", "3", "--id", "40"};
+    const ToolRun first = run(args);
+    ASSERT_EQ(first.status, levels::LevelsTool::kOk) << first.err;
+    EXPECT_EQ(run(args).out, first.out) << "same seed, same levels";
+    std::istringstream lines(first.out);
+    std::string line;
+    int id = 40;
+    while (std::getline(lines, line)) {
+        _Level_Data_ level;
+        ASSERT_TRUE(DataLevel::levelDataFromRow(tool_fixtures::rowFromLine(line), level)) << line;
+        EXPECT_EQ(level.id, static_cast<std::uint32_t>(id++));
+        EXPECT_EQ(level.coins.size(), 3u);
+        EXPECT_EQ(level.hints.size(), 3u) << line;
+    }
+    EXPECT_EQ(id, 43);
+
+    TempDir dir;
+    const ToolRun toFile = run({"generate", "--seed", "11", "--out", dir.file("one.txt")});
+    ASSERT_EQ(toFile.status, levels::LevelsTool::kOk) << toFile.err;
+    std::ifstream written(dir.file("one.txt"));
+    std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, run({"generate", "--seed", "11"}).out);
+}
+
+TEST(LevelsToolGenerate, RefusesParametersItCannotHonour)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"generate", "--type", "triangle"}, "--type is square or hex"},
+        {{"generate", "--type", "hex", "--directions", "Vert"}, "has no arrow"},
+        {{"generate", "--directions", "Right,Diagonal"}, "unknown direction set \"Diagonal\""},
+        {{"generate", "--cols", "11"}, "1..10 columns by 1..12 rows"},
+        {{"generate", "--coins", "many"}, "--coins takes a number"},
+        {{"generate", "--coins"}, "needs a value"},
+        {{"generate", "--cols", "2", "--rows", "2", "--coins", "3", "--holes", "1"}, "too small"},
+        {{"generate", "--bogus", "1"}, "unknown option --bogus"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun result = run(c.args);
+        EXPECT_EQ(result.status, levels::LevelsTool::kFailed) << c.message;
+        EXPECT_TRUE(contains(result.err, c.message)) << result.err;
+    }
+}
+
+TEST(LevelsToolStats, SumsUpTheLevels)
+{
+    TempDir dir;
+    makeDatabase(dir.file("levels.db"), kGoodLevels);
+    const ToolRun result = run({"stats", dir.file("levels.db")});
+    EXPECT_EQ(result.status, levels::LevelsTool::kOk) << result.err;
+    EXPECT_TRUE(contains(result.out, "levels: 3 (0 not playable, 0 not solved)")) << result.out;
+    EXPECT_TRUE(contains(result.out, "hexagonal boards: 1")) << result.out;
+    EXPECT_TRUE(contains(result.out, "levels by fewest moves: 1:1 2:2")) << result.out;
+}
