@@ -17,9 +17,9 @@
 // by at most one per move. An iterative-deepening search with that estimate
 // and a table of positions already searched (coins of one group are
 // interchangeable, so positions are compared as cell sets per group) then
-// tries ever longer solutions; the first one found is shortest. When the
-// estimate is exact so far only moves onto a cell of some solved position
-// can keep to the bound, which keeps most searches to a few hundred positions.
+// tries ever longer solutions; the first one found is shortest. While the
+// estimate uses the whole bound, only moves onto a cell of some solved
+// position can keep to it, which cuts most of the moves at each step.
 class LevelSolver {
 public:
     // Solved positions kept for the estimate; past this the search falls back
@@ -28,6 +28,7 @@ public:
 
     explicit LevelSolver(const RulesLevel& level);
 
+    // One search per solver: it works on the solver's own copy of the start.
     SolveResult solve(SolveBudget& budget);
 
     // Reads the record, then solves it; Invalid with the reason when the
