@@ -74,6 +74,7 @@ TEST(LevelsToolValidate, FailsOnEveryKindOfBadLevel)
         {"hint naming no coin", {2, "0", "3", "1", "0:0,1,2", "1,0:R", "4:0,0"}, false, "stored hints do not parse"},
         {"unsolvable", {2, "0", "3", "1", "0:0,1,2", "1,0:U", ""}, false, "level 2: unsolvable"},
         {"coin off the cells", {2, "0", "3", "1", "0:0,1", "2,0:R", ""}, false, "level 2: not playable: coin at (2,0) stands on no cell"},
+        {"text that does not parse", {2, "0", "3", "1", "0:0,1,x", "1,0:R", ""}, false, "level 2: not playable: 1 faults in the level text"},
         {"solved at the start", {2, "0", "3", "1", "0:0,1,2", "0,0:R", ""}, true, "solved at the start"},
         {"a copy of level 1", {2, "0", "3", "1", "0:0,1,2", "1,0:R", "0:0,0"}, true, "the same puzzle as level 1"},
     };

@@ -133,7 +133,9 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         progress.step(i);
         const long id = ids[i];
         LevelRow row;
-        db.read(id, &row);
+        if (!db.read(id, &row)) {
+            row.problem = "the row cannot be read";
+        }
         std::vector<std::string> problems;
         std::string summary;
         if (!row.readable) {
