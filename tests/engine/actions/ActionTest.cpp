@@ -1,5 +1,7 @@
 #include "engine/scene/SceneTestSupport.h"
 
+#include <ostream>
+
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -60,6 +62,12 @@ struct EndCase {
     std::function<Action*()> make;
     std::function<State()> expected;
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const EndCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 State with(std::function<void(State&)> change)
 {
