@@ -8,7 +8,7 @@
 #include <random>
 #include <set>
 
-using rules_fixtures::CoinSpec;
+using rules_fixtures::CoinPlacement;
 using rules_fixtures::drawLevel;
 
 namespace {
@@ -96,7 +96,7 @@ TEST(GoalEnumerator, FindsEverySolvedPositionExactlyOnce)
             }
         }
         std::shuffle(cells.begin(), cells.end(), random);
-        std::vector<CoinSpec> coins;
+        std::vector<CoinPlacement> coins;
         const std::size_t coinCount = std::min<std::size_t>(1 + random() % 4, cells.size());
         for (std::size_t i = 0; i < coinCount; ++i) {
             // Repeated masks make groups of interchangeable coins.

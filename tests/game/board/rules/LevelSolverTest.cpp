@@ -10,7 +10,7 @@
 #include <chrono>
 #include <random>
 
-using rules_fixtures::CoinSpec;
+using rules_fixtures::CoinPlacement;
 using rules_fixtures::drawLevel;
 
 namespace {
@@ -124,7 +124,7 @@ TEST(LevelSolver, AgreesWithBreadthFirstSearchOnRandomSmallLevels)
             }
         }
         std::shuffle(cells.begin(), cells.end(), random);
-        std::vector<CoinSpec> coins;
+        std::vector<CoinPlacement> coins;
         const std::size_t coinCount = std::min<std::size_t>(1 + random() % 4, cells.size());
         for (std::size_t i = 0; i < coinCount; ++i) {
             const std::uint32_t mask = type == kHex ? hexMasks[random() % 5] : squareMasks[random() % 11];

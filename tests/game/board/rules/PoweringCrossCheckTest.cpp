@@ -13,7 +13,7 @@
 #include <random>
 #include <set>
 
-using rules_fixtures::CoinSpec;
+using rules_fixtures::CoinPlacement;
 using rules_fixtures::drawLevel;
 
 namespace {
@@ -114,7 +114,7 @@ TEST(PoweringCrossCheck, RulesModelFillsTheSameCellsAsTheGridModel)
             continue;
         }
         std::shuffle(cells.begin(), cells.end(), random);
-        std::vector<CoinSpec> coins;
+        std::vector<CoinPlacement> coins;
         const std::size_t coinCount = std::min<std::size_t>(1 + random() % 8, cells.size());
         for (std::size_t i = 0; i < coinCount; ++i) {
             // Any mask, force-turn coins often, so that they meet each other.

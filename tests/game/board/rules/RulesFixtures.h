@@ -8,7 +8,7 @@
 
 namespace rules_fixtures {
 
-struct CoinSpec {
+struct CoinPlacement {
     int x;
     int y;
     std::uint32_t mask;
@@ -16,7 +16,7 @@ struct CoinSpec {
 };
 
 // A level drawn as rows of text: '.' is a cell, '#' a hole.
-inline _Level_Data_ drawLevel(std::uint32_t type, const std::vector<std::string>& rows, const std::vector<CoinSpec>& coins)
+inline _Level_Data_ drawLevel(std::uint32_t type, const std::vector<std::string>& rows, const std::vector<CoinPlacement>& coins)
 {
     _Level_Data_ level;
     level.id = 1;
@@ -29,12 +29,12 @@ inline _Level_Data_ drawLevel(std::uint32_t type, const std::vector<std::string>
             }
         }
     }
-    for (const CoinSpec& spec : coins) {
+    for (const CoinPlacement& placement : coins) {
         _Coin_Data_ coin;
-        coin.type = spec.forceTurn ? 2 : 0;
-        coin.direction = spec.mask;
-        coin.gridX = static_cast<std::uint32_t>(spec.x);
-        coin.gridY = static_cast<std::uint32_t>(spec.y);
+        coin.type = placement.forceTurn ? 2 : 0;
+        coin.direction = placement.mask;
+        coin.gridX = static_cast<std::uint32_t>(placement.x);
+        coin.gridY = static_cast<std::uint32_t>(placement.y);
         level.coins.push_back(coin);
     }
     return level;

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-using rules_fixtures::CoinSpec;
+using rules_fixtures::CoinPlacement;
 using rules_fixtures::drawLevel;
 
 namespace {
