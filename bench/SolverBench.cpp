@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -114,6 +117,12 @@ void BM_BreadthFirstRatio(benchmark::State& state)
             Clock::time_point start = Clock::now();
             SolveBudget plainBudget(kBreadthFirstTime, kBreadthFirstStates);
             const SolveResult plain = BreadthFirstSolver(levels[i]).solve(plainBudget);
+#if defined(__GLIBC__)
+            // The plain search frees millions of small blocks; glibc sorts
+            // them out on a later allocation, which would land in the
+            // solver's time. Settle them here, on the plain search's bill.
+            malloc_trim(0);
+#endif
             const double plainTime = millisSince(start);
             if (plain.status == SolveStatus::OutOfBudget) {
                 ++failedInARow;

@@ -1,13 +1,12 @@
 // The program started as a player starts it, headless, in a fresh data
 // directory: it must come up, set up a first install and show its scenes.
 #include "engine/io/PlistReader.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -19,40 +18,13 @@ extern char** environ;
 
 namespace {
 
-class TempDirectory {
-public:
-    TempDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-start-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "mkdtemp failed";
-        m_path = pattern;
-    }
-    ~TempDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+using pe::test::TempDirectory;
 
 struct ProgramRun {
     int status = -1; // exit status, or -1 when it did not exit normally
     std::string out;
     std::string err;
 };
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the program in the folder `dir`, with its output and error streams
 // captured in files there.
@@ -83,8 +55,8 @@ ProgramRun runPelmora(const std::vector<std::string>& args, const TempDirectory&
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readAll(outPath);
-    run.err = readAll(errPath);
+    run.out = TempDirectory::read(outPath);
+    run.err = TempDirectory::read(errPath);
     return run;
 }
 
@@ -142,11 +114,11 @@ TEST(StartupTest, SecondStartKeepsTheStoredDescription)
     TempDirectory data;
     TempDirectory work;
     ASSERT_EQ(runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "0.5"}, work).status, 0);
-    const std::string stored = readAll(data.file("app.plist"));
+    const std::string stored = TempDirectory::read(data.file("app.plist"));
     const ProgramRun again = runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "0.5"}, work);
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.err.find("onNewerVersionInstalled"), std::string::npos) << again.err;
-    EXPECT_EQ(readAll(data.file("app.plist")), stored);
+    EXPECT_EQ(TempDirectory::read(data.file("app.plist")), stored);
 }
 
 TEST(StartupTest, ARelativeDataDirectoryIsTakenFromTheWorkingFolder)

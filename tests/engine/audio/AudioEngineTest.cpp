@@ -1,8 +1,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
-#include "engine/io/TempDirectory.h"
 #include "engine/platform/LogCapture.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/io/FileUtils.h"
 
 #include "engine/io/LogCapture.h"
-#include "engine/io/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/io/PlistWriter.h"
 
 #include "engine/io/PlistSample.h"
-#include "engine/io/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

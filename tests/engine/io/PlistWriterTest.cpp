@@ -4,7 +4,7 @@
 #include "engine/io/LogCapture.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistSample.h"
-#include "engine/io/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

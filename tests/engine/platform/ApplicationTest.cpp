@@ -1,5 +1,4 @@
 #include "engine/base/AutoreleasePool.h"
-#include "engine/io/TempDirectory.h"
 #include "engine/platform/AppDelegate.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LogCapture.h"
@@ -7,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

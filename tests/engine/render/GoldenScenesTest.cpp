@@ -15,6 +15,7 @@
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Scene.h"
 #include "golden/GoldenImage.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
         return s;
     }
 
-    rendertest::TempDir m_dir;
+    test::TempDirectory m_dir;
 };
 
 // A rounded rectangle outline (corners sampled as quarter circles).

@@ -4,6 +4,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/Texture.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,7 @@ TEST_F(RenderBackendTest, ScreenshotRoundTripsThroughPng)
     backend->clear(kBlack);
     addRect(m_list, Rect(0, 0, 10, 15), kRed);
     backend->draw(m_list);
-    rendertest::TempDir dir;
+    test::TempDirectory dir;
     const std::string path = dir.file("shot.png");
     ASSERT_TRUE(backend->saveScreenshot(path));
     const Image back = Image::load(path);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers shared by the render tests: a private temporary folder, generated
-// pictures and property-list documents.
+// Helpers shared by the render tests: generated pictures, property-list
+// documents and drawing a node tree.
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/DrawList.h"
@@ -11,53 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 namespace pe::rendertest {
-
-// A fresh folder under the system's temporary directory, removed with its contents.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-render-XXXXXX").string();
-        char* made = ::mkdtemp(pattern.data());
-        if (made) {
-            m_path = made;
-        }
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        if (!m_path.empty()) {
-            std::filesystem::remove_all(m_path, ignored);
-        }
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return m_path; }
-    // Full path of a file inside, creating the folders on the way.
-    std::string file(const std::string& relative) const
-    {
-        const std::filesystem::path full = std::filesystem::path(m_path) / relative;
-        std::filesystem::create_directories(full.parent_path());
-        return full.string();
-    }
-    std::string write(const std::string& relative, const std::string& contents) const
-    {
-        const std::string full = file(relative);
-        std::ofstream(full, std::ios::binary) << contents;
-        return full;
-    }
-
-private:
-    std::string m_path;
-};
 
 // A picture split into four solid quadrants (top-left, top-right,
 // bottom-left, bottom-right), so orientation mistakes show.

@@ -3,6 +3,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TestAtlas.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
         return {xs, ys};
     }
 
-    rendertest::TempDir m_dir;
+    test::TempDirectory m_dir;
 };
 
 TEST_F(Scale9SpriteTest, EmptyInsetsMeanTheMiddleThird)

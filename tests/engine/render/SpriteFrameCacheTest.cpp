@@ -6,6 +6,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/LogCapture.h"
 #include "engine/render/RenderTestSupport.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace pe {
 namespace {
 
 using test::LogCapture;
-using rendertest::TempDir;
+using test::TempDirectory;
 
 std::string key(const std::string& k) { return "<key>" + k + "</key>"; }
 std::string str(const std::string& s) { return "<string>" + s + "</string>"; }
@@ -48,12 +49,12 @@ protected:
     // A 32x32 texture file at relative path.
     std::string writeTexture(const std::string& relative)
     {
-        const std::string path = m_dir.file(relative);
+        const std::string path = m_dir.fileWithFolders(relative);
         EXPECT_TRUE(Image(32, 32, Color4B(10, 20, 30, 255)).savePng(path));
         return path;
     }
 
-    TempDir m_dir;
+    TempDirectory m_dir;
 };
 
 struct FormatCase {

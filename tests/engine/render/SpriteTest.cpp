@@ -5,6 +5,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TestAtlas.h"
 #include "engine/render/Texture.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ protected:
         return list;
     }
 
-    rendertest::TempDir m_dir;
+    test::TempDirectory m_dir;
 };
 
 TEST_F(SpriteTest, TrimmedFrameSitsWhereItWasCutFromAndMirrorsWithAFlip)

@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "support/TempDirectory.h"
 
 #include <string>
 
@@ -87,9 +88,9 @@ inline std::string atlasPlist()
 }
 
 // Writes the sheet into dir (below `folder`) and loads it into the cache.
-inline bool loadTestAtlas(const TempDir& dir, const std::string& folder = "sd")
+inline bool loadTestAtlas(const test::TempDirectory& dir, const std::string& folder = "sd")
 {
-    if (!atlasImage().savePng(dir.file(folder + "/atlas.png"))) {
+    if (!atlasImage().savePng(dir.fileWithFolders(folder + "/atlas.png"))) {
         return false;
     }
     return SpriteFrameCache::getInstance().addSpriteFramesWithFile(dir.write(folder + "/atlas.plist", atlasPlist()));

@@ -3,6 +3,7 @@
 #include "engine/io/LogCapture.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/Texture.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 class TextureCacheTest : public ::testing::Test {
 protected:
     void TearDown() override { rendertest::endFrame(); }
-    rendertest::TempDir m_dir;
+    test::TempDirectory m_dir;
 };
 
 TEST_F(TextureCacheTest, ReadsAFileOnceAndForgetsItWhenUnused)

@@ -1,6 +1,6 @@
-#include "engine/io/TempDirectory.h"
 #include "engine/platform/LogCapture.h"
 #include "engine/render/FontResolver.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

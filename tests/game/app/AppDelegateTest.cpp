@@ -86,7 +86,7 @@ TEST_F(AppDelegateTest, AFrameOf639PixelsSearchesStandardArtOnly)
 TEST_F(AppDelegateTest, TheLaunchRunsTheSplashWhichHandsOverToTheMenu)
 {
     ASSERT_EQ(launch(320, 480, 1.0), 0);
-    EXPECT_TRUE(std::filesystem::exists(m_dir + "app.plist"));
+    EXPECT_TRUE(std::filesystem::exists(m_dir.file("app.plist")));
     EXPECT_EQ(stored(GameController::kMaxHintKey), 3);
     EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 1);
     ASSERT_NE(runningMenu(), nullptr);

@@ -45,7 +45,7 @@ protected:
         ControlTest::TearDown();
     }
 
-    std::string storedPath() const { return m_dir + "app.plist"; }
+    std::string storedPath() const { return m_dir.file("app.plist"); }
     void store(const pe::Value& stored) { ASSERT_TRUE(pe::PlistWriter::writeFile(stored, storedPath())); }
     std::string storedText() const
     {
@@ -132,7 +132,7 @@ TEST_F(ApplicationManagerTest, StoringLeavesNoTemporaryFileBehind)
 {
     m_app->loadAppInfoFile(info({"1", "0", "0", "300"}));
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
         names.push_back(entry.path().filename().string());
     for (const std::string& name : names)
         EXPECT_TRUE(name == "app.plist" || name == "settings.plist" || name == "levels.movegame.db") << name;

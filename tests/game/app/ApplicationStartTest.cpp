@@ -45,7 +45,7 @@ TEST_F(ApplicationStartTest, TheShippedDescriptionLoadsTheSheetAndDescribesTheVe
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->getOriginalSize(), pe::Size(120.0f, 120.0f));
     EXPECT_EQ(logo->getOriginalSizeInPixels(), pe::Size(240.0f, 240.0f));
-    EXPECT_TRUE(std::filesystem::exists(m_dir + "app.plist"));
+    EXPECT_TRUE(std::filesystem::exists(m_dir.file("app.plist")));
 }
 
 TEST_F(ApplicationStartTest, WithoutAppInfosTheManagerIsInitialisedWithEmptyInfo)
@@ -55,7 +55,7 @@ TEST_F(ApplicationStartTest, WithoutAppInfosTheManagerIsInitialisedWithEmptyInfo
     EXPECT_TRUE(app->isInitailzed());
     EXPECT_TRUE(app->getAppInfo().isNull());
     EXPECT_EQ(app->getVersionInfoText(), ". v0.0.0-0 ()");
-    EXPECT_FALSE(std::filesystem::exists(m_dir + "app.plist"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("app.plist")));
     EXPECT_FALSE(logged("onNewerVersionInstalled"));
 }
 
@@ -65,7 +65,7 @@ TEST_F(ApplicationStartTest, AnUnreadableDescriptionStillInitialisesTheManager)
     ApplicationManager* app = manager();
     EXPECT_TRUE(app->isInitailzed());
     EXPECT_TRUE(app->getAppInfo().isNull());
-    EXPECT_FALSE(std::filesystem::exists(m_dir + "app.plist"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("app.plist")));
     EXPECT_FALSE(logged("loading pelmora_app.plist : pelmora_app.png"));
 }
 

@@ -6,11 +6,11 @@
 #include "game/control/GameController.h"
 #include "game/control/GameEventDelegate.h"
 #include "game/services/ThemeManager_impl.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,11 +42,9 @@ class ControlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-control-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/";
+        ASSERT_FALSE(m_dir.path().empty());
         m_previousSink = pe::setLogSink([this](const std::string& line) { m_log.push_back(line); });
-        pe::FileUtils::getInstance().setWritablePath(m_dir);
+        pe::FileUtils::getInstance().setWritablePath(m_dir.slashed());
         pe::KeyValueStore::getInstance().reload();
         writeLevelDatabase(kTestLevels);
         GameController::destroyInstance();
@@ -62,15 +60,13 @@ protected:
         pe::FileUtils::getInstance().setWritablePath("");
         pe::KeyValueStore::getInstance().reload();
         pe::setLogSink(m_previousSink);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
     }
 
     // Writes the working copy of the level database, so the shipped one is
     // never copied in.
     void writeLevelDatabase(const std::vector<LevelRow>& levels)
     {
-        const std::string path = m_dir + "levels.movegame.db";
+        const std::string path = m_dir.file("levels.movegame.db");
         std::filesystem::remove(path);
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -101,7 +97,7 @@ protected:
     // Makes the database unreadable, so any further level read fails.
     void breakLevelDatabase()
     {
-        const std::string path = m_dir + "levels.movegame.db";
+        const std::string path = m_dir.file("levels.movegame.db");
         std::filesystem::resize_file(path, 0);
     }
 
@@ -118,7 +114,7 @@ protected:
         return false;
     }
 
-    std::string m_dir;
+    pe::test::TempDirectory m_dir;
     bool m_themeReplaced = false;
     std::vector<std::string> m_roots = pe::FileUtils::getInstance().getResourceRoots();
     std::vector<std::string> m_log;

@@ -4,6 +4,7 @@
 #include "game/data/SQLiteDB.h"
 
 #include "LevelTestSupport.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pe::test::TempDirectory;
 
 std::string quote(const std::string& text)
 {
@@ -106,7 +108,7 @@ TEST_F(DataLevelDatabaseTest, FirstReadCopiesTheShippedDatabase)
     _Level_Data_ level;
     ASSERT_TRUE(data.getLevelDataFromDB(1, level));
     ASSERT_TRUE(fs::exists(m_files.workingCopy()));
-    EXPECT_EQ(leveltest::readBytes(m_files.workingCopy()), leveltest::readBytes(m_files.shippedCopy()));
+    EXPECT_EQ(TempDirectory::read(m_files.workingCopy()), TempDirectory::read(m_files.shippedCopy()));
     EXPECT_EQ(data.getFullPathOfLevelDB(DataLevel::kLevelDBFileName, DataLevel::kLevelDBFolder),
               m_files.workingCopy().string());
 
@@ -176,7 +178,7 @@ TEST_F(DataLevelDatabaseTest, AChangedShippedDatabaseDoesNotReachAnExistingCopy)
         _Level_Data_ level;
         ASSERT_TRUE(data.getLevelDataFromDB(1, level));
     }
-    const std::string copied = leveltest::readBytes(m_files.workingCopy());
+    const std::string copied = TempDirectory::read(m_files.workingCopy());
     // An update ships another level 1.
     makeDatabase(m_files.shippedCopy(), {kLevelsTable, insertLevel(1, "0", "1", "1", "0:0", "0,0:R")});
 
@@ -184,7 +186,7 @@ TEST_F(DataLevelDatabaseTest, AChangedShippedDatabaseDoesNotReachAnExistingCopy)
     _Level_Data_ level;
     ASSERT_TRUE(data.getLevelDataFromDB(1, level));
     EXPECT_EQ(level.size, pe::Size(3, 3)) << "still the first copy's level";
-    EXPECT_EQ(leveltest::readBytes(m_files.workingCopy()), copied);
+    EXPECT_EQ(TempDirectory::read(m_files.workingCopy()), copied);
 }
 
 class MissingLevelTest : public DataLevelDatabaseTest, public ::testing::WithParamInterface<long> {};
@@ -205,14 +207,14 @@ TEST_F(DataLevelDatabaseTest, AnInterruptedCopyIsRecoveredAtTheNextRead)
 {
     m_files.ship(leveltest::fixtureLevelDB());
     // A copy killed half-way leaves only its temporary file behind.
-    const std::string shipped = leveltest::readBytes(m_files.shippedCopy());
+    const std::string shipped = TempDirectory::read(m_files.shippedCopy());
     leveltest::writeBytes(m_files.writableDir() / "levels.movegame.db.tmp.Ab12Cd", shipped.substr(0, shipped.size() / 2));
     ASSERT_FALSE(fs::exists(m_files.workingCopy()));
 
     DataLevel data;
     _Level_Data_ level;
     ASSERT_TRUE(data.getLevelDataFromDB(5, level));
-    EXPECT_EQ(leveltest::readBytes(m_files.workingCopy()), shipped);
+    EXPECT_EQ(TempDirectory::read(m_files.workingCopy()), shipped);
 }
 
 TEST_F(DataLevelDatabaseTest, AFailedCopyLeavesNoWorkingCopyAndTheNextReadCopies)
@@ -236,13 +238,13 @@ TEST_F(DataLevelDatabaseTest, VerifyFileFromResCopiesOnlyWhenAsked)
     DataLevel data;
     leveltest::writeBytes(source, "first");
     EXPECT_TRUE(data.verifyFileFromRes(destination.string(), source.string(), false));
-    EXPECT_EQ(leveltest::readBytes(destination), "first");
+    EXPECT_EQ(TempDirectory::read(destination), "first");
 
     leveltest::writeBytes(source, "second");
     EXPECT_TRUE(data.verifyFileFromRes(destination.string(), source.string(), false));
-    EXPECT_EQ(leveltest::readBytes(destination), "first") << "an existing copy stays";
+    EXPECT_EQ(TempDirectory::read(destination), "first") << "an existing copy stays";
     EXPECT_TRUE(data.verifyFileFromRes(destination.string(), source.string(), true));
-    EXPECT_EQ(leveltest::readBytes(destination), "second") << "overwrite replaces it";
+    EXPECT_EQ(TempDirectory::read(destination), "second") << "overwrite replaces it";
 
     const fs::path other = m_files.writableDir() / "other.bin";
     EXPECT_FALSE(data.verifyFileFromRes(other.string(), (m_files.writableDir() / "absent.bin").string(), false));

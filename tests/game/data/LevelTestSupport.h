@@ -5,43 +5,16 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace leveltest {
-
-// A fresh directory from mkdtemp, removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-leveldata-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            m_path = pattern;
-        }
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) {
-            std::filesystem::remove_all(m_path, ec);
-        }
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Collects every log line while alive.
 class LogCapture {
@@ -87,12 +60,6 @@ inline std::string printableText(const std::string& text)
     return out.empty() ? "(empty)" : out;
 }
 
-inline std::string readBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 inline void writeBytes(const std::filesystem::path& path, const std::string& bytes)
 {
     std::filesystem::create_directories(path.parent_path());
@@ -112,7 +79,7 @@ inline std::filesystem::path shippedLevelDB()
     return std::filesystem::path(PELMORA_BINARY_DIR) / "assets" / "level" / "levels.movegame.db";
 }
 
-// A resource root and a writable directory inside a TempDir, with the
+// A resource root and a writable directory inside a TempDirectory, with the
 // process-wide FileUtils pointed at them for the life of the object.
 class LevelFiles {
 public:
@@ -135,8 +102,8 @@ public:
         files.setWritablePath("");
     }
 
-    std::filesystem::path resourceRoot() const { return m_dir.path() / "res"; }
-    std::filesystem::path writableDir() const { return m_dir.path() / "data"; }
+    std::filesystem::path resourceRoot() const { return m_dir.file("res"); }
+    std::filesystem::path writableDir() const { return m_dir.file("data"); }
     std::filesystem::path shippedCopy() const { return resourceRoot() / "level" / "levels.movegame.db"; }
     std::filesystem::path workingCopy() const { return writableDir() / "levels.movegame.db"; }
 
@@ -147,7 +114,7 @@ public:
     }
 
 private:
-    TempDir m_dir;
+    pe::test::TempDirectory m_dir;
     std::vector<std::string> m_previousRoots;
     std::vector<std::string> m_previousSearchPaths;
 };

@@ -1,50 +1,51 @@
 #include "game/data/SQLiteDB.h"
 
-#include "LevelTestSupport.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <string>
+
 namespace {
 
 class SQLiteDBTest : public ::testing::Test {
 protected:
-    std::string pathOf(const char* name) const { return (m_dir.path() / name).string(); }
-
     // A database with one table of three columns and two rows, one holding NULL.
     void openSample()
     {
-        ASSERT_TRUE(m_db.OpenConnection(pathOf("sample.db")));
+        ASSERT_TRUE(m_db.OpenConnection(m_dir.file("sample.db")));
         ASSERT_EQ(m_db.Excute("CREATE TABLE t (a INTEGER, b TEXT, c TEXT);"), 0);
         ASSERT_EQ(m_db.Excute("INSERT INTO t VALUES (1, 'one', NULL);"), 1);
         ASSERT_EQ(m_db.Excute("INSERT INTO t VALUES (2, 'two', 'x');"), 2);
     }
 
-    leveltest::TempDir m_dir;
+    pe::test::TempDirectory m_dir;
     SQLiteDB m_db;
 };
 
 TEST_F(SQLiteDBTest, OpenReportsSQLiteMessage)
 {
     EXPECT_FALSE(m_db.isConnected());
-    EXPECT_TRUE(m_db.OpenConnection(pathOf("new.db")));
+    EXPECT_TRUE(m_db.OpenConnection(m_dir.file("new.db")));
     EXPECT_TRUE(m_db.isConnected());
     EXPECT_EQ(m_db.GetLastError(), "not an error");
 }
 
 TEST_F(SQLiteDBTest, OpenWithoutCreateRefusesMissingFileAndMakesNone)
 {
-    EXPECT_FALSE(m_db.OpenConnection(pathOf("missing.db"), false));
+    EXPECT_FALSE(m_db.OpenConnection(m_dir.file("missing.db"), false));
     EXPECT_FALSE(m_db.isConnected());
     EXPECT_FALSE(m_db.GetLastError().empty());
-    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "missing.db"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("missing.db")));
 }
 
 TEST_F(SQLiteDBTest, OpenFailsOnADirectory)
 {
-    std::filesystem::create_directories(m_dir.path() / "folder.db");
-    EXPECT_FALSE(m_db.OpenConnection(pathOf("folder.db")));
+    std::filesystem::create_directories(m_dir.file("folder.db"));
+    EXPECT_FALSE(m_db.OpenConnection(m_dir.file("folder.db")));
     EXPECT_FALSE(m_db.isConnected());
 }
 
@@ -130,7 +131,7 @@ TEST_F(SQLiteDBTest, TransactionsReturnSQLiteCodes)
     EXPECT_NE(m_db.CommitTransection(), SQLITE_OK) << "no transaction is open";
 
     SQLiteDB reopened;
-    ASSERT_TRUE(reopened.OpenConnection(pathOf("sample.db")));
+    ASSERT_TRUE(reopened.OpenConnection(m_dir.file("sample.db")));
     ASSERT_NE(reopened.ExcuteSelect("SELECT count(*) FROM t;"), nullptr);
     ASSERT_TRUE(reopened.Next());
     EXPECT_EQ(reopened.ColomnData(0), "3");
@@ -139,9 +140,9 @@ TEST_F(SQLiteDBTest, TransactionsReturnSQLiteCodes)
 
 TEST_F(SQLiteDBTest, AFileThatIsNotADatabaseFailsAtTheFirstQuery)
 {
-    leveltest::writeBytes(m_dir.path() / "junk.db", std::string(4096, 'j'));
+    m_dir.write("junk.db", std::string(4096, 'j'));
     // SQLite reads the header lazily: the open succeeds, the query does not.
-    ASSERT_TRUE(m_db.OpenConnection(pathOf("junk.db")));
+    ASSERT_TRUE(m_db.OpenConnection(m_dir.file("junk.db")));
     EXPECT_EQ(m_db.ExcuteSelect("SELECT * FROM levels;"), nullptr);
     EXPECT_NE(m_db.GetLastError().find("not a database"), std::string::npos) << m_db.GetLastError();
 }
@@ -153,7 +154,7 @@ TEST_F(SQLiteDBTest, CloseAndReopen)
     m_db.CloseConnection();
     EXPECT_FALSE(m_db.isConnected());
     EXPECT_FALSE(m_db.Next());
-    ASSERT_TRUE(m_db.OpenConnection(pathOf("sample.db")));
+    ASSERT_TRUE(m_db.OpenConnection(m_dir.file("sample.db")));
     ASSERT_NE(m_db.ExcuteSelect("SELECT b FROM t WHERE a = 2;"), nullptr);
     ASSERT_TRUE(m_db.Next());
     EXPECT_EQ(m_db.ColomnData(0), "two");

@@ -12,7 +12,7 @@
 #include "game/services/AnalyticsPlugin.h"
 #include "game/services/JsonText.h"
 #include "game/services/ServicePlugins.h"
-#include "game/services/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ protected:
 
     std::vector<std::string> records() const { return m_dir.lines(AnalyticsJsonLinesPlugin::kFileName); }
 
-    TempDirectory m_dir;
+    pe::test::TempDirectory m_dir;
     std::vector<std::string> m_log;
 };
 

@@ -8,6 +8,7 @@
 #include "game/services/LocalizeManager_impl.h"
 #include "game/services/ServicesTestEnvironment.h"
 #include "game/services/ThemeManager.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ class BadLanguageListTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BadLanguageListTest, GivesDefaultsAndAnEmptyDescriptor)
 {
-    TempDirectory empty;
+    pe::test::TempDirectory empty;
     const bool missing = GetParam() == "missing";
     ServicesTestEnvironment env(missing ? empty.path() : ServicesTestEnvironment::fixture("lang"),
                                 {missing ? std::string("sd") : GetParam()});

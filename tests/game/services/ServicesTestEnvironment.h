@@ -11,7 +11,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "game/services/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 // Engine state the service managers read, pointed at one fixture folder: its
 // resource root with its search paths ("sd" unless told), a fresh writable directory (and
@@ -61,10 +61,10 @@ public:
         return std::any_of(m_log.begin(), m_log.end(),
                            [&](const std::string& line) { return line.find(part) != std::string::npos; });
     }
-    const TempDirectory& writable() const { return m_writable; }
+    const pe::test::TempDirectory& writable() const { return m_writable; }
 
 private:
-    TempDirectory m_writable;
+    pe::test::TempDirectory m_writable;
     std::vector<std::string> m_roots;
     std::vector<std::string> m_searchPaths;
     std::vector<std::string> m_log;

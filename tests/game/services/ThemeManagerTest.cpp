@@ -7,6 +7,7 @@
 
 #include "game/services/ServicesTestEnvironment.h"
 #include "game/services/ThemeManager_impl.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ class BadThemeListTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BadThemeListTest, LeavesAnEmptyManagerAndSaysSo)
 {
-    TempDirectory empty;
+    pe::test::TempDirectory empty;
     const std::string root = GetParam().empty() ? empty.path() : ServicesTestEnvironment::fixture(GetParam());
     ServicesTestEnvironment env(root);
     pe::RefPtr<ThemeManager> themes = makeManager();
