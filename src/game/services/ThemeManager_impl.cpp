@@ -16,6 +16,22 @@ int themeIDOf(const pe::Value& themeDict)
 {
     return StageUtils::intFromString(themeDict["ID"].asText());
 }
+
+// The sprite-sheet names a theme lists under "Textures" (without ".plist");
+// entries that are not names are skipped. None without a theme.
+std::vector<std::string> textureSheets(const pe::Value* theme)
+{
+    std::vector<std::string> names;
+    if (!theme) {
+        return names;
+    }
+    for (const pe::Value& sheet : (*theme)["Textures"].asArray()) {
+        if (sheet.isScalar()) {
+            names.push_back(sheet.asText());
+        }
+    }
+    return names;
+}
 } // namespace
 
 ThemeManager_impl* ThemeManager_impl::create()
@@ -134,16 +150,9 @@ pe::Value ThemeManager_impl::getDict(const std::string& path, const std::string&
 
 void ThemeManager_impl::loadingTexture()
 {
-    const pe::Value* theme = currentTheme();
-    if (!theme) {
-        return;
-    }
-    for (const pe::Value& sheet : (*theme)["Textures"].asArray()) {
-        if (!sheet.isScalar()) {
-            continue;
-        }
-        const std::string plist = sheet.asText() + ".plist";
-        const std::string png = sheet.asText() + ".png";
+    for (const std::string& sheet : textureSheets(currentTheme())) {
+        const std::string plist = sheet + ".plist";
+        const std::string png = sheet + ".png";
         pe::log("loading %s : %s", plist.c_str(), png.c_str());
         // A sheet that cannot be loaded is logged by the cache, and not
         // reported as loaded here.
@@ -155,16 +164,9 @@ void ThemeManager_impl::loadingTexture()
 
 void ThemeManager_impl::unloadTexture()
 {
-    const pe::Value* theme = currentTheme();
-    if (!theme) {
-        return;
-    }
-    for (const pe::Value& sheet : (*theme)["Textures"].asArray()) {
-        if (!sheet.isScalar()) {
-            continue;
-        }
-        const std::string plist = sheet.asText() + ".plist";
-        pe::log("unloading %s : %s", plist.c_str(), sheet.asText().c_str());
+    for (const std::string& sheet : textureSheets(currentTheme())) {
+        const std::string plist = sheet + ".plist";
+        pe::log("unloading %s : %s", plist.c_str(), sheet.c_str());
         pe::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(plist);
         pe::log("unloaded %s : %s", plist.c_str(), plist.c_str());
     }
