@@ -58,18 +58,20 @@ LevelBenchFiles& benchFiles()
     return files;
 }
 
-void BM_LevelReadWarm(benchmark::State& state)
+// Reads the shipped levels in turn, one per iteration, through
+// read(id, level).
+template <typename Read>
+void readEachLevel(benchmark::State& state, Read read)
 {
     const std::vector<long>& ids = benchFiles().ids();
     if (ids.empty()) {
         state.SkipWithError("no shipped levels");
         return;
     }
-    DataLevel data;
     std::size_t next = 0;
     for (auto _ : state) {
         _Level_Data_ level;
-        if (!data.getLevelDataFromDB(ids[next], level)) {
+        if (!read(ids[next], level)) {
             state.SkipWithError("level read failed");
             break;
         }
@@ -77,26 +79,17 @@ void BM_LevelReadWarm(benchmark::State& state)
         next = (next + 1) % ids.size();
     }
 }
+
+void BM_LevelReadWarm(benchmark::State& state)
+{
+    DataLevel data;
+    readEachLevel(state, [&data](long id, _Level_Data_& level) { return data.getLevelDataFromDB(id, level); });
+}
 BENCHMARK(BM_LevelReadWarm);
 
 void BM_LevelReadFreshDataLevel(benchmark::State& state)
 {
-    const std::vector<long>& ids = benchFiles().ids();
-    if (ids.empty()) {
-        state.SkipWithError("no shipped levels");
-        return;
-    }
-    std::size_t next = 0;
-    for (auto _ : state) {
-        DataLevel data;
-        _Level_Data_ level;
-        if (!data.getLevelDataFromDB(ids[next], level)) {
-            state.SkipWithError("level read failed");
-            break;
-        }
-        benchmark::DoNotOptimize(level);
-        next = (next + 1) % ids.size();
-    }
+    readEachLevel(state, [](long id, _Level_Data_& level) { return DataLevel().getLevelDataFromDB(id, level); });
 }
 BENCHMARK(BM_LevelReadFreshDataLevel);
 
