@@ -1,6 +1,6 @@
 #include "engine/io/FileUtils.h"
 
-#include "engine/io/LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

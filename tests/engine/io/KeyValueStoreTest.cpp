@@ -1,8 +1,8 @@
 #include "engine/io/KeyValueStore.h"
 
 #include "engine/io/FileUtils.h"
-#include "engine/io/LogCapture.h"
 #include "engine/io/PlistReader.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

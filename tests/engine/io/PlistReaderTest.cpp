@@ -1,7 +1,7 @@
 #include "engine/io/PlistReader.h"
 
 #include "engine/io/FileUtils.h"
-#include "engine/io/LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "engine/io/PlistWriter.h"
 
 #include "engine/io/FileUtils.h"
-#include "engine/io/LogCapture.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistSample.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/AppDelegate.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/LogCapture.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "engine/render/RenderBackend.h"
 
-#include "engine/io/LogCapture.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/Texture.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/LogCapture.h"
 #include "engine/render/RenderTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "engine/render/Sprite.h"
 
-#include "engine/io/LogCapture.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TestAtlas.h"
 #include "engine/render/Texture.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "engine/render/TextureCache.h"
 
-#include "engine/io/LogCapture.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/Texture.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/platform/LogCapture.h"
 #include "engine/render/FontResolver.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

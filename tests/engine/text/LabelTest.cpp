@@ -1,9 +1,9 @@
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/LogCapture.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Label.h"
 #include "engine/render/LabelRasterizer.h"
 #include "engine/scene/Director.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

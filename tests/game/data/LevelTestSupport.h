@@ -3,8 +3,8 @@
 // Helpers for the level-data tests: a private temporary directory, FileUtils
 // pointed at it, and captured log lines.
 
-#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -16,30 +16,7 @@
 
 namespace leveltest {
 
-// Collects every log line while alive.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        m_previous = pe::setLogSink([this](const std::string& line) { m_lines.push_back(line); });
-    }
-    ~LogCapture() { pe::setLogSink(m_previous); }
-
-    const std::vector<std::string>& lines() const { return m_lines; }
-    bool contains(const std::string& text) const
-    {
-        for (const std::string& line : m_lines) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    pe::LogSink m_previous;
-    std::vector<std::string> m_lines;
-};
+using pe::test::LogCapture;
 
 // A level text fit for a test name: bytes that ctest or a terminal would
 // take apart are written as \xNN.
