@@ -3,6 +3,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "support/LogCapture.h"
+#include "support/PlistDocument.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,8 @@ namespace pe {
 namespace {
 
 using test::LogCapture;
+using test::plistDocument;
 using test::TempDirectory;
-
-std::string plist(const std::string& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
-}
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -67,7 +64,7 @@ TEST_F(KeyValueStoreTest, ValuesPersistAcrossReloads)
 
 TEST_F(KeyValueStoreTest, EntriesThatAreNotIntegersReadAsTheDefaultAndAreKept)
 {
-    m_dir.write(KeyValueStore::kFileName, plist(R"(<dict>
+    m_dir.write(KeyValueStore::kFileName, plistDocument(R"(<dict>
         <key>name</key><string>player</string>
         <key>hex</key><integer>0x10</integer>
         <key>leading zero</key><integer>010</integer>
@@ -95,7 +92,7 @@ TEST_F(KeyValueStoreTest, ACorruptStoreIsMovedAsideAndNothingElseIsLost)
 {
     const std::string garbage = "<plist><dict><key>MAX_HINT</key><integer>9";
     m_dir.write(KeyValueStore::kFileName, garbage);
-    m_dir.write("app.plist", plist("<dict/>"));
+    m_dir.write("app.plist", plistDocument("<dict/>"));
     m_dir.write("levels.movegame.db", "database bytes");
 
     LogCapture log;
@@ -103,7 +100,7 @@ TEST_F(KeyValueStoreTest, ACorruptStoreIsMovedAsideAndNothingElseIsLost)
     EXPECT_TRUE(log.contains({"KeyValueStore", storePath(), "moved aside", storePath() + ".corrupt"}));
     EXPECT_EQ(TempDirectory::read(storePath() + ".corrupt"), garbage);
     EXPECT_FALSE(std::filesystem::exists(storePath()));
-    EXPECT_EQ(TempDirectory::read(m_dir.file("app.plist")), plist("<dict/>"));
+    EXPECT_EQ(TempDirectory::read(m_dir.file("app.plist")), plistDocument("<dict/>"));
     EXPECT_EQ(TempDirectory::read(m_dir.file("levels.movegame.db")), "database bytes");
 
     ASSERT_TRUE(store().setIntegerForKey("MAX_HINT", 1));
@@ -111,11 +108,11 @@ TEST_F(KeyValueStoreTest, ACorruptStoreIsMovedAsideAndNothingElseIsLost)
     EXPECT_EQ(store().getIntegerForKey("MAX_HINT"), 1);
 
     // A second corrupt store is set aside under its own name, keeping the first.
-    m_dir.write(KeyValueStore::kFileName, plist("<array/>"));
+    m_dir.write(KeyValueStore::kFileName, plistDocument("<array/>"));
     store().reload();
     EXPECT_EQ(store().getIntegerForKey("MAX_HINT", 3), 3);
     EXPECT_EQ(TempDirectory::read(storePath() + ".corrupt"), garbage);
-    EXPECT_EQ(TempDirectory::read(storePath() + ".2.corrupt"), plist("<array/>"));
+    EXPECT_EQ(TempDirectory::read(storePath() + ".2.corrupt"), plistDocument("<array/>"));
 }
 
 TEST_F(KeyValueStoreTest, AFailedSaveIsReportedAndTheValueStillHeld)

@@ -2,6 +2,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "support/LogCapture.h"
+#include "support/PlistDocument.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,8 @@ namespace pe {
 namespace {
 
 using test::LogCapture;
+using test::plistDocument;
 using test::TempDirectory;
-
-std::string plist(const std::string& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
-}
 
 std::string nestedArrays(int depth)
 {
@@ -29,12 +26,12 @@ std::string nestedArrays(int depth)
     for (int i = 0; i < depth; ++i) {
         xml += "</array>";
     }
-    return plist(xml);
+    return plistDocument(xml);
 }
 
 TEST(PlistReaderTest, ScalarsKeepTheirTextAsWritten)
 {
-    const Value root = PlistReader::readBuffer(plist(R"(<dict>
+    const Value root = PlistReader::readBuffer(plistDocument(R"(<dict>
         <key>int</key><integer>007</integer>
         <key>hex</key><integer>0x1F</integer>
         <key>real</key><real>1.50</real>
@@ -85,7 +82,7 @@ TEST(PlistReaderTest, ScalarsKeepTheirTextAsWritten)
 
 TEST(PlistReaderTest, ContainersKeepOrderAndNesting)
 {
-    const Value root = PlistReader::readBuffer(plist(R"(<dict>
+    const Value root = PlistReader::readBuffer(plistDocument(R"(<dict>
         <key>z</key><array><string>a</string><dict><key>k</key><integer>1</integer></dict><array/></array>
         <key>a</key><dict/>
         <key>m</key><string>first</string>
@@ -100,20 +97,20 @@ TEST(PlistReaderTest, ContainersKeepOrderAndNesting)
     EXPECT_TRUE(root["a"].isDictionary());
     EXPECT_EQ(root["m"].asText(), "last"); // a repeated key: the later value wins
 
-    const Value array = PlistReader::readBuffer(plist("<array><integer>1</integer></array>"));
+    const Value array = PlistReader::readBuffer(plistDocument("<array><integer>1</integer></array>"));
     ASSERT_TRUE(array.isArray());
     EXPECT_EQ(array[0].asText(), "1");
 }
 
 TEST(PlistReaderTest, LineEndsAreNormalisedButCharacterReferencesKept)
 {
-    const Value root = PlistReader::readBuffer(plist("<string>a\r\nb\rc&#13;&#10;d</string>"));
+    const Value root = PlistReader::readBuffer(plistDocument("<string>a\r\nb\rc&#13;&#10;d</string>"));
     EXPECT_EQ(root.asText(), "a\nb\nc\r\nd");
 }
 
 TEST(PlistReaderTest, ReadsUtf16Files)
 {
-    const std::string utf8 = plist("<string>\xE0\xB8\x81x</string>");
+    const std::string utf8 = plistDocument("<string>\xE0\xB8\x81x</string>");
     std::string utf16 = "\xFF\xFE"; // little-endian byte-order mark
     for (char c : std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><string>")) {
         utf16 += c;
@@ -140,18 +137,18 @@ TEST(PlistReaderTest, BadInputGivesNullAndALogLineNamingTheFault)
         {"empty", "", "not a well-formed XML"},
         {"binary", std::string("bplist00\0\x01\x02", 11), "not a well-formed XML"},
         {"wrong root", "<dict><key>a</key><string>b</string></dict>", "not <plist>"},
-        {"unknown element", plist("<dict><key>a</key><colour>red</colour></dict>"), "unknown element <colour>"},
-        {"value without key", plist("<dict><string>b</string></dict>"), "expects <key>"},
-        {"key without value", plist("<dict><key>a</key></dict>"), "has no value"},
-        {"text in dict", plist("<dict>stray<key>a</key><true/></dict>"), "text inside <dict>"},
-        {"text in array", plist("<array>stray</array>"), "text inside <array>"},
-        {"element in string", plist("<string>a<b/>c</string>"), "<b> inside <string>"},
-        {"content in true", plist("<true>yes</true>"), "content inside <true/>"},
-        {"bad base64", plist("<data>@@@@</data>"), "not valid base64"},
-        {"two values", plist("<string>a</string><string>b</string>"), "more than one value"},
-        {"no value", plist(""), "holds no value"},
-        {"text in plist", plist("hello"), "text inside <plist>"},
-        {"mismatched tags", plist("<dict></array>"), "not a well-formed XML"},
+        {"unknown element", plistDocument("<dict><key>a</key><colour>red</colour></dict>"), "unknown element <colour>"},
+        {"value without key", plistDocument("<dict><string>b</string></dict>"), "expects <key>"},
+        {"key without value", plistDocument("<dict><key>a</key></dict>"), "has no value"},
+        {"text in dict", plistDocument("<dict>stray<key>a</key><true/></dict>"), "text inside <dict>"},
+        {"text in array", plistDocument("<array>stray</array>"), "text inside <array>"},
+        {"element in string", plistDocument("<string>a<b/>c</string>"), "<b> inside <string>"},
+        {"content in true", plistDocument("<true>yes</true>"), "content inside <true/>"},
+        {"bad base64", plistDocument("<data>@@@@</data>"), "not valid base64"},
+        {"two values", plistDocument("<string>a</string><string>b</string>"), "more than one value"},
+        {"no value", plistDocument(""), "holds no value"},
+        {"text in plist", plistDocument("hello"), "text inside <plist>"},
+        {"mismatched tags", plistDocument("<dict></array>"), "not a well-formed XML"},
         {"too deep", nestedArrays(PlistReader::kMaxDepth + 1), "nested deeper than 256"},
     };
     for (const Case& c : cases) {
@@ -166,7 +163,7 @@ TEST(PlistReaderTest, BadInputGivesNullAndALogLineNamingTheFault)
 
 TEST(PlistReaderTest, EveryTruncationOfAValidFileIsRefused)
 {
-    const std::string xml = plist("<dict><key>a</key><array><integer>1</integer><data>aGVsbG8=</data>"
+    const std::string xml = plistDocument("<dict><key>a</key><array><integer>1</integer><data>aGVsbG8=</data>"
                                   "<dict><key>b</key><string>x &amp; y</string></dict></array></dict>");
     ASSERT_TRUE(PlistReader::readBuffer(xml).isDictionary());
     const std::size_t complete = xml.rfind("</plist>") + std::string("</plist>").size();
@@ -217,7 +214,7 @@ protected:
 
 TEST_F(PlistReaderFileTest, ReadsThroughTheSearchPaths)
 {
-    m_dir.write("sd/themes.plist", plist("<array><string>classic</string></array>"));
+    m_dir.write("sd/themes.plist", plistDocument("<array><string>classic</string></array>"));
     EXPECT_EQ(PlistReader::readFile("themes.plist")[0].asText(), "classic");
 }
 
@@ -227,14 +224,14 @@ TEST_F(PlistReaderFileTest, MissingAndBrokenFilesAreNamedInTheLog)
     EXPECT_TRUE(PlistReader::readFile("absent.plist").isNull());
     EXPECT_TRUE(log.contains({"absent.plist", "cannot read"}));
 
-    m_dir.write("sd/broken.plist", plist("<dict><key>a</key>"));
+    m_dir.write("sd/broken.plist", plistDocument("<dict><key>a</key>"));
     EXPECT_TRUE(PlistReader::readFile("broken.plist").isNull());
     EXPECT_TRUE(log.contains({"broken.plist", "not a well-formed XML"}));
 }
 
 TEST_F(PlistReaderFileTest, AHundredMegabyteFileIsRefusedWithoutReadingIt)
 {
-    const std::string path = m_dir.write("sd/huge.plist", plist("<string>start</string>"));
+    const std::string path = m_dir.write("sd/huge.plist", plistDocument("<string>start</string>"));
     constexpr off_t kHundredMegabytes = 100 * 1024 * 1024;
     ASSERT_EQ(::truncate(path.c_str(), kHundredMegabytes), 0); // sparse: costs no disk space
     LogCapture log;

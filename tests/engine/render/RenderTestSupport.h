@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers shared by the render tests: generated pictures, property-list
-// documents and drawing a node tree.
+// Helpers shared by the render tests: generated pictures and drawing a node
+// tree.
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/DrawList.h"
@@ -28,12 +28,6 @@ inline Image quadrantImage(int width, int height, Color4B tl, Color4B tr, Color4
         }
     }
     return image;
-}
-
-// A property-list document around the given body.
-inline std::string plistDocument(const std::string& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
 }
 
 // Draws a node tree the way a frame does (visit into a draw list under the

@@ -6,6 +6,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/RenderTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/PlistDocument.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ std::string sheet(const std::vector<std::pair<std::string, std::string>>& frames
         body += key("textureFileName") + str(textureFileName);
     }
     body += "</dict></dict>";
-    return rendertest::plistDocument(body);
+    return test::plistDocument(body);
 }
 
 class SpriteFrameCacheTest : public ::testing::Test {
@@ -229,7 +230,7 @@ TEST_F(SpriteFrameCacheTest, BadInputGivesNoFramesAndALogLine)
     const Case cases[] = {
         {"missing sheet", m_dir.path() + "/absent.plist", "no sprite sheet"},
         {"not a property list", m_dir.write("text.plist", "frames: yes"), "not a sprite sheet"},
-        {"no frames dictionary", m_dir.write("empty.plist", rendertest::plistDocument("<dict/>")), "not a sprite sheet"},
+        {"no frames dictionary", m_dir.write("empty.plist", test::plistDocument("<dict/>")), "not a sprite sheet"},
         {"missing texture", m_dir.write("lost.plist", sheet({{"x.png", frame}}, 1, "lost.png")), "no texture"},
         {"unreadable image", m_dir.write("bad.plist", sheet({{"x.png", frame}}, 1, "garbage.png")),
          "cannot be read"},

@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "support/PlistDocument.h"
 #include "support/TempDirectory.h"
 
 #include <string>
@@ -79,12 +80,13 @@ inline std::string atlasPlist()
             + source + "</string><key>textureRect</key><string>" + rect
             + "</string><key>textureRotated</key>" + (rotated ? "<true/>" : "<false/>") + "</dict>";
     };
-    return plistDocument("<dict><key>frames</key><dict>" + frame("picture.png", "{{0,0},{24,16}}", false, "{0,0}", "{24,16}")
-                         + frame("picture_turned.png", "{{32,0},{24,16}}", true, "{0,0}", "{24,16}")
-                         + frame("trimmed.png", "{{0,32},{12,12}}", false, "{6,6}", "{32,32}")
-                         + frame("frame9.png", "{{32,32},{30,30}}", false, "{0,0}", "{30,30}")
-                         + "</dict><key>metadata</key><dict><key>format</key><integer>3</integer>"
-                           "<key>textureFileName</key><string>atlas.png</string></dict></dict>");
+    return test::plistDocument("<dict><key>frames</key><dict>"
+                               + frame("picture.png", "{{0,0},{24,16}}", false, "{0,0}", "{24,16}")
+                               + frame("picture_turned.png", "{{32,0},{24,16}}", true, "{0,0}", "{24,16}")
+                               + frame("trimmed.png", "{{0,32},{12,12}}", false, "{6,6}", "{32,32}")
+                               + frame("frame9.png", "{{32,32},{30,30}}", false, "{0,0}", "{30,30}")
+                               + "</dict><key>metadata</key><dict><key>format</key><integer>3</integer>"
+                                 "<key>textureFileName</key><string>atlas.png</string></dict></dict>");
 }
 
 // Writes the sheet into dir (below `folder`) and loads it into the cache.
