@@ -1,6 +1,6 @@
 #include "engine/render/DrawList.h"
 
-#include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +117,7 @@ TEST(DrawListTest, ClippingCutsToTheIntersectionOfTheStack)
 
 TEST(DrawListTest, EmptyOrDisjointClipDropsEverythingAndBadCallsAreLogged)
 {
-    std::vector<std::string> lines;
-    LogSink previous = setLogSink([&](const std::string& l) { lines.push_back(l); });
+    test::LogCapture log;
     DrawList list;
     const Vec2 far[] = {{500, 500}, {600, 500}, {600, 600}};
     const Vec2 near[] = {{0, 0}, {10, 0}, {0, 10}};
@@ -140,8 +139,7 @@ TEST(DrawListTest, EmptyOrDisjointClipDropsEverythingAndBadCallsAreLogged)
     EXPECT_EQ(list.getTriangleCount(), 0u);
     list.addTriangles(nullptr, v, 3, ragged, 4);
     EXPECT_EQ(list.getTriangleCount(), 1u);
-    setLogSink(previous);
-    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_EQ(log.lines().size(), 4u);
 }
 
 TEST(DrawListTest, OpacityStackScalesAlphaOfWhatIsAdded)

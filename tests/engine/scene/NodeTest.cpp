@@ -3,9 +3,9 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "support/LogCapture.h"
 
 #include <cmath>
 
@@ -369,8 +369,7 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndTimersWithoutKeepsThem)
 
 TEST_F(NodeTest, BadHierarchyCallsAreLoggedAndHarmless)
 {
-    std::vector<std::string> lines;
-    LogSink previous = setLogSink([&](const std::string& l) { lines.push_back(l); });
+    test::LogCapture log;
     Scene* scene = runScene();
     Node* parent = Node::create();
     Node* child = Node::create();
@@ -383,9 +382,8 @@ TEST_F(NodeTest, BadHierarchyCallsAreLoggedAndHarmless)
     parent->removeChild(child);    // twice
     child->removeFromParent();     // no parent any more
     scene->removeChild(child);     // not a child of the scene
-    setLogSink(previous);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(log.lines().size(), 3u);
 }
 
 TEST_F(NodeTest, NodesNeverAddedAreFreedWithTheirActionsAtFrameEnd)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/control/GameController.h"
 #include "game/control/GameEventDelegate.h"
 #include "game/services/ThemeManager_impl.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,6 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(m_dir.path().empty());
-        m_previousSink = pe::setLogSink([this](const std::string& line) { m_log.push_back(line); });
         pe::FileUtils::getInstance().setWritablePath(m_dir.slashed());
         pe::KeyValueStore::getInstance().reload();
         writeLevelDatabase(kTestLevels);
@@ -59,7 +58,6 @@ protected:
             static_cast<ThemeManager_impl*>(ThemeManager::getInstance())->release();
         pe::FileUtils::getInstance().setWritablePath("");
         pe::KeyValueStore::getInstance().reload();
-        pe::setLogSink(m_previousSink);
     }
 
     // Writes the working copy of the level database, so the shipped one is
@@ -108,7 +106,7 @@ protected:
 
     bool logged(const std::string& line) const
     {
-        for (const std::string& l : m_log)
+        for (const std::string& l : m_log.lines())
             if (l == line)
                 return true;
         return false;
@@ -117,8 +115,7 @@ protected:
     pe::test::TempDirectory m_dir;
     bool m_themeReplaced = false;
     std::vector<std::string> m_roots = pe::FileUtils::getInstance().getResourceRoots();
-    std::vector<std::string> m_log;
-    pe::LogSink m_previousSink;
+    pe::test::LogCapture m_log;
 };
 
 // A play scene stand-in that records the events it receives.

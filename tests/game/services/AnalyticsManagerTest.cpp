@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "game/services/AnalyticsJsonLinesPlugin.h"
 #include "game/services/AnalyticsPlugin.h"
 #include "game/services/JsonText.h"
 #include "game/services/ServicePlugins.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -22,18 +22,16 @@ protected:
     {
         pe::FileUtils::getInstance().setWritablePath(m_dir.slashed());
         ServicePlugins::setAnalytics(nullptr);
-        pe::setLogSink([this](const std::string& line) { m_log.push_back(line); });
     }
     void TearDown() override
     {
-        pe::setLogSink({});
         pe::FileUtils::getInstance().setWritablePath("");
     }
 
     std::vector<std::string> records() const { return m_dir.lines(AnalyticsJsonLinesPlugin::kFileName); }
 
     pe::test::TempDirectory m_dir;
-    std::vector<std::string> m_log;
+    pe::test::LogCapture m_log;
 };
 
 TEST_F(AnalyticsManagerTest, EveryKindOfRecordIsOneJsonLine)
@@ -56,7 +54,8 @@ TEST_F(AnalyticsManagerTest, EveryKindOfRecordIsOneJsonLine)
     EXPECT_EQ(records(), expected);
     // Each record is logged as well.
     for (const std::string& line : expected) {
-        EXPECT_NE(std::find(m_log.begin(), m_log.end(), "Analytics: " + line), m_log.end()) << line;
+        EXPECT_NE(std::find(m_log.lines().begin(), m_log.lines().end(), "Analytics: " + line), m_log.lines().end())
+            << line;
     }
 }
 
@@ -78,7 +77,7 @@ TEST_F(AnalyticsManagerTest, UnwritableDirectoryIsLoggedNotFatal)
     m_log.clear();
     AnalyticsManager::getInstance()->logScreen("Game Main");
     bool reported = false;
-    for (const std::string& line : m_log) {
+    for (const std::string& line : m_log.lines()) {
         reported = reported || line.rfind("Analytics: cannot", 0) == 0;
     }
     EXPECT_TRUE(reported);
