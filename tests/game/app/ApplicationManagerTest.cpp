@@ -3,10 +3,10 @@
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
 #include "game/app/ApplicationManager_impl.h"
+#include "support/TempDirectory.h"
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 using pelmora::test::ControlTest;
 
@@ -47,13 +47,7 @@ protected:
 
     std::string storedPath() const { return m_dir.file("app.plist"); }
     void store(const pe::Value& stored) { ASSERT_TRUE(pe::PlistWriter::writeFile(stored, storedPath())); }
-    std::string storedText() const
-    {
-        std::ifstream in(storedPath(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string storedText() const { return pe::test::TempDirectory::read(storedPath()); }
 
     VersionCheckedApp* m_app = nullptr;
 };
