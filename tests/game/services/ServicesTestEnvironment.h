@@ -7,10 +7,10 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
 // Engine state the service managers read, pointed at one fixture folder: its
@@ -35,11 +35,11 @@ public:
         pe::KeyValueStore::getInstance().reload();
         pe::SpriteFrameCache::getInstance().removeSpriteFrames();
         pe::AudioEngine::end();
-        pe::setLogSink([this](const std::string& line) { m_log.push_back(line); });
+        // Only what the test itself causes counts.
+        m_log.clear();
     }
     ~ServicesTestEnvironment()
     {
-        pe::setLogSink({});
         pe::AudioEngine::end();
         pe::SpriteFrameCache::getInstance().removeSpriteFrames();
         // What the frame's end would have released (sheets' frames, read dictionaries).
@@ -53,19 +53,18 @@ public:
     ServicesTestEnvironment(const ServicesTestEnvironment&) = delete;
     ServicesTestEnvironment& operator=(const ServicesTestEnvironment&) = delete;
 
-    const std::vector<std::string>& log() const { return m_log; }
+    const std::vector<std::string>& log() const { return m_log.lines(); }
     void clearLog() { m_log.clear(); }
-    bool logged(const std::string& line) const { return std::find(m_log.begin(), m_log.end(), line) != m_log.end(); }
-    bool loggedContaining(const std::string& part) const
+    bool logged(const std::string& line) const
     {
-        return std::any_of(m_log.begin(), m_log.end(),
-                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+        return std::find(m_log.lines().begin(), m_log.lines().end(), line) != m_log.lines().end();
     }
+    bool loggedContaining(const std::string& part) const { return m_log.contains(part); }
     const pe::test::TempDirectory& writable() const { return m_writable; }
 
 private:
     pe::test::TempDirectory m_writable;
     std::vector<std::string> m_roots;
     std::vector<std::string> m_searchPaths;
-    std::vector<std::string> m_log;
+    pe::test::LogCapture m_log;
 };
