@@ -3,6 +3,7 @@
 #include "game/data/DataLevel.h"
 
 #include "LevelToolFixtures.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 using tool_fixtures::makeDatabase;
 using tool_fixtures::Row;
-using tool_fixtures::TempDir;
+using pe::test::TempDirectory;
 
 namespace {
 
@@ -45,7 +46,7 @@ bool contains(const std::string& text, const std::string& part)
 
 TEST(LevelsToolValidate, PrintsEveryLevelAndPassesAGoodDatabase)
 {
-    TempDir dir;
+    TempDirectory dir;
     makeDatabase(dir.file("good.db"), kGoodLevels);
     const ToolRun result = run({"validate", "--strict", dir.file("good.db")});
     EXPECT_EQ(result.status, levels::LevelsTool::kOk) << result.out << result.err;
@@ -79,7 +80,7 @@ TEST(LevelsToolValidate, FailsOnEveryKindOfBadLevel)
         {"a copy of level 1", {2, "0", "3", "1", "0:0,1,2", "1,0:R", "0:0,0"}, true, "the same puzzle as level 1"},
     };
     for (const Case& c : cases) {
-        TempDir dir;
+        TempDirectory dir;
         makeDatabase(dir.file("levels.db"), {kGoodLevels[0], c.row});
         std::vector<std::string> args = {"validate", dir.file("levels.db")};
         if (c.strict) {
@@ -94,7 +95,7 @@ TEST(LevelsToolValidate, FailsOnEveryKindOfBadLevel)
 
 TEST(LevelsToolValidate, RefusesWhatIsNoLevelDatabase)
 {
-    TempDir dir;
+    TempDirectory dir;
     {
         std::ofstream junk(dir.file("junk.db"));
         junk << "not a database";
@@ -121,7 +122,7 @@ TEST(LevelsToolValidate, RefusesWhatIsNoLevelDatabase)
 
 TEST(LevelsToolSolve, PrintsTheStepsOrSaysWhyNot)
 {
-    TempDir dir;
+    TempDirectory dir;
     makeDatabase(dir.file("levels.db"), kGoodLevels);
     const ToolRun solved = run({"solve", dir.file("levels.db"), "2"});
     EXPECT_EQ(solved.status, levels::LevelsTool::kOk);
@@ -157,7 +158,7 @@ TEST(LevelsToolGenerate, WritesLevelTextTheGameReads)
     }
     EXPECT_EQ(id, 43);
 
-    TempDir dir;
+    TempDirectory dir;
     const ToolRun toFile = run({"generate", "--seed", "11", "--out", dir.file("one.txt")});
     ASSERT_EQ(toFile.status, levels::LevelsTool::kOk) << toFile.err;
     std::ifstream written(dir.file("one.txt"));
@@ -189,7 +190,7 @@ TEST(LevelsToolGenerate, RefusesParametersItCannotHonour)
 
 TEST(LevelsToolStats, SumsUpTheLevels)
 {
-    TempDir dir;
+    TempDirectory dir;
     makeDatabase(dir.file("levels.db"), kGoodLevels);
     const ToolRun result = run({"stats", dir.file("levels.db")});
     EXPECT_EQ(result.status, levels::LevelsTool::kOk) << result.err;

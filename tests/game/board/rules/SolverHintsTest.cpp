@@ -1,11 +1,11 @@
 #include "game/board/rules/SolverHints.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "game/board/rules/RulesBoard.h"
 #include "game/data/DataLevel.h"
 
 #include "game/board/rules/RulesFixtures.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +15,6 @@
 using rules_fixtures::drawLevel;
 
 namespace {
-
-class LogLines {
-public:
-    LogLines()
-    {
-        m_previous = pe::setLogSink([this](const std::string& line) { m_lines.push_back(line); });
-    }
-    ~LogLines() { pe::setLogSink(m_previous); }
-    bool contains(const std::string& text) const
-    {
-        for (const std::string& line : m_lines) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    pe::LogSink m_previous;
-    std::vector<std::string> m_lines;
-};
 
 bool solves(const _Level_Data_& level)
 {
@@ -79,7 +57,7 @@ TEST(SolverHints, LeavesTheListEmptyAndSaysWhy)
         {"not playable", offBoard, SolverHints::kLoadBudget, "Level 1: no hints, coin 0 stands on no cell"},
     };
     for (const Case& c : cases) {
-        LogLines log;
+        pe::test::LogCapture log;
         _Level_Data_ level = c.level;
         EXPECT_FALSE(SolverHints::fill(level, c.budget)) << c.name;
         EXPECT_TRUE(level.hints.empty()) << c.name;
