@@ -194,15 +194,16 @@ int Application::run()
         return RunOptions::kUsageExitStatus;
     }
     s_running = this;
-    Director* director = Director::getInstance();
-    m_router = std::make_unique<PlatformEventRouter>(*director, m_delegate);
-
     m_delegate.initContextAttributes();
     if (!m_delegate.applicationDidFinishLaunching()) {
         pe::log("Application: launching failed");
         return 1;
     }
     if (!hasView() && !openView()) return 1;
+
+    // Taken only now: launching may install its own scene manager.
+    Director* director = Director::getInstance();
+    m_router = std::make_unique<PlatformEventRouter>(*director, m_delegate);
 
     double frameTime = 0.0;
     director->setRenderCallback([this, &frameTime](const DrawList& list) { render(list, frameTime); });
