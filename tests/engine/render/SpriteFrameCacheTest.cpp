@@ -90,9 +90,11 @@ TEST_F(SpriteFrameCacheTest, ReadsEveryFormat)
 {
     for (const FormatCase& c : kFormats) {
         SCOPED_TRACE("format " + std::to_string(c.format));
-        writeTexture("f" + std::to_string(c.format) + "/atlas.png");
-        const std::string plist =
-            m_dir.write("f" + std::to_string(c.format) + "/atlas.plist", sheet({{"coin.png", c.frame}}, c.format));
+        // Appended, not "f" + text: g++ 12 warns falsely (-Wrestrict) on that.
+        std::string folder = "f";
+        folder += std::to_string(c.format);
+        writeTexture(folder + "/atlas.png");
+        const std::string plist = m_dir.write(folder + "/atlas.plist", sheet({{"coin.png", c.frame}}, c.format));
         ASSERT_TRUE(cache().addSpriteFramesWithFile(plist));
 
         SpriteFrame* frame = cache().getSpriteFrameByName("coin.png");

@@ -10,6 +10,7 @@
 
 using rules_fixtures::CoinPlacement;
 using rules_fixtures::drawLevel;
+using rules_fixtures::randomBoard;
 
 namespace {
 
@@ -84,18 +85,7 @@ TEST(GoalEnumerator, FindsEverySolvedPositionExactlyOnce)
         const std::uint32_t type = random() % 3 == 0 ? 1 : 0;
         const int columns = 2 + static_cast<int>(random() % 3);
         const int rows = 2 + static_cast<int>(random() % 3);
-        std::vector<std::string> picture(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
-        std::vector<std::pair<int, int>> cells;
-        for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < columns; ++x) {
-                if (random() % 5 == 0) {
-                    picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '#';
-                } else {
-                    cells.push_back({x, y});
-                }
-            }
-        }
-        std::shuffle(cells.begin(), cells.end(), random);
+        auto [picture, cells] = randomBoard(random, columns, rows, 5);
         std::vector<CoinPlacement> coins;
         const std::size_t coinCount = std::min<std::size_t>(1 + random() % 4, cells.size());
         for (std::size_t i = 0; i < coinCount; ++i) {

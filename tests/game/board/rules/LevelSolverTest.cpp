@@ -12,6 +12,7 @@
 
 using rules_fixtures::CoinPlacement;
 using rules_fixtures::drawLevel;
+using rules_fixtures::randomBoard;
 
 namespace {
 
@@ -112,18 +113,7 @@ TEST(LevelSolver, AgreesWithBreadthFirstSearchOnRandomSmallLevels)
         const std::uint32_t type = random() % 4 == 0 ? kHex : kSquare;
         const int columns = 2 + static_cast<int>(random() % 4);
         const int rows = 2 + static_cast<int>(random() % 3);
-        std::vector<std::string> picture(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
-        std::vector<std::pair<int, int>> cells;
-        for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < columns; ++x) {
-                if (random() % 6 == 0) {
-                    picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '#';
-                } else {
-                    cells.push_back({x, y});
-                }
-            }
-        }
-        std::shuffle(cells.begin(), cells.end(), random);
+        auto [picture, cells] = randomBoard(random, columns, rows, 6);
         std::vector<CoinPlacement> coins;
         const std::size_t coinCount = std::min<std::size_t>(1 + random() % 4, cells.size());
         for (std::size_t i = 0; i < coinCount; ++i) {

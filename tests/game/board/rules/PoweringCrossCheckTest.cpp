@@ -15,6 +15,7 @@
 
 using rules_fixtures::CoinPlacement;
 using rules_fixtures::drawLevel;
+using rules_fixtures::randomBoard;
 
 namespace {
 
@@ -99,21 +100,10 @@ TEST(PoweringCrossCheck, RulesModelFillsTheSameCellsAsTheGridModel)
         const std::uint32_t type = random() % 3 == 0 ? 1 : 0;
         const int columns = 1 + static_cast<int>(random() % 10);
         const int rows = 1 + static_cast<int>(random() % 12);
-        std::vector<std::string> picture(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
-        std::vector<std::pair<int, int>> cells;
-        for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < columns; ++x) {
-                if (random() % 6 == 0) {
-                    picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '#';
-                } else {
-                    cells.push_back({x, y});
-                }
-            }
-        }
+        auto [picture, cells] = randomBoard(random, columns, rows, 6);
         if (cells.empty()) {
             continue;
         }
-        std::shuffle(cells.begin(), cells.end(), random);
         std::vector<CoinPlacement> coins;
         const std::size_t coinCount = std::min<std::size_t>(1 + random() % 8, cells.size());
         for (std::size_t i = 0; i < coinCount; ++i) {

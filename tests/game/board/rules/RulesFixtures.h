@@ -2,8 +2,11 @@
 
 #include "game/data/LevelData.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rules_fixtures {
@@ -38,6 +41,31 @@ inline _Level_Data_ drawLevel(std::uint32_t type, const std::vector<std::string>
         level.coins.push_back(coin);
     }
     return level;
+}
+
+// A random board for the agreement tests: each position is a hole with odds
+// 1 in holeOdds; `cells` lists the other positions in random order, so the
+// first few are where coins go.
+struct RandomBoard {
+    std::vector<std::string> picture;
+    std::vector<std::pair<int, int>> cells;
+};
+
+inline RandomBoard randomBoard(std::mt19937& random, int columns, int rows, unsigned holeOdds)
+{
+    RandomBoard board;
+    board.picture.assign(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            if (random() % holeOdds == 0) {
+                board.picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '#';
+            } else {
+                board.cells.push_back({x, y});
+            }
+        }
+    }
+    std::shuffle(board.cells.begin(), board.cells.end(), random);
+    return board;
 }
 
 } // namespace rules_fixtures
