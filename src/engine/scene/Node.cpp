@@ -289,6 +289,13 @@ void Node::setAnchorPoint(const Vec2& anchor)
     markTransformDirty();
 }
 
+void Node::coverWindow()
+{
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::getInstance()->getWinSize());
+}
+
 void Node::setIgnoreAnchorPointForPosition(bool ignore)
 {
     m_ignoreAnchorPointForPosition = ignore;

@@ -205,6 +205,9 @@ protected:
 
     // Every transform-affecting setter calls this.
     void markTransformDirty() { m_transformDirty = true; m_worldDirty = true; }
+    // Scenes and layers: placed by their lower-left corner, as large as the
+    // design area.
+    void coverWindow();
 
 private:
     void insertChild(Node* child, int localZOrder);

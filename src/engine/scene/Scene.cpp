@@ -1,7 +1,5 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/scene/Director.h"
-
 namespace pe {
 
 Scene* Scene::create()
@@ -20,9 +18,7 @@ bool Scene::init()
     if (!Node::init()) {
         return false;
     }
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
+    coverWindow();
     return true;
 }
 
