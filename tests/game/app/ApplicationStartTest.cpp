@@ -25,7 +25,7 @@ protected:
     void useApplicationFixture(const std::string& name)
     {
         pe::FileUtils::getInstance().setResourceRoots(
-            {std::string(PELMORA_TEST_DIR) + "/game/app/fixtures/" + name});
+            {std::string(PELMORA_TEST_DIR) + "/fixtures/app/" + name});
     }
 };
 

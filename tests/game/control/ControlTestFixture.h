@@ -86,7 +86,7 @@ protected:
     void useTheme(const std::string& fixture)
     {
         pe::FileUtils::getInstance().setResourceRoots(
-            {std::string(PELMORA_TEST_DIR) + "/game/control/fixtures/" + fixture});
+            {std::string(PELMORA_TEST_DIR) + "/fixtures/control/" + fixture});
         static_cast<ThemeManager_impl*>(ThemeManager::getInstance())->release();
         ThemeManager::getInstance();
         m_themeReplaced = true;

@@ -21,7 +21,7 @@ class ServicesTestEnvironment {
 public:
     static std::string fixture(const std::string& name)
     {
-        return std::string(PELMORA_TEST_DIR) + "/game/fixtures/services/" + name;
+        return std::string(PELMORA_TEST_DIR) + "/fixtures/services/" + name;
     }
 
     explicit ServicesTestEnvironment(const std::string& root, std::vector<std::string> searchPaths = {"sd"})
