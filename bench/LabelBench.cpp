@@ -5,7 +5,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Label.h"
+#include "engine/nodes/Label.h"
 #include "engine/render/LabelRasterizer.h"
 #include "engine/scene/Director.h"
 

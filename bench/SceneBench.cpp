@@ -7,7 +7,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>

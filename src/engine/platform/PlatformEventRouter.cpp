@@ -1,6 +1,6 @@
 #include "engine/platform/PlatformEventRouter.h"
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/platform/AppDelegate.h"
 #include "engine/scene/Director.h"
 

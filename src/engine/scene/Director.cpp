@@ -3,7 +3,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +47,7 @@ void Director::retire()
 
 Director::Director()
 {
+    m_eventDispatcher.setSceneRootProvider([this]() -> Node* { return m_runningScene.get(); });
     updateViewGeometry();
 }
 
@@ -136,9 +136,8 @@ void Director::setNextScene()
 {
     RefPtr<Scene> next = std::move(m_nextScene);
     RefPtr<Scene> running = m_runningScene;
-    auto* runningTransition = dynamic_cast<TransitionScene*>(running.get());
-    const bool finishingTransition = runningTransition && runningTransition->getInScene() == next.get();
-    const bool nextIsTransition = dynamic_cast<TransitionScene*>(next.get()) != nullptr;
+    const bool finishingTransition = running && next && running->handsOverTo() == next.get();
+    const bool nextIsTransition = next && next->handsOverTo() != nullptr;
 
     if (running && !nextIsTransition) {
         running->onExitTransitionDidStart();

@@ -1,6 +1,6 @@
 #include "engine/scene/Node.h"
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Camera.h"

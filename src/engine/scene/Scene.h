@@ -11,6 +11,11 @@ public:
     static Scene* create();
     bool init() override;
 
+    // A transition hands the stage to another scene when it ends and returns
+    // that scene here; a plain scene returns null. The director uses it to
+    // run each scene's enter and exit hooks once across a transition.
+    virtual Scene* handsOverTo() const { return nullptr; }
+
 protected:
     Scene() = default;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionSlideInR.h"
+#include "engine/nodes/TransitionSlideInR.h"
 
 CustomDirector* CustomDirector::getInstance()
 {

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/TransitionScene.h"
+#include "engine/nodes/TransitionScene.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "game/app/Splash_impl.h"
 
 #include "engine/scene/Director.h"
-#include "engine/scene/TransitionCrossFade.h"
+#include "engine/nodes/TransitionCrossFade.h"
 #include "game/app/ApplicationManager.h"
 #include "game/menus/MainMenu.h"
 

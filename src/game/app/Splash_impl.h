@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "engine/nodes/Layer.h"
 
 // The splash scene's only layer; it shows nothing of its own. On entering it
 // creates the application manager and then checks every 0.2 s whether the

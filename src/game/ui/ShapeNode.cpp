@@ -1,7 +1,7 @@
 #include "game/ui/ShapeNode.h"
 
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/LayerGradient.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/LayerGradient.h"
 
 ShapeNode::ShapeNode() : m_nodeRect(VisibleRect::screen()) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/render/DrawNode.h"
+#include "engine/nodes/DrawNode.h"
 #include "game/ui/VisibleRect.h"
 
 // A rectangle node filled with stacked solid-colour or gradient layers, with

@@ -1,6 +1,6 @@
 #include "engine/base/Scheduler.h"
 
-#include "engine/scene/SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 

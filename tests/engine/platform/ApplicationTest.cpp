@@ -3,7 +3,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"

@@ -1,4 +1,4 @@
-#include "golden/GoldenImage.h"
+#include "support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // Small scenes drawn headless with the software renderer and compared with
 // the reference pictures in tests/golden/ (see README, "Golden images").
 
-#include "engine/render/ClippingNode.h"
-#include "engine/render/DrawNode.h"
-#include "engine/render/Scale9Sprite.h"
-#include "engine/render/Sprite.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TableView.h"
-#include "engine/render/TableViewDataSource.h"
-#include "engine/render/TableViewDelegate.h"
-#include "engine/render/TestAtlas.h"
+#include "engine/nodes/TableView.h"
+#include "engine/nodes/TableViewDataSource.h"
+#include "engine/nodes/TableViewDelegate.h"
+#include "support/TestAtlas.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LayerGradient.h"
+#include "engine/nodes/LayerGradient.h"
 #include "engine/scene/Scene.h"
-#include "golden/GoldenImage.h"
+#include "support/GoldenImage.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/render/RenderBackend.h"
 
 #include "engine/render/DrawList.h"
-#include "engine/render/RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 #include "engine/render/Texture.h"
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"

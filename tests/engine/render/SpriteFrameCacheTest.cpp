@@ -4,7 +4,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/io/FileUtils.h"
-#include "engine/render/RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/PlistDocument.h"
 #include "support/TempDirectory.h"

@@ -1,6 +1,6 @@
 #include "engine/render/TextureCache.h"
 
-#include "engine/render/RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 #include "engine/render/Texture.h"
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"

@@ -1,10 +1,10 @@
-#include "engine/scene/SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/actions/MoveBy.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/TransitionCrossFade.h"
-#include "engine/scene/TransitionFlipX.h"
-#include "engine/scene/TransitionSlideInR.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/TransitionCrossFade.h"
+#include "engine/nodes/TransitionFlipX.h"
+#include "engine/nodes/TransitionSlideInR.h"
 
 #include <algorithm>
 #include <cmath>

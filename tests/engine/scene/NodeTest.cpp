@@ -1,4 +1,4 @@
-#include "engine/scene/SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"

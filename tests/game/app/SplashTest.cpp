@@ -2,7 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionScene.h"
+#include "engine/nodes/TransitionScene.h"
 #include "game/app/Splash.h"
 #include "game/app/Splash_impl.h"
 #include "game/menus/MainMenu.h"

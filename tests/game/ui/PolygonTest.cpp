@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/render/ClippingNode.h"
-#include "engine/render/DrawNode.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/DrawNode.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/LayerGradient.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/LayerGradient.h"
 
 namespace {
 

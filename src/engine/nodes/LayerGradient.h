@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/nodes/LayerColor.h"
+
+namespace pe {
+
+// A layer shaded from a start colour to an end colour along a direction
+// vector: the start colour sits on the corner the vector points away from,
+// the end colour on the corner it points to, linear in between. The default
+// vector (0, -1) runs from the top edge (start) to the bottom edge (end).
+// The node's displayed opacity and colour scale both ends.
+class LayerGradient : public LayerColor {
+public:
+    static LayerGradient* create(const Color4B& start, const Color4B& end);
+    static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& direction);
+    bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& direction);
+
+    void setStartColor(const Color3B& color) { m_start = Color4B(color, m_start.a); }
+    void setEndColor(const Color3B& color) { m_end = Color4B(color, m_end.a); }
+    void setStartOpacity(std::uint8_t opacity) { m_start.a = opacity; }
+    void setEndOpacity(std::uint8_t opacity) { m_end.a = opacity; }
+    Color4B getStartColor() const { return m_start; }
+    Color4B getEndColor() const { return m_end; }
+    // A zero vector falls back to the default (0, -1).
+    void setVector(const Vec2& direction);
+    const Vec2& getVector() const { return m_direction; }
+
+    // The colour at a corner given by its share s (left to right) and t
+    // (bottom to top) of the layer, before the node's colour and opacity.
+    Color4B colorAt(float s, float t) const;
+
+    void draw(DrawList& list, const Mat4& world) override;
+
+protected:
+    LayerGradient() = default;
+
+private:
+    Color4B m_start{0, 0, 0, 255};
+    Color4B m_end{0, 0, 0, 255};
+    Vec2 m_direction{0.0f, -1.0f};
+};
+
+} // namespace pe

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace pe {
+
+class Node;
+
+// Delivers touches and keys to listeners. Order: fixed priorities below zero
+// (lowest first), then scene-graph listeners from the front-most drawn node
+// back, then fixed priorities above zero. Listeners whose node is off the
+// stage or paused are skipped. The platform layer and tests inject events
+// through the dispatch functions; locations are in design points.
+class EventDispatcher {
+public:
+    EventDispatcher() = default;
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // The dispatcher keeps a reference to each registered listener.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // priority must not be 0 (that is the scene-graph band).
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    // Moves a registered listener into the fixed band (or, with 0, back to
+    // the scene-graph band when it has a node). It keeps its node, so the
+    // node's pause and stage state still apply.
+    void setPriority(EventListener* listener, int fixedPriority);
+    void removeEventListener(EventListener* listener);
+    // Every listener of the node (and of its descendants when recursive).
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllEventListeners();
+    std::size_t getListenerCount() const;
+
+    // The root of the scene graph whose listeners are ordered by drawing
+    // order; the scene manager hands it in. May yield null (no scene yet),
+    // and then only fixed-priority listeners hear events.
+    void setSceneRootProvider(std::function<Node*()> provider) { m_sceneRoot = std::move(provider); }
+
+    // While disabled (for instance during a scene transition) nothing is delivered.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabled() const { return m_enabled; }
+
+    // ---- injection ---------------------------------------------------------
+    void dispatchTouchBegan(int id, Vec2 location);
+    void dispatchTouchMoved(int id, Vec2 location);
+    void dispatchTouchEnded(int id, Vec2 location);
+    void dispatchTouchCancelled(int id, Vec2 location);
+    void dispatchKeyPressed(KeyCode code);
+    void dispatchKeyReleased(KeyCode code);
+
+private:
+    struct ActiveTouch {
+        RefPtr<Touch> touch;
+        std::vector<RefPtr<EventListener>> claimers;
+    };
+    enum class Phase { Moved, Ended, Cancelled };
+
+    using ListenersByNode = std::unordered_map<const Node*, std::vector<RefPtr<EventListener>>>;
+
+    std::vector<RefPtr<EventListener>> orderedListeners(int type) const;
+    void collectSceneGraph(Node* node, const ListenersByNode& byNode, std::vector<RefPtr<EventListener>>& out) const;
+    static bool isLive(const EventListener* listener);
+    void finishTouch(int id, Vec2 location, Phase phase);
+    ActiveTouch* findTouch(int id);
+    void unregister(EventListener* listener);
+
+    std::function<Node*()> m_sceneRoot;
+    std::vector<RefPtr<EventListener>> m_listeners;
+    std::vector<ActiveTouch> m_touches;
+    unsigned long m_nextRegistration = 0;
+    bool m_enabled = true;
+};
+
+} // namespace pe
