@@ -3,6 +3,7 @@
 #include "game/board/rules/GoalEnumerator.h"
 #include "game/board/rules/LevelSolver.h"
 #include "game/board/rules/RulesLevel.h"
+#include "game/data/BoardLimits.h"
 #include "levels/LevelRandom.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ bool isArrowSetUsable(std::uint32_t boardType, std::uint32_t mask)
 
 bool LevelGenerator::checkParams(const GeneratorParams& params, std::string* error)
 {
-    const auto fail = [&](const char* why) {
+    const auto fail = [&](const std::string& why) {
         if (error != nullptr) {
             *error = why;
         }
@@ -103,8 +104,10 @@ bool LevelGenerator::checkParams(const GeneratorParams& params, std::string* err
     if (params.boardType > kHexBoard) {
         return fail("board type must be 0 (square) or 1 (hexagonal)");
     }
-    if (params.columns < 1 || params.columns > RulesLevel::kMaxColumns || params.rows < 1 || params.rows > RulesLevel::kMaxRows) {
-        return fail("the board must be 1..10 columns by 1..12 rows");
+    if (params.columns < 1 || params.columns > BoardLimits::kMaxColumns || params.rows < 1
+        || params.rows > BoardLimits::kMaxRows) {
+        return fail("the board must be 1.." + std::to_string(BoardLimits::kMaxColumns) + " columns by 1.."
+                    + std::to_string(BoardLimits::kMaxRows) + " rows");
     }
     if (params.coins < 1 || params.forceTurnCoins < 0 || params.holes < 0) {
         return fail("at least one movable coin; holes and force-turn coins not negative");

@@ -1,5 +1,6 @@
 #include "levels/LevelSet.h"
 
+#include "game/data/BoardLimits.h"
 #include "levels/LevelRandom.h"
 #include "levels/LevelText.h"
 
@@ -67,8 +68,8 @@ GeneratorParams LevelSet::paramsFor(int id, int attempt)
     params.coins = std::max(1, coins - forceTurn);
     params.forceTurnCoins = coins - params.coins;
 
-    params.columns = std::clamp(static_cast<int>(std::lround(3 + 7.4 * t)), 3, 10);
-    params.rows = std::clamp(static_cast<int>(std::lround(3 + 9.6 * t)), 3, 12);
+    params.columns = std::clamp(static_cast<int>(std::lround(3 + 7.4 * t)), 3, BoardLimits::kMaxColumns);
+    params.rows = std::clamp(static_cast<int>(std::lround(3 + 9.6 * t)), 3, BoardLimits::kMaxRows);
     if (id < kFirstHoleLevel) {
         // The first levels: whole boards of one or two lines, and 3 x 3
         // boards shaped by the lines themselves.

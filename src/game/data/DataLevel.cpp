@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "game/board/rules/SolverHints.h"
+#include "game/data/BoardLimits.h"
 #include "game/data/SQLiteDB.h"
 #include "game/data/StandardUtils.h"
 
@@ -408,7 +408,7 @@ bool DataLevel::levelDataFromRow(const pe::Value& row, _Level_Data_& level)
         pe::log("Level %lld: refused, %s", id, reason.c_str());
         return false;
     }
-    fillHints(row, parsed);
+    parsed.hints = getHintsFromText(row["Hints"].asText(), parsed);
     level = std::move(parsed);
     return true;
 }
@@ -426,8 +426,9 @@ bool DataLevel::isLevelDataPlayable(const _Level_Data_& level, std::string* reas
     }
     const float columns = level.size.width;
     const float rows = level.size.height;
-    if (!(columns >= 1 && columns <= kMaxColumns && rows >= 1 && rows <= kMaxRows)) {
-        return refuse("the grid must be 1..10 columns by 1..12 rows");
+    if (!(columns >= 1 && columns <= BoardLimits::kMaxColumns && rows >= 1 && rows <= BoardLimits::kMaxRows)) {
+        return refuse("the grid must be 1.." + std::to_string(BoardLimits::kMaxColumns) + " columns by 1.."
+                      + std::to_string(BoardLimits::kMaxRows) + " rows");
     }
     if (level.cells.empty()) {
         return refuse("no cells");
@@ -447,8 +448,8 @@ bool DataLevel::isLevelDataPlayable(const _Level_Data_& level, std::string* reas
     std::set<std::pair<std::int32_t, std::int32_t>> occupied;
     for (const _Coin_Data_& coin : level.coins) {
         // Every cell position fits in int32, so a larger coin number is no cell.
-        const bool fits = coin.gridX <= static_cast<std::uint32_t>(kMaxColumns)
-                          && coin.gridY <= static_cast<std::uint32_t>(kMaxRows);
+        const bool fits = coin.gridX <= static_cast<std::uint32_t>(BoardLimits::kMaxColumns)
+                          && coin.gridY <= static_cast<std::uint32_t>(BoardLimits::kMaxRows);
         const std::pair<std::int32_t, std::int32_t> at{static_cast<std::int32_t>(coin.gridX),
                                                         static_cast<std::int32_t>(coin.gridY)};
         const std::string where = position(coin.gridX, coin.gridY);
@@ -460,14 +461,4 @@ bool DataLevel::isLevelDataPlayable(const _Level_Data_& level, std::string* reas
         }
     }
     return true;
-}
-
-void DataLevel::fillHints(const pe::Value& row, _Level_Data_& level)
-{
-    const std::string& text = row["Hints"].asText();
-    if (!text.empty()) {
-        level.hints = getHintsFromText(text, level);
-    } else {
-        SolverHints::fill(level);
-    }
 }

@@ -24,10 +24,6 @@ class DataLevel {
 public:
     static constexpr const char* kLevelDBFileName = "levels.movegame.db";
     static constexpr const char* kLevelDBFolder = "level";
-    // The largest board the board node lays out.
-    static constexpr int kMaxColumns = 10;
-    static constexpr int kMaxRows = 12;
-
     DataLevel();
     ~DataLevel();
     DataLevel(DataLevel&&) noexcept;
@@ -70,17 +66,16 @@ public:
     static std::vector<GridData_> getHintsFromText(const std::string& text, const _Level_Data_& level,
                                                    std::size_t* faults = nullptr);
     // The checks of a level read on one row dictionary: every level column
-    // present, level text without faults, a playable board; then the hints.
-    // False (with a log line) leaves level untouched.
+    // present, level text without faults, a playable board; then the stored
+    // hints (a row without any gives an empty list: the reader knows nothing
+    // of the solver; the move-game model asks it). False (with a log line)
+    // leaves level untouched.
     static bool levelDataFromRow(const pe::Value& row, _Level_Data_& level);
-    // Whether a board can be built from the record: type 0 or 1, 1..10
-    // columns by 1..12 rows, distinct cells inside the grid, at least one
+    // Whether a board can be built from the record: type 0 or 1, at least
+    // one cell and at most BoardLimits in each direction, distinct cells inside the grid, at least one
     // coin and every coin on a cell of its own. The reason is set on false.
     static bool isLevelDataPlayable(const _Level_Data_& level, std::string* reason = nullptr);
 
 private:
-    // The one place where a record's hint list is filled from its row.
-    static void fillHints(const pe::Value& row, _Level_Data_& level);
-
     std::unique_ptr<SQLiteDB> m_levelDB;
 };

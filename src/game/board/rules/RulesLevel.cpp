@@ -67,7 +67,7 @@ std::optional<RulesLevel> RulesLevel::create(const _Level_Data_& level, std::str
     rules.m_columns = static_cast<int>(level.size.width);
     rules.m_rows = static_cast<int>(level.size.height);
     rules.m_boardType = level.type;
-    if (level.size.width < 0 || level.size.height < 0 || level.size.width > kMaxColumns || level.size.height > kMaxRows) {
+    if (level.size.width < 0 || level.size.height < 0 || level.size.width > BoardLimits::kMaxColumns || level.size.height > BoardLimits::kMaxRows) {
         fail(error, describe("board %d x %d is larger than 10 x 12", rules.m_columns, rules.m_rows));
         return std::nullopt;
     }
@@ -86,7 +86,7 @@ std::optional<RulesLevel> RulesLevel::create(const _Level_Data_& level, std::str
             fail(error, describe("cell (%d, %d) lies outside the board", cell.x, cell.y));
             return std::nullopt;
         }
-        int& slot = rules.m_cellIndex[static_cast<std::size_t>(cell.y * kMaxColumns + cell.x)];
+        int& slot = rules.m_cellIndex[static_cast<std::size_t>(cell.y * BoardLimits::kMaxColumns + cell.x)];
         if (slot != -1) {
             fail(error, describe("cell (%d, %d) is listed twice", cell.x, cell.y));
             return std::nullopt;
@@ -121,7 +121,7 @@ std::optional<RulesLevel> RulesLevel::create(const _Level_Data_& level, std::str
                                  static_cast<int>(data.type)));
             return std::nullopt;
         }
-        const int cell = data.gridX < static_cast<std::uint32_t>(kMaxColumns) && data.gridY < static_cast<std::uint32_t>(kMaxRows)
+        const int cell = data.gridX < static_cast<std::uint32_t>(BoardLimits::kMaxColumns) && data.gridY < static_cast<std::uint32_t>(BoardLimits::kMaxRows)
                              ? rules.cellAt(static_cast<int>(data.gridX), static_cast<int>(data.gridY))
                              : -1;
         if (cell < 0) {
@@ -159,7 +159,7 @@ int RulesLevel::cellAt(int x, int y) const
     if (x < 0 || y < 0 || x >= m_columns || y >= m_rows) {
         return -1;
     }
-    return m_cellIndex[static_cast<std::size_t>(y * kMaxColumns + x)];
+    return m_cellIndex[static_cast<std::size_t>(y * BoardLimits::kMaxColumns + x)];
 }
 
 Occupancy RulesLevel::startOccupancy() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/rules/CellSet.h"
+#include "game/data/BoardLimits.h"
 #include "game/data/LevelData.h"
 
 #include <array>
@@ -21,8 +22,6 @@ inline constexpr std::int8_t kNoCoin = -1;
 // steps name coins as the board does.
 class RulesLevel {
 public:
-    static constexpr int kMaxColumns = 10;
-    static constexpr int kMaxRows = 12;
     static constexpr int kDirections = 8; // direction index i is the bit 1 << i
 
     enum class CoinKind { Movable, ForceTurn };
@@ -89,7 +88,7 @@ private:
     std::uint32_t m_boardType = 0;
     std::vector<GridData_> m_cellPositions;
     std::vector<std::array<int, kDirections>> m_neighbours;
-    std::array<int, kMaxColumns * kMaxRows> m_cellIndex{};
+    std::array<int, BoardLimits::kMaxColumns * BoardLimits::kMaxRows> m_cellIndex{};
     CellSet m_allCells;
     std::vector<Coin> m_coins;
     std::vector<Group> m_groups;
