@@ -10,6 +10,7 @@
 
 #include "game/board/rules/BreadthFirstSolver.h"
 #include "game/board/rules/LevelSolver.h"
+#include "game/board/rules/SolverHints.h"
 #include "levels/LevelDatabase.h"
 
 #include <benchmark/benchmark.h>
@@ -31,10 +32,11 @@ constexpr std::size_t kBreadthFirstStates = 3'000'000;
 constexpr auto kBreadthFirstTime = std::chrono::minutes(1);
 constexpr int kBreadthFirstGiveUp = 3;
 
-const std::vector<RulesLevel>& shippedLevels()
+// The shipped level records, as the game reads them.
+const std::vector<_Level_Data_>& shippedRecords()
 {
-    static const std::vector<RulesLevel> levels = [] {
-        std::vector<RulesLevel> loaded;
+    static const std::vector<_Level_Data_> records = [] {
+        std::vector<_Level_Data_> loaded;
         levels::LevelDatabase db;
         std::string error;
         const std::string path = std::string(PELMORA_BINARY_DIR) + "/assets/level/levels.movegame.db";
@@ -45,9 +47,22 @@ const std::vector<RulesLevel>& shippedLevels()
         for (long id : db.ids()) {
             levels::LevelRow row;
             if (db.read(id, &row) && row.readable) {
-                if (std::optional<RulesLevel> rules = RulesLevel::create(row.level, &error)) {
-                    loaded.push_back(std::move(*rules));
-                }
+                loaded.push_back(row.level);
+            }
+        }
+        return loaded;
+    }();
+    return records;
+}
+
+const std::vector<RulesLevel>& shippedLevels()
+{
+    static const std::vector<RulesLevel> levels = [] {
+        std::vector<RulesLevel> loaded;
+        std::string error;
+        for (const _Level_Data_& record : shippedRecords()) {
+            if (std::optional<RulesLevel> rules = RulesLevel::create(record, &error)) {
+                loaded.push_back(std::move(*rules));
             }
         }
         return loaded;
@@ -70,6 +85,7 @@ void BM_SolveShippedSet(benchmark::State& state)
     }
     std::vector<double> millis(levels.size());
     std::size_t solved = 0;
+    std::size_t maxPositions = 0;
     for (auto _ : state) {
         solved = 0;
         for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -78,6 +94,7 @@ void BM_SolveShippedSet(benchmark::State& state)
             const SolveResult result = LevelSolver(levels[i]).solve(budget);
             millis[i] = millisSince(start);
             solved += result.status == SolveStatus::Solved ? 1 : 0;
+            maxPositions = std::max(maxPositions, result.states);
             benchmark::DoNotOptimize(result.steps.data());
         }
     }
@@ -94,8 +111,38 @@ void BM_SolveShippedSet(benchmark::State& state)
     state.counters["total_ms"] = total;
     const std::size_t slowest = static_cast<std::size_t>(std::max_element(millis.begin(), millis.end()) - millis.begin());
     state.counters["slowest_level"] = static_cast<double>(slowest + 1);
+    state.counters["max_positions"] = static_cast<double>(maxPositions);
 }
 BENCHMARK(BM_SolveShippedSet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What loading a level costs when its row stores no hints: every shipped
+// record with its hints dropped, filled within the load budget. The slowest
+// fill must stay under 50 ms.
+void BM_LoadHintsShippedSet(benchmark::State& state)
+{
+    const std::vector<_Level_Data_>& records = shippedRecords();
+    if (records.empty()) {
+        state.SkipWithError("no shipped levels; build the level database first");
+        return;
+    }
+    double maxMillis = 0;
+    std::size_t filled = 0;
+    for (auto _ : state) {
+        filled = 0;
+        maxMillis = 0;
+        for (const _Level_Data_& record : records) {
+            _Level_Data_ level = record;
+            const Clock::time_point start = Clock::now();
+            filled += SolverHints::fill(level) ? 1 : 0;
+            maxMillis = std::max(maxMillis, millisSince(start));
+        }
+    }
+    state.counters["levels"] = static_cast<double>(records.size());
+    state.counters["filled"] = static_cast<double>(filled);
+    state.counters["max_ms"] = maxMillis;
+    state.counters["budget_positions"] = static_cast<double>(SolverHints::kLoadPositions);
+}
+BENCHMARK(BM_LoadHintsShippedSet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The plain search against the solver on the levels the plain one finishes.
 void BM_BreadthFirstRatio(benchmark::State& state)

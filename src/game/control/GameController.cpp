@@ -38,6 +38,13 @@ void GameController::destroyInstance()
     controller->release();
 }
 
+GameController::GameController()
+{
+    // The model lives inside the controller, so the call-back never outlives
+    // the controller it points at.
+    m_model.setRefreshCallback([this] { gameRefresh(); });
+}
+
 void GameController::firstInstall()
 {
     pe::log("Controller::First Install");

@@ -66,7 +66,7 @@ public:
     static constexpr int kMaxHintCountShown = 9999;
 
 protected:
-    GameController() = default;
+    GameController();
     ~GameController() override = default;
 
     // Sends an event to the registered play scene; dropped when none is.

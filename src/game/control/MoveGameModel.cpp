@@ -1,6 +1,6 @@
 #include "game/control/MoveGameModel.h"
 
-#include "game/control/GameController.h"
+#include "game/board/rules/SolverHints.h"
 #include "game/data/DataLevel.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/StageUtils.h"
@@ -71,7 +71,8 @@ _COIN_PRESENT_ MoveGameModel::getCoinPresent(int index) const
 std::int32_t MoveGameModel::incementMoveCount(bool forward)
 {
     m_moveCount += forward ? 1 : -1;
-    GameController::getInstance()->gameRefresh();
+    if (m_onRefresh)
+        m_onRefresh();
     return m_moveCount;
 }
 
@@ -92,7 +93,8 @@ void MoveGameModel::prepareLevelData(std::int32_t levelId)
     if (cacheHolds(levelId))
         return;
     DataLevel data;
-    data.getLevelDataFromDB(levelId, m_levelData);
+    if (data.getLevelDataFromDB(levelId, m_levelData) && m_levelData.hints.empty())
+        SolverHints::fill(m_levelData);
 }
 
 _Level_Data_ MoveGameModel::getLevelData(std::int32_t levelId)

@@ -4,6 +4,7 @@
 #include "game/data/LevelData.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,17 @@ struct _COIN_PRESENT_ {
 
 // The undrawn state of the move game: the move count of the level being
 // played, the coin looks of the current theme, and a one-level cache of level
-// records. Embedded in the game controller; every reader of the cache asks by
-// id, because the controller's look-ahead may replace it with another level.
+// records. Embedded in the game controller, which it tells about changes
+// through the refresh call-back it was given; every reader of the cache asks
+// by id, because the controller's look-ahead may replace it with another
+// level.
 class MoveGameModel {
 public:
     MoveGameModel();
+
+    // Called after every change the play scene shows (the move count); may
+    // be empty.
+    void setRefreshCallback(std::function<void()> onRefresh) { m_onRefresh = std::move(onRefresh); }
 
     // Re-reads the coin looks from the current theme ("Game:Coin" / "Sprites")
     // and sets the move count to 0. Without that array the list stays empty
@@ -35,15 +42,16 @@ public:
 
     std::int32_t getMoveCount() const { return m_moveCount; }
     void setMoveCount(std::int32_t count) { m_moveCount = count; }
-    // Adds 1 (forward) or subtracts 1, asks the controller to refresh the play
-    // scene, and returns the new count.
+    // Adds 1 (forward) or subtracts 1, calls the refresh call-back, and
+    // returns the new count.
     std::int32_t incementMoveCount(bool forward);
     // The move count as text; 999 or more shows as 999.
     std::string getMoveCountText() const;
 
     // A copy of the record for levelId, read into the cache first when the
-    // cache holds another id. When the read fails the copy is of whatever the
-    // cache held before.
+    // cache holds another id. A record whose row stored no hints gets them
+    // from the solver as it enters the cache. When the read fails the copy is
+    // of whatever the cache held before.
     _Level_Data_ getLevelData(std::int32_t levelId);
     // Reads the record for levelId into the cache when it holds another id.
     void prepareLevelData(std::int32_t levelId);
@@ -60,6 +68,7 @@ public:
 private:
     bool cacheHolds(std::int32_t levelId) const;
 
+    std::function<void()> m_onRefresh;
     std::int32_t m_moveCount = 0;
     std::vector<_COIN_PRESENT_> m_coinPresents;
     _Level_Data_ m_levelData;

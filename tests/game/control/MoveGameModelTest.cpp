@@ -1,6 +1,10 @@
 #include "game/control/ControlTestFixture.h"
 
+#include "game/board/rules/RulesBoard.h"
 #include "game/control/MoveGameModel.h"
+
+#include <optional>
+#include <string>
 
 using pelmora::test::ControlTest;
 
@@ -75,6 +79,39 @@ TEST_F(MoveGameModelTest, CountingMovesRefreshesThePlayScene)
     for (_GAME_EVENTS_ event : game.events)
         EXPECT_EQ(event, GAME_EVENT_REFRESH);
     GameController::getInstance()->setGame(nullptr);
+}
+
+TEST_F(MoveGameModelTest, AModelOfItsOwnTellsOnlyItsCallBack)
+{
+    pelmora::test::RecordingGame game;
+    GameController::getInstance()->setGame(&game);
+    MoveGameModel own;
+    int refreshes = 0;
+    own.setRefreshCallback([&refreshes] { ++refreshes; });
+    own.incementMoveCount(true);
+    own.incementMoveCount(false);
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_TRUE(game.events.empty()); // the controller's scene hears nothing
+
+    MoveGameModel silent; // no call-back: counting still works
+    EXPECT_EQ(silent.incementMoveCount(true), 1);
+    GameController::getInstance()->setGame(nullptr);
+}
+
+TEST_F(MoveGameModelTest, ALevelWithoutStoredHintsGetsThemAsItEntersTheCache)
+{
+    // Test databases store no hints at all. One move solves this level: the
+    // coin at (1,1) to (0,1).
+    writeLevelDatabase({{7, 0, 3, 2, "0:0,1,2;1:0,1,2", "2,0:L,R;1,1:R"}});
+    const _Level_Data_ level = model().getLevelData(7);
+    ASSERT_EQ(level.id, 7u);
+    ASSERT_EQ(level.hints.size(), 1u);
+    std::string error;
+    const std::optional<RulesLevel> rules = RulesLevel::create(level, &error);
+    ASSERT_TRUE(rules) << error;
+    RulesBoard board(*rules);
+    EXPECT_TRUE(board.play(level.hints));
+    EXPECT_TRUE(board.isSolved());
 }
 
 TEST_F(MoveGameModelTest, TheCachedLevelIsServedWithoutReadingTheDatabase)

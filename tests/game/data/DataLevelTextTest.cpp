@@ -431,11 +431,13 @@ TEST(LevelDataFromRow, BadHintsAreSkippedAndTheLevelStillReads)
     EXPECT_TRUE(log.contains("skipped hint \"9:9,9\""));
 }
 
-TEST(LevelDataFromRow, NoHintsColumnMeansHintsFromTheSolver)
+TEST(LevelDataFromRow, NoHintsColumnMeansNoHintsFromTheReader)
 {
+    // Solving is the move-game model's business, not the reader's.
     _Level_Data_ level;
+    level.hints = {{1, 1, 0}};
     ASSERT_TRUE(DataLevel::levelDataFromRow(without(goodRow(), "Hints"), level));
-    EXPECT_EQ(level.hints.size(), 2u) << "a shortest solution of the ring";
+    EXPECT_TRUE(level.hints.empty());
 }
 
 struct PlayableCase {

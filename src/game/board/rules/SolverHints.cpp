@@ -3,18 +3,19 @@
 #include "engine/base/Log.h"
 #include "game/board/rules/LevelSolver.h"
 
-bool SolverHints::fill(_Level_Data_& level, std::chrono::milliseconds budget)
+#include <optional>
+
+bool SolverHints::fill(_Level_Data_& level, std::size_t maxPositions)
 {
     level.hints.clear();
-    SolveBudget allowance(std::chrono::duration_cast<SolveBudget::Clock::duration>(budget));
+    SolveBudget allowance(std::nullopt, maxPositions);
     SolveResult result = LevelSolver::solve(level, allowance);
     switch (result.status) {
     case SolveStatus::Solved:
         level.hints = std::move(result.steps);
         return true;
     case SolveStatus::OutOfBudget:
-        pe::log("Level %u: no hints, the solver found no solution within %lld ms", level.id,
-                static_cast<long long>(budget.count()));
+        pe::log("Level %u: no hints, the solver found no solution within %zu positions", level.id, maxPositions);
         return false;
     case SolveStatus::Unsolvable:
         pe::log("Level %u: no hints, the level cannot be solved", level.id);

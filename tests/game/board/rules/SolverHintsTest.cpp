@@ -1,6 +1,7 @@
 #include "game/board/rules/SolverHints.h"
 
 #include "engine/base/Value.h"
+#include "game/board/rules/LevelSolver.h"
 #include "game/board/rules/RulesBoard.h"
 #include "game/data/DataLevel.h"
 
@@ -44,28 +45,43 @@ TEST(SolverHints, LeavesTheListEmptyAndSaysWhy)
     struct Case {
         const char* name;
         _Level_Data_ level;
-        std::chrono::milliseconds budget;
+        std::size_t positions;
         const char* logged;
     };
     _Level_Data_ offBoard = drawLevel(0, {"..."}, {{0, 0, DIRECTION_R}});
     offBoard.coins[0].gridX = 5;
     const Case cases[] = {
-        {"budget spent", drawLevel(0, {"...", "..."}, {{2, 0, 0x44}, {1, 1, DIRECTION_R}}), std::chrono::milliseconds(0),
-         "Level 1: no hints, the solver found no solution within 0 ms"},
-        {"unsolvable", drawLevel(0, {"..."}, {{0, 0, DIRECTION_U}}), SolverHints::kLoadBudget,
+        {"budget spent", drawLevel(0, {"...", "..."}, {{2, 0, 0x44}, {1, 1, DIRECTION_R}}), 0,
+         "Level 1: no hints, the solver found no solution within 0 positions"},
+        {"unsolvable", drawLevel(0, {"..."}, {{0, 0, DIRECTION_U}}), SolverHints::kLoadPositions,
          "Level 1: no hints, the level cannot be solved"},
-        {"not playable", offBoard, SolverHints::kLoadBudget, "Level 1: no hints, coin 0 stands on no cell"},
+        {"not playable", offBoard, SolverHints::kLoadPositions, "Level 1: no hints, coin 0 stands on no cell"},
     };
     for (const Case& c : cases) {
         pe::test::LogCapture log;
         _Level_Data_ level = c.level;
-        EXPECT_FALSE(SolverHints::fill(level, c.budget)) << c.name;
+        EXPECT_FALSE(SolverHints::fill(level, c.positions)) << c.name;
         EXPECT_TRUE(level.hints.empty()) << c.name;
         EXPECT_TRUE(log.contains(c.logged)) << c.name;
     }
 }
 
-TEST(SolverHints, ARowWithoutStoredHintsGetsThemFromTheSolver)
+TEST(SolverHints, TheBudgetCountsPositionsSoEveryMachineGetsTheSameHints)
+{
+    _Level_Data_ level = drawLevel(0, {"...", "..."}, {{2, 0, 0x44}, {1, 1, DIRECTION_R}});
+    SolveBudget unlimited;
+    const SolveResult result = LevelSolver::solve(level, unlimited);
+    ASSERT_EQ(result.status, SolveStatus::Solved);
+    ASSERT_GT(result.states, 1u);
+
+    // Exactly the positions the search examines are enough; one fewer is not.
+    EXPECT_TRUE(SolverHints::fill(level, result.states));
+    EXPECT_EQ(level.hints.size(), result.steps.size());
+    EXPECT_FALSE(SolverHints::fill(level, result.states - 1));
+    EXPECT_TRUE(level.hints.empty());
+}
+
+TEST(SolverHints, TheReaderLeavesARowWithoutStoredHintsToTheSolver)
 {
     const auto text = [](const char* value) { return pe::Value::string(value); };
     pe::Value row{pe::ValueDictionary{}};
@@ -79,6 +95,8 @@ TEST(SolverHints, ARowWithoutStoredHintsGetsThemFromTheSolver)
     columns.set("Hints", text(""));
     _Level_Data_ level;
     ASSERT_TRUE(DataLevel::levelDataFromRow(row, level));
+    EXPECT_TRUE(level.hints.empty());
+    ASSERT_TRUE(SolverHints::fill(level));
     EXPECT_EQ(level.hints.size(), 2u);
     EXPECT_TRUE(solves(level));
 
