@@ -1,7 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/AppDelegate.h"
+#include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/PlatformEventRouter.h"
 #include "engine/platform/SdlEventConverter.h"
 #include "engine/render/DrawList.h"
@@ -55,7 +55,7 @@ SdlEventConverter::WindowMetrics metricsOf(SDL_Window* window, RenderBackend* ba
 
 } // namespace
 
-Application::Application(AppDelegate& delegate, RunOptions options)
+Application::Application(ApplicationDelegate& delegate, RunOptions options)
     : m_delegate(delegate), m_options(std::move(options)), m_headless(m_options.headless)
 {
     m_pendingShots = m_options.screenshots;

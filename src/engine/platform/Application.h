@@ -11,7 +11,7 @@ struct SDL_Window;
 
 namespace pe {
 
-class AppDelegate;
+class ApplicationDelegate;
 class DrawList;
 class PlatformEventRouter;
 class RenderBackend;
@@ -31,7 +31,7 @@ class Application {
 public:
     static constexpr const char* kDefaultTitle = "Pelmora";
 
-    Application(AppDelegate& delegate, RunOptions options);
+    Application(ApplicationDelegate& delegate, RunOptions options);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -73,7 +73,7 @@ private:
     void render(const DrawList& list, double frameTime);
     void pollEvents(bool waitWhileIdle);
 
-    AppDelegate& m_delegate;
+    ApplicationDelegate& m_delegate;
     RunOptions m_options;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<RenderBackend> m_backend;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/input/KeyCode.h"
+
 #include <cstdint>
 
 namespace pe {
@@ -25,15 +27,15 @@ struct PlatformEvent {
 
     // Identifies the pointer of a touch: the mouse, or one finger of a touch screen.
     static constexpr std::int64_t kMouseTouchId = -1;
-    // Key codes the engine knows; other keys are not converted.
-    static constexpr int kKeyBack = 6;
 
     Type type = Type::Quit;
     std::int64_t touchId = kMouseTouchId;
     // Touch position in frame pixels, origin at the top-left, y down.
     float x = 0.0f;
     float y = 0.0f;
-    int keyCode = 0;
+    // KeyPressed, KeyReleased: one of the keys the engine knows (other keys
+    // are not converted).
+    KeyCode keyCode = KeyCode::None;
     // FrameResized: the new drawable size in pixels.
     int width = 0;
     int height = 0;
@@ -47,7 +49,7 @@ struct PlatformEvent {
         e.y = y;
         return e;
     }
-    static PlatformEvent key(Type type, int code)
+    static PlatformEvent key(Type type, KeyCode code)
     {
         PlatformEvent e;
         e.type = type;

@@ -1,7 +1,7 @@
 #include "engine/platform/PlatformEventRouter.h"
 
 #include "engine/scene/EventDispatcher.h"
-#include "engine/platform/AppDelegate.h"
+#include "engine/platform/ApplicationDelegate.h"
 #include "engine/scene/Director.h"
 
 namespace pe {
@@ -18,10 +18,10 @@ bool PlatformEventRouter::route(const PlatformEvent& event)
         routeTouch(event);
         return true;
     case Type::KeyPressed:
-        if (event.keyCode == PlatformEvent::kKeyBack) m_director.getEventDispatcher().dispatchKeyPressed(KeyCode::Back);
+        if (event.keyCode != KeyCode::None) m_director.getEventDispatcher().dispatchKeyPressed(event.keyCode);
         return true;
     case Type::KeyReleased:
-        if (event.keyCode == PlatformEvent::kKeyBack) m_director.getEventDispatcher().dispatchKeyReleased(KeyCode::Back);
+        if (event.keyCode != KeyCode::None) m_director.getEventDispatcher().dispatchKeyReleased(event.keyCode);
         return true;
     case Type::EnteredBackground:
         if (!m_inBackground) {

@@ -7,7 +7,7 @@
 
 namespace pe {
 
-class AppDelegate;
+class ApplicationDelegate;
 class Director;
 
 // Hands platform events to the engine: touches (one at a time) and the back
@@ -16,7 +16,7 @@ class Director;
 // frame sizes to the director. Knows nothing of SDL.
 class PlatformEventRouter {
 public:
-    PlatformEventRouter(Director& director, AppDelegate& delegate) : m_director(director), m_delegate(delegate) {}
+    PlatformEventRouter(Director& director, ApplicationDelegate& delegate) : m_director(director), m_delegate(delegate) {}
 
     // False for a Quit event (the caller ends the loop), true otherwise.
     bool route(const PlatformEvent& event);
@@ -32,7 +32,7 @@ private:
     void cancelActiveTouch();
 
     Director& m_director;
-    AppDelegate& m_delegate;
+    ApplicationDelegate& m_delegate;
     // The pointer that owns the current touch, and where it was last.
     std::optional<std::int64_t> m_activeTouch;
     float m_lastX = 0.0f;

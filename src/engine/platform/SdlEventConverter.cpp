@@ -58,7 +58,7 @@ std::optional<PlatformEvent> SdlEventConverter::convert(const SDL_Event& event, 
     case SDL_KEYUP:
         if (event.key.repeat || !isBackKey(event.key.keysym.sym)) return std::nullopt;
         return PlatformEvent::key(event.type == SDL_KEYDOWN ? Type::KeyPressed : Type::KeyReleased,
-                                  PlatformEvent::kKeyBack);
+                                  KeyCode::Back);
 
     case SDL_APP_WILLENTERBACKGROUND:
         return PlatformEvent::of(Type::EnteredBackground);

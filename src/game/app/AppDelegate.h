@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/AppDelegate.h"
+#include "engine/platform/ApplicationDelegate.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@ class SceneScreenshots;
 // The launch sequence: the analytics and social wrappers, the view, the frame
 // interval, the design resolution and the asset folders, then the splash
 // scene. Going to the background stops the frame loop; coming back restarts it.
-class AppDelegate : public pe::AppDelegate {
+class AppDelegate : public pe::ApplicationDelegate {
 public:
     AppDelegate();
     ~AppDelegate() override;

@@ -1,5 +1,5 @@
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/AppDelegate.h"
+#include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
@@ -20,7 +20,7 @@ namespace {
 struct FreshDirector : Director {};
 
 // Runs one red scene whose colour turns green after half a second of game time.
-class SceneDelegate : public AppDelegate {
+class SceneDelegate : public ApplicationDelegate {
 public:
     bool applicationDidFinishLaunching() override
     {

@@ -3,7 +3,7 @@
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/AppDelegate.h"
+#include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/PlatformEventRouter.h"
 #include "engine/scene/Director.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using Type = PlatformEvent::Type;
 
-class RecordingDelegate : public AppDelegate {
+class RecordingDelegate : public ApplicationDelegate {
 public:
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { calls.push_back("background"); }
@@ -116,8 +116,8 @@ TEST_F(PlatformEventRouterTest, GoingToTheBackgroundCancelsTheTouchInProgress)
 
 TEST_F(PlatformEventRouterTest, BackKeyIsKeyCodeSix)
 {
-    router.route(PlatformEvent::key(Type::KeyPressed, PlatformEvent::kKeyBack));
-    router.route(PlatformEvent::key(Type::KeyReleased, PlatformEvent::kKeyBack));
+    router.route(PlatformEvent::key(Type::KeyPressed, pe::KeyCode::Back));
+    router.route(PlatformEvent::key(Type::KeyReleased, pe::KeyCode::Back));
     EXPECT_EQ(events, (std::vector<std::string>{"pressed 6", "released 6"}));
 }
 

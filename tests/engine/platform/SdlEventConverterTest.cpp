@@ -110,11 +110,11 @@ TEST(SdlEventConverterTest, EscapeBackspaceAndAndroidBackAreTheBackKey)
         const auto pressed = SdlEventConverter::convert(key(SDL_KEYDOWN, sym), kRetina);
         ASSERT_TRUE(pressed) << sym;
         EXPECT_EQ(pressed->type, Type::KeyPressed);
-        EXPECT_EQ(pressed->keyCode, PlatformEvent::kKeyBack);
+        EXPECT_EQ(pressed->keyCode, pe::KeyCode::Back);
         const auto released = SdlEventConverter::convert(key(SDL_KEYUP, sym), kRetina);
         ASSERT_TRUE(released);
         EXPECT_EQ(released->type, Type::KeyReleased);
-        EXPECT_EQ(released->keyCode, 6);
+        EXPECT_EQ(released->keyCode, pe::KeyCode::Back);
     }
     EXPECT_FALSE(SdlEventConverter::convert(key(SDL_KEYDOWN, SDLK_ESCAPE, 1), kRetina)) << "auto-repeat";
     EXPECT_FALSE(SdlEventConverter::convert(key(SDL_KEYDOWN, SDLK_a), kRetina));

@@ -3,9 +3,9 @@
 namespace pe {
 
 // The program's side of the application's life, called by pe::Application.
-class AppDelegate {
+class ApplicationDelegate {
 public:
-    virtual ~AppDelegate() = default;
+    virtual ~ApplicationDelegate() = default;
 
     // Before any view exists: the place to ask for rendering-context
     // attributes (Application::setContextAttributes).
