@@ -10,6 +10,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +32,13 @@ constexpr int kIdleWaitMilliseconds = 100;
 constexpr double kWindowShareOfDisplay = 0.85;
 constexpr int kFallbackWindowWidth = 360;
 constexpr int kFallbackWindowHeight = 540;
+// In a browser the page calls one frame per animation frame: the loop
+// neither waits for events nor paces itself.
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowserLoop = true;
+#else
+constexpr bool kBrowserLoop = false;
+#endif
 // Screenshot times are compared with this slack, so 0.5 s lands on frame 30 at 60 Hz.
 constexpr double kTimeEpsilon = 1e-9;
 
@@ -188,62 +199,96 @@ void Application::pollEvents(bool waitWhileIdle)
 
 int Application::run()
 {
+    if (!begin()) return m_exitStatus;
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: it calls one frame per animation frame and
+    // this call never returns; the page ends the run.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* app = static_cast<Application*>(self);
+            if (!app->step()) {
+                app->finish();
+                emscripten_cancel_main_loop();
+            }
+        },
+        this, 0, 1);
+#else
+    while (step()) {
+    }
+#endif
+    return finish();
+}
+
+bool Application::begin()
+{
     if (m_options.frameWidth <= 0 || m_options.frameHeight <= 0) {
         pe::log("Application: frame size %dx%d refused: width and height must be positive", m_options.frameWidth,
                 m_options.frameHeight);
-        return RunOptions::kUsageExitStatus;
+        m_exitStatus = RunOptions::kUsageExitStatus;
+        return false;
     }
     s_running = this;
     m_delegate.initContextAttributes();
     if (!m_delegate.applicationDidFinishLaunching()) {
         pe::log("Application: launching failed");
-        return 1;
+        m_exitStatus = 1;
+        return false;
     }
-    if (!hasView() && !openView()) return 1;
+    if (!hasView() && !openView()) {
+        m_exitStatus = 1;
+        return false;
+    }
 
     // Taken only now: launching may install its own scene manager.
     Director* director = Director::getInstance();
     m_router = std::make_unique<PlatformEventRouter>(*director, m_delegate);
+    director->setRenderCallback([this](const DrawList& list) { render(list, m_elapsed); });
 
-    double frameTime = 0.0;
-    director->setRenderCallback([this, &frameTime](const DrawList& list) { render(list, frameTime); });
+    m_ticksPerSecond = SDL_GetPerformanceFrequency();
+    m_lastTicks = SDL_GetPerformanceCounter();
+    m_deadlineTicks = m_lastTicks;
+    return true;
+}
 
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 deadline = last;
-    while (!m_quitRequested && !director->isEnded()) {
-        const double interval = director->getAnimationInterval();
-        // Headless runs never look at the clock.
-        if (!m_headless || m_videoStarted) pollEvents(!m_headless && !director->isAnimating());
+bool Application::step()
+{
+    Director* director = Director::getInstance();
+    if (m_quitRequested || director->isEnded()) return false;
+    const double interval = director->getAnimationInterval();
+    // Headless runs never look at the clock.
+    if (!m_headless || m_videoStarted) pollEvents(!m_headless && !director->isAnimating() && !kBrowserLoop);
 
-        double dt = interval;
-        if (!m_headless) {
-            const Uint64 now = SDL_GetPerformanceCounter();
-            dt = std::clamp(double(now - last) / double(ticksPerSecond), 0.0, kMaxFrameStep);
-            last = now;
-        }
-        ++m_frames;
-        m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
-        frameTime = m_elapsed;
-        director->mainLoop(float(dt));
-
-        if (m_options.quitAfterSeconds && m_elapsed + kTimeEpsilon >= *m_options.quitAfterSeconds) break;
-        if (!m_headless) {
-            // vsync paces most displays; frame deadlines keep a faster display
-            // (or one without vsync) at the interval on average.
-            const auto intervalTicks = Uint64(interval * double(ticksPerSecond));
-            deadline = std::max(deadline + intervalTicks, last);
-            const Uint64 now = SDL_GetPerformanceCounter();
-            if (now < deadline) SDL_Delay(Uint32((deadline - now) * 1000 / ticksPerSecond));
-        }
+    double dt = interval;
+    if (!m_headless) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        dt = std::clamp(double(now - m_lastTicks) / double(m_ticksPerSecond), 0.0, kMaxFrameStep);
+        m_lastTicks = now;
     }
+    ++m_frames;
+    m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
+    director->mainLoop(float(dt));
+
+    if (m_options.quitAfterSeconds && m_elapsed + kTimeEpsilon >= *m_options.quitAfterSeconds) return false;
+    if (!m_headless && !kBrowserLoop) {
+        // vsync paces most displays; frame deadlines keep a faster display
+        // (or one without vsync) at the interval on average.
+        const auto intervalTicks = Uint64(interval * double(m_ticksPerSecond));
+        m_deadlineTicks = std::max(m_deadlineTicks + intervalTicks, m_lastTicks);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < m_deadlineTicks) SDL_Delay(Uint32((m_deadlineTicks - now) * 1000 / m_ticksPerSecond));
+    }
+    return !m_quitRequested && !director->isEnded();
+}
+
+int Application::finish()
+{
     for (const auto& shot : m_pendingShots)
         pe::log("Application: screenshot %s at %.3f s not taken: the run ended at %.3f s", shot.file.c_str(),
                 shot.atSeconds, m_elapsed);
     m_pendingShots.clear();
-    director->setRenderCallback(nullptr);
+    Director::getInstance()->setRenderCallback(nullptr);
     s_running = nullptr;
-    return 0;
+    return m_exitStatus;
 }
 
 } // namespace pe

@@ -41,8 +41,17 @@ public:
 
     // The process exit status: 0 after a normal end, 1 when launching
     // failed or no view could be opened, RunOptions::kUsageExitStatus for a
-    // zero or negative frame size.
+    // zero or negative frame size. In a browser build the page drives the
+    // frames and run() does not return.
     int run();
+
+    // run() in three steps, for loops that are not ours: begin() launches
+    // and opens the view (false: the run cannot start; run() returns the
+    // status); step() runs one frame (false: the run is over); finish()
+    // reports what was left undone and returns the exit status.
+    bool begin();
+    bool step();
+    int finish();
 
     // Sets the rendering-context attributes (bits per channel, depth and
     // stencil buffers) asked of the windowing system; before openView.
@@ -82,6 +91,11 @@ private:
     bool m_quitRequested = false;
     std::uint64_t m_frames = 0;
     double m_elapsed = 0.0;
+    int m_exitStatus = 0;
+    // The platform clock (performance-counter ticks), read only in windowed runs.
+    std::uint64_t m_ticksPerSecond = 1;
+    std::uint64_t m_lastTicks = 0;
+    std::uint64_t m_deadlineTicks = 0;
     // The --screenshot entries not yet written, and those asked for by code.
     std::vector<RunOptions::Screenshot> m_pendingShots;
     std::vector<std::string> m_requestedShots;
