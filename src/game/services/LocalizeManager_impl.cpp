@@ -32,7 +32,11 @@ void LocalizeManager_impl::setup()
     m_localizePath = list["Path"].asText();
     for (const pe::Value& entry : list["Localizes"].asArray()) {
         if (entry.isDictionary()) {
-            addSupportLang(langInfoFromDict(entry));
+            const _Lang_Info_ info = langInfoFromDict(entry);
+            if (entry["Font"].isDictionary() && !m_languageFonts.count(info.langID)) {
+                m_languageFonts[info.langID] = entry["Font"];
+            }
+            addSupportLang(info);
         }
     }
     if (m_langInfos.empty()) {
@@ -149,7 +153,14 @@ std::string LocalizeManager_impl::getMessageFont() const
 std::string LocalizeManager_impl::getFont(const std::string& role) const
 {
     const pe::Value themeFonts = getThemeFont();
-    return (themeFonts.isNull() ? m_fontDict : themeFonts)[role].asText();
+    if (!themeFonts.isNull()) {
+        return themeFonts[role].asText();
+    }
+    const auto own = m_languageFonts.find(getLangInfo(m_currentLanguage).langID);
+    if (own != m_languageFonts.end() && !own->second[role].asText().empty()) {
+        return own->second[role].asText();
+    }
+    return m_fontDict[role].asText();
 }
 
 pe::Value LocalizeManager_impl::getThemeFont() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -61,6 +62,10 @@ private:
     pe::Value m_commonDict;
     pe::Value m_platformDict;
     pe::Value m_fontDict;
+    // A language's own fonts by role (the "Font" dictionary of its entry in
+    // the language list), which stand before the list's fallback fonts: one
+    // fallback table cannot give Latin, Thai and Japanese each their font.
+    std::map<LANG_INFO_TYPE, pe::Value> m_languageFonts;
     bool m_setupDone = false;
     // Languages the loaded tables belong to; kNoLanguage before loading.
     std::int64_t m_commonLanguage = kNoLanguage;

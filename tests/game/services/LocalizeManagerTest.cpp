@@ -253,6 +253,26 @@ TEST_F(LocalizeManagerTest, FontsComeFromTheThemeWhenItsLocaleFits)
     }
 }
 
+TEST_F(LocalizeManagerTest, ALanguagesOwnFontsStandBeforeTheFallbackButNotBeforeTheTheme)
+{
+    // English lists its own title font (and no message font); its duplicate
+    // entry's fonts are dropped with the entry.
+    pe::RefPtr<LocalizeManager_impl> localize = makeManager();
+    localize->setCurrentLanguge(kEnglish);
+    EXPECT_EQ(localize->getTitleFont(), "EnglishTitle.ttf");
+    EXPECT_EQ(localize->getMessageFont(), "FallbackMessage.ttf");
+    localize->setCurrentLanguge(kThai);
+    EXPECT_EQ(localize->getTitleFont(), "FallbackTitle.ttf");
+
+    pe::ValueDictionary section;
+    section.set("Title", "ThemeTitle.ttf");
+    section.set("Locale", "en");
+    pe::RefPtr<ThemeManager> theme = FontTheme::make(pe::Value(std::move(section)));
+    pe::RefPtr<LocalizeManager_impl> themed = makeManager(theme.get());
+    themed->setCurrentLanguge(kEnglish);
+    EXPECT_EQ(themed->getTitleFont(), "ThemeTitle.ttf");
+}
+
 // Language lists that give no languages: missing, truncated, empty.
 class BadLanguageListTest : public ::testing::TestWithParam<std::string> {};
 
