@@ -2,9 +2,14 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -21,6 +26,12 @@ namespace {
 constexpr const char* kAppFolder = "pelmora/";
 constexpr mode_t kDirectoryMode = 0755;
 constexpr mode_t kFileMode = 0644;
+// A temporary file is "<target>.tmp." followed by mkstemp's six unique characters.
+constexpr const char* kTemporaryMarker = ".tmp.";
+constexpr std::size_t kTemporaryUniqueChars = 6;
+constexpr const char* kAsideSuffix = ".corrupt";
+// Copy numbers above this are not ours (and could not be counted past).
+constexpr long kMaxAsideNumber = 1000000000L;
 
 bool isAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
@@ -100,14 +111,19 @@ bool writeAll(int fd, const char* bytes, std::size_t size)
     return true;
 }
 
-// Flushes the folder's entry list so that the rename itself survives a crash.
-void syncFolder(const std::string& folder)
+// Flushes the folder's entry list so that the rename itself survives a
+// crash; false (errno set) when the folder cannot be opened or flushed.
+bool syncFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    if (fd < 0) {
+        return false;
     }
+    const bool synced = ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    return synced;
 }
 
 bool writeAtomically(const char* bytes, std::size_t size, const std::string& path)
@@ -146,7 +162,99 @@ bool writeAtomically(const char* bytes, std::size_t size, const std::string& pat
         ::unlink(temporary.c_str());
         return false;
     }
-    syncFolder(folder);
+    if (!syncFolder(folder)) {
+        log("FileUtils: wrote %s, but flushing its folder to disk failed: %s; the new contents may not survive a "
+            "power cut",
+            path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool isTemporaryName(const std::string& name)
+{
+    const std::size_t markerLength = std::strlen(kTemporaryMarker);
+    if (name.size() <= markerLength + kTemporaryUniqueChars) {
+        return false;
+    }
+    const std::size_t unique = name.size() - kTemporaryUniqueChars;
+    return name.compare(unique - markerLength, markerLength, kTemporaryMarker) == 0
+           && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(unique), name.end(),
+                          [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// Removes the temporary files of writes that never finished (a crash or a
+// kill between creating and renaming); they are of no use to anyone.
+void removeStaleTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryName(name)) {
+            continue;
+        }
+        const std::string path = folder + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)
+            || now - info.st_mtime < FileUtils::kStaleTemporarySeconds) {
+            continue;
+        }
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    if (removed > 0) {
+        log("FileUtils: removed %d temporary file%s left by interrupted writes in %s", removed,
+            removed == 1 ? "" : "s", folder.c_str());
+    }
+}
+
+// The number of name as a set-aside copy of base: "base.corrupt" is 1,
+// "base.N.corrupt" is N; 0 for any other name.
+long asideNumber(const std::string& name, const std::string& base)
+{
+    const std::size_t suffixLength = std::strlen(kAsideSuffix);
+    if (name.size() < base.size() + suffixLength || name.compare(0, base.size(), base) != 0
+        || name.compare(name.size() - suffixLength, suffixLength, kAsideSuffix) != 0) {
+        return 0;
+    }
+    const std::string middle = name.substr(base.size(), name.size() - base.size() - suffixLength);
+    if (middle.empty()) {
+        return 1;
+    }
+    if (middle.size() < 2 || middle.size() > 10 || middle[0] != '.'
+        || !std::all_of(middle.begin() + 1, middle.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        return 0;
+    }
+    const long number = std::strtol(middle.c_str() + 1, nullptr, 10);
+    return number >= 2 && number <= kMaxAsideNumber ? number : 0;
+}
+
+std::string asideName(const std::string& path, long number)
+{
+    return number == 1 ? path + kAsideSuffix : path + "." + std::to_string(number) + kAsideSuffix;
+}
+
+// rename that fails with EEXIST instead of replacing the target.
+bool renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system without the flag: a hard link never replaces either.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return false;
+    }
+    ::unlink(from.c_str());
     return true;
 }
 
@@ -232,44 +340,60 @@ bool FileUtils::readFile(std::string_view name, std::string& out, std::size_t ma
         log("FileUtils: %.*s: file not found", static_cast<int>(name.size()), name.data());
         return false;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return readPath(path, out, maxBytes) == ReadStatus::Read;
+}
+
+FileUtils::ReadStatus FileUtils::readPath(const std::string& path, std::string& out, std::size_t maxBytes) const
+{
+    out.clear();
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return ReadStatus::Missing;
+        }
+        log("FileUtils: %s: cannot be examined: %s", path.c_str(), std::strerror(errno));
+        return ReadStatus::Unreadable;
+    }
+    // Non-blocking, so that a named pipe in the file's place cannot stall the read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         log("FileUtils: %s: cannot open: %s", path.c_str(), std::strerror(errno));
-        return false;
+        return ReadStatus::Unreadable;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        log("FileUtils: %s: not a regular file", path.c_str());
+        log("FileUtils: %s: %s", path.c_str(), S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file");
         ::close(fd);
-        return false;
+        return ReadStatus::Unreadable;
     }
     const auto size = static_cast<std::size_t>(info.st_size);
     if (size > maxBytes) {
         log("FileUtils: %s: file is too large (%zu bytes, limit %zu)", path.c_str(), size, maxBytes);
         ::close(fd);
-        return false;
+        return ReadStatus::TooLarge;
     }
     out.resize(size);
     std::size_t done = 0;
+    int readErrno = 0;
     while (done < size) {
         const ssize_t got = ::read(fd, out.data() + done, size - done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
+            readErrno = got < 0 ? errno : 0;
             break;
         }
         done += static_cast<std::size_t>(got);
     }
-    const int savedErrno = errno;
     ::close(fd);
     if (done != size) {
         log("FileUtils: %s: read failed after %zu of %zu bytes: %s", path.c_str(), done, size,
-            std::strerror(savedErrno));
+            readErrno ? std::strerror(readErrno) : "the file became shorter");
         out.clear();
-        return false;
+        return ReadStatus::Unreadable;
     }
-    return true;
+    return ReadStatus::Read;
 }
 
 std::string FileUtils::getStringFromFile(std::string_view name) const
@@ -314,12 +438,52 @@ bool FileUtils::renameFile(std::string_view from, std::string_view to) const
     return true;
 }
 
+std::string FileUtils::setAside(const std::string& path) const
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::vector<std::pair<long, std::string>> copies;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (const long number = asideNumber(entry->d_name, base); number > 0) {
+                copies.emplace_back(number, folder + entry->d_name);
+            }
+        }
+        ::closedir(dir);
+    }
+    std::sort(copies.begin(), copies.end());
+    long number = copies.empty() ? 1 : copies.back().first + 1;
+    std::string target;
+    for (;; ++number) {
+        if (number > kMaxAsideNumber) {
+            log("FileUtils: cannot move %s aside: no free copy number", path.c_str());
+            return {};
+        }
+        target = asideName(path, number);
+        if (renameWithoutReplacing(path, target)) {
+            break;
+        }
+        if (errno != EEXIST) {
+            log("FileUtils: cannot move %s aside: %s", path.c_str(), std::strerror(errno));
+            return {};
+        }
+    }
+    copies.emplace_back(number, target);
+    const std::size_t kept = static_cast<std::size_t>(kKeptAsideCopies);
+    for (std::size_t i = 0; copies.size() > kept && i < copies.size() - kept; ++i) {
+        ::unlink(copies[i].second.c_str());
+    }
+    return target;
+}
+
 std::string FileUtils::getWritablePath() const
 {
     const std::string path = m_writablePath.empty() ? environmentWritablePath() : m_writablePath;
     if (m_createdWritablePath != path) {
         if (makeDirectories(path.substr(0, path.size() - 1))) {
             m_createdWritablePath = path;
+            removeStaleTemporaries(path);
         } else if (m_failedWritablePath != path) {
             // Said once per directory; the writes that follow report their own failures.
             log("FileUtils: cannot create the writable directory %s: %s", path.c_str(), std::strerror(errno));

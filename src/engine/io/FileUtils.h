@@ -53,24 +53,53 @@ public:
     // missing, unreadable or larger than maxBytes.
     bool readFile(std::string_view name, std::string& out, std::size_t maxBytes = kUnlimited) const;
 
+    // How a file given by its path (used as it is, no search) could be read.
+    enum class ReadStatus {
+        Read,       // out holds the whole file
+        Missing,    // nothing of that name exists
+        Unreadable, // something is there but cannot be read: not a regular file, no permission, I/O error
+        TooLarge,   // a regular file larger than maxBytes
+    };
+    // Whole-file read of exactly path. Every status but Read and Missing logs
+    // one line naming the path and the cause; out is empty then.
+    ReadStatus readPath(const std::string& path, std::string& out, std::size_t maxBytes = kUnlimited) const;
+
     // Atomic writes. A relative path is taken below the writable directory.
-    // False, with a log line, when anything fails; the old file is then intact.
+    // False, with a log line, when anything fails; the old file is then
+    // intact, except when only the last step, flushing the folder's entry
+    // list, failed: the new contents are then in place but might not survive
+    // a power cut, and that is reported as a failure too.
     bool writeStringToFile(std::string_view contents, std::string_view path) const;
     bool writeDataToFile(const std::vector<std::uint8_t>& data, std::string_view path) const;
 
     // Renames a file (same file system); false with a log line on failure.
     bool renameFile(std::string_view from, std::string_view to) const;
 
+    // Moves a damaged file out of the way as "<path>.corrupt", then
+    // "<path>.2.corrupt", "<path>.3.corrupt", ..., numbered after the highest
+    // copy present, so no earlier copy is ever overwritten. Only the newest
+    // kKeptAsideCopies copies are kept; older ones are removed, so a data
+    // directory cannot fill up with them. Returns the copy's path, or empty
+    // (with a log line) when the file could not be moved.
+    std::string setAside(const std::string& path) const;
+    static constexpr int kKeptAsideCopies = 5;
+
     // The writable directory, always ending with "/": the one set by
     // setWritablePath, else $PELMORA_DATA_DIR, else $XDG_DATA_HOME/pelmora/,
     // else ~/.local/share/pelmora/ (home from $HOME, else the user database).
     // Created (with its parents) on first use; a failure is logged once.
+    // On first use, temporary files of interrupted writes ("<name>.tmp.XXXXXX",
+    // untouched for kStaleTemporarySeconds) are removed from it.
     std::string getWritablePath() const;
     // Overrides the writable directory (--data-dir, tests); empty restores
     // the environment's choice.
     void setWritablePath(std::string path);
 
     static constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
+    // A temporary file lives for the milliseconds of one write; one this old
+    // was left by a write that never finished (another running instance
+    // writing to the same directory is never this slow).
+    static constexpr int kStaleTemporarySeconds = 60;
 
 private:
     std::string resolveWritePath(std::string_view path) const;

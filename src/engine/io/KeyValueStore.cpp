@@ -13,10 +13,6 @@ namespace pe {
 
 namespace {
 
-constexpr const char* kCorruptSuffix = ".corrupt";
-// Earlier corrupt copies are never overwritten; this bounds the search for a free name.
-constexpr int kMaxCorruptCopies = 1000;
-
 bool parseInt(const std::string& text, int& out)
 {
     if (text.empty()) {
@@ -33,16 +29,6 @@ bool parseInt(const std::string& text, int& out)
     }
     out = static_cast<int>(number);
     return true;
-}
-
-std::string freeCorruptName(const std::string& path)
-{
-    FileUtils& files = FileUtils::getInstance();
-    std::string candidate = path + kCorruptSuffix;
-    for (int copy = 2; files.isFileExist(candidate) && copy <= kMaxCorruptCopies; ++copy) {
-        candidate = path + "." + std::to_string(copy) + kCorruptSuffix;
-    }
-    return candidate;
 }
 
 } // namespace
@@ -76,11 +62,24 @@ void KeyValueStore::load()
 {
     m_path = filePath();
     m_entries.clear();
+    m_keepFileUntouched = false;
     FileUtils& files = FileUtils::getInstance();
-    if (!files.isFileExist(m_path)) {
+    std::string text;
+    switch (files.readPath(m_path, text, PlistReader::kMaxBytes)) {
+    case FileUtils::ReadStatus::Missing:
         return;
+    case FileUtils::ReadStatus::Unreadable:
+        m_keepFileUntouched = true;
+        log("KeyValueStore: %s exists but cannot be read; it is left as it is, and this run uses default "
+            "settings that are not saved",
+            m_path.c_str());
+        return;
+    case FileUtils::ReadStatus::TooLarge:
+    case FileUtils::ReadStatus::Read:
+        break;
     }
-    const Value stored = PlistReader::readFile(m_path);
+    // Too large counts as read: no settings file of ours comes near the limit.
+    const Value stored = PlistReader::readBuffer(text, m_path);
     if (stored.isDictionary()) {
         // Keep every entry that can be written back, so that one odd entry
         // cannot block every later save.
@@ -95,13 +94,14 @@ void KeyValueStore::load()
         }
         return;
     }
-    const std::string aside = freeCorruptName(m_path);
-    if (files.renameFile(m_path, aside)) {
-        log("KeyValueStore: %s is unreadable; moved aside to %s, starting with an empty store", m_path.c_str(),
+    const char* fault = stored.isNull() ? "is not a valid property list" : "holds no dictionary of settings";
+    const std::string aside = files.setAside(m_path);
+    if (!aside.empty()) {
+        log("KeyValueStore: %s %s; moved aside to %s, starting with an empty store", m_path.c_str(), fault,
             aside.c_str());
     } else {
-        log("KeyValueStore: %s is unreadable and could not be moved aside; starting with an empty store",
-            m_path.c_str());
+        log("KeyValueStore: %s %s and could not be moved aside; starting with an empty store", m_path.c_str(),
+            fault);
     }
 }
 
@@ -116,14 +116,26 @@ int KeyValueStore::getIntegerForKey(std::string_view key, int defaultValue)
     return number;
 }
 
+bool KeyValueStore::hasIntegerForKey(std::string_view key)
+{
+    ensureLoaded();
+    const Value* stored = m_entries.find(key);
+    int number = 0;
+    return stored && stored->type() == Value::Type::Integer && parseInt(stored->asText(), number);
+}
+
 bool KeyValueStore::setIntegerForKey(std::string_view key, int value)
 {
     ensureLoaded();
     Value number = Value::integer(value);
     if (const Value* stored = m_entries.find(key); stored && *stored == number) {
-        return true;
+        return !m_keepFileUntouched;
     }
     m_entries.set(std::string(key), std::move(number));
+    if (m_keepFileUntouched) {
+        // Said once when the store was read.
+        return false;
+    }
     if (!PlistWriter::writeFile(Value(m_entries), m_path)) {
         log("KeyValueStore: could not save \"%.*s\" to %s", static_cast<int>(key.size()), key.data(), m_path.c_str());
         return false;

@@ -3,11 +3,13 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager_impl.h"
+#include "game/control/GameController.h"
 #include "game/services/LocalizeManager.h"
 
 #include <algorithm>
@@ -26,6 +28,34 @@ ApplicationManager* theApp = nullptr;
 constexpr std::array<int, 4> kVersionShift = {12, 8, 4, 0};
 // "VersionNo" holds major, minor, patch and build.
 constexpr std::size_t kVersionNumbers = 4;
+
+bool isDecimalInteger(const std::string& text)
+{
+    const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    return text.size() > first
+           && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(),
+                          [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
+// A stored description can only be compared when "VersionNo" is a list of
+// numbers; of any other shape nothing can be said about the install before.
+bool hasVersionNumbers(const pe::Value& info)
+{
+    const pe::Value& list = info["VersionNo"];
+    return list.isArray() && !list.asArray().empty()
+           && std::all_of(list.asArray().begin(), list.asArray().end(), [](const pe::Value& entry) {
+                  return entry.isString() && isDecimalInteger(entry.asText());
+              });
+}
+
+// Progress the game controller keeps: a store holding it has seen an
+// install before, whatever became of the description.
+bool hasStoredProgress()
+{
+    pe::KeyValueStore& store = pe::KeyValueStore::getInstance();
+    return store.hasIntegerForKey(GameController::kMaxHintKey)
+           || store.hasIntegerForKey(GameController::kLastPlayedLevelKey);
+}
 
 } // namespace
 
@@ -82,13 +112,23 @@ void ApplicationManager::loadAppInfoFile(const pe::Value& shippedInfo)
     const std::string path = getAppInfoPath();
     pe::FileUtils& files = pe::FileUtils::getInstance();
     if (!files.isFileExist(path)) {
-        onNewerVersionInstalled();
+        if (hasStoredProgress()) {
+            // Lost, or removed by hand: the progress beside it says this is
+            // no first start, and a first install would reset it.
+            pe::log("%s is missing but progress is stored; keeping the progress and storing the shipped "
+                    "description",
+                    path.c_str());
+        } else {
+            onNewerVersionInstalled();
+        }
     } else {
         const pe::Value stored = pe::PlistReader::readFile(path);
         if (!stored.isDictionary()) {
             // Replaced by the shipped description below; neither hook runs,
             // since nothing can be said about the version installed before.
             pe::log("Error: %s is not a readable description; replacing it", path.c_str());
+        } else if (!hasVersionNumbers(stored)) {
+            pe::log("Error: %s has no \"VersionNo\" list of numbers; replacing it", path.c_str());
         } else if (getTotalVersionNo(shippedInfo) <= getTotalVersionNo(stored)) {
             setAppInfo(stored);
             return;

@@ -5,10 +5,34 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace {
+// Fault injection: while set, fsync of a directory fails with EIO. The
+// engine library is linked statically into this program, so its calls land
+// here; everything else goes straight to the kernel.
+std::atomic<bool> failFolderSync{false};
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    struct stat info {};
+    if (failFolderSync && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace pe {
 namespace {
@@ -157,6 +181,103 @@ TEST_F(FileUtilsTest, WritesReplaceTheTargetAndLeaveNoTemporaryFiles)
     ASSERT_TRUE(m_files.writeDataToFile({0x00, 0x01, 0xfe}, target));
     EXPECT_EQ(TempDirectory::read(target), std::string("\x00\x01\xfe", 3));
     EXPECT_EQ(filesIn(m_dir.file("out")), std::vector<std::string>{"app.plist"});
+}
+
+TEST_F(FileUtilsTest, AFailedFolderFlushIsReportedAsAFailure)
+{
+    const std::string target = m_dir.write("out/app.plist", "old");
+    LogCapture log;
+    failFolderSync = true;
+    const bool written = m_files.writeStringToFile("new", target);
+    failFolderSync = false;
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(log.contains({"out/app.plist", "flushing its folder to disk failed", "Input/output error"}));
+    // The rename had happened: the new contents are in place, no temporary is left.
+    EXPECT_EQ(TempDirectory::read(target), "new");
+    EXPECT_EQ(filesIn(m_dir.file("out")), std::vector<std::string>{"app.plist"});
+}
+
+TEST_F(FileUtilsTest, StaleTemporaryFilesAreRemovedWhenTheDirectoryIsFirstUsed)
+{
+    auto age = [](const std::string& path, int seconds) {
+        const std::time_t then = std::time(nullptr) - seconds;
+        const utimbuf times{then, then};
+        ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
+    };
+    const int old = FileUtils::kStaleTemporarySeconds + 5;
+    age(m_dir.write("data/settings.plist.tmp.a1B2c3", "torn"), old);
+    age(m_dir.write("data/levels.movegame.db.tmp.XyZ789", std::string(53 * 1024, 'd')), old);
+    m_dir.write("data/app.plist.tmp.Fresh1", "a write under way in another instance");
+    age(m_dir.write("data/notes.tmp.txt", "not our naming"), old);
+    age(m_dir.write("data/short.tmp.abc", "not our naming"), old);
+    age(m_dir.write("data/settings.plist", "kept"), old);
+
+    LogCapture log;
+    m_files.getWritablePath();
+    EXPECT_EQ(filesIn(m_dir.file("data")), (std::vector<std::string>{"app.plist.tmp.Fresh1", "notes.tmp.txt",
+                                                                      "settings.plist", "short.tmp.abc"}));
+    EXPECT_TRUE(log.contains({"removed 2 temporary files", m_dir.file("data/")}));
+}
+
+TEST_F(FileUtilsTest, ReadingAPathTellsMissingFromUnreadable)
+{
+    std::string out;
+    EXPECT_EQ(m_files.readPath(m_dir.file("absent"), out), FileUtils::ReadStatus::Missing);
+    EXPECT_EQ(m_files.readPath(m_dir.file("absent/inner"), out), FileUtils::ReadStatus::Missing);
+    EXPECT_EQ(m_files.readPath(m_dir.write("small", "12345"), out, 5), FileUtils::ReadStatus::Read);
+    EXPECT_EQ(out, "12345");
+    EXPECT_EQ(m_files.readPath(m_dir.file("small"), out, 4), FileUtils::ReadStatus::TooLarge);
+    EXPECT_TRUE(out.empty());
+
+    std::filesystem::create_directories(m_dir.file("folder"));
+    std::filesystem::create_symlink("loop", m_dir.file("loop"));
+    std::filesystem::create_symlink("absent", m_dir.file("dangling"));
+    ASSERT_EQ(::mkfifo(m_dir.file("pipe").c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        const char* cause;
+    };
+    for (const Case& c : {Case{"folder", "is a directory"}, Case{"loop", "cannot open"},
+                          Case{"dangling", "cannot open"}, Case{"pipe", "not a regular file"}}) {
+        LogCapture log;
+        EXPECT_EQ(m_files.readPath(m_dir.file(c.name), out), FileUtils::ReadStatus::Unreadable) << c.name;
+        EXPECT_TRUE(log.contains({m_dir.file(c.name), c.cause})) << c.name;
+    }
+}
+
+TEST_F(FileUtilsTest, SetAsideCopiesAreNumberedNeverOverwrittenAndTheNewestKept)
+{
+    const std::string path = m_dir.file("data/settings.plist");
+    auto setAside = [&](const std::string& contents) {
+        m_dir.write("data/settings.plist", contents);
+        return m_files.setAside(path);
+    };
+    EXPECT_EQ(setAside("first"), path + ".corrupt");
+    EXPECT_EQ(setAside("second"), path + ".2.corrupt");
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // Copies far along the count (the thousandth and more) are never reused.
+    m_dir.write("data/settings.plist.1000.corrupt", "thousandth");
+    EXPECT_EQ(setAside("next"), path + ".1001.corrupt");
+    EXPECT_EQ(TempDirectory::read(path + ".1000.corrupt"), "thousandth");
+    EXPECT_EQ(TempDirectory::read(path + ".1001.corrupt"), "next");
+
+    // Only the newest five stay; names of other files are left alone.
+    m_dir.write("data/settings.plist.backup", "mine");
+    m_dir.write("data/settings.plist.x.corrupt", "not a copy number");
+    for (int i = 0; i < 4; ++i) {
+        setAside("more " + std::to_string(i));
+    }
+    EXPECT_EQ(filesIn(m_dir.file("data")),
+              (std::vector<std::string>{"settings.plist.1001.corrupt", "settings.plist.1002.corrupt",
+                                        "settings.plist.1003.corrupt", "settings.plist.1004.corrupt",
+                                        "settings.plist.1005.corrupt", "settings.plist.backup",
+                                        "settings.plist.x.corrupt"}));
+    EXPECT_EQ(TempDirectory::read(path + ".1005.corrupt"), "more 3");
+
+    LogCapture log;
+    EXPECT_EQ(m_files.setAside(path), "");
+    EXPECT_TRUE(log.contains({"cannot move", "settings.plist aside"}));
 }
 
 TEST_F(FileUtilsTest, RelativeWritePathsGoBelowTheWritableDirectory)

@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 
 namespace pe {
 namespace {
@@ -97,7 +98,8 @@ TEST_F(KeyValueStoreTest, ACorruptStoreIsMovedAsideAndNothingElseIsLost)
 
     LogCapture log;
     EXPECT_EQ(store().getIntegerForKey("MAX_HINT", 3), 3);
-    EXPECT_TRUE(log.contains({"KeyValueStore", storePath(), "moved aside", storePath() + ".corrupt"}));
+    EXPECT_TRUE(log.contains(
+        {"KeyValueStore", storePath(), "is not a valid property list", "moved aside", storePath() + ".corrupt"}));
     EXPECT_EQ(TempDirectory::read(storePath() + ".corrupt"), garbage);
     EXPECT_FALSE(std::filesystem::exists(storePath()));
     EXPECT_EQ(TempDirectory::read(m_dir.file("app.plist")), plistDocument("<dict/>"));
@@ -110,18 +112,58 @@ TEST_F(KeyValueStoreTest, ACorruptStoreIsMovedAsideAndNothingElseIsLost)
     // A second corrupt store is set aside under its own name, keeping the first.
     m_dir.write(KeyValueStore::kFileName, plistDocument("<array/>"));
     store().reload();
+    log.clear();
     EXPECT_EQ(store().getIntegerForKey("MAX_HINT", 3), 3);
+    EXPECT_TRUE(log.contains({storePath(), "holds no dictionary of settings", "moved aside"}));
     EXPECT_EQ(TempDirectory::read(storePath() + ".corrupt"), garbage);
     EXPECT_EQ(TempDirectory::read(storePath() + ".2.corrupt"), plistDocument("<array/>"));
 }
 
 TEST_F(KeyValueStoreTest, AFailedSaveIsReportedAndTheValueStillHeld)
 {
-    std::filesystem::create_directories(storePath()); // a folder where the file belongs
+    EXPECT_EQ(store().getIntegerForKey("MAX_HINT"), 0); // read: no file yet
+    std::filesystem::create_directories(storePath()); // then a folder where the file belongs
     LogCapture log;
     EXPECT_FALSE(store().setIntegerForKey("MAX_HINT", 8));
     EXPECT_TRUE(log.contains({"KeyValueStore: could not save \"MAX_HINT\""}));
     EXPECT_EQ(store().getIntegerForKey("MAX_HINT"), 8);
+}
+
+// Something that cannot be read may still be the player's progress (a
+// permission or disk fault): it is never set aside nor written over.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeReadIsLeftAloneAndTheRunUsesDefaults)
+{
+    const std::string progress = plistDocument("<dict><key>MAX_HINT</key><integer>7</integer></dict>");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a directory", [&] { m_dir.write(std::string(KeyValueStore::kFileName) + "/inner", progress); }},
+        {"a link loop", [&] { std::filesystem::create_symlink(KeyValueStore::kFileName, storePath()); }},
+        {"a link to a file that is gone", [&] { std::filesystem::create_symlink(m_dir.file("gone"), storePath()); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(storePath());
+        c.make();
+        store().reload();
+        LogCapture log;
+        EXPECT_EQ(store().getIntegerForKey("MAX_HINT", 3), 3) << c.name;
+        EXPECT_FALSE(store().setIntegerForKey("MAX_HINT", 1)) << c.name;
+        EXPECT_FALSE(store().setIntegerForKey("LAST_PLAYED_LEVEL", 4)) << c.name;
+        EXPECT_EQ(store().getIntegerForKey("MAX_HINT"), 1) << c.name << ": held in memory";
+        EXPECT_EQ(log.count("cannot be read; it is left as it is"), 1u) << c.name;
+        EXPECT_FALSE(log.contains("could not save")) << c.name << ": said once, at the read";
+        EXPECT_FALSE(std::filesystem::exists(storePath() + ".corrupt")) << c.name;
+        EXPECT_TRUE(std::filesystem::is_symlink(storePath()) || std::filesystem::is_directory(storePath()))
+            << c.name;
+    }
+    // What was in the folder's place is untouched after the saves were refused.
+    std::filesystem::remove_all(storePath());
+    m_dir.write(std::string(KeyValueStore::kFileName) + "/inner", progress);
+    store().reload();
+    store().setIntegerForKey("MAX_HINT", 1);
+    EXPECT_EQ(TempDirectory::read(storePath() + "/inner"), progress);
 }
 
 TEST_F(KeyValueStoreTest, ReloadFollowsTheWritableDirectory)

@@ -122,6 +122,56 @@ TEST_F(ApplicationManagerTest, AnUnreadableStoredDescriptionIsReplacedWithoutHoo
     EXPECT_EQ(m_app->getAppInfo(), shipped);
 }
 
+// Of the wrong shape, a stored description says nothing about the install
+// before: like an unreadable one it is replaced and the progress stays.
+TEST_F(ApplicationManagerTest, AStoredDescriptionWithoutVersionNumbersIsReplacedWithoutHooks)
+{
+    pe::Value notAnArray = info({"1", "0", "0", "300"});
+    notAnArray.dictionaryRef().set("VersionNo", pe::Value("1.0.0.300"));
+    pe::Value text = info({"one", "0", "0", "300"});
+    pe::Value empty = info({});
+    pe::Value numbersAsIntegers = info({});
+    numbersAsIntegers.dictionaryRef().set("VersionNo", pe::Value(pe::Value::Array{pe::Value::integer(1)}));
+    const std::pair<const char*, pe::Value> cases[] = {
+        {"not an array", notAnArray},
+        {"text", text},
+        {"empty", empty},
+        {"integers", numbersAsIntegers},
+        {"no VersionNo", pe::Value(pe::ValueDictionary{})},
+    };
+    const pe::Value shipped = info({"1", "0", "0", "300"});
+    for (const auto& [name, description] : cases) {
+        store(description);
+        pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kMaxHintKey, 1);
+        pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kLastPlayedLevelKey, 42);
+        m_log.clear();
+        m_app->loadAppInfoFile(shipped);
+        EXPECT_TRUE(m_log.contains({storedPath(), "has no \"VersionNo\" list of numbers; replacing it"})) << name;
+        EXPECT_FALSE(logged("onNewerVersionInstalled")) << name;
+        EXPECT_EQ(stored(GameController::kMaxHintKey), 1) << name;
+        EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 42) << name;
+        EXPECT_EQ(pe::PlistReader::readFile(storedPath()), shipped) << name;
+        EXPECT_EQ(m_app->getAppInfo(), shipped) << name;
+    }
+}
+
+TEST_F(ApplicationManagerTest, AMissingDescriptionBesideStoredProgressIsNoFirstInstall)
+{
+    const pe::Value shipped = info({"1", "0", "0", "300"});
+    for (const char* key : {GameController::kMaxHintKey, GameController::kLastPlayedLevelKey}) {
+        std::filesystem::remove(storedPath());
+        std::filesystem::remove(m_dir.file("settings.plist"));
+        pe::KeyValueStore::getInstance().reload();
+        pe::KeyValueStore::getInstance().setIntegerForKey(key, 0);
+        m_log.clear();
+        m_app->loadAppInfoFile(shipped);
+        EXPECT_TRUE(m_log.contains({storedPath(), "is missing but progress is stored"})) << key;
+        EXPECT_FALSE(logged("Controller::First Install")) << key;
+        EXPECT_EQ(stored(key), 0) << key;
+        EXPECT_EQ(pe::PlistReader::readFile(storedPath()), shipped) << key;
+    }
+}
+
 TEST_F(ApplicationManagerTest, StoringLeavesNoTemporaryFileBehind)
 {
     m_app->loadAppInfoFile(info({"1", "0", "0", "300"}));
