@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const pe::Value row{dict};
 
     // Each parser on its own, as the Part's operations.
-    std::size_t faults = 0;
+    DataLevel::TextFaults faults;
     for (const _Coin_Data_& coin : DataLevel::getCoinsFromArray(row["Coins"], &faults)) {
         require(coin.type == 0 || coin.type == 2);
     }

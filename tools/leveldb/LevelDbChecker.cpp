@@ -32,10 +32,10 @@ bool LevelDbChecker::check(const std::string& path, const std::vector<LevelSourc
             m_errors.push_back(where + ": refused by the game's level checks");
             continue;
         }
-        std::size_t hintFaults = 0;
+        DataLevel::TextFaults hintFaults;
         DataLevel::getHintsFromText(entry.hints, level, &hintFaults);
-        if (hintFaults > 0) {
-            m_errors.push_back(where + ": " + std::to_string(hintFaults) + " hint steps the game would skip");
+        if (hintFaults.count > 0) {
+            m_errors.push_back(where + ": " + std::to_string(hintFaults.count) + " hint steps the game would skip, the first: " + hintFaults.first);
         }
     }
     return m_errors.empty();

@@ -70,10 +70,10 @@ bool LevelDatabase::read(long id, LevelRow* row)
             return true;
         }
     }
-    std::size_t faults = 0;
+    DataLevel::TextFaults faults;
     row->level = DataLevel::levelDataFromDict(dict, &faults);
-    if (faults > 0) {
-        row->problem = std::to_string(faults) + " faults in the level text";
+    if (faults.count > 0) {
+        row->problem = std::to_string(faults.count) + " faults in the level text, the first: " + faults.first;
         return true;
     }
     std::string reason;
@@ -82,9 +82,9 @@ bool LevelDatabase::read(long id, LevelRow* row)
         return true;
     }
     row->hintsText = dict["Hints"].asText();
-    std::size_t hintFaults = 0;
+    DataLevel::TextFaults hintFaults;
     row->level.hints = DataLevel::getHintsFromText(row->hintsText, row->level, &hintFaults);
-    row->hintsClean = hintFaults == 0;
+    row->hintsClean = hintFaults.count == 0;
     row->readable = true;
     return true;
 }

@@ -7,11 +7,13 @@
 #include "game/data/StandardUtils.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -53,10 +55,23 @@ std::string quoted(const std::string& text)
     return out;
 }
 
-void countFault(std::size_t* faults)
+// One fault of a piece of level text: counted (the first one described)
+// when the caller keeps count, so that a row makes one log line; logged
+// otherwise.
+void fault(DataLevel::TextFaults* faults, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void fault(DataLevel::TextFaults* faults, const char* format, ...)
 {
-    if (faults) {
-        ++*faults;
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (!faults) {
+        pe::log("%s", line);
+        return;
+    }
+    if (faults->count++ == 0) {
+        faults->first = line;
     }
 }
 
@@ -94,33 +109,32 @@ bool isDecimalText(const std::string& text, bool allowMinus, bool allowFraction)
 
 // A decimal integer as the C library reads it (an empty or foreign text
 // reads as 0), held inside [low, high].
-long long readInteger(const std::string& text, long long low, long long high, std::size_t* faults)
+long long readInteger(const std::string& text, long long low, long long high, DataLevel::TextFaults* faults)
 {
     errno = 0;
     const long long read = std::strtoll(text.c_str(), nullptr, 10);
     const bool overflow = errno == ERANGE;
     const long long number = read < low ? low : (read > high ? high : read);
     if (!isDecimalText(text, low < 0, false) || overflow || number != read) {
-        pe::log("Level text: number \"%s\" read as %lld", quoted(text).c_str(), number);
-        countFault(faults);
+        fault(faults, "Level text: number \"%s\" read as %lld", quoted(text).c_str(), number);
     }
     return number;
 }
 
-std::int32_t readSigned(const std::string& text, std::size_t* faults)
+std::int32_t readSigned(const std::string& text, DataLevel::TextFaults* faults)
 {
     return static_cast<std::int32_t>(readInteger(text, std::numeric_limits<std::int32_t>::min(),
                                                  std::numeric_limits<std::int32_t>::max(), faults));
 }
 
-std::uint32_t readUnsigned(const std::string& text, std::size_t* faults)
+std::uint32_t readUnsigned(const std::string& text, DataLevel::TextFaults* faults)
 {
     return static_cast<std::uint32_t>(readInteger(text, 0, std::numeric_limits<std::uint32_t>::max(), faults));
 }
 
 // A coin position number: read as floating point and truncated toward zero;
 // negative (and not-a-number) gives 0, too large gives the largest value.
-std::uint32_t readCoinNumber(const std::string& text, std::size_t* faults)
+std::uint32_t readCoinNumber(const std::string& text, DataLevel::TextFaults* faults)
 {
     const double read = std::strtod(text.c_str(), nullptr);
     constexpr double kLimit = static_cast<double>(std::numeric_limits<std::uint32_t>::max());
@@ -135,8 +149,7 @@ std::uint32_t readCoinNumber(const std::string& text, std::size_t* faults)
         number = static_cast<std::uint32_t>(read);
     }
     if (!clean) {
-        pe::log("Level text: coin number \"%s\" read as %u", quoted(text).c_str(), number);
-        countFault(faults);
+        fault(faults, "Level text: coin number \"%s\" read as %u", quoted(text).c_str(), number);
     }
     return number;
 }
@@ -169,16 +182,80 @@ SQLiteDB* DataLevel::getLevelDB()
     if (m_levelDB && m_levelDB->isConnected()) {
         return m_levelDB.get();
     }
-    auto db = std::make_unique<SQLiteDB>();
+    m_levelDB.reset();
     const std::string path = getFullPathOfLevelDB(kLevelDBFileName, kLevelDBFolder);
-    // Never create the file here: an empty database in its place would count
-    // as the working copy and keep the shipped levels out for good.
-    if (db->OpenConnection(path, false)) {
-        m_levelDB = std::move(db);
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+        // No working copy and none could be made; the copy said why.
+        return nullptr;
+    }
+    std::string fault;
+    m_levelDB = openChecked(path, fault);
+    if (m_levelDB) {
+        return m_levelDB.get();
+    }
+    const std::string aside = pe::FileUtils::getInstance().setAside(path);
+    if (aside.empty()) {
+        pe::log("Error: the level database %s is damaged (%s) and cannot be replaced", path.c_str(), fault.c_str());
+        return nullptr;
+    }
+    std::string copyFault = "the shipped file cannot be copied";
+    if (getFullPathOfLevelDB(kLevelDBFileName, kLevelDBFolder) == path && ::lstat(path.c_str(), &entry) == 0) {
+        m_levelDB = openChecked(path, copyFault);
+    }
+    if (m_levelDB) {
+        pe::log("DataLevel: the level database %s was damaged (%s); set aside as %s and copied again from the "
+                "shipped file",
+                path.c_str(), fault.c_str(), aside.c_str());
     } else {
-        pe::log("Error: %s from %s", db->GetLastError().c_str(), kLevelDBFileName);
+        pe::log("Error: the level database %s was damaged (%s) and set aside as %s; the fresh copy cannot be used "
+                "either (%s)",
+                path.c_str(), fault.c_str(), aside.c_str(), copyFault.c_str());
     }
     return m_levelDB.get();
+}
+
+std::unique_ptr<SQLiteDB> DataLevel::openChecked(const std::string& path, std::string& fault)
+{
+    auto db = std::make_unique<SQLiteDB>();
+    // Never create the file here: an empty database in its place would count
+    // as the working copy and keep the shipped levels out for good.
+    if (!db->OpenConnection(path, false)) {
+        fault = db->GetLastError();
+        return nullptr;
+    }
+    IResult* check = db->ExcuteSelect("PRAGMA quick_check;");
+    if (!check) {
+        fault = db->GetLastError();
+        return nullptr;
+    }
+    const bool stepped = check->Next();
+    const std::string verdict = stepped ? check->ColomnData(0) : std::string();
+    fault = stepped ? "quick check: " + verdict : db->GetLastError();
+    check->Release();
+    if (verdict != "ok") {
+        return nullptr;
+    }
+    fault.clear();
+    std::set<std::string> present;
+    if (IResult* columns = db->ExcuteSelect("PRAGMA table_info(levels);")) {
+        // table_info's second column is the column's name.
+        while (columns->Next()) {
+            present.insert(columns->ColomnData(1));
+        }
+        columns->Release();
+    }
+    if (present.empty()) {
+        fault = "no \"levels\" table";
+        return nullptr;
+    }
+    for (const char* column : kLevelColumns) {
+        if (present.count(column) == 0) {
+            fault = std::string("the \"levels\" table has no \"") + column + "\" column";
+            return nullptr;
+        }
+    }
+    return db;
 }
 
 std::string DataLevel::getFullPathOfLevelDB(const std::string& fileName, const std::string& folder)
@@ -233,11 +310,22 @@ pe::Value DataLevel::getDictFromRec(IResult* result)
     if (!result->Next()) {
         return {};
     }
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (int i = 0; i < count; ++i) {
+        columns.emplace_back(result->NextColomnName(i), result->ColomnData(i));
+    }
+    // Checked before anything is split: a huge text would cost time and
+    // memory out of all proportion to any level.
+    for (const auto& [name, text] : columns) {
+        if (text.size() > kMaxLevelTextBytes) {
+            pe::log("Level text: refused a row whose \"%s\" text is %zu bytes (at most %zu)", name.c_str(),
+                    text.size(), kMaxLevelTextBytes);
+            return {};
+        }
+    }
     pe::Value dict{pe::ValueDictionary{}};
     pe::ValueDictionary& entries = dict.dictionaryRef();
-    for (int i = 0; i < count; ++i) {
-        std::string text = result->ColomnData(i);
-        std::string name = result->NextColomnName(i);
+    for (auto& [name, text] : columns) {
         if (name == "Cells" || name == "Coins") {
             pe::Value::Array pieces;
             for (std::string& piece : splitText(text, ';')) {
@@ -260,7 +348,7 @@ bool DataLevel::getLevelDataFromDB(long levelId, _Level_Data_& level)
     return levelDataFromRow(row, level);
 }
 
-_Level_Data_ DataLevel::levelDataFromDict(const pe::Value& dict, std::size_t* faults)
+_Level_Data_ DataLevel::levelDataFromDict(const pe::Value& dict, DataLevel::TextFaults* faults)
 {
     _Level_Data_ level;
     level.id = readUnsigned(dict["Id"].asText(), faults);
@@ -272,14 +360,13 @@ _Level_Data_ DataLevel::levelDataFromDict(const pe::Value& dict, std::size_t* fa
     return level;
 }
 
-std::vector<GridData_> DataLevel::getCellsFromArray(const pe::Value& array, std::size_t* faults)
+std::vector<GridData_> DataLevel::getCellsFromArray(const pe::Value& array, DataLevel::TextFaults* faults)
 {
     std::vector<GridData_> cells;
     for (const pe::Value& element : array.asArray()) {
         const std::vector<std::string> parts = splitText(element.asText(), ':');
         if (parts.size() != 2) {
-            pe::log("Level text: skipped cell entry \"%s\"", quoted(element.asText()).c_str());
-            countFault(faults);
+            fault(faults, "Level text: skipped cell entry \"%s\"", quoted(element.asText()).c_str());
             continue;
         }
         const std::int32_t row = readSigned(parts[0], faults);
@@ -290,32 +377,28 @@ std::vector<GridData_> DataLevel::getCellsFromArray(const pe::Value& array, std:
     return cells;
 }
 
-std::vector<_Coin_Data_> DataLevel::getCoinsFromArray(const pe::Value& array, std::size_t* faults)
+std::vector<_Coin_Data_> DataLevel::getCoinsFromArray(const pe::Value& array, DataLevel::TextFaults* faults)
 {
     std::vector<_Coin_Data_> coins;
     for (const pe::Value& element : array.asArray()) {
         if (!element.isString()) {
-            pe::log("Level text: skipped coin entry that is not a text");
-            countFault(faults);
+            fault(faults, "Level text: skipped coin entry that is not a text");
             continue;
         }
         const std::string& text = element.asText();
         const std::vector<std::string> parts = splitText(text, ':');
         if (parts.size() < 2) {
-            pe::log("Level text: skipped coin entry \"%s\"", quoted(text).c_str());
-            countFault(faults);
+            fault(faults, "Level text: skipped coin entry \"%s\"", quoted(text).c_str());
             continue;
         }
         if (parts.size() > 3) {
-            pe::log("Level text: coin entry \"%s\" has more than three parts; the rest is ignored",
+            fault(faults, "Level text: coin entry \"%s\" has more than three parts; the rest is ignored",
                     quoted(text).c_str());
-            countFault(faults);
         }
         _Coin_Data_ coin;
         const std::vector<std::string> numbers = splitText(parts[0], ',');
         if (numbers.size() != 2 && numbers.size() != 4) {
-            pe::log("Level text: coin position \"%s\" needs 2 or 4 numbers", quoted(parts[0]).c_str());
-            countFault(faults);
+            fault(faults, "Level text: coin position \"%s\" needs 2 or 4 numbers", quoted(parts[0]).c_str());
         }
         if (numbers.size() >= 2) {
             coin.gridX = readCoinNumber(numbers[0], faults);
@@ -334,14 +417,13 @@ std::vector<_Coin_Data_> DataLevel::getCoinsFromArray(const pe::Value& array, st
     return coins;
 }
 
-std::uint32_t DataLevel::stringToDirection(const std::string& text, std::size_t* faults)
+std::uint32_t DataLevel::stringToDirection(const std::string& text, DataLevel::TextFaults* faults)
 {
     std::uint32_t directions = DIRECTION_NONE;
     for (const std::string& name : splitText(text, ',')) {
         const std::uint32_t bit = getDirectionFromString(name);
         if (bit == DIRECTION_NONE) {
-            pe::log("Level text: unknown direction \"%s\"", quoted(name).c_str());
-            countFault(faults);
+            fault(faults, "Level text: unknown direction \"%s\"", quoted(name).c_str());
         }
         directions |= bit;
     }
@@ -359,7 +441,7 @@ std::uint32_t DataLevel::getDirectionFromString(const std::string& text)
 }
 
 std::vector<GridData_> DataLevel::getHintsFromText(const std::string& text, const _Level_Data_& level,
-                                                   std::size_t* faults)
+                                                   DataLevel::TextFaults* faults)
 {
     std::vector<GridData_> hints;
     for (const std::string& piece : splitText(text, ';')) {
@@ -368,8 +450,7 @@ std::vector<GridData_> DataLevel::getHintsFromText(const std::string& text, cons
             parts.size() == 2 ? splitText(parts[1], ',') : std::vector<std::string>{};
         if (position.size() != 2 || !isDecimalText(parts[0], false, false)
             || !isDecimalText(position[0], false, false) || !isDecimalText(position[1], false, false)) {
-            pe::log("Level text: skipped hint \"%s\"", quoted(piece).c_str());
-            countFault(faults);
+            fault(faults, "Level text: skipped hint \"%s\"", quoted(piece).c_str());
             continue;
         }
         // Clean digits, so only their size can be wrong; strtoll saturates.
@@ -378,8 +459,7 @@ std::vector<GridData_> DataLevel::getHintsFromText(const std::string& text, cons
         const long long y = std::strtoll(position[1].c_str(), nullptr, 10);
         if (coin >= static_cast<long long>(level.coins.size()) || x >= static_cast<long long>(level.size.width)
             || y >= static_cast<long long>(level.size.height)) {
-            pe::log("Level text: skipped hint \"%s\": no such coin or cell", quoted(piece).c_str());
-            countFault(faults);
+            fault(faults, "Level text: skipped hint \"%s\": no such coin or cell", quoted(piece).c_str());
             continue;
         }
         hints.push_back(GridData_{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
@@ -397,10 +477,11 @@ bool DataLevel::levelDataFromRow(const pe::Value& row, _Level_Data_& level)
             return false;
         }
     }
-    std::size_t faults = 0;
+    TextFaults faults;
     _Level_Data_ parsed = levelDataFromDict(row, &faults);
-    if (faults > 0) {
-        pe::log("Level %lld: refused, %zu faults in the level text", id, faults);
+    if (faults.count > 0) {
+        pe::log("Level %lld: refused, %zu faults in the level text, the first: %s", id, faults.count,
+                faults.first.c_str());
         return false;
     }
     std::string reason;
@@ -408,7 +489,11 @@ bool DataLevel::levelDataFromRow(const pe::Value& row, _Level_Data_& level)
         pe::log("Level %lld: refused, %s", id, reason.c_str());
         return false;
     }
-    parsed.hints = getHintsFromText(row["Hints"].asText(), parsed);
+    TextFaults hintFaults;
+    parsed.hints = getHintsFromText(row["Hints"].asText(), parsed, &hintFaults);
+    if (hintFaults.count > 0) {
+        pe::log("Level %lld: %zu hint steps skipped, the first: %s", id, hintFaults.count, hintFaults.first.c_str());
+    }
     level = std::move(parsed);
     return true;
 }

@@ -16,21 +16,38 @@ class SQLiteDB;
 // directory, reads one level row and turns it into a level record. Owns one
 // connection, opened on first use and closed with the DataLevel.
 //
-// The level-text parsers take an optional `faults` counter: each piece that
+// The level-text parsers take an optional `faults` record: each piece that
 // had to be skipped or read leniently (a number that is not a clean decimal,
-// an unknown direction name) adds one and logs one line. The parse itself
-// never stops on bad text.
+// an unknown direction name) is counted there, and the first one described,
+// so a faulty row makes one log line whatever its size; without a record each
+// such piece logs its own line. The parse itself never stops on bad text.
 class DataLevel {
 public:
     static constexpr const char* kLevelDBFileName = "levels.movegame.db";
     static constexpr const char* kLevelDBFolder = "level";
+    // Faults met while reading level text.
+    struct TextFaults {
+        std::size_t count = 0;
+        // The first fault, as a log line would say it.
+        std::string first;
+    };
+
+    // Level texts longer than this are refused before they are split: the
+    // largest board, 10 x 12 with every cell and ten coins, needs a few
+    // hundred bytes.
+    static constexpr std::size_t kMaxLevelTextBytes = 64u * 1024u;
+
     DataLevel();
     ~DataLevel();
     DataLevel(DataLevel&&) noexcept;
     DataLevel& operator=(DataLevel&&) noexcept;
 
-    // The open connection to the working copy; null (or a closed connection)
-    // when it cannot be opened, with a log line.
+    // The open connection to the working copy; null when it cannot be
+    // opened, with a log line. The working copy is checked when it is first
+    // opened (SQLite's quick check, the "levels" table with its columns); it
+    // holds nothing of the player's, so a damaged one is set aside
+    // (FileUtils::setAside) and the shipped file copied again, with one log
+    // line. A sound working copy is never replaced.
     SQLiteDB* getLevelDB();
     // Copies the shipped folder/fileName into the writable directory unless a
     // working copy exists already; returns the working copy's path.
@@ -44,19 +61,20 @@ public:
     // The row of levelId as a dictionary, or a null value.
     pe::Value getDictFromDB(long levelId);
     // The first row of result: column name to text, "Cells" and "Coins" split
-    // at ";" into arrays. A null value when there is no row.
+    // at ";" into arrays. A null value when there is no row, or (with a log
+    // line) when a text is longer than kMaxLevelTextBytes.
     static pe::Value getDictFromRec(IResult* result);
     // True with the record filled when the row exists and describes a
     // playable level; false with the record untouched otherwise.
     bool getLevelDataFromDB(long levelId, _Level_Data_& level);
 
-    static _Level_Data_ levelDataFromDict(const pe::Value& dict, std::size_t* faults = nullptr);
+    static _Level_Data_ levelDataFromDict(const pe::Value& dict, TextFaults* faults = nullptr);
     // Elements "row:column,column,..."; array may be null.
-    static std::vector<GridData_> getCellsFromArray(const pe::Value& array, std::size_t* faults = nullptr);
+    static std::vector<GridData_> getCellsFromArray(const pe::Value& array, TextFaults* faults = nullptr);
     // Elements "column,row[,auxX,auxY]:direction,...[:F]".
-    static std::vector<_Coin_Data_> getCoinsFromArray(const pe::Value& array, std::size_t* faults = nullptr);
+    static std::vector<_Coin_Data_> getCoinsFromArray(const pe::Value& array, TextFaults* faults = nullptr);
     // The OR of the comma-separated direction names.
-    static std::uint32_t stringToDirection(const std::string& text, std::size_t* faults = nullptr);
+    static std::uint32_t stringToDirection(const std::string& text, TextFaults* faults = nullptr);
     // The bit of one direction name (exact, case-sensitive), or 0.
     static std::uint32_t getDirectionFromString(const std::string& text);
 
@@ -64,7 +82,7 @@ public:
     // Pieces that are malformed or name a coin or a cell the level does not
     // have are skipped one by one.
     static std::vector<GridData_> getHintsFromText(const std::string& text, const _Level_Data_& level,
-                                                   std::size_t* faults = nullptr);
+                                                   TextFaults* faults = nullptr);
     // The checks of a level read on one row dictionary: every level column
     // present, level text without faults, a playable board; then the stored
     // hints (a row without any gives an empty list: the reader knows nothing
@@ -77,5 +95,9 @@ public:
     static bool isLevelDataPlayable(const _Level_Data_& level, std::string* reason = nullptr);
 
 private:
+    // A connection to the database at path when it passes the checks of
+    // getLevelDB; null with the fault described otherwise.
+    static std::unique_ptr<SQLiteDB> openChecked(const std::string& path, std::string& fault);
+
     std::unique_ptr<SQLiteDB> m_levelDB;
 };

@@ -16,6 +16,10 @@
 class AnalyticsJsonLinesPlugin : public AnalyticsPlugin {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
+    // Once the file reaches this size it becomes kRotatedFileName (replacing
+    // the one before) and a new file is started.
+    static constexpr long kMaxFileBytes = 1024 * 1024;
+    static constexpr const char* kRotatedFileName = "analytics.1.jsonl";
 
     // Needs no configuration; init only notes that it runs offline.
     void init(const pe::ValueDictionary* configuration) override;
@@ -32,5 +36,11 @@ private:
     // Appends one line with a single write on a file opened for appending, so
     // a line is either whole in the file or absent; earlier lines are never
     // touched. The file is looked up in the writable directory of the moment.
+    // Only a regular file is written: a symbolic link (or anything else) in
+    // its place is refused with a log line. When the last line was cut short
+    // (a crash, a full disk), the record starts on a new line.
     void record(const std::string& json);
+    // Opens the file for appending, rotating it first when it is full; -1
+    // with a log line when it cannot be opened.
+    int openForAppending(const std::string& path, const std::string& rotated);
 };

@@ -93,10 +93,13 @@ protected:
     }
 
     // Makes the database unreadable, so any further level read fails.
+    // Empties the working copy and hides the shipped database, so that a
+    // damaged copy cannot be replaced and every read fails.
     void breakLevelDatabase()
     {
         const std::string path = m_dir.file("levels.movegame.db");
         std::filesystem::resize_file(path, 0);
+        pe::FileUtils::getInstance().setResourceRoots({m_dir.file("no-assets")});
     }
 
     int stored(const char* key, int fallback = -1)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,7 +225,7 @@ TEST_F(DataLevelDatabaseTest, AFailedCopyLeavesNoWorkingCopyAndTheNextReadCopies
     EXPECT_FALSE(data.getLevelDataFromDB(1, level)) << "nothing is shipped";
     EXPECT_TRUE(sameRecord(level, sentinelRecord()));
     EXPECT_FALSE(fs::exists(m_files.workingCopy())) << "the open must not create an empty database";
-    EXPECT_TRUE(m_log.contains("from levels.movegame.db")) << "Error: %s from %s";
+    EXPECT_TRUE(m_log.contains({"cannot copy", "no readable source"}));
 
     m_files.ship(leveltest::fixtureLevelDB());
     EXPECT_TRUE(data.getLevelDataFromDB(1, level)) << "the same DataLevel tries again";
@@ -269,7 +270,7 @@ TEST_F(DataLevelDatabaseTest, AnEmptyFileIsNoLevel)
     DataLevel data;
     _Level_Data_ level;
     EXPECT_FALSE(data.getLevelDataFromDB(1, level));
-    EXPECT_TRUE(m_log.contains("no such table: levels"));
+    EXPECT_TRUE(m_log.contains("no \"levels\" table"));
 }
 
 TEST_F(DataLevelDatabaseTest, ATableWithoutTheLevelColumnsIsNoLevel)
@@ -285,15 +286,106 @@ TEST_F(DataLevelDatabaseTest, ATableWithoutTheLevelColumnsIsNoLevel)
 
 TEST_F(DataLevelDatabaseTest, ColumnNamesAreCaseSensitiveKeys)
 {
-    // The query's "id" finds the row; the dictionary keys keep the table's spelling.
-    makeDatabase(m_files.shippedCopy(), {"CREATE TABLE levels (id INTEGER PRIMARY KEY, type, col, row, cells, coins);",
-                                         "INSERT INTO levels VALUES (1, 0, 1, 1, '0:0', '0,0:R');"});
-    DataLevel data;
-    const pe::Value row = data.getDictFromDB(1);
+    // A query's "id" finds the row; the dictionary keys keep the table's spelling.
+    const fs::path path = m_files.writableDir() / "lower.db";
+    makeDatabase(path, {"CREATE TABLE levels (id INTEGER PRIMARY KEY, type, col, row, cells, coins);",
+                        "INSERT INTO levels VALUES (1, 0, 1, 1, '0:0', '0,0:R');"});
+    SQLiteDB db;
+    ASSERT_TRUE(db.OpenConnection(path.string(), false));
+    const pe::Value row = DataLevel::getDictFromRec(db.ExcuteSelect("Select * from levels where id=1;"));
+    db.Release();
     ASSERT_TRUE(row.isDictionary());
     EXPECT_EQ(row["cells"].asText(), "0:0") << "only \"Cells\" is split";
+
+    // Shipped so, no level reads: the level columns are spelt "Cells", "Coins", ...
+    fs::copy_file(path, m_files.shippedCopy());
+    DataLevel data;
     _Level_Data_ level;
     EXPECT_FALSE(data.getLevelDataFromDB(1, level));
+    EXPECT_TRUE(m_log.contains("the \"levels\" table has no \"Id\" column"));
+}
+
+// The working copy holds nothing of the player's: whatever damaged it, the
+// shipped levels come back with one log line, and the damaged file is kept
+// aside for a look.
+TEST_F(DataLevelDatabaseTest, ADamagedWorkingCopyIsSetAsideAndCopiedAgain)
+{
+    m_files.ship(leveltest::fixtureLevelDB());
+    const std::string shipped = TempDirectory::read(m_files.shippedCopy());
+    const fs::path copy = m_files.workingCopy();
+    const fs::path lowerCase = m_files.writableDir() / "schema.db";
+    makeDatabase(lowerCase, {"CREATE TABLE levels (Id INTEGER PRIMARY KEY, Type, Col, Row, Cells);"});
+    const fs::path otherTable = m_files.writableDir() / "other.db";
+    makeDatabase(otherTable, {"CREATE TABLE scores (Id INTEGER PRIMARY KEY, Stars);"});
+    std::string corruptPages = shipped;
+    for (std::size_t i = 4096; i < corruptPages.size() && i < 8192; ++i) {
+        corruptPages[i] = static_cast<char>(0xA5 ^ (i & 0xff));
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"empty", [&] { leveltest::writeBytes(copy, ""); }, "no \"levels\" table"},
+        {"truncated", [&] { leveltest::writeBytes(copy, shipped.substr(0, shipped.size() / 2)); }, ""},
+        {"random bytes", [&] { leveltest::writeBytes(copy, std::string(4096, '\x5a')); }, "file is not a database"},
+        {"damaged pages", [&] { leveltest::writeBytes(copy, corruptPages); }, ""},
+        {"a column missing", [&] { fs::copy_file(lowerCase, copy); }, "has no \"Coins\" column"},
+        {"no levels table", [&] { fs::copy_file(otherTable, copy); }, "no \"levels\" table"},
+        {"a directory", [&] { fs::create_directories(copy / "inner"); }, ""},
+    };
+    for (const Case& c : cases) {
+        for (const auto& entry : fs::directory_iterator(m_files.writableDir())) {
+            if (entry.path().filename().string().find(".corrupt") != std::string::npos) {
+                fs::remove_all(entry.path());
+            }
+        }
+        fs::remove_all(copy);
+        c.make();
+        m_log.clear();
+        DataLevel data;
+        _Level_Data_ level;
+        EXPECT_TRUE(data.getLevelDataFromDB(1, level)) << c.name;
+        EXPECT_TRUE(data.getLevelDataFromDB(5, level)) << c.name;
+        EXPECT_EQ(TempDirectory::read(copy), shipped) << c.name;
+        ASSERT_EQ(m_log.count("level database"), 1u) << c.name << ": " << ::testing::PrintToString(m_log.lines());
+        EXPECT_FALSE(m_log.contains("Error")) << c.name << ": " << ::testing::PrintToString(m_log.lines());
+        EXPECT_TRUE(m_log.contains({"was damaged", c.fault, "set aside as", ".corrupt", "copied again"}))
+            << c.name << ": " << ::testing::PrintToString(m_log.lines());
+        EXPECT_TRUE(fs::exists(fs::symlink_status(copy.string() + ".corrupt"))) << c.name;
+    }
+
+    // A sound copy that differs from the shipped file is still never replaced.
+    fs::remove(copy);
+    makeDatabase(copy, {kLevelsTable, insertLevel(1, "0", "1", "1", "0:0", "0,0:R")});
+    const std::string own = TempDirectory::read(copy);
+    m_log.clear();
+    DataLevel data;
+    _Level_Data_ level;
+    EXPECT_TRUE(data.getLevelDataFromDB(1, level));
+    EXPECT_EQ(level.size, pe::Size(1, 1));
+    EXPECT_EQ(TempDirectory::read(copy), own);
+    EXPECT_TRUE(m_log.lines().empty());
+}
+
+TEST_F(DataLevelDatabaseTest, AnOversizeLevelTextIsRefusedBeforeItIsSplit)
+{
+    makeDatabase(m_files.shippedCopy(),
+                 {kLevelsTable, insertLevel(1, "0", "3", "3", std::string(10 * 1024 * 1024, ';'), "0,0:R"),
+                  insertLevel(2, "0", "1", "1", "0:0", "0,0:R", std::string(DataLevel::kMaxLevelTextBytes + 1, 'x')),
+                  insertLevel(3, "0", "1", "1", "0:0", std::string(DataLevel::kMaxLevelTextBytes - 5, ' ') + "0,0:R")});
+    DataLevel data;
+    for (long id : {1L, 2L}) {
+        m_log.clear();
+        _Level_Data_ level = sentinelRecord();
+        EXPECT_FALSE(data.getLevelDataFromDB(id, level)) << id;
+        EXPECT_TRUE(sameRecord(level, sentinelRecord())) << id;
+        ASSERT_EQ(m_log.lines().size(), 1u) << id;
+        EXPECT_TRUE(m_log.contains({"refused a row whose", "bytes (at most 65536)"})) << m_log.lines().front();
+    }
+    m_log.clear();
+    EXPECT_TRUE(data.getDictFromDB(3).isDictionary()) << "at the limit the text is still read";
 }
 
 TEST_F(DataLevelDatabaseTest, TheRowDictionary)

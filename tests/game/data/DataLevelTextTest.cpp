@@ -73,11 +73,12 @@ TEST_P(CellsTextTest, ReadsRowsOfColumns)
 {
     const CellsCase& c = GetParam();
     leveltest::LogCapture log;
-    std::size_t faults = 0;
+    DataLevel::TextFaults faults;
     const std::vector<GridData_> cells = DataLevel::getCellsFromArray(textArray(c.elements), &faults);
     EXPECT_TRUE(sameCells(cells, c.cells)) << describe(cells);
-    EXPECT_EQ(faults, c.faults);
-    EXPECT_EQ(log.lines().size(), c.faults) << "one log line per fault";
+    EXPECT_EQ(faults.count, c.faults);
+    EXPECT_TRUE(log.lines().empty()) << "counted, not logged";
+    EXPECT_EQ(faults.first.empty(), c.faults == 0) << faults.first;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,10 +115,10 @@ TEST(CellsText, TenThousandPieces)
         columns += std::to_string(i % 10) + ",";
     }
     leveltest::LogCapture log;
-    std::size_t faults = 0;
+    DataLevel::TextFaults faults;
     const auto cells = DataLevel::getCellsFromArray(textArray({"0:" + columns}), &faults);
     EXPECT_EQ(cells.size(), 10000u);
-    EXPECT_EQ(faults, 0u) << "clean numbers; the level check refuses the duplicates";
+    EXPECT_EQ(faults.count, 0u) << "clean numbers; the level check refuses the duplicates";
 }
 
 // ---- coins --------------------------------------------------------------
@@ -139,7 +140,7 @@ TEST_P(CoinsTextTest, ReadsPositionDirectionsAndKind)
 {
     const CoinCase& c = GetParam();
     leveltest::LogCapture log;
-    std::size_t faults = 0;
+    DataLevel::TextFaults faults;
     const auto coins = DataLevel::getCoinsFromArray(textArray({c.text}), &faults);
     ASSERT_EQ(coins.size(), 1u) << c.text;
     EXPECT_EQ(coins[0].type, c.coin.type) << c.text;
@@ -148,8 +149,9 @@ TEST_P(CoinsTextTest, ReadsPositionDirectionsAndKind)
     EXPECT_EQ(coins[0].auxY, c.coin.auxY) << c.text;
     EXPECT_EQ(coins[0].gridX, c.coin.gridX) << c.text;
     EXPECT_EQ(coins[0].gridY, c.coin.gridY) << c.text;
-    EXPECT_EQ(faults, c.faults) << c.text;
-    EXPECT_EQ(log.lines().size(), c.faults) << c.text;
+    EXPECT_EQ(faults.count, c.faults) << c.text;
+    EXPECT_TRUE(log.lines().empty()) << c.text << ": counted, not logged";
+    EXPECT_EQ(faults.first.empty(), c.faults == 0) << faults.first;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,21 +176,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CoinsText, ElementsWithoutAColonAreSkipped)
 {
     leveltest::LogCapture log;
-    std::size_t faults = 0;
+    DataLevel::TextFaults faults;
     const auto coins = DataLevel::getCoinsFromArray(textArray({"1,1", "", "3,4:", "2,2:L"}), &faults);
     ASSERT_EQ(coins.size(), 1u);
     EXPECT_EQ(coins[0].gridX, 2u);
     EXPECT_EQ(coins[0].direction, static_cast<std::uint32_t>(DIRECTION_L));
-    EXPECT_EQ(faults, 3u);
+    EXPECT_EQ(faults.count, 3u);
 }
 
 TEST(CoinsText, ElementsThatAreNotTextsAreSkipped)
 {
     pe::Value::Array array{pe::Value(pe::Value::Array{}), pe::Value::string("1,1:U")};
-    std::size_t faults = 0;
+    DataLevel::TextFaults faults;
     leveltest::LogCapture log;
     EXPECT_EQ(DataLevel::getCoinsFromArray(pe::Value(array), &faults).size(), 1u);
-    EXPECT_EQ(faults, 1u);
+    EXPECT_EQ(faults.count, 1u);
     EXPECT_TRUE(DataLevel::getCoinsFromArray(pe::Value()).empty());
 }
 
@@ -226,11 +228,13 @@ TEST(DirectionText, SingleNamesOnly)
     EXPECT_EQ(DataLevel::getDirectionFromString("DL"), static_cast<std::uint32_t>(DIRECTION_DL));
     EXPECT_EQ(DataLevel::getDirectionFromString("U,R"), 0u);
     EXPECT_EQ(DataLevel::getDirectionFromString(""), 0u);
-    std::size_t faults = 0;
+    DataLevel::TextFaults faults;
     leveltest::LogCapture log;
     DataLevel::stringToDirection("U,up,R", &faults);
-    EXPECT_EQ(faults, 1u);
-    EXPECT_TRUE(log.contains("unknown direction \"up\""));
+    EXPECT_EQ(faults.count, 1u);
+    EXPECT_EQ(faults.first, "Level text: unknown direction \"up\"");
+    DataLevel::stringToDirection("U,up,R");
+    EXPECT_TRUE(log.contains("unknown direction \"up\"")) << "logged when nobody counts";
 }
 
 // ---- whole rows ---------------------------------------------------------
@@ -266,13 +270,13 @@ TEST(LevelDataFromDict, FillsEveryFieldButHints)
 TEST(LevelDataFromDict, MissingValuesReadAsZero)
 {
     leveltest::LogCapture log;
-    std::size_t faults = 0;
+    DataLevel::TextFaults faults;
     const _Level_Data_ level = DataLevel::levelDataFromDict(pe::Value(pe::ValueDictionary{}), &faults);
     EXPECT_EQ(level.id, 0u);
     EXPECT_EQ(level.size, pe::Size(0, 0));
     EXPECT_TRUE(level.cells.empty());
     EXPECT_TRUE(level.coins.empty());
-    EXPECT_EQ(faults, 4u) << "Id, Type, Col and Row are empty";
+    EXPECT_EQ(faults.count, 4u) << "Id, Type, Col and Row are empty";
 }
 
 // A valid row to start the bad cases from.
@@ -313,6 +317,7 @@ TEST_P(BadLevelRowTest, IsRefusedWithALogLineAndLeavesTheRecord)
     EXPECT_EQ(level.id, 4242u);
     EXPECT_EQ(level.cells.size(), 1u);
     EXPECT_TRUE(log.contains(GetParam().logged)) << GetParam().name << ": no \"" << GetParam().logged << "\" logged";
+    EXPECT_EQ(log.lines().size(), 1u) << GetParam().name << ": one line for the row, whatever its faults";
 }
 
 std::string manyPieces(int count, const std::string& piece)
@@ -368,7 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadRowCase{"UnknownBoardType", row("3", "2", "3", "3", {"0:0"}, {"0,0:R"}), "board type 2"},
         BadRowCase{"CoinOnHole", row("3", "0", "3", "3", {"0:0,1"}, {"2,2:R"}), "stands on no cell"},
         BadRowCase{"NoCoins", row("3", "0", "3", "3", {"0:0,1"}, {}), "no coins"},
-        BadRowCase{"MalformedCoin", row("3", "0", "3", "3", {"0:0,1"}, {"0,0", "1,0:L"}), "faults"},
+        BadRowCase{"MalformedCoin", row("3", "0", "3", "3", {"0:0,1"}, {"0,0", "1,0:L"}),
+                   "1 faults in the level text, the first: Level text: skipped coin entry \"0,0\""},
+        BadRowCase{"TenThousandBadPieces", row("3", "0", "3", "3", std::vector<std::string>(10000, ""), {"0,0:R"}),
+                   "10000 faults in the level text"},
         BadRowCase{"HugeCoinPosition", row("3", "0", "3", "3", {"0:0,1"}, {"4294967295,0:L"}), "stands on no cell"}));
 
 struct HintCase {
@@ -389,11 +397,11 @@ TEST_P(HintsTextTest, SkipsMalformedStepsOneByOne)
     _Level_Data_ level;
     ASSERT_TRUE(DataLevel::levelDataFromRow(goodRow(), level)); // 3 x 3, two coins
     leveltest::LogCapture log;
-    std::size_t faults = 0;
+    DataLevel::TextFaults faults;
     const auto hints = DataLevel::getHintsFromText(GetParam().text, level, &faults);
     EXPECT_TRUE(sameCells(hints, GetParam().hints)) << GetParam().text << " gave " << describe(hints);
-    EXPECT_EQ(faults, GetParam().faults) << GetParam().text;
-    EXPECT_EQ(log.lines().size(), GetParam().faults);
+    EXPECT_EQ(faults.count, GetParam().faults) << GetParam().text;
+    EXPECT_TRUE(log.lines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -415,9 +423,9 @@ TEST(HintsText, TenThousandMalformedPieces)
     _Level_Data_ level;
     ASSERT_TRUE(DataLevel::levelDataFromRow(goodRow(), level));
     leveltest::LogCapture log;
-    std::size_t faults = 0;
+    DataLevel::TextFaults faults;
     const auto hints = DataLevel::getHintsFromText(manyPieces(10000, "x:y") + "1:2,2", level, &faults);
-    EXPECT_EQ(faults, 10000u);
+    EXPECT_EQ(faults.count, 10000u);
     EXPECT_TRUE(sameCells(hints, {{2, 2, 1}}));
 }
 
@@ -428,7 +436,8 @@ TEST(LevelDataFromRow, BadHintsAreSkippedAndTheLevelStillReads)
     ASSERT_TRUE(DataLevel::levelDataFromRow(withValue(goodRow(), "Hints", pe::Value::string("0:0,0;9:9,9;bad")),
                                             level));
     EXPECT_TRUE(sameCells(level.hints, {{0, 0, 0}}));
-    EXPECT_TRUE(log.contains("skipped hint \"9:9,9\""));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("2 hint steps skipped, the first: Level text: skipped hint \"9:9,9\""));
 }
 
 TEST(LevelDataFromRow, NoHintsColumnMeansNoHintsFromTheReader)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,40 @@ TEST_F(AnalyticsManagerTest, RecordsAppendToEarlierOnes)
                              R"({"type":"screen","name":"Before"})",
                              R"({"type":"event","category":"Game","action":"Solved","label":"Level","value":-3})",
                          }));
+}
+
+TEST_F(AnalyticsManagerTest, AFileCutShortGetsTheNextRecordOnANewLine)
+{
+    m_dir.write(AnalyticsJsonLinesPlugin::kFileName, "{\"type\":\"screen\",\"name\":\"Whole\"}\n{\"type\":\"scr");
+    AnalyticsManager::getInstance()->logScreen("Next");
+    EXPECT_EQ(records(), (std::vector<std::string>{R"({"type":"screen","name":"Whole"})", R"({"type":"scr)",
+                                                   R"({"type":"screen","name":"Next"})"}));
+}
+
+TEST_F(AnalyticsManagerTest, ALinkInThePlaceOfTheFileIsNotFollowed)
+{
+    const std::string victim = m_dir.write("elsewhere/passwd", "root:x:0:0\n");
+    std::filesystem::create_symlink(victim, m_dir.file(AnalyticsJsonLinesPlugin::kFileName));
+    AnalyticsManager::getInstance()->logScreen("Main Menu");
+    EXPECT_EQ(pe::test::TempDirectory::read(victim), "root:x:0:0\n");
+    EXPECT_TRUE(m_log.contains({"cannot open", "symbolic link, which is not followed"}));
+}
+
+TEST_F(AnalyticsManagerTest, AFullFileIsRotated)
+{
+    const std::string old(AnalyticsJsonLinesPlugin::kMaxFileBytes, 'o');
+    m_dir.write(AnalyticsJsonLinesPlugin::kRotatedFileName, "the rotation before\n");
+    m_dir.write(AnalyticsJsonLinesPlugin::kFileName, old.substr(0, old.size() - 1) + "\n");
+    AnalyticsManager::getInstance()->logScreen("Fresh");
+    EXPECT_EQ(records(), std::vector<std::string>{R"({"type":"screen","name":"Fresh"})"});
+    EXPECT_EQ(pe::test::TempDirectory::read(m_dir.file(AnalyticsJsonLinesPlugin::kRotatedFileName)).size(),
+              old.size());
+
+    // Just below the limit the file still grows.
+    m_dir.write(AnalyticsJsonLinesPlugin::kFileName, old.substr(0, old.size() - 2) + "\n");
+    AnalyticsManager::getInstance()->logScreen("Appended");
+    EXPECT_EQ(records().back(), R"({"type":"screen","name":"Appended"})");
+    EXPECT_EQ(records().size(), 2u);
 }
 
 TEST_F(AnalyticsManagerTest, UnwritableDirectoryIsLoggedNotFatal)
