@@ -7,6 +7,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/CustomDirector.h"
+#include "game/app/SceneRegistry.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -72,6 +73,15 @@ int main(int argc, char** argv)
     if (options.showVersion) {
         std::printf("%s\n", shippedVersionText().c_str());
         return 0;
+    }
+    if (options.sceneName == "help") {
+        std::fputs(SceneRegistry::listText().c_str(), stdout);
+        return 0;
+    }
+    if (!options.sceneName.empty() && !SceneRegistry::find(options.sceneName)) {
+        std::fprintf(stderr, "%s: no scene named \"%s\"\n%s", program, options.sceneName.c_str(),
+                     SceneRegistry::listText().c_str());
+        return pe::RunOptions::kUsageExitStatus;
     }
     if (!options.dataDir.empty())
         files.setWritablePath(absoluteFolder(options.dataDir));

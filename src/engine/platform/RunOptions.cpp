@@ -146,6 +146,14 @@ RunOptions::ParseResult RunOptions::parse(int argc, const char* const* argv)
             }
             options.screenshots.back().atSeconds = *seconds;
             screenshotWaitsForTime = false;
+        } else if (takesValue("--scene")) {
+            const auto text = value();
+            if (!text) break;
+            if (text->empty()) {
+                result.error = "--scene needs a scene name (--scene help lists them)";
+                break;
+            }
+            options.sceneName = *text;
         } else if (takesValue("--quit-after")) {
             const auto text = value();
             if (!text) break;
@@ -183,6 +191,7 @@ std::string RunOptions::usage(std::string_view program)
             "                           write a PNG of the frame shown at that time (repeatable)\n"
             "  --quit-after SECONDS     stop after that much game time\n"
             "  --out DIR                folder for screenshots given with relative names\n"
+            "  --scene NAME             open that scene after start-up (--scene help lists the names)\n"
             "  --help                   show this text\n"
             "  --version                show the version\n";
     return text;

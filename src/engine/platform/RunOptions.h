@@ -39,6 +39,9 @@ struct RunOptions {
     // In the order given on the command line.
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfterSeconds;
+    // The scene to open once start-up has finished instead of the main menu;
+    // empty for the usual start. The game knows the names ("help" lists them).
+    std::string sceneName;
     bool showHelp = false;
     bool showVersion = false;
 

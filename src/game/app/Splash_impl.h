@@ -2,6 +2,10 @@
 
 #include "engine/nodes/Layer.h"
 
+namespace pe {
+class Scene;
+}
+
 // The splash scene's only layer; it shows nothing of its own. On entering it
 // creates the application manager and then checks every 0.2 s whether the
 // manager is initialised; the first check that finds it so cross-fades to the
@@ -13,7 +17,8 @@ public:
     void onEnter() override;
     // The readiness timer; elapsed in seconds.
     void checkCompleteActoin(float elapsed);
-    // Replaces the running scene by the main menu through a 0.5 s cross-fade.
+    // Replaces the running scene by the main menu (or the scene the command
+    // line asked for) through a 0.5 s cross-fade.
     void endSplash();
 
     static constexpr float kCheckInterval = 0.2f;   // seconds
@@ -22,4 +27,8 @@ public:
 
 protected:
     Splash_impl() = default;
+
+private:
+    // The scene named by --scene, made now; null for the usual start.
+    static pe::Scene* askedScene();
 };

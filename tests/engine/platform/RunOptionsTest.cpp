@@ -28,13 +28,14 @@ TEST(RunOptionsTest, NoArgumentsGiveTheDefaults)
     EXPECT_FALSE(result.options.quitAfterSeconds.has_value());
     EXPECT_FALSE(result.options.showHelp);
     EXPECT_FALSE(result.options.showVersion);
+    EXPECT_TRUE(result.options.sceneName.empty());
 }
 
 TEST(RunOptionsTest, ReadsEveryOption)
 {
     const auto result = parse({"--headless", "--frame", "320x480", "--data-dir", "/tmp/d", "--assets=/a",
                                "--screenshot", "one.png", "--at", "0.5", "--screenshot=/abs/two.png", "--at=2",
-                               "--quit-after", "3.25", "--out", "/shots", "--version", "--help"});
+                               "--quit-after", "3.25", "--out", "/shots", "--scene", "gallery", "--version", "--help"});
     ASSERT_TRUE(result.ok()) << result.error;
     const RunOptions& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -51,6 +52,7 @@ TEST(RunOptionsTest, ReadsEveryOption)
     EXPECT_DOUBLE_EQ(o.screenshots[1].atSeconds, 2.0);
     ASSERT_TRUE(o.quitAfterSeconds.has_value());
     EXPECT_DOUBLE_EQ(*o.quitAfterSeconds, 3.25);
+    EXPECT_EQ(o.sceneName, "gallery");
     EXPECT_TRUE(o.showVersion);
     EXPECT_TRUE(o.showHelp);
 }
@@ -81,6 +83,8 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         {{"--quit-after", "inf"}, "time in seconds"},
         {{"--quit-after", "nan"}, "time in seconds"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene="}, "--scene needs a scene name"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"pelmora"};
