@@ -1,0 +1,85 @@
+#include "game/ui/ComponnetsNode.h"
+
+#include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerGradient.h"
+#include "engine/scene/Director.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/ComponentBuilders.h"
+#include "game/ui/FoldingMenu.h"
+#include "game/ui/GroupNode.h"
+#include "game/ui/Letters.h"
+#include "game/ui/NodeDescriptions.h"
+#include "game/ui/StageUtils.h"
+
+ComponnetsNode* ComponnetsNode::create()
+{
+    auto* node = new ComponnetsNode();
+    if (!node->init()) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+ComponnetsNode* ComponnetsNode::create(const pe::Value& dictionary)
+{
+    ComponnetsNode* node = create();
+    if (node && dictionary.isDictionary())
+        node->setupWithDict(dictionary);
+    return node;
+}
+
+void ComponnetsNode::setupWithDict(const pe::Value& dictionary)
+{
+    const pe::Vec2 size = StageUtils::vec2FromString(dictionary["Size"].asText());
+    setContentSize(size.x == 0.0f && size.y == 0.0f ? pe::Director::getInstance()->getVisibleSize()
+                                                    : pe::Size(size.x, size.y));
+    pe::Node* background = StageUtils::createNodeFromDict(dictionary, nullptr);
+    if (background)
+        addChild(background, background->getLocalZOrder());
+    const pe::Value& components = dictionary["Components"];
+    if (components.isArray())
+        setupArray(components, background ? background : this);
+    StageUtils::setNodeFromDict(this, dictionary, nullptr);
+}
+
+void ComponnetsNode::setupArray(const pe::Value& array, pe::Node* parent)
+{
+    for (const pe::Value& element : array.asArray()) {
+        if (element.isDictionary())
+            setupComponent(element, parent);
+        else if (element.isArray())
+            setupArray(element, parent);
+    }
+}
+
+void ComponnetsNode::setupComponent(const pe::Value& dictionary, pe::Node* parent)
+{
+    const std::string& type = dictionary["Type"].asText();
+    pe::Node* node = nullptr;
+    if (type == "GroupNode")
+        node = GroupNode::create(dictionary);
+    else if (type == "Letters")
+        node = Letters::create(dictionary, parent);
+    else if (type == "FoldingMenu")
+        node = StageUtils::createFoldingMenu(dictionary, parent);
+    else if (type == "Button")
+        node = StageUtils::createButtonFromDict(dictionary, parent);
+    else if (type == "Label")
+        node = StageUtils::createLabelFromDict(dictionary, parent);
+    else if (type == "GradientColor")
+        node = StageUtils::createGradientFromDict(dictionary);
+    else
+        node = StageUtils::createNodeFromDict(dictionary, parent);
+    if (!node) {
+        pe::log("Error: component \"%s\" of type \"%s\" builds nothing; skipped", dictionary["Name"].asText().c_str(),
+                type.c_str());
+        return;
+    }
+    parent->addChild(node, kComponentZOrder);
+    const pe::Value& components = dictionary["Components"];
+    if (components.isArray())
+        setupArray(components, node);
+}

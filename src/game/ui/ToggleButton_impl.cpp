@@ -1,0 +1,110 @@
+#include "game/ui/ToggleButton_impl.h"
+
+#include "engine/nodes/Label.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/LabelFactory.h"
+
+ToggleButton_impl* ToggleButton_impl::create()
+{
+    auto* toggle = new ToggleButton_impl();
+    if (!toggle->init()) {
+        toggle->release();
+        return nullptr;
+    }
+    toggle->autorelease();
+    return toggle;
+}
+
+bool ToggleButton_impl::init()
+{
+    if (!ToggleButton::init())
+        return false;
+    m_titleAttribute.setButtonLabelProfile(StageUtils::LabelAttribute::kMessageFontSize, pe::Color4B(255, 255, 255, 255),
+                                           StageUtils::LabelAttribute::kMessageStorkeWidth, pe::Color4B(0, 0, 0, 255));
+    return true;
+}
+
+void ToggleButton_impl::setTitle(const std::string& title)
+{
+    ToggleButton::setTitle(title);
+    if (auto* label = dynamic_cast<pe::Label*>(getChildByTag(kTitleTag))) {
+        label->setString(title);
+        return;
+    }
+    if (title.empty())
+        return;
+    pe::Label* label = StageUtils::createLabel(title, m_titleAttribute, VisibleRect());
+    if (!label)
+        return;
+    const pe::Size size = getContentSize();
+    const pe::Vec2 anchorPos = m_titleAttribute.getAnchorPos();
+    const pe::Vec2 offset = m_titleAttribute.getOffset();
+    label->setPosition(anchorPos.x * size.width + offset.x, anchorPos.y * size.height + offset.y);
+    label->setAnchorPoint(m_titleAttribute.getAnchor());
+    addChild(label, kTitleZOrder, kTitleTag);
+}
+
+void ToggleButton_impl::setSelectedIndex(int index)
+{
+    if (m_items.empty())
+        return;
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        index = 0;
+    if (index == m_shownIndex)
+        return;
+    if (m_selectedIndex >= 0 && m_selectedIndex < static_cast<int>(m_items.size())) {
+        ButtonControl* current = m_items[m_selectedIndex].get();
+        if (current->isVisible()) {
+            unselected();
+            current->setVisible(false);
+        }
+    }
+    m_selectedIndex = index;
+    ButtonControl* next = m_items[index].get();
+    if (!next->isVisible()) {
+        selected();
+        next->setVisible(true);
+    }
+    m_shownIndex = index;
+}
+
+void ToggleButton_impl::setEnabled(bool enabled)
+{
+    if (m_selectedIndex >= 0 && m_selectedIndex < static_cast<int>(m_items.size()))
+        m_items[m_selectedIndex]->setDisabled(!enabled);
+}
+
+void ToggleButton_impl::addItems(const std::vector<ButtonControl*>& items)
+{
+    if (items.empty())
+        return;
+    if (m_items.empty())
+        for (ButtonControl* item : items)
+            if (item) {
+                setContentSize(item->getContentSize());
+                break;
+            }
+    const pe::Vec2 middle(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
+    for (ButtonControl* item : items) {
+        if (!item)
+            continue;
+        const int k = static_cast<int>(m_items.size());
+        // The item reaches its toggle button as its parent, so the item does
+        // not hold the toggle button that holds it.
+        item->setCallback([](pe::Node* sender) {
+            if (auto* toggle = dynamic_cast<ToggleButton_impl*>(sender->getParent()))
+                toggle->itemTapped();
+        });
+        item->setAnchorPoint(pe::Vec2(0.5f, 0.5f));
+        item->setPosition(middle);
+        addChild(item, k < kItemTopZOrder ? kItemTopZOrder - k : 0, kItemTagBase + k);
+        m_items.emplace_back(item);
+    }
+}
+
+void ToggleButton_impl::itemTapped()
+{
+    if (isVisible())
+        setSelectedIndex(m_selectedIndex + 1);
+    callBack();
+}
