@@ -1,11 +1,16 @@
 #include "AssetsTool.h"
 
+#include "AudioFileWriter.h"
 #include "PlistMerger.h"
+#include "SoundScore.h"
 #include "SpriteSheetBuilder.h"
+#include "Synthesizer.h"
 
 #include "engine/io/PlistWriter.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace assets {
@@ -14,7 +19,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: pelmora-assets merge OUT.plist FRAGMENT.plist...\n"
-    "       pelmora-assets sheet NAME OUT_ROOT CACHE_DIR WHITE_FRAME SOURCE.svg...\n";
+    "       pelmora-assets sheet NAME OUT_ROOT CACHE_DIR WHITE_FRAME SOURCE.svg...\n"
+    "       pelmora-assets sound OUT.wav SCORE.txt\n"
+    "       pelmora-assets music OUT.ogg SCORE.txt\n";
 
 int usage(std::ostream& err)
 {
@@ -78,6 +85,39 @@ int sheet(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return 0;
 }
 
+// sound (WAV) or music (Ogg Vorbis) from a score.
+int synthesize(const std::vector<std::string>& args, bool music, std::ostream& err)
+{
+    if (args.size() != 3)
+        return usage(err);
+    const std::string& output = args[1];
+    const std::string& source = args[2];
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        err << "pelmora-assets: cannot read " << source << "\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    SoundScore score;
+    std::vector<std::string> errors;
+    if (!SoundScore::parse(text.str(), score, errors)) {
+        for (const std::string& e : errors)
+            err << "pelmora-assets: " << source << ": " << e << "\n";
+        return 1;
+    }
+    const std::vector<float> samples = Synthesizer::render(score);
+    if (!makeParentFolder(output, err))
+        return 1;
+    const bool written = music ? AudioFileWriter::writeOgg(output, samples, Synthesizer::kSampleRate)
+                               : AudioFileWriter::writeWav(output, samples, Synthesizer::kSampleRate);
+    if (!written) {
+        err << "pelmora-assets: cannot write " << output << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runAssetsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -88,6 +128,8 @@ int runAssetsTool(const std::vector<std::string>& args, std::ostream& out, std::
         return merge(args, err);
     if (args[0] == "sheet")
         return sheet(args, out, err);
+    if (args[0] == "sound" || args[0] == "music")
+        return synthesize(args, args[0] == "music", err);
     return usage(err);
 }
 
