@@ -1,23 +1,13 @@
 #include "game/menus/MainMenu.h"
 
 #include "engine/scene/Scene.h"
-
-MainMenu* MainMenu::create()
-{
-    auto* menu = new MainMenu();
-    if (!menu->init()) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
-}
+#include "game/menus/MainMenu_Impl.h"
 
 pe::Scene* MainMenu::createScene(bool isFromSplash)
 {
-    pe::Scene* scene = pe::Scene::create();
-    MainMenu* menu = create();
-    if (!scene || !menu)
+    MainMenu_Impl* menu = MainMenu_Impl::create();
+    pe::Scene* scene = menu ? pe::Scene::create() : nullptr;
+    if (!scene)
         return nullptr;
     menu->setIsFromSplash(isFromSplash);
     scene->setName("MainMenu");

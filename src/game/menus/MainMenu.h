@@ -1,25 +1,26 @@
 #pragma once
 
-#include "engine/nodes/Layer.h"
+#include "game/ui/KeyboardLayer.h"
 
 namespace pe {
 class Scene;
 }
 
-// The main menu's layer. It holds nothing yet: the menu's content is built
-// from the theme by the main menu proper, which takes this class's place.
-class MainMenu : public pe::Layer {
+// The scene the player sees after the splash and comes back to from the
+// game, the pack menu and the theme select. Its layout is the theme's
+// "MainMenu" component tree; the instance is a MainMenu_Impl.
+class MainMenu : public KeyboardLayer {
 public:
-    // A new scene holding one new MainMenu, its from-splash flag set.
+    // A new scene (named "MainMenu") holding one new MainMenu_Impl whose
+    // from-splash flag is set before it is shown; null when it cannot be made.
     static pe::Scene* createScene(bool isFromSplash);
-    static MainMenu* create();
 
+    // True right after the splash: the entrance takes its slower timings.
     virtual bool getIsFromSplash() const { return m_isFromSplash; }
     virtual void setIsFromSplash(bool isFromSplash) { m_isFromSplash = isFromSplash; }
 
 protected:
     MainMenu() = default;
 
-private:
     bool m_isFromSplash = false;
 };

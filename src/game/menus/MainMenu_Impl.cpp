@@ -1,0 +1,420 @@
+#include "game/menus/MainMenu_Impl.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/TransitionFlipX.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/ApplicationManager.h"
+#include "game/control/GameController.h"
+#include "game/menus/FindNode.h"
+#include "game/menus/LanguageDialog.h"
+#include "game/menus/LevelSelectDialog.h"
+#include "game/menus/NarratorDialog.h"
+#include "game/menus/PlayScene.h"
+#include "game/menus/PuzzleItem.h"
+#include "game/menus/SoundSwitch.h"
+#include "game/menus/ThemeSelect.h"
+#include "game/menus/TutorialDialog.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/FacebookManager.h"
+#include "game/services/LocalizeManager.h"
+#include "game/services/OfflineSocialPlugin.h"
+#include "game/services/ServicePlugins.h"
+#include "game/services/SocialPlugin.h"
+#include "game/services/ThemeManager.h"
+#include "game/ui/Asking.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/ComponnetsNode.h"
+#include "game/ui/FoldingMenu.h"
+#include "game/ui/GroupNode.h"
+#include "game/ui/ModalLayer.h"
+#include "game/ui/StageUtils.h"
+#include "game/ui/VisibleRect.h"
+
+#include <vector>
+
+namespace {
+
+// The idle pulse of the play button and the press of the language button.
+constexpr float kPulseStep = 0.2f;
+constexpr float kPressStep = 0.1f;
+constexpr float kPressFadeOut = 0.15f;
+constexpr float kPressFadeIn = 0.075f;
+constexpr std::uint8_t kPressOpacity = 143;
+// The option button turns by this much (degrees) as it opens, in kOptionTurnTime seconds.
+constexpr float kOptionTurn = 45.0f;
+constexpr float kOptionTurnTime = 0.3f;
+// The title group shrinks on screens at least this wide (points).
+constexpr float kTitleScaleWidth = 320.0f;
+constexpr float kTitleScale = 0.8f;
+// The language button's pressed picture.
+const pe::Color3B kPressedTint{127, 127, 127};
+// Parts of the title that keep still during the entrance.
+constexpr const char* kStillTitlePart = "The";
+constexpr const char* kCopyrightKey = "MENU_COPYRIGHT";
+
+std::string localized(const std::string& key)
+{
+    return LocalizeManager::getInstance()->getLocalizedString(key, key);
+}
+
+pe::ActionInterval* pressScaling(float step)
+{
+    return pe::Sequence::create({pe::ScaleTo::create(step, 0.95f, 0.97f), pe::ScaleTo::create(step, 1.05f, 1.03f),
+                                 pe::ScaleTo::create(step, 1.0f, 1.0f)});
+}
+
+} // namespace
+
+MainMenu_Impl* MainMenu_Impl::create()
+{
+    auto* menu = new MainMenu_Impl();
+    if (!menu->init()) {
+        menu->release();
+        return nullptr;
+    }
+    menu->autorelease();
+    return menu;
+}
+
+bool MainMenu_Impl::init()
+{
+    if (!MainMenu::init())
+        return false;
+    wipeOut(true);
+    return true;
+}
+
+void MainMenu_Impl::wipeOut(bool entrance)
+{
+    // A rebuilt menu replaces the old one rather than stacking over it.
+    if (m_menuNode) {
+        m_menuNode->removeFromParent();
+        m_menuNode = nullptr;
+    }
+    ComponnetsNode* menuNode = ComponnetsNode::create(ThemeManager::getInstance()->getDict("", "MainMenu"));
+    if (!menuNode)
+        return;
+    addChild(menuNode, 0, kMenuNodeTag);
+    m_menuNode = menuNode;
+    setupLabels(menuNode);
+    setupButtons(menuNode, entrance);
+}
+
+void MainMenu_Impl::setupLabels(pe::Node* menuNode)
+{
+    if (auto* copyright = MenuNodes::findNamed<pe::Label>(menuNode, "COPYRIGHT")) {
+        copyright->setString(localized(kCopyrightKey));
+        copyright->setVisible(false);
+    }
+    if (auto* build = MenuNodes::findNamed<pe::Label>(menuNode, "BUILDNO")) {
+        build->setString(ApplicationManager::getInstance()->getVersionInfoText());
+        build->setVisible(false);
+    }
+    if (auto* title = MenuNodes::findNamed<GroupNode>(menuNode, "PmaTitle")) {
+        title->setTag(kTitleTag);
+        if (VisibleRect::screen().width >= kTitleScaleWidth)
+            title->setScale(kTitleScale);
+    }
+}
+
+void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
+{
+    std::vector<pe::Node*> controls;
+    if (auto* playButton = MenuNodes::findNamed<ButtonControl>(menuNode, "PlayButton")) {
+        playButton->setCallback([this](pe::Node*) { play(); });
+        playButton->setIdleAction(pressScaling(kPulseStep));
+        playButton->setTag(kPlayButtonTag);
+        controls.push_back(playButton);
+    }
+    if (auto* levelButton = MenuNodes::findNamed<ButtonControl>(menuNode, "LevelButton")) {
+        levelButton->setCallback([this](pe::Node*) { levels(); });
+        levelButton->setTag(kLevelButtonTag);
+        controls.push_back(levelButton);
+    }
+    if (auto* options = MenuNodes::findNamed<FoldingMenu>(menuNode, "OptionButton")) {
+        const auto withSound = [](std::function<void()> action) {
+            return [action](pe::Node*) {
+                ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+                action();
+            };
+        };
+        if (ButtonControl* item = options->getMenuItemByName("ExitApp"))
+            item->setCallback(withSound([this] { askForExit(); }));
+        if (ButtonControl* item = options->getMenuItemByName("Tutorial"))
+            item->setCallback(withSound([this] { testTutorial(); }));
+        if (ButtonControl* item = options->getMenuItemByName("Theme"))
+            item->setCallback(withSound([this] { theme(); }));
+        if (ButtonControl* item = options->getMenuItemByName("Sound"))
+            item->setCallback(withSound([this] { toggleSound(); }));
+        options->setCallback([](pe::Node*) { ThemeManager::getInstance()->playSFX("BTN_TOUCH"); });
+        auto* turn = pe::RotateBy::create(kOptionTurnTime, kOptionTurn);
+        options->setUnFoldAction(turn);
+        options->setFoldingAction(turn->reverse());
+        options->setTag(kOptionMenuTag);
+        controls.push_back(options);
+        showSoundState();
+    }
+
+    // The language button: the current language's icon, and the same icon
+    // greyed while pressed.
+    LocalizeManager* localize = LocalizeManager::getInstance();
+    const std::string icon = localize->getLangInfo(localize->getCurrentLanguge()).iconFileName;
+    pe::Sprite* normal = pe::Sprite::createWithSpriteFrameName(icon);
+    pe::Sprite* selected = pe::Sprite::createWithSpriteFrameName(icon);
+    if (normal && selected) {
+        selected->setColor(kPressedTint);
+        ButtonControl* languageButton =
+            ButtonControl::create(normal, selected, std::string(), [this](pe::Node*) { language(); });
+        if (languageButton) {
+            languageButton->setActiveAction(pe::Spawn::create(
+                {pressScaling(kPressStep), pe::Sequence::create({pe::FadeTo::create(kPressFadeOut, kPressOpacity),
+                                                                 pe::FadeIn::create(kPressFadeIn)})}));
+            ThemeManager* theme = ThemeManager::getInstance();
+            const pe::Value place = theme->getDict("MainMenu", "LanguageButton");
+            const pe::Vec2 anchor = StageUtils::anchorFromString(place["Anchor"].asText());
+            const pe::Vec2 offset = StageUtils::vec2FromString(place["Offset"].asText());
+            const VisibleRect screen = VisibleRect::screen();
+            languageButton->setAnchorPoint(anchor);
+            languageButton->setPosition(screen.x + anchor.x * screen.width + offset.x,
+                                        screen.y + anchor.y * screen.height + offset.y);
+            menuNode->addChild(languageButton, 1, kLanguageButtonTag);
+            controls.push_back(languageButton);
+        }
+    }
+
+    if (auto* socialButton = MenuNodes::findNamed<ButtonControl>(menuNode, "FBButton")) {
+        socialButton->setCallback([this](pe::Node*) { social(); });
+        socialButton->setDisabled(ServicePlugins::social().isLoggedIn());
+        socialButton->setTag(kSocialButtonTag);
+        controls.push_back(socialButton);
+    }
+
+    if (entrance) {
+        for (pe::Node* control : controls)
+            control->setOpacity(0);
+    }
+}
+
+void MainMenu_Impl::beginning()
+{
+    MainMenu::beginning();
+    const VisibleRect screen = VisibleRect::screen();
+    auto* cover = pe::LayerColor::create({255, 255, 255, 255}, screen.width, screen.height);
+    cover->setPosition(screen.x, screen.y);
+    addChild(cover, kCoverZOrder);
+    cover->runAction(pe::Sequence::create(
+        {pe::FadeOut::create(getIsFromSplash() ? kCoverFadeFromSplash : kCoverFade),
+         pe::CallFunc::createWithNode([this](pe::Node* node) {
+             node->removeFromParent();
+             titleAnimate();
+         })}));
+    ServicePlugins::social().setListener(this);
+    AnalyticsManager::getInstance()->logScreen("Main Menu");
+}
+
+void MainMenu_Impl::endding()
+{
+    // The plugin must not call a menu that has left the stage.
+    if (ServicePlugins::social().getListener() == this)
+        ServicePlugins::social().setListener(nullptr);
+    MainMenu::endding();
+}
+
+void MainMenu_Impl::titleAnimate()
+{
+    pe::Node* title = MenuNodes::findNamed<GroupNode>(m_menuNode, "PmaTitle");
+    if (!title || title->getTag() != kTitleTag) {
+        menuAnimate();
+        return;
+    }
+    const float step = getIsFromSplash() ? kTitleStepFromSplash : kTitleStep;
+    const float spin = getIsFromSplash() ? kTitleSpinFromSplash : kTitleSpin;
+    int turning = 0;
+    for (pe::Node* part : title->getChildren()) {
+        if (part->getName() == kStillTitlePart)
+            continue;
+        part->runAction(pe::Sequence::create({pe::DelayTime::create(static_cast<float>(turning) * step),
+                                              pe::RotateBy::create(spin, pe::Vec3{0.0f, 360.0f, 0.0f})}));
+        ++turning;
+    }
+    title->runAction(pe::Sequence::create(
+        {pe::DelayTime::create(kMenuDelay), pe::CallFunc::create([this] { menuAnimate(); })}));
+}
+
+void MainMenu_Impl::menuAnimate()
+{
+    if (!m_menuNode)
+        return;
+    // The option menu fades in with the others so that it is seen whatever
+    // its theme description says about cascading opacity.
+    for (int tag : {kLanguageButtonTag, kLevelButtonTag, kSocialButtonTag, kPlayButtonTag, kOptionMenuTag}) {
+        if (pe::Node* control = m_menuNode->getChildByTag(tag)) {
+            control->setOpacity(0);
+            control->runAction(pe::FadeIn::create(kControlsFadeIn));
+        }
+    }
+}
+
+void MainMenu_Impl::play()
+{
+    ThemeManager::getInstance()->playSFX("TITLE_PLAY");
+    // Index 0 asks for the last played level.
+    GameController::getInstance()->setLevelIndex(0);
+    AnalyticsManager::getInstance()->logEvent("Puzzle", "Play", "Last Play", 0);
+    if (pe::Scene* game = PlayScene::create())
+        pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, game));
+}
+
+void MainMenu_Impl::levels()
+{
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    AnalyticsManager::getInstance()->logEvent("Button", "Callback", "Levels", 0);
+    DialogBox::LevelSelectDialog(kLevelSelectTag, this, this, getLevelItems());
+}
+
+void MainMenu_Impl::askForExit()
+{
+    DialogBox::Asking(
+        kExitQuestionTag, this, this,
+        [](pe::Node* sender) {
+            auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(sender);
+            if (dialog && dialog->getSelectedItemIndex() == 0)
+                ApplicationManager::getInstance()->exit();
+        },
+        "Exit Game ?", localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, {255, 0, 0, 255}, {0, 0, 0, 255});
+}
+
+void MainMenu_Impl::testTutorial()
+{
+    // The tutorial's title and pages come from the theme, so that the
+    // pictures follow the look and the texts the language.
+    ThemeManager* theme = ThemeManager::getInstance();
+    const pe::Value tutorial = theme->getDict("", "Tutorial");
+    std::vector<TutorialPage> pages;
+    for (const pe::Value& page : tutorial["Pages"].asArray()) {
+        if (page.isDictionary())
+            pages.push_back({localized(page["Text"].asText()), page["Picture"].asText()});
+    }
+    DialogBox::TutorialDialog(kTutorialTag, this, this, localized(tutorial["Title"].asText()), pages);
+}
+
+void MainMenu_Impl::theme()
+{
+    pe::Scene* scene = pe::Scene::create();
+    ThemeSelect* select = ThemeSelect::create();
+    if (!scene || !select)
+        return;
+    scene->setName("ThemeSelect");
+    scene->addChild(select);
+    pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, scene));
+}
+
+void MainMenu_Impl::language()
+{
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    AnalyticsManager::getInstance()->logEvent("Button", "Callback", "Language", 0);
+    languageDlg();
+}
+
+void MainMenu_Impl::languageDlg()
+{
+    m_langAtDialogOpen = LocalizeManager::getInstance()->getCurrentLanguge();
+    DialogBox::LanguageDialog(kLanguageDialogTag, this, this, {0.5f, 1.0f}, {0.0f, -50.0f});
+}
+
+void MainMenu_Impl::social()
+{
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    SocialPlugin& plugin = ServicePlugins::social();
+    if (!plugin.isLoggedIn())
+        plugin.login();
+}
+
+void MainMenu_Impl::toggleSound()
+{
+    SoundSwitch::setOn(!SoundSwitch::isOn());
+    showSoundState();
+}
+
+void MainMenu_Impl::showSoundState()
+{
+    auto* options = dynamic_cast<FoldingMenu*>(m_menuNode ? m_menuNode->getChildByTag(kOptionMenuTag) : nullptr);
+    ButtonControl* item = options ? options->getMenuItemByName("Sound") : nullptr;
+    if (!item)
+        return;
+    const std::string frame =
+        ThemeManager::getInstance()->getString("MainMenu:SoundButton", SoundSwitch::isOn() ? "On" : "Off");
+    pe::Node* normal = item->getNormalNode();
+    // Bubble and flat faces hold the picture as their first sprite.
+    for (pe::Node* face : {normal, item->getSelectedNode(), item->getDisabledNode()}) {
+        if (!face)
+            continue;
+        auto* picture = dynamic_cast<pe::Sprite*>(face);
+        for (std::size_t i = 0; !picture && i < face->getChildrenCount(); ++i)
+            picture = dynamic_cast<pe::Sprite*>(face->getChildren()[i]);
+        if (picture)
+            picture->setSpriteFrame(frame);
+    }
+}
+
+void MainMenu_Impl::updateLocalize()
+{
+    if (LocalizeManager::getInstance()->getCurrentLanguge() == m_langAtDialogOpen)
+        return;
+    const VisibleRect screen = VisibleRect::screen();
+    auto* white = pe::LayerColor::create({255, 255, 255, 255}, screen.width, screen.height);
+    white->setPosition(screen.x, screen.y);
+    white->setOpacity(0);
+    addChild(white, kRefreshZOrder);
+    white->runAction(pe::Sequence::create({pe::FadeIn::create(kRefreshFade), pe::CallFunc::create([this] {
+                                               wipeOut(false);
+                                           }),
+                                           pe::FadeOut::create(kRefreshFade),
+                                           pe::CallFunc::createWithNode([](pe::Node* node) {
+                                               node->removeFromParent();
+                                           })}));
+}
+
+void MainMenu_Impl::onKeyBackClicked()
+{
+    askForExit();
+}
+
+void MainMenu_Impl::onModalEntering(ModalLayer*)
+{
+    if (pe::Node* playButton = m_menuNode ? m_menuNode->getChildByTag(kPlayButtonTag) : nullptr)
+        playButton->pause();
+}
+
+void MainMenu_Impl::onModalDidClosed(ModalLayer* sender)
+{
+    if (pe::Node* playButton = m_menuNode ? m_menuNode->getChildByTag(kPlayButtonTag) : nullptr)
+        playButton->resume();
+    if (sender && sender->getTag() == kLanguageDialogTag)
+        updateLocalize();
+}
+
+void MainMenu_Impl::onLogin(bool success, const std::string& message)
+{
+    FacebookManager::getInstance()->GetMyInfo();
+    if (auto* socialButton = dynamic_cast<ButtonControl*>(m_menuNode ? m_menuNode->getChildByTag(kSocialButtonTag)
+                                                                     : nullptr))
+        socialButton->setDisabled(success);
+    // The stand-in plugin of a build without a social network: say so
+    // rather than doing nothing.
+    if (!success && message == OfflineSocialPlugin::kUnavailableMessage)
+        DialogBox::MessageDialog(kSocialDialogTag, this, this, localized("SOCIAL_UNAVAILABLE_TITLE"),
+                                 localized("SOCIAL_UNAVAILABLE_MSG"));
+}

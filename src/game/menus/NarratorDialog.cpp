@@ -1,0 +1,134 @@
+#include "game/menus/NarratorDialog.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/Sequence.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "game/ui/LabelFactory.h"
+
+#include <algorithm>
+
+namespace {
+
+const pe::Color4B kWhite{255, 255, 255, 255};
+const pe::Color4B kBlack{0, 0, 0, 255};
+const pe::Color4B kRed{255, 0, 0, 255};
+const pe::Size kMargin{10.0f, 24.0f};
+constexpr float kTitleInset = 5.0f;   // points from the content's left edge
+constexpr float kPictureGap = 12.0f;  // points between a picture and its text
+
+} // namespace
+
+namespace DialogBox {
+
+NarratorDialog* NarratorDialog::create()
+{
+    auto* dialog = new NarratorDialog();
+    if (!dialog->init()) {
+        dialog->release();
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
+}
+
+NarratorDialog* NarratorDialog::create(int tag, ModalLayerDelegate* delegate)
+{
+    NarratorDialog* dialog = create();
+    if (!dialog)
+        return nullptr;
+    if (tag != -1)
+        dialog->setTag(tag);
+    dialog->setDelegate(delegate);
+    return dialog;
+}
+
+void NarratorDialog::initDefault()
+{
+    BasicDialogBox::initDefault();
+    m_titleAttribute = StageUtils::LabelAttribute();
+    m_titleAttribute.setTitleProfile(20.0f, kWhite, 2.0f, kBlack);
+    m_titleAttribute.setTextColor(kRed);
+    m_messageAttribute = StageUtils::LabelAttribute();
+    m_messageAttribute.setMessageProfile(12.0f, kWhite, 1.0f, kBlack);
+}
+
+void NarratorDialog::setNarratorBox(const std::string& title, const std::vector<std::string>& pages,
+                                    const pe::Size& minimumSize, const std::vector<std::string>& pictures)
+{
+    pe::Node* content = pe::Node::create();
+    m_messageLabel = nullptr;
+    m_picture = nullptr;
+    m_pictures = pictures;
+    pe::Size size;
+    pe::Label* titleLabel = StageUtils::createLabel(title.empty() ? std::string(" ") : title, m_titleAttribute,
+                                                    pe::Size{});
+    if (titleLabel)
+        size = titleLabel->getContentSize();
+    if (!pages.empty()) {
+        m_pages = pages;
+        m_pageIndex = 0;
+        m_messageLabel = StageUtils::createLabel(pages.front(), m_messageAttribute, pe::Size{});
+        if (m_messageLabel) {
+            size.width = std::max(size.width, m_messageLabel->getContentSize().width);
+            size.height += m_messageLabel->getContentSize().height;
+        }
+    }
+    size = {std::max(size.width + kMargin.width, minimumSize.width),
+            std::max(size.height + kMargin.height, minimumSize.height)};
+    content->setContentSize(size);
+    const float titleHeight = titleLabel ? titleLabel->getContentSize().height : 0.0f;
+    if (titleLabel) {
+        titleLabel->setAnchorPoint({0.0f, 1.0f});
+        titleLabel->setPosition(kTitleInset, size.height);
+        content->addChild(titleLabel);
+    }
+    if (m_messageLabel) {
+        m_messageLabel->setAnchorPoint({0.5f, 0.5f});
+        m_messageLabel->setPosition(size.width * 0.5f, size.height * 0.5f - titleHeight);
+        content->addChild(m_messageLabel);
+    }
+    setDialogContent(content);
+    showPicture(0);
+}
+
+void NarratorDialog::showPicture(std::size_t page)
+{
+    if (m_picture) {
+        m_picture->removeFromParent();
+        m_picture = nullptr;
+    }
+    pe::Node* content = getDialogContent();
+    if (page >= m_pictures.size() || !content || !m_messageLabel)
+        return;
+    m_picture = pe::Sprite::createWithSpriteFrameName(m_pictures[page]);
+    if (!m_picture)
+        return;
+    // The picture sits above the text; the text keeps its place in the middle.
+    const pe::Vec2 text = m_messageLabel->getPosition();
+    m_picture->setAnchorPoint({0.5f, 0.0f});
+    m_picture->setPosition(text.x, text.y + m_messageLabel->getContentSize().height * 0.5f + kPictureGap);
+    content->addChild(m_picture);
+}
+
+void NarratorDialog::onTab()
+{
+    const std::size_t next = static_cast<std::size_t>(m_pageIndex) + 1;
+    if (!m_messageLabel || next >= m_pages.size()) {
+        BasicDialogBox::onTab();
+        return;
+    }
+    m_pageIndex = static_cast<int>(next);
+    pe::Label* label = m_messageLabel;
+    const std::string text = m_pages[next];
+    label->stopAllActions();
+    label->runAction(pe::Sequence::create({pe::FadeOut::create(kPageFade), pe::CallFunc::create([this, label, text, next] {
+                                               label->setString(text);
+                                               showPicture(next);
+                                           }),
+                                           pe::FadeIn::create(kPageFade)}));
+}
+
+} // namespace DialogBox

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "game/ui/BasicDialogBox.h"
+#include "game/ui/LabelAttribute.h"
+
+#include <string>
+#include <vector>
+
+namespace pe {
+class Label;
+class Sprite;
+} // namespace pe
+
+namespace DialogBox {
+
+// A dialog that shows a title in its top-left corner and one page of text in
+// its middle, optionally over a picture per page. With a tap-to-continue
+// line, a tap shows the next page and closes the dialog after the last one.
+class NarratorDialog : public BasicDialogBox {
+public:
+    static NarratorDialog* create();
+    // The tag is set unless it is -1.
+    static NarratorDialog* create(int tag, ModalLayerDelegate* delegate);
+
+    virtual StageUtils::LabelAttribute getTitleAttribute() const { return m_titleAttribute; }
+    virtual void setTitleAttribute(const StageUtils::LabelAttribute& attribute) { m_titleAttribute = attribute; }
+    virtual StageUtils::LabelAttribute getMessageAttribute() const { return m_messageAttribute; }
+    virtual void setMessageAttribute(const StageUtils::LabelAttribute& attribute) { m_messageAttribute = attribute; }
+
+    void initDefault() override;
+    // Builds the content: the title, the first page, at least minimumSize.
+    // pictures[i] (a sprite frame name) is shown above page i's text.
+    void setNarratorBox(const std::string& title, const std::vector<std::string>& pages, const pe::Size& minimumSize,
+                        const std::vector<std::string>& pictures = {});
+
+    // A tap: the next page while there is one, else the dialog closes.
+    void onTab() override;
+
+    int getPageIndex() const { return m_pageIndex; }
+    const std::vector<std::string>& getPages() const { return m_pages; }
+    pe::Label* getMessageLabel() const { return m_messageLabel; }
+
+    static constexpr float kPageFade = 0.15f; // seconds, out and again in
+
+private:
+    NarratorDialog() = default;
+
+    void showPicture(std::size_t page);
+
+    StageUtils::LabelAttribute m_titleAttribute;
+    StageUtils::LabelAttribute m_messageAttribute;
+    std::vector<std::string> m_pages;
+    int m_pageIndex = 0;
+    // Children of the content, or null.
+    pe::Label* m_messageLabel = nullptr;
+    pe::Sprite* m_picture = nullptr;
+    std::vector<std::string> m_pictures;
+};
+
+} // namespace DialogBox

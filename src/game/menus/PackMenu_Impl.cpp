@@ -1,0 +1,259 @@
+#include "game/menus/PackMenu_Impl.h"
+
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/TransitionFlipX.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/CustomDirector.h"
+#include "game/menus/Carousel.h"
+#include "game/menus/LevelSelectDialog.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/PackList.h"
+#include "game/menus/PuzzleItem.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/LocalizeManager.h"
+#include "game/services/ThemeManager.h"
+#include "game/ui/BasicDialogBox.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/ExtensionNode.h"
+#include "game/ui/LabelAttribute.h"
+#include "game/ui/LabelFactory.h"
+#include "game/ui/NodePlacement.h"
+#include "game/ui/VisibleRect.h"
+
+#include <cstdio>
+
+namespace {
+
+const pe::Color4B kWhite{255, 255, 255, 255};
+const pe::Color4B kBlack{0, 0, 0, 255};
+constexpr float kBackInset = 10.0f;       // points
+constexpr float kTitleDrop = 2.0f;        // points below the banner's top
+constexpr float kDetailsDrop = 27.0f;     // points below the title's top
+const pe::Vec2 kBackLabelPosition{0.0f, 7.0f};
+
+std::string localized(const std::string& key)
+{
+    return LocalizeManager::getInstance()->getLocalizedString(key, key);
+}
+
+StageUtils::LabelAttribute bannerAttribute(const std::string& font, float size, float stroke)
+{
+    StageUtils::LabelAttribute attribute;
+    attribute.setFontName(font);
+    attribute.setFontSize(size);
+    attribute.setTextColor(kWhite);
+    attribute.setStorkeWidth(stroke);
+    attribute.setStorkeColor(kBlack);
+    attribute.setHAlignment(pe::TextHAlignment::CENTER);
+    attribute.setAnchor({0.5f, 1.0f});
+    return attribute;
+}
+
+} // namespace
+
+PackMenu_Impl* PackMenu_Impl::create()
+{
+    auto* menu = new PackMenu_Impl();
+    if (!menu->init()) {
+        menu->release();
+        return nullptr;
+    }
+    menu->autorelease();
+    return menu;
+}
+
+bool PackMenu_Impl::init()
+{
+    if (!PackMenu::init())
+        return false;
+    initBg();
+    initMenu();
+    initPackInfo();
+    initCarousel();
+    return m_carousel != nullptr;
+}
+
+void PackMenu_Impl::initBg()
+{
+    const VisibleRect screen = VisibleRect::screen();
+    auto* black = pe::LayerColor::create({0, 0, 0, 255}, screen.width, screen.height);
+    black->setPosition(screen.x, screen.y);
+    addChild(black);
+    for (const pe::Vec2 anchor : {pe::Vec2{0.0f, 0.0f}, pe::Vec2{1.0f, 0.0f}}) {
+        if (pe::Sprite* cells = pe::Sprite::createWithSpriteFrameName("bg_puzzle_cell.png")) {
+            cells->setFlippedX(anchor.x > 0.5f);
+            StageUtils::setNode(cells, anchor, false, false, 0.0f, nullptr);
+            addChild(cells);
+        }
+    }
+    if (pe::Sprite* totem = pe::Sprite::createWithSpriteFrameName("totem.png")) {
+        StageUtils::setNode(totem, {0.5f, 0.0f}, false, false, 0.0f, nullptr);
+        addChild(totem);
+    }
+}
+
+void PackMenu_Impl::initMenu()
+{
+    pe::Sprite* normal = pe::Sprite::createWithSpriteFrameName("btn_option_back.png");
+    pe::Sprite* selected = pe::Sprite::createWithSpriteFrameName("btn_option_back_selected.png");
+    ButtonControl* back = normal && selected
+                              ? ButtonControl::create(normal, selected, std::string(),
+                                                      [this](pe::Node* sender) { onButtonDidPressed(sender); })
+                              : nullptr;
+    ExtensionNode* menu = ExtensionNode::create();
+    if (!back || !menu)
+        return;
+    back->setTag(kBackItemTag);
+    back->setAnchorPoint({0.0f, 0.0f});
+    back->setPosition(kBackInset, kBackInset);
+    StageUtils::LabelAttribute attribute = bannerAttribute(LocalizeManager::getInstance()->getMessageFont(), 12.0f, 1.0f);
+    pe::Label* label = StageUtils::createLabel(localized("BACK"), attribute, pe::Size{});
+    StageUtils::nodeAddLabel(back, label, kBackLabelPosition, {0.5f, 1.0f}, kBackLabelTag);
+    menu->addChild(back);
+    menu->setPosition(0.0f, VisibleRect::screen().y);
+    addChild(menu, 0, kBackMenuTag);
+}
+
+void PackMenu_Impl::initPackInfo()
+{
+    m_packs = PackList::read();
+    pe::Sprite* banner = pe::Sprite::createWithSpriteFrameName("coin_table.png");
+    if (!banner)
+        return;
+    banner->setFlippedY(true);
+    banner->setAnchorPoint({0.5f, 1.0f});
+    const VisibleRect screen = VisibleRect::screen();
+    m_bannerHome = {screen.getMidX(), screen.getMaxY()};
+    banner->setPosition(m_bannerHome.x, m_bannerHome.y + banner->getContentSize().height);
+    addChild(banner, 0, kBannerTag);
+}
+
+void PackMenu_Impl::initCarousel()
+{
+    // The carousel needs one item at least; without packs the scene is not made.
+    if (m_packs.empty())
+        return;
+    m_carousel = Carousel::create(createPackItems(), this);
+    if (!m_carousel)
+        return;
+    const VisibleRect screen = VisibleRect::screen();
+    m_carousel->setPosition(screen.getMidX(), screen.getMidY() + kCarouselLift);
+    addChild(m_carousel);
+}
+
+std::vector<pe::Node*> PackMenu_Impl::createPackItems()
+{
+    std::vector<pe::Node*> items;
+    for (const _Pack_Info_& pack : m_packs) {
+        if (pe::Node* item = createPackItem(pack))
+            items.push_back(item);
+    }
+    return items;
+}
+
+pe::Node* PackMenu_Impl::createPackItem(const _Pack_Info_& pack)
+{
+    return pe::Sprite::createWithSpriteFrameName(pack.unlocked ? "pyramid_unlock.png" : "pyramid_lock.png");
+}
+
+void PackMenu_Impl::beginning()
+{
+    PackMenu::beginning();
+    AnalyticsManager::getInstance()->logScreen("Pack Menu");
+}
+
+void PackMenu_Impl::carouselMoveBegan(Carousel*)
+{
+    if (pe::Node* banner = getChildByTag(kBannerTag)) {
+        banner->stopAllActions();
+        banner->runAction(pe::MoveTo::create(
+            kBannerSlide, {m_bannerHome.x, m_bannerHome.y + banner->getContentSize().height}));
+    }
+}
+
+void PackMenu_Impl::carouselIndexChanged(Carousel*, unsigned index)
+{
+    setPackInfo(index);
+}
+
+void PackMenu_Impl::carouselSelected(Carousel*, unsigned index)
+{
+    if (index >= m_packs.size() || !m_packs[index].unlocked)
+        return;
+    // An open pack: its levels, starting on the pack's first page.
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    DialogBox::LevelSelectDialog(kLevelSelectTag, this, this, getLevelItems(),
+                                 static_cast<int>(m_packs[index].firstLevel));
+}
+
+void PackMenu_Impl::setPackInfo(unsigned index)
+{
+    pe::Node* banner = getChildByTag(kBannerTag);
+    if (!banner || index >= m_packs.size())
+        return;
+    setPackBanerInfo(banner, m_packs[index]);
+    banner->stopAllActions();
+    banner->runAction(pe::MoveTo::create(kBannerSlide, m_bannerHome));
+}
+
+void PackMenu_Impl::setPackBanerInfo(pe::Node* banner, const _Pack_Info_& pack)
+{
+    banner->removeAllChildren();
+    LocalizeManager* localize = LocalizeManager::getInstance();
+    const pe::Size& size = banner->getContentSize();
+    pe::Label* title =
+        StageUtils::createLabel(localized(pack.name), bannerAttribute(localize->getTitleFont(), 20.0f, 2.0f), pe::Size{});
+    if (title) {
+        title->setPosition(size.width * 0.5f, size.height - kTitleDrop);
+        banner->addChild(title);
+    }
+    char details[256];
+    std::snprintf(details, sizeof details, "%s : %u-%u\n%s: %s", localized("LEVEL").c_str(), pack.firstLevel,
+                  pack.firstLevel + pack.levelCount - 1, localized("STATUS").c_str(),
+                  localized(pack.unlocked ? "UNLOCKED" : "LOCKED").c_str());
+    pe::Label* info =
+        StageUtils::createLabel(details, bannerAttribute(localize->getMessageFont(), 12.0f, 1.0f), pe::Size{});
+    if (info) {
+        info->setPosition(size.width * 0.5f, size.height - kTitleDrop - kDetailsDrop);
+        banner->addChild(info);
+    }
+}
+
+void PackMenu_Impl::onButtonDidPressed(pe::Node* sender)
+{
+    if (sender && sender->getTag() == kBackItemTag) {
+        ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+        onKeyBackClicked();
+    }
+}
+
+void PackMenu_Impl::onKeyBackClicked()
+{
+    if (m_backToMainMenu)
+        swithToMain();
+    else
+        CustomDirector::getInstance()->popSceneWithTransition(kTransitionTime);
+}
+
+void PackMenu_Impl::swithToMain()
+{
+    if (pe::Scene* menu = MainMenu::createScene(false))
+        pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, menu));
+}
+
+void PackMenu_Impl::onModalEntering(ModalLayer*)
+{
+    if (m_carousel)
+        m_carousel->pause();
+}
+
+void PackMenu_Impl::onModalDidClosed(ModalLayer*)
+{
+    if (m_carousel)
+        m_carousel->resume();
+}

@@ -1,0 +1,87 @@
+#include "game/menus/ThemeFrame.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/nodes/Sprite.h"
+#include "game/menus/ThemeSelect.h"
+#include "game/services/ThemeManager.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/ShapeNode.h"
+
+namespace {
+
+const pe::Size kCheckExtraSize{0.0f, 4.0f};
+constexpr float kCheckLift = 20.0f; // points above the outer square's bottom
+const pe::Color4B kWhite{255, 255, 255, 255};
+const pe::Color4B kGrey{127, 127, 127, 255};
+
+} // namespace
+
+ThemeFrame* ThemeFrame::create()
+{
+    auto* frame = new ThemeFrame();
+    if (!frame->init()) {
+        frame->release();
+        return nullptr;
+    }
+    frame->autorelease();
+    return frame;
+}
+
+ThemeFrame* ThemeFrame::create(const _THEME_INFO& info)
+{
+    ThemeFrame* frame = create();
+    if (frame)
+        frame->setThemeInfo(info);
+    return frame;
+}
+
+bool ThemeFrame::onInit()
+{
+    ShapeNode* outer = ShapeNode::create({kOuterSide, kOuterSide});
+    m_pictureArea = ShapeNode::create({kPictureSide, kPictureSide});
+    if (!outer || !m_pictureArea)
+        return false;
+    outer->fillColor(kWhite);
+    m_pictureArea->fillColor(kGrey);
+    const VisibleRect rect = outer->getNodeRect();
+    m_pictureArea->setAnchorPoint({0.5f, 0.5f});
+    m_pictureArea->setPosition(rect.getMidX(), rect.getMidY());
+    outer->addChild(m_pictureArea);
+
+    const std::vector<pe::Node*> faces = ButtonControl::createFlatNodes("checkmark.png", kCheckExtraSize);
+    if (faces.size() >= 2) {
+        if (ButtonControl* check = ButtonControl::create(faces[0], faces[1], std::string(), [this](pe::Node*) {
+                if (m_themeSelect)
+                    m_themeSelect->endThemeSelect(static_cast<int>(m_themeInfo.themeID));
+            })) {
+            check->setAnchorPoint({0.5f, 1.0f});
+            check->setPosition(rect.getMidX(), rect.y + kCheckLift);
+            outer->addChild(check);
+        }
+    }
+    addChild(outer);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize({kOuterSide, kOuterSide});
+    outer->setPosition(kOuterSide * 0.5f, kOuterSide * 0.5f);
+    setCascadeOpacityEnabled(true);
+    return true;
+}
+
+void ThemeFrame::setThemeInfo(const _THEME_INFO& info)
+{
+    m_themeInfo = info;
+    setName(info.name);
+    if (!m_pictureArea || info.screenshot.empty())
+        return;
+    std::string file = info.screenshot;
+    pe::FileUtils& files = pe::FileUtils::getInstance();
+    if (!files.isFileExist(file))
+        file = ThemeManager::getInstance()->getThemePath() + "/" + info.screenshot;
+    pe::Sprite* picture = pe::Sprite::create(file);
+    if (!picture || picture->getContentSize().width <= 0.0f)
+        return;
+    picture->setScale(kPictureSide / picture->getContentSize().width);
+    const VisibleRect rect = m_pictureArea->getNodeRect();
+    picture->setPosition(rect.getMidX(), rect.getMidY());
+    m_pictureArea->addChild(picture);
+}

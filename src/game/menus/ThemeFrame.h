@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/services/ThemeManager.h"
+#include "game/ui/ExtensionNode.h"
+
+class ShapeNode;
+class ThemeSelect;
+
+// One theme's preview in the theme select: a white square with the theme's
+// screenshot inside and a check button under it that applies the theme.
+class ThemeFrame : public ExtensionNode {
+public:
+    static ThemeFrame* create();
+    static ThemeFrame* create(const _THEME_INFO& info);
+
+    virtual _THEME_INFO getThemeInfo() const { return m_themeInfo; }
+    // The theme select told when the check button is pressed; not owned.
+    virtual ThemeSelect* getThemSelector() const { return m_themeSelect; }
+    virtual void setThemSelector(ThemeSelect* select) { m_themeSelect = select; }
+
+    bool onInit() override;
+    // Shows the theme's screenshot and takes its name.
+    void setThemeInfo(const _THEME_INFO& info);
+
+    static constexpr float kOuterSide = 240.0f;   // points
+    static constexpr float kPictureSide = 220.0f; // points
+
+private:
+    ThemeFrame() = default;
+
+    _THEME_INFO m_themeInfo;
+    ThemeSelect* m_themeSelect = nullptr;
+    // A child of the outer square.
+    ShapeNode* m_pictureArea = nullptr;
+};

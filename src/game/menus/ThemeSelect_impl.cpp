@@ -1,0 +1,176 @@
+#include "game/menus/ThemeSelect_impl.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/Sequence.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/TransitionCrossFade.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/ThemeFrame.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/ThemeManager_impl.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/ExtensionNode.h"
+#include "game/ui/VisibleRect.h"
+
+namespace {
+
+const pe::Color4B kBackground{127, 127, 127, 255};
+const pe::Size kArrowExtraSize{0.0f, 5.0f};
+constexpr float kArrowInset = 10.0f; // points from the screen's corners
+
+// Flips every sprite of a face (a flat face holds its pictures as children).
+void flipSprites(pe::Node* face)
+{
+    if (auto* sprite = dynamic_cast<pe::Sprite*>(face))
+        sprite->setFlippedX(true);
+    for (pe::Node* child : face->getChildren())
+        flipSprites(child);
+}
+
+} // namespace
+
+ThemeSelect_impl* ThemeSelect_impl::create()
+{
+    auto* select = new ThemeSelect_impl();
+    if (!select->init()) {
+        select->release();
+        return nullptr;
+    }
+    select->autorelease();
+    return select;
+}
+
+bool ThemeSelect_impl::init()
+{
+    if (!pe::LayerColor::init())
+        return false;
+    setColor({kBackground.r, kBackground.g, kBackground.b});
+    setOpacity(kBackground.a);
+    const VisibleRect screen = VisibleRect::screen();
+
+    ExtensionNode* arrows = ExtensionNode::create();
+    if (!arrows)
+        return false;
+    const std::vector<pe::Node*> leftFaces = ButtonControl::createFlatNodes("btn_back.png", kArrowExtraSize);
+    std::vector<pe::Node*> rightFaces = ButtonControl::createFlatNodes("btn_back.png", kArrowExtraSize);
+    if (leftFaces.size() >= 2 && rightFaces.size() >= 2) {
+        m_previousButton = ButtonControl::create(leftFaces[0], leftFaces[1], std::string(), [this](pe::Node*) {
+            previous();
+        });
+        for (pe::Node* face : rightFaces)
+            flipSprites(face);
+        m_nextButton = ButtonControl::create(rightFaces[0], rightFaces[1], std::string(), [this](pe::Node*) {
+            next();
+        });
+    }
+    if (m_previousButton && m_nextButton) {
+        m_previousButton->setAnchorPoint({0.0f, 0.0f});
+        m_previousButton->setPosition(screen.x + kArrowInset, screen.y + kArrowInset);
+        m_nextButton->setAnchorPoint({1.0f, 0.0f});
+        m_nextButton->setPosition(screen.getMaxX() - kArrowInset, screen.y + kArrowInset);
+        arrows->addChild(m_previousButton);
+        arrows->addChild(m_nextButton);
+    }
+    addChild(arrows, 0, kArrowMenuTag);
+
+    const std::vector<_THEME_INFO> themes = ThemeManager::getInstance()->getThemesInfo();
+    for (std::size_t i = 0; i < themes.size(); ++i) {
+        ThemeFrame* frame = ThemeFrame::create(themes[i]);
+        if (!frame)
+            continue;
+        frame->setPosition(screen.getMidX(), screen.getMidY());
+        frame->setThemSelector(this);
+        addChild(frame, static_cast<int>(themes.size() - i), static_cast<int>(themes[i].themeID));
+    }
+    m_themes = themes;
+    return true;
+}
+
+void ThemeSelect_impl::onEnter()
+{
+    ThemeSelect::onEnter();
+    m_themeAtEntering =
+        pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey, 0);
+    m_index = m_themes.size();
+    for (std::size_t i = 0; i < m_themes.size(); ++i) {
+        if (static_cast<int>(m_themes[i].themeID) == m_themeAtEntering) {
+            m_index = i;
+            break;
+        }
+    }
+    AnalyticsManager::getInstance()->logScreen("Theme Select");
+    showTheme();
+}
+
+void ThemeSelect_impl::enableArrows(bool enabled)
+{
+    for (ButtonControl* arrow : {m_previousButton, m_nextButton}) {
+        if (arrow)
+            arrow->setDisabled(!enabled);
+    }
+}
+
+void ThemeSelect_impl::showTheme()
+{
+    enableArrows(false);
+    std::size_t shown = 0;
+    for (const _THEME_INFO& info : m_themes) {
+        auto* frame = dynamic_cast<ThemeFrame*>(getChildByTag(static_cast<int>(info.themeID)));
+        if (!frame)
+            continue;
+        frame->stopAllActions();
+        if (shown == m_index) {
+            frame->setVisible(true);
+            frame->runAction(pe::Sequence::create(
+                {pe::FadeIn::create(kFadeTime), pe::CallFunc::create([this] { enableArrows(true); })}));
+        } else {
+            frame->runAction(pe::Sequence::create({pe::FadeOut::create(kFadeTime),
+                                                   pe::CallFunc::createWithNode([this](pe::Node* node) {
+                                                       node->setVisible(false);
+                                                       enableArrows(true);
+                                                   })}));
+        }
+        ++shown;
+    }
+}
+
+void ThemeSelect_impl::previous()
+{
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    m_index = (m_index == 0 ? m_themes.size() : m_index) - 1;
+    showTheme();
+}
+
+void ThemeSelect_impl::next()
+{
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    m_index = m_index + 1 >= m_themes.size() ? 0 : m_index + 1;
+    showTheme();
+}
+
+void ThemeSelect_impl::endThemeSelect(int themeID)
+{
+    if (m_applying)
+        return;
+    m_applying = true;
+    enableArrows(false);
+    ThemeManager* theme = ThemeManager::getInstance();
+    theme->playSFX("BTN_TOUCH");
+    if (themeID != m_themeAtEntering)
+        theme->setCurrentTheme(themeID);
+    const VisibleRect screen = VisibleRect::screen();
+    auto* white = pe::LayerColor::create({255, 255, 255, 255}, screen.width, screen.height);
+    white->setPosition(screen.x, screen.y);
+    white->setOpacity(0);
+    addChild(white, kWhiteZOrder);
+    white->runAction(pe::Sequence::create({pe::FadeIn::create(kWhiteFadeTime), pe::CallFunc::create([] {
+                                               if (pe::Scene* menu = MainMenu::createScene(true))
+                                                   pe::Director::getInstance()->replaceScene(
+                                                       pe::TransitionCrossFade::create(kTransitionTime, menu));
+                                           })}));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/menus/ThemeSelect.h"
+#include "game/services/ThemeManager.h"
+
+#include <vector>
+
+class ButtonControl;
+
+// The theme select's behaviour. Each theme's frame is a child tagged with
+// the theme's ID, next to the arrow menu's tag 0, so theme IDs start at 1.
+class ThemeSelect_impl : public ThemeSelect {
+public:
+    static ThemeSelect_impl* create();
+
+    bool init() override;
+    void onEnter() override;
+    void endThemeSelect(int themeID) override;
+
+    // Shows the frame at the current index and fades the others out.
+    void showTheme();
+    void previous();
+    void next();
+
+    // The position of the theme shown; the theme count when none is.
+    std::size_t getIndex() const { return m_index; }
+    int getThemeAtEntering() const { return m_themeAtEntering; }
+    ButtonControl* getPreviousButton() const { return m_previousButton; }
+    ButtonControl* getNextButton() const { return m_nextButton; }
+
+    static constexpr int kArrowMenuTag = 0;
+    static constexpr float kFadeTime = 0.3f;       // seconds
+    static constexpr float kWhiteFadeTime = 0.5f;  // seconds
+    static constexpr float kTransitionTime = 0.5f; // seconds
+    static constexpr int kWhiteZOrder = 10;
+
+private:
+    ThemeSelect_impl() = default;
+
+    void enableArrows(bool enabled);
+
+    std::vector<_THEME_INFO> m_themes;
+    int m_themeAtEntering = 0;
+    std::size_t m_index = 0;
+    // Children of the arrow menu.
+    ButtonControl* m_previousButton = nullptr;
+    ButtonControl* m_nextButton = nullptr;
+    // Set once a theme is being applied: the check button works once.
+    bool m_applying = false;
+};

@@ -1,0 +1,59 @@
+#include "game/menus/TutorialDialog.h"
+
+#include "game/menus/NarratorDialog.h"
+#include "game/services/LocalizeManager.h"
+#include "game/services/ThemeManager.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/ComponentBuilders.h"
+#include "game/ui/VisibleRect.h"
+
+namespace DialogBox {
+
+namespace {
+
+// The theme's tap-to-continue line, translated (the key shows when it is not).
+std::string continueText()
+{
+    const std::string key = ThemeManager::getInstance()->getString("DialogBox", "TabContinueText");
+    return LocalizeManager::getInstance()->getLocalizedString(key, key);
+}
+
+} // namespace
+
+NarratorDialog* TutorialDialog(int tag, ModalLayerDelegate* delegate, pe::Node* parent, const std::string& title,
+                               const std::vector<TutorialPage>& pages)
+{
+    NarratorDialog* dialog = NarratorDialog::create(tag, delegate);
+    if (!dialog)
+        return nullptr;
+    ThemeManager* theme = ThemeManager::getInstance();
+    if (ButtonControl* close = StageUtils::createButtonFromDict(theme->getDict("DialogBox", "NoButton")))
+        dialog->setCloseButton(close);
+    std::vector<std::string> texts;
+    std::vector<std::string> pictures;
+    for (const TutorialPage& page : pages) {
+        texts.push_back(page.text);
+        pictures.push_back(page.picture);
+    }
+    const VisibleRect screen = VisibleRect::screen();
+    dialog->setNarratorBox(title, texts, {screen.width, screen.height}, pictures);
+    dialog->setTabContinue(continueText());
+    dialog->setDialogPositionWithAnchor({0.5f, 0.5f}, {0.0f, 0.0f});
+    dialog->doModal(parent);
+    return dialog;
+}
+
+NarratorDialog* MessageDialog(int tag, ModalLayerDelegate* delegate, pe::Node* parent, const std::string& title,
+                              const std::string& message)
+{
+    NarratorDialog* dialog = NarratorDialog::create(tag, delegate);
+    if (!dialog)
+        return nullptr;
+    dialog->setNarratorBox(title, {message}, {280.0f, 120.0f});
+    dialog->setTabContinue(continueText());
+    dialog->setDialogPositionWithAnchor({0.5f, 0.5f}, {0.0f, 0.0f});
+    dialog->doModal(parent);
+    return dialog;
+}
+
+} // namespace DialogBox
