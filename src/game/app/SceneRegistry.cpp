@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/menus/MainMenu.h"
+#include "game/menus/PackMenu.h"
+#include "game/menus/ThemeSelectScene.h"
 
 namespace {
 
@@ -11,12 +13,19 @@ pe::Scene* createMainMenu()
     return MainMenu::createScene(false);
 }
 
+pe::Scene* createPackMenu()
+{
+    return PackMenu::createScene(true);
+}
+
 } // namespace
 
 const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
 {
     static const std::vector<Entry> table = {
         {"menu", "the main menu", &createMainMenu},
+        {"packs", "the pack menu and its carousel", &createPackMenu},
+        {"themes", "the theme select", &ThemeSelectScene::create},
     };
     return table;
 }

@@ -156,7 +156,7 @@ pe::TableViewCell* LocaleNode::tableCellAtIndex(pe::TableView* table, std::size_
     cell->setTag(static_cast<int>(language.langID));
 
     if (language.langID == localize->getCurrentLanguge() && !m_checkmark.empty()
-        && pe::SpriteFrameCache::getInstance().getSpriteFrameByName(m_checkmark)) {
+        && pe::SpriteFrameCache::getInstance().hasSpriteFrame(m_checkmark)) {
         if (pe::Sprite* mark = pe::Sprite::createWithSpriteFrameName(m_checkmark)) {
             mark->setAnchorPoint({0.5f, 0.0f});
             mark->setPosition(m_cellSize.width * 0.5f, 0.0f);

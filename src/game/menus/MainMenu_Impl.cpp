@@ -24,7 +24,7 @@
 #include "game/menus/PlayScene.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/menus/SoundSwitch.h"
-#include "game/menus/ThemeSelect.h"
+#include "game/menus/ThemeSelectScene.h"
 #include "game/menus/TutorialDialog.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookManager.h"
@@ -312,13 +312,8 @@ void MainMenu_Impl::testTutorial()
 
 void MainMenu_Impl::theme()
 {
-    pe::Scene* scene = pe::Scene::create();
-    ThemeSelect* select = ThemeSelect::create();
-    if (!scene || !select)
-        return;
-    scene->setName("ThemeSelect");
-    scene->addChild(select);
-    pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, scene));
+    if (pe::Scene* scene = ThemeSelectScene::create())
+        pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, scene));
 }
 
 void MainMenu_Impl::language()

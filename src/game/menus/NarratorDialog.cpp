@@ -113,9 +113,23 @@ void NarratorDialog::showPicture(std::size_t page)
     content->addChild(m_picture);
 }
 
+void NarratorDialog::actived()
+{
+    BasicDialogBox::actived();
+    m_open = true;
+}
+
+void NarratorDialog::deactived()
+{
+    m_open = false;
+    BasicDialogBox::deactived();
+}
+
 void NarratorDialog::onTab()
 {
     const std::size_t next = static_cast<std::size_t>(m_pageIndex) + 1;
+    if (!m_open)
+        return;
     if (!m_messageLabel || next >= m_pages.size()) {
         BasicDialogBox::onTab();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ui/BasicDialogBox.h"
+#include "game/ui/ButtonControl.h"
 #include "game/ui/LabelAttribute.h"
 
 #include <string>
@@ -33,8 +34,11 @@ public:
     void setNarratorBox(const std::string& title, const std::vector<std::string>& pages, const pe::Size& minimumSize,
                         const std::vector<std::string>& pictures = {});
 
-    // A tap: the next page while there is one, else the dialog closes.
+    // A tap once the dialog has opened: the next page while there is one,
+    // else the dialog closes.
     void onTab() override;
+    void actived() override;
+    void deactived() override;
 
     int getPageIndex() const { return m_pageIndex; }
     const std::vector<std::string>& getPages() const { return m_pages; }
@@ -55,6 +59,8 @@ private:
     pe::Label* m_messageLabel = nullptr;
     pe::Sprite* m_picture = nullptr;
     std::vector<std::string> m_pictures;
+    // Between the end of the opening and the start of the closing.
+    bool m_open = false;
 };
 
 } // namespace DialogBox
