@@ -135,10 +135,23 @@ bool ModalLayer::isTopmost() const
     return !modalStack().empty() && modalStack().back() == this;
 }
 
+void ModalLayer::onKeyPressed(pe::KeyCode code)
+{
+    // Decided at the press: a release that closes the topmost layer must not
+    // reach the layer that becomes topmost while the same key is handled.
+    if (code == pe::KeyCode::Back)
+        m_backPressedOnTop = !m_isModal || isTopmost();
+    KeyboardLayer::onKeyPressed(code);
+}
+
 void ModalLayer::onKeyReleased(pe::KeyCode code)
 {
-    if (m_isModal && !isTopmost())
-        return;
+    if (code == pe::KeyCode::Back) {
+        const bool pressedOnTop = m_backPressedOnTop;
+        m_backPressedOnTop = false;
+        if (!pressedOnTop)
+            return;
+    }
     KeyboardLayer::onKeyReleased(code);
 }
 
