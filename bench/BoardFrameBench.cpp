@@ -4,7 +4,8 @@
 // Measured through the scene manager (actions, visit, draw list, software
 // rendering), still and during a flip and a cross-fade between two such
 // screens; and, as the baseline, the still frame's own triangles recorded
-// once and replayed raw through SDL_RenderGeometry on an identical renderer.
+// once and replayed raw through SDL_RenderGeometry on an identical renderer,
+// with the same calls the engine's backend makes for it.
 // The ratios are printed on the last lines:
 //   transition / still  (target <= 1.5)
 //   still / raw replay  (target <= 1.3)
@@ -152,8 +153,13 @@ public:
             m_backend->draw(list);
             m_backend->present();
             m_triangles = list.getTriangleCount();
+            m_batches = list.getBatches().size();
         });
         m_atlas = pe::Texture::createWithImage(atlasImage());
+        // As a sprite sheet's white frame would be (tile 5).
+        if (!m_atlas->adoptWhiteRegion(pe::Rect(64, 64, kTilePixels, kTilePixels))) {
+            std::fprintf(stderr, "BoardFrameBench: the atlas has no white tile\n");
+        }
         director->runWithScene(boardScene(m_atlas.get(), 0));
         director->mainLoop(kFrameTime);
     }
@@ -180,6 +186,7 @@ public:
     void report(benchmark::State& state) const
     {
         state.counters["triangles"] = static_cast<double>(m_triangles);
+        state.counters["batches"] = static_cast<double>(m_batches);
         state.counters["geometry_calls"] = static_cast<double>(m_backend->getLastDrawCalls());
     }
 
@@ -187,6 +194,7 @@ private:
     std::unique_ptr<pe::RenderBackend> m_backend;
     pe::RefPtr<pe::Texture> m_atlas;
     std::size_t m_triangles = 0;
+    std::size_t m_batches = 0;
 };
 
 void BM_BoardStill(benchmark::State& state)
@@ -244,12 +252,16 @@ void BM_BoardCrossFade(benchmark::State& state)
 BENCHMARK(BM_BoardCrossFade)->Unit(benchmark::kMillisecond);
 
 // The still frame's draw list, recorded once through the engine, replayed
-// with one SDL_RenderGeometry call per batch on a renderer of our own.
+// on a renderer of our own with the SDL_RenderGeometry calls the backend
+// makes for it: one per batch, except that plain-colour triangles drawn from
+// the atlas's white tile go untextured, in runs (what the backend does on
+// the software renderer).
 void BM_BoardRawReplay(benchmark::State& state)
 {
     std::vector<pe::DrawVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<pe::DrawBatch> batches;
+    pe::Rect white;
     {
         EngineFrame engine;
         if (!engine.ready()) {
@@ -260,6 +272,11 @@ void BM_BoardRawReplay(benchmark::State& state)
         vertices = list.getVertices();
         indices = list.getIndices();
         batches = list.getBatches();
+        for (const pe::DrawBatch& batch : batches) {
+            if (batch.texture && batch.texture->hasWhiteRegion()) {
+                white = batch.texture->getWhiteUvRect();
+            }
+        }
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
@@ -283,18 +300,44 @@ void BM_BoardRawReplay(benchmark::State& state)
                   {v.color.r, v.color.g, v.color.b, v.color.a},
                   {v.uv.x, v.uv.y}};
     }
+    struct Call {
+        bool textured;
+        int first;
+        int count;
+    };
+    std::vector<Call> calls;
+    const auto plain = [&](std::size_t at) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            const pe::Vec2 uv = vertices[indices[at + c]].uv;
+            if (uv.x < white.origin.x || uv.y < white.origin.y || uv.x > white.origin.x + white.size.width
+                || uv.y > white.origin.y + white.size.height) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const pe::DrawBatch& batch : batches) {
+        for (std::size_t at = batch.firstIndex; at < batch.firstIndex + batch.indexCount; at += 3) {
+            const bool textured = batch.texture && !(white.size.width > 0 && plain(at));
+            if (calls.empty() || calls.back().textured != textured || calls.back().first + calls.back().count != static_cast<int>(at)) {
+                calls.push_back({textured, static_cast<int>(at), 0});
+            }
+            calls.back().count += 3;
+        }
+    }
     std::vector<int> rawIndices(indices.begin(), indices.end());
     for (auto _ : state) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        for (const pe::DrawBatch& batch : batches) {
-            SDL_RenderGeometry(renderer, batch.texture ? texture : nullptr, raw.data(), static_cast<int>(raw.size()),
-                               rawIndices.data() + batch.firstIndex, static_cast<int>(batch.indexCount));
+        for (const Call& call : calls) {
+            SDL_RenderGeometry(renderer, call.textured ? texture : nullptr, raw.data(), static_cast<int>(raw.size()),
+                               rawIndices.data() + call.first, call.count);
         }
         SDL_RenderPresent(renderer);
     }
     state.counters["triangles"] = static_cast<double>(indices.size() / 3);
-    state.counters["geometry_calls"] = static_cast<double>(batches.size());
+    state.counters["batches"] = static_cast<double>(batches.size());
+    state.counters["geometry_calls"] = static_cast<double>(calls.size());
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(pixels);

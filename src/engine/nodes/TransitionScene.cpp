@@ -102,6 +102,8 @@ void TransitionScene::finish()
     m_finished = true;
     unscheduleUpdate();
     resetScenes();
+    m_inPicture.reset();
+    m_outPicture.reset();
     if (m_outScene) {
         m_outScene->setVisible(false);
     }
@@ -111,6 +113,8 @@ void TransitionScene::finish()
 void TransitionScene::onExit()
 {
     Scene::onExit();
+    m_inPicture.reset();
+    m_outPicture.reset();
     Director::getInstance()->getEventDispatcher().setEnabled(true);
     if (m_outScene && m_outScene->isRunning()) {
         m_outScene->onExit();
@@ -142,21 +146,60 @@ void TransitionScene::visit(DrawList& list, const Mat4& parentWorld, bool parent
         return;
     }
     Scene::visit(list, parentWorld, parentChanged);
-    auto drawScene = [&](Scene* scene, float opacity) {
-        if (!scene) {
-            return;
-        }
-        list.pushOpacity(opacity);
-        scene->visit(list, parentWorld, parentChanged);
-        list.popOpacity();
-    };
     if (m_inSceneOnTop) {
-        drawScene(m_outScene.get(), m_outOpacity);
-        drawScene(m_inScene.get(), m_inOpacity);
+        drawScene(list, m_outScene.get(), m_outPicture, m_outOpacity, parentWorld);
+        drawScene(list, m_inScene.get(), m_inPicture, m_inOpacity, parentWorld);
     } else {
-        drawScene(m_inScene.get(), m_inOpacity);
-        drawScene(m_outScene.get(), m_outOpacity);
+        drawScene(list, m_inScene.get(), m_inPicture, m_inOpacity, parentWorld);
+        drawScene(list, m_outScene.get(), m_outPicture, m_outOpacity, parentWorld);
     }
+}
+
+void TransitionScene::drawScene(DrawList& list, Scene* scene, RefPtr<Texture>& picture, float opacity,
+                                const Mat4& parentWorld)
+{
+    if (!scene || !scene->isVisible()) {
+        return;
+    }
+    const Director* director = Director::getInstance();
+    const int width = static_cast<int>(director->getFrameSize().width);
+    const int height = static_cast<int>(director->getFrameSize().height);
+    if (!picture || picture->getPixelsWide() != width || picture->getPixelsHigh() != height) {
+        picture = Texture::createRenderTarget(width, height);
+        if (!picture) {
+            return; // logged by the texture
+        }
+    }
+    if (!picture->hasDrawnContent()) {
+        takePicture(list, scene, picture.get());
+    }
+    // The picture covers the visible area, which the scene's own
+    // coordinates share with the frame; its rows run top to bottom.
+    const Rect area(director->getVisibleOrigin(), director->getVisibleSize());
+    list.pushOpacity(opacity);
+    list.addQuad(picture.get(), parentWorld * scene->getNodeToParentTransform(), area, UvRect{0.0f, 0.0f, 1.0f, 1.0f},
+                 Color4B(255, 255, 255, 255));
+    list.popOpacity();
+}
+
+void TransitionScene::takePicture(DrawList& list, Scene* scene, Texture* picture)
+{
+    // Without the transform the transition gives the scene just now: the
+    // picture is turned, moved and faded as a whole instead.
+    const Vec2 position = scene->getPosition();
+    const float scaleX = scene->getScaleX();
+    const float scaleY = scene->getScaleY();
+    const Vec3 rotation = scene->getRotation3D();
+    scene->setPosition(0.0f, 0.0f);
+    scene->setScale(1.0f);
+    scene->setRotation3D({});
+    list.beginTarget(picture, kPictureBackground);
+    scene->visit(list, Mat4::identity(), true);
+    list.endTarget();
+    scene->setPosition(position);
+    scene->setScaleX(scaleX);
+    scene->setScaleY(scaleY);
+    scene->setRotation3D(rotation);
 }
 
 } // namespace pe

@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,69 @@ void DrawList::clear()
     m_clips.clear();
     m_opacityStack.clear();
     m_opacity = 1.0f;
+    m_targetStack.clear();
+    m_target = nullptr;
+}
+
+int DrawList::depthSubdivisions(const Camera& camera, Vec3 a, Vec3 b)
+{
+    // Affine mapping puts the middle of the edge halfway along it on screen;
+    // perspective puts it at da / (da + db) of the way, da and db being the
+    // ends' distances from the eye: a gap of L |da - db| / (2 (da + db)) for
+    // an edge of screen length L, which shrinks with the square of the
+    // cells. The cells at the near end are the worst (longer on screen,
+    // nearer the eye), so the estimate takes the near distance for both ends
+    // and scales the length by how much nearer that end is.
+    const float da = camera.getEyeDistance() - a.z;
+    const float db = camera.getEyeDistance() - b.z;
+    if (da <= 0.0f || db <= 0.0f) {
+        return kMaxDepthSubdivisions;
+    }
+    const float nearest = std::min(da, db);
+    const float farthest = std::max(da, db);
+    const float length = (camera.project(a) - camera.project(b)).length() * (farthest / nearest);
+    const float gap = length * (farthest - nearest) / (4.0f * nearest);
+    const int cells = static_cast<int>(std::ceil(std::sqrt(gap / kMaxAffineError)));
+    return std::clamp(cells, 1, kMaxDepthSubdivisions);
+}
+
+void DrawList::beginTarget(Texture* target, Color4B clearColor)
+{
+    m_targetStack.push_back({m_target, m_opacity});
+    m_opacity = 1.0f;
+    m_target = target;
+    DrawBatch marker;
+    marker.firstIndex = static_cast<std::uint32_t>(m_indices.size());
+    marker.target = target;
+    marker.clearsTarget = true;
+    marker.clearColor = clearColor;
+    m_batches.push_back(marker);
+}
+
+void DrawList::endTarget()
+{
+    if (m_targetStack.empty()) {
+        log("DrawList: endTarget without a matching beginTarget");
+        return;
+    }
+    m_target = m_targetStack.back().previousTarget;
+    m_opacity = m_targetStack.back().previousOpacity;
+    m_targetStack.pop_back();
+}
+
+Texture* DrawList::whiteTextureFor(UvRect& uv) const
+{
+    if (m_batches.empty()) {
+        return nullptr;
+    }
+    const DrawBatch& last = m_batches.back();
+    if (last.target != m_target || !last.texture || !last.texture->hasWhiteRegion()) {
+        return nullptr;
+    }
+    const Rect& white = last.texture->getWhiteUvRect();
+    uv = UvRect{white.origin.x, white.origin.y, white.origin.x + white.size.width,
+                white.origin.y + white.size.height, false};
+    return last.texture;
 }
 
 Color4B DrawList::modulate(Color4B color) const
@@ -82,12 +146,16 @@ Color4B DrawList::modulate(Color4B color) const
 
 void DrawList::extendBatch(Texture* texture, std::size_t indexCount)
 {
-    if (!m_batches.empty() && m_batches.back().texture == texture) {
+    if (!m_batches.empty() && m_batches.back().texture == texture && m_batches.back().target == m_target) {
         m_batches.back().indexCount += static_cast<std::uint32_t>(indexCount);
         return;
     }
-    m_batches.push_back({texture, static_cast<std::uint32_t>(m_indices.size() - indexCount),
-                         static_cast<std::uint32_t>(indexCount)});
+    DrawBatch batch;
+    batch.texture = texture;
+    batch.firstIndex = static_cast<std::uint32_t>(m_indices.size() - indexCount);
+    batch.indexCount = static_cast<std::uint32_t>(indexCount);
+    batch.target = m_target;
+    m_batches.push_back(batch);
 }
 
 void DrawList::addTriangles(Texture* texture, const DrawVertex* vertices, std::size_t vertexCount,
@@ -156,52 +224,76 @@ void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& localRec
     addQuad(texture, world, localRect, uv, QuadColors{color, color, color, color});
 }
 
-void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& r, const UvRect& uv,
+void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& r, const UvRect& textureUv,
                        const QuadColors& colors)
 {
+    UvRect uv = textureUv;
+    if (!texture) {
+        texture = whiteTextureFor(uv);
+    }
     if (!world.hasDepth() && world.m[14] == 0.0f) {
         addFlatQuad(texture, world, r, uv, colors);
         return;
     }
-    const int cells = world.hasDepth() ? kDepthSubdivisions : 1;
-    const int side = cells + 1;
+    const float x0 = r.origin.x;
+    const float y0 = r.origin.y;
+    const float x1 = x0 + r.size.width;
+    const float y1 = y0 + r.size.height;
+    const Vec3 bl = world.transformPoint(Vec3{x0, y0, 0.0f});
+    const Vec3 br = world.transformPoint(Vec3{x1, y0, 0.0f});
+    const Vec3 tl = world.transformPoint(Vec3{x0, y1, 0.0f});
+    const Vec3 tr = world.transformPoint(Vec3{x1, y1, 0.0f});
+    // The quad is flat, so it is in front of the eye when its corners are.
+    for (const Vec3& corner : {bl, br, tl, tr}) {
+        if (!m_camera.isVisible(corner)) {
+            return; // the quad reaches behind the eye; nothing sensible to draw
+        }
+    }
+    // A square grid: each cell's edges and diagonals are the quad's divided
+    // by the cells per side, in length and in depth alike, so the worst of
+    // the quad's edges and diagonals decides for every cell.
+    int cells = 1;
+    if (world.hasDepth()) {
+        cells = std::max({depthSubdivisions(m_camera, bl, br), depthSubdivisions(m_camera, tl, tr),
+                          depthSubdivisions(m_camera, bl, tl), depthSubdivisions(m_camera, br, tr),
+                          depthSubdivisions(m_camera, bl, tr), depthSubdivisions(m_camera, br, tl)});
+    }
+    const int across = cells;
+    const int up = cells;
+    const int side = across + 1;
     m_gridVertices.clear();
-    for (int row = 0; row < side; ++row) {
-        const float t = static_cast<float>(row) / cells;
-        for (int col = 0; col < side; ++col) {
-            const float s = static_cast<float>(col) / cells;
-            const Vec3 p = world.transformPoint(
-                Vec3{r.origin.x + s * r.size.width, r.origin.y + t * r.size.height, 0.0f});
-            if (!m_camera.isVisible(p)) {
-                return; // the quad reaches behind the eye; nothing sensible to draw
-            }
+    for (int row = 0; row <= up; ++row) {
+        const float t = static_cast<float>(row) / up;
+        for (int col = 0; col <= across; ++col) {
+            const float s = static_cast<float>(col) / across;
+            const Vec3 p = world.transformPoint(Vec3{x0 + s * r.size.width, y0 + t * r.size.height, 0.0f});
             m_gridVertices.push_back({m_camera.project(p), modulate(bilinear(colors, s, t)), uvAt(uv, s, t)});
         }
     }
     if (!m_clips.empty()) {
-        for (int row = 0; row < cells; ++row) {
-            for (int col = 0; col < cells; ++col) {
+        for (int row = 0; row < up; ++row) {
+            for (int col = 0; col < across; ++col) {
                 const std::size_t i = static_cast<std::size_t>(row * side + col);
-                const DrawVertex bl = m_gridVertices[i];
-                const DrawVertex br = m_gridVertices[i + 1];
-                const DrawVertex tl = m_gridVertices[i + side];
-                const DrawVertex tr = m_gridVertices[i + side + 1];
-                addClippedTriangle(texture, bl, br, tr);
-                addClippedTriangle(texture, bl, tr, tl);
+                const DrawVertex cbl = m_gridVertices[i];
+                const DrawVertex cbr = m_gridVertices[i + 1];
+                const DrawVertex ctl = m_gridVertices[i + side];
+                const DrawVertex ctr = m_gridVertices[i + side + 1];
+                addClippedTriangle(texture, cbl, cbr, ctr);
+                addClippedTriangle(texture, cbl, ctr, ctl);
             }
         }
         return;
     }
     const auto base = static_cast<std::uint32_t>(m_vertices.size());
     m_vertices.insert(m_vertices.end(), m_gridVertices.begin(), m_gridVertices.end());
-    for (int row = 0; row < cells; ++row) {
-        for (int col = 0; col < cells; ++col) {
+    for (int row = 0; row < up; ++row) {
+        for (int col = 0; col < across; ++col) {
             const std::uint32_t i = base + static_cast<std::uint32_t>(row * side + col);
-            const auto up = static_cast<std::uint32_t>(side);
-            m_indices.insert(m_indices.end(), {i, i + 1, i + up + 1, i, i + up + 1, i + up});
+            const auto next = static_cast<std::uint32_t>(side);
+            m_indices.insert(m_indices.end(), {i, i + 1, i + next + 1, i, i + next + 1, i + next});
         }
     }
-    extendBatch(texture, static_cast<std::size_t>(cells * cells * 6));
+    extendBatch(texture, static_cast<std::size_t>(across * up * 6));
 }
 
 // The common case (no depth): an affine map, four corners, two triangles.

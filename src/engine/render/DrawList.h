@@ -37,22 +37,39 @@ struct QuadColors {
     Color4B topRight;
 };
 
-// A run of consecutive triangles that share one texture (null: untextured).
+// A run of consecutive triangles that share one texture (null: untextured)
+// and one destination (`target` null: the frame; otherwise a render-target
+// texture). A batch that `clearsTarget` first clears its target to
+// `clearColor`; it may hold no triangles at all.
 struct DrawBatch {
     Texture* texture = nullptr;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    Texture* target = nullptr;
+    bool clearsTarget = false;
+    Color4B clearColor;
 };
 
 // The triangles of one frame, already projected to design points, in drawing
 // order. Nodes add to it while the scene is visited; the render backend turns
 // each batch into one geometry call. clear() keeps every buffer's capacity, so
 // a warm list allocates nothing per frame.
+//
+// Plain-colour quads drawn right after quads of a texture that has a white
+// region (a sprite sheet's white frame) draw from that region instead of
+// from no texture, so a screen of mixed cells and sprites stays one batch.
 class DrawList {
 public:
-    // Grid cells per side when a quad with depth is split so that its
-    // texture keeps its perspective (affine mapping per small cell).
-    static constexpr int kDepthSubdivisions = 8;
+    // A quad with depth is cut into a grid of cells, each mapped affinely;
+    // cells per side follow its on-screen size and how much its depth
+    // changes across it, so that no point of the texture lands more than
+    // kMaxAffineError design points from where perspective puts it.
+    static constexpr float kMaxAffineError = 0.5f;
+    static constexpr int kMaxDepthSubdivisions = 24;
+    // Cells per side that an edge or diagonal from a to b (world points),
+    // seen through camera, needs: 1 for a flat or small one, up to
+    // kMaxDepthSubdivisions.
+    static int depthSubdivisions(const Camera& camera, Vec3 a, Vec3 b);
 
     void setCamera(const Camera& camera) { m_camera = camera; }
     const Camera& getCamera() const { return m_camera; }
@@ -86,6 +103,15 @@ public:
     void pushOpacity(float factor);
     void popOpacity();
 
+    // Until the matching endTarget, what is added draws into `target` (a
+    // render-target texture the size of the frame, drawn with the frame's
+    // view transform), which is first cleared to clearColor; opacity starts
+    // again from 1 inside. Clips in force still apply. Scene transitions draw
+    // each scene into a texture this way and then draw that texture.
+    void beginTarget(Texture* target, Color4B clearColor);
+    void endTarget();
+    Texture* getTarget() const { return m_target; }
+
     const std::vector<DrawVertex>& getVertices() const { return m_vertices; }
     const std::vector<std::uint32_t>& getIndices() const { return m_indices; }
     const std::vector<DrawBatch>& getBatches() const { return m_batches; }
@@ -103,6 +129,9 @@ private:
     void addClippedTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b,
                             const DrawVertex& c);
     void extendBatch(Texture* texture, std::size_t indexCount);
+    // The texture a plain-colour quad joins (with its white region's
+    // coordinates in uv), or null to stay untextured.
+    Texture* whiteTextureFor(UvRect& uv) const;
     Color4B modulate(Color4B color) const;
     bool insideClip(Vec2 p) const;
 
@@ -115,6 +144,12 @@ private:
     std::vector<ClipRange> m_clips;
     std::vector<float> m_opacityStack;
     float m_opacity = 1.0f;
+    struct TargetScope {
+        Texture* previousTarget = nullptr;
+        float previousOpacity = 1.0f;
+    };
+    std::vector<TargetScope> m_targetStack;
+    Texture* m_target = nullptr;
     // Scratch buffers reused by clipping and subdivision.
     std::vector<DrawVertex> m_polygonA;
     std::vector<DrawVertex> m_polygonB;

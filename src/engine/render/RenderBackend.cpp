@@ -68,6 +68,8 @@ std::unique_ptr<RenderBackend> RenderBackend::createHeadless(int width, int heig
 RenderBackend::RenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     : m_renderer(renderer), m_surface(surface)
 {
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     RendererGeneration::begin();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -127,7 +129,25 @@ void RenderBackend::draw(const DrawList& list)
     const auto* colors = reinterpret_cast<const SDL_Color*>(&vertices[0].color);
     const float* uvs = &vertices[0].uv.x;
     constexpr int kStride = static_cast<int>(sizeof(DrawVertex));
+    Texture* target = nullptr;
+    bool targetReady = true;
+    bool targetOpaque = false;
     for (const DrawBatch& batch : list.getBatches()) {
+        if (batch.target != target) {
+            finishTarget(target, targetReady, targetOpaque);
+            target = batch.target;
+            targetReady = beginTarget(target);
+            targetOpaque = false;
+        }
+        if (!targetReady) {
+            continue; // logged when the target could not be made
+        }
+        if (batch.clearsTarget) {
+            SDL_SetRenderDrawColor(m_renderer, batch.clearColor.r, batch.clearColor.g, batch.clearColor.b,
+                                   batch.clearColor.a);
+            SDL_RenderClear(m_renderer);
+            targetOpaque = batch.clearColor.a == 255;
+        }
         if (batch.indexCount == 0) {
             continue;
         }
@@ -137,15 +157,89 @@ void RenderBackend::draw(const DrawList& list)
             if (!texture) {
                 continue; // logged by the texture
             }
+            if (batch.texture->isRenderTarget()) {
+                // An opaque picture drawn at full opacity replaces what is
+                // below: no blending, which the software renderer copies
+                // several times faster.
+                const bool replace = batch.texture->isOpaque() && opaqueBatch(list, batch);
+                SDL_SetTextureBlendMode(texture, replace ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            }
         }
-        if (SDL_RenderGeometryRaw(m_renderer, texture, m_positions.data(), 2 * sizeof(float), colors, kStride,
-                                  uvs, kStride, static_cast<int>(vertices.size()), indices + batch.firstIndex,
-                                  static_cast<int>(batch.indexCount), sizeof(std::uint32_t))
-            != 0) {
-            pe::log("RenderBackend: geometry call failed: %s", SDL_GetError());
+        const auto geometry = [&](SDL_Texture* runTexture, std::uint32_t first, std::uint32_t count) {
+            if (SDL_RenderGeometryRaw(m_renderer, runTexture, m_positions.data(), 2 * sizeof(float), colors, kStride,
+                                      uvs, kStride, static_cast<int>(vertices.size()), indices + first,
+                                      static_cast<int>(count), sizeof(std::uint32_t))
+                != 0) {
+                pe::log("RenderBackend: geometry call failed: %s", SDL_GetError());
+            }
+            ++m_lastDrawCalls;
+        };
+        if (!m_software || !batch.texture || !batch.texture->hasWhiteRegion()) {
+            geometry(texture, batch.firstIndex, batch.indexCount);
+            continue;
         }
-        ++m_lastDrawCalls;
+        // The software renderer fills plain triangles faster than it
+        // samples them from a white texel, so the batch goes to it in runs:
+        // plain ones untextured, the others from the texture.
+        const Rect& white = batch.texture->getWhiteUvRect();
+        const auto isPlain = [&](std::uint32_t at) {
+            for (std::uint32_t corner = 0; corner < 3; ++corner) {
+                const Vec2 uv = vertices[indices[at + corner]].uv;
+                if (uv.x < white.origin.x || uv.y < white.origin.y || uv.x > white.origin.x + white.size.width
+                    || uv.y > white.origin.y + white.size.height) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const std::uint32_t end = batch.firstIndex + batch.indexCount;
+        std::uint32_t runStart = batch.firstIndex;
+        bool runPlain = isPlain(runStart);
+        for (std::uint32_t at = runStart + 3; at <= end; at += 3) {
+            const bool plain = at < end && isPlain(at);
+            if (at == end || plain != runPlain) {
+                geometry(runPlain ? nullptr : texture, runStart, at - runStart);
+                runStart = at;
+                runPlain = plain;
+            }
+        }
     }
+    finishTarget(target, targetReady, targetOpaque);
+}
+
+bool RenderBackend::opaqueBatch(const DrawList& list, const DrawBatch& batch)
+{
+    const std::vector<DrawVertex>& vertices = list.getVertices();
+    const std::uint32_t* indices = list.getIndices().data() + batch.firstIndex;
+    for (std::uint32_t i = 0; i < batch.indexCount; ++i) {
+        if (vertices[indices[i]].color.a != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RenderBackend::beginTarget(Texture* target)
+{
+    if (!target) {
+        return true;
+    }
+    SDL_Texture* device = target->isRenderTarget() ? target->resolve(m_renderer) : nullptr;
+    if (!device || SDL_SetRenderTarget(m_renderer, device) != 0) {
+        pe::log("RenderBackend: cannot draw into a %dx%d texture: %s", target->getPixelsWide(),
+                target->getPixelsHigh(), device ? SDL_GetError() : "it is no render target");
+        return false;
+    }
+    return true;
+}
+
+void RenderBackend::finishTarget(Texture* target, bool ready, bool opaque)
+{
+    if (!target || !ready) {
+        return;
+    }
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    target->markContentDrawn(opaque);
 }
 
 void RenderBackend::present()

@@ -15,9 +15,12 @@ struct SDL_Window;
 namespace pe {
 
 class DrawList;
+class Texture;
+struct DrawBatch;
 
 // Puts a frame's triangles on screen with SDL_RenderGeometry, one call per
-// run of triangles that share a texture. Design points (y up, the view's
+// run of triangles that share a texture and a destination (the frame or a
+// render-target texture the size of the frame). Design points (y up, the view's
 // visible origin at the bottom-left of the frame) become pixels (y down)
 // through the view scale.
 //
@@ -61,12 +64,25 @@ public:
     SDL_Renderer* getSdlRenderer() const { return m_renderer; }
     bool isHeadless() const { return m_surface != nullptr; }
 
-    // The number of SDL_RenderGeometry calls made by the last draw().
+    // SDL's software renderer (headless runs, or a window without a GPU).
+    bool isSoftware() const { return m_software; }
+    // The number of SDL_RenderGeometry calls made by the last draw(). The
+    // software renderer gets a batch's plain-colour triangles (those drawn
+    // from a white region) as calls of their own, untextured: it fills
+    // them faster than it samples them.
     std::size_t getLastDrawCalls() const { return m_lastDrawCalls; }
 
 private:
     RenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
     static bool claimLiveSlot();
+    // Points drawing at a render-target texture (null: the frame); false
+    // (logged) when it cannot be drawn into.
+    bool beginTarget(Texture* target);
+    // Back to the frame, noting that the target now holds a picture
+    // (opaque: drawn from an opaque clear).
+    void finishTarget(Texture* target, bool ready, bool opaque);
+    // Every vertex of the batch is at full opacity.
+    static bool opaqueBatch(const DrawList& list, const DrawBatch& batch);
 
     SDL_Renderer* m_renderer = nullptr;
     // The off-screen target of a headless backend; owned.
@@ -74,6 +90,7 @@ private:
     float m_scale = 1.0f;
     Vec2 m_visibleOrigin;
     std::size_t m_lastDrawCalls = 0;
+    bool m_software = false;
     // Vertex positions in pixels (x, y pairs), reused every frame.
     std::vector<float> m_positions;
 };

@@ -261,6 +261,12 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueDictionary& shee
         }
         SpriteFrame* frame = SpriteFrame::create(texture, geometry->rect, geometry->rotated, geometry->offset,
                                                  geometry->originalSize, density);
+        // The sheet's plain white frame (the asset pipeline adds one to every
+        // sheet) lets plain-colour quads batch with the sheet's sprites. Any
+        // other frame is refused at its first texel that is not white.
+        if (!texture->hasWhiteRegion() && !geometry->rotated) {
+            texture->adoptWhiteRegion(geometry->rect);
+        }
         m_frames[name] = frame;
         added.emplace_back(name, frame);
         for (const std::string& alias : geometry->aliases) {

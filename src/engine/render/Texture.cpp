@@ -114,6 +114,58 @@ Texture* Texture::createWithSurface(SDL_Surface* surface)
     return texture;
 }
 
+Texture* Texture::createRenderTarget(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        pe::log("Texture: refusing a %dx%d render target; both sides must be positive", width, height);
+        return nullptr;
+    }
+    auto* texture = new Texture();
+    texture->m_isRenderTarget = true;
+    texture->m_width = width;
+    texture->m_height = height;
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture::hasDrawnContent() const
+{
+    return m_isRenderTarget && m_deviceTexture && m_contentGeneration != 0
+           && m_contentGeneration == RendererGeneration::live();
+}
+
+void Texture::markContentDrawn(bool opaque)
+{
+    m_contentGeneration = m_deviceGeneration;
+    m_opaqueContent = opaque;
+}
+
+bool Texture::adoptWhiteRegion(const Rect& pixels)
+{
+    constexpr int kMinSide = 3;
+    const int x0 = static_cast<int>(pixels.origin.x);
+    const int y0 = static_cast<int>(pixels.origin.y);
+    const int w = static_cast<int>(pixels.size.width);
+    const int h = static_cast<int>(pixels.size.height);
+    if (!m_surface || w < kMinSide || h < kMinSide || x0 < 0 || y0 < 0 || x0 + w > m_width || y0 + h > m_height) {
+        return false;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(m_surface->pixels);
+    for (int y = y0; y < y0 + h; ++y) {
+        const std::uint8_t* row = bytes + y * m_surface->pitch + x0 * 4;
+        for (int i = 0; i < w * 4; ++i) {
+            if (row[i] != 0xFF) {
+                return false;
+            }
+        }
+    }
+    const float tw = static_cast<float>(m_width);
+    const float th = static_cast<float>(m_height);
+    m_whiteUv = Rect((x0 + 1) / tw, (y0 + 1) / th, (w - 2) / tw, (h - 2) / th);
+    m_hasWhiteRegion = true;
+    return true;
+}
+
 Texture::~Texture()
 {
     TextureCache::getInstance().forget(this);
@@ -154,6 +206,20 @@ SDL_Texture* Texture::resolve(SDL_Renderer* renderer)
     dropDeviceTexture();
     if (!renderer || generation == 0) {
         return nullptr;
+    }
+    if (m_isRenderTarget) {
+        // ARGB8888 is what the software renderer's blitters are fastest on.
+        m_deviceTexture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_width, m_height);
+        if (!m_deviceTexture) {
+            pe::log("Texture: cannot make a %dx%d render target: %s", m_width, m_height, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(m_deviceTexture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(m_deviceTexture, SDL_ScaleModeLinear);
+        m_deviceGeneration = generation;
+        m_contentGeneration = 0;
+        return m_deviceTexture;
     }
     m_deviceTexture = SDL_CreateTextureFromSurface(renderer, m_surface);
     if (!m_deviceTexture) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 
@@ -26,6 +27,11 @@ public:
     // A texture of any SDL surface (converted to RGBA); the surface stays the
     // caller's. For engine code that renders into surfaces (text).
     static Texture* createWithSurface(SDL_Surface* surface);
+    // A texture the render backend draws into (a DrawList target pass) and
+    // nodes then draw from; width x height pixels, transparent until drawn
+    // into. Its pixels live only on the device: a new renderer starts it
+    // empty again (hasDrawnContent tells). Null for a zero or negative size.
+    static Texture* createRenderTarget(int width, int height);
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
@@ -35,6 +41,26 @@ public:
     // The device texture on `renderer`, made on first use; null when SDL
     // cannot make it (logged once per attempt).
     SDL_Texture* resolve(SDL_Renderer* renderer);
+
+    bool isRenderTarget() const { return m_isRenderTarget; }
+    // True once the live renderer has drawn into this render target.
+    bool hasDrawnContent() const;
+    // Called by the render backend after a target pass into this texture;
+    // opaque: the pass started from an opaque colour, so every pixel is.
+    void markContentDrawn(bool opaque);
+    // Every pixel is opaque (a render target drawn from an opaque start):
+    // drawn at full opacity it may simply replace what is below.
+    bool isOpaque() const { return m_isRenderTarget && m_opaqueContent && hasDrawnContent(); }
+
+    // Adopts a block of the pixels (in pixels, y down) as this texture's
+    // white region when every texel of it is opaque white and it is at least
+    // 3 x 3; plain-colour quads then draw from its inside, so they batch
+    // with the textured quads around them. False (nothing changes) otherwise.
+    bool adoptWhiteRegion(const Rect& pixels);
+    bool hasWhiteRegion() const { return m_hasWhiteRegion; }
+    // Texture coordinates (0..1, v down) of the inside of the white region:
+    // one texel in from its edge, so filtered sampling never reaches past it.
+    const Rect& getWhiteUvRect() const { return m_whiteUv; }
 
 protected:
     Texture() = default;
@@ -52,6 +78,12 @@ private:
     // Device texture and the renderer generation it belongs to.
     SDL_Texture* m_deviceTexture = nullptr;
     std::uint64_t m_deviceGeneration = 0;
+    bool m_isRenderTarget = false;
+    // The generation whose renderer last drew into this target; 0: never.
+    std::uint64_t m_contentGeneration = 0;
+    bool m_opaqueContent = false;
+    bool m_hasWhiteRegion = false;
+    Rect m_whiteUv;
 };
 
 } // namespace pe

@@ -14,6 +14,7 @@
 #include "support/TempDirectory.h"
 #include "support/TestAtlas.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace pe::test {
@@ -33,6 +34,9 @@ protected:
         director()->setRenderCallback([this](const DrawList& list) {
             m_backend->clear(Color4B(0, 0, 0, 255));
             m_backend->draw(list);
+            m_pictureBatches = static_cast<int>(std::count_if(list.getBatches().begin(), list.getBatches().end(),
+                                                              [](const DrawBatch& b) { return b.target != nullptr; }));
+            m_drawCalls = m_backend->getLastDrawCalls();
         });
     }
     void TearDown() override
@@ -89,6 +93,8 @@ protected:
 
     TempDirectory m_dir;
     std::unique_ptr<RenderBackend> m_backend;
+    int m_pictureBatches = 0;
+    std::size_t m_drawCalls = 0;
 };
 
 TEST_F(TransitionGoldenTest, FlipTurnsTheOldSceneAwayThenTheNewOneIn)
@@ -109,6 +115,24 @@ TEST_F(TransitionGoldenTest, SlideBringsTheNewSceneInFromTheRight)
 {
     const auto slide = [](float d, Scene* s) -> TransitionScene* { return TransitionSlideInR::create(d, s); };
     EXPECT_TRUE(golden::matchesGolden(midway(slide, 0.4f), "transition_slide"));
+}
+
+TEST_F(TransitionGoldenTest, EachSceneIsDrawnOnceIntoItsPicture)
+{
+    director()->runWithScene(sceneA());
+    frames(1);
+    director()->replaceScene(TransitionCrossFade::create(kDuration, sceneB()));
+    frames(1); // the transition starts: both pictures are taken
+    EXPECT_GT(m_pictureBatches, 0);
+    frames(1);
+    EXPECT_EQ(m_pictureBatches, 0);
+    EXPECT_EQ(m_drawCalls, 2u); // the two pictures, nothing else
+    // A new renderer starts with empty pictures: they are taken again.
+    m_backend.reset();
+    m_backend = RenderBackend::createHeadless(320, 480);
+    ASSERT_NE(m_backend, nullptr);
+    frames(1);
+    EXPECT_GT(m_pictureBatches, 0);
 }
 
 } // namespace

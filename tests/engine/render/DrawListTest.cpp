@@ -1,22 +1,40 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-
-namespace pe {
-class Texture; // only its address matters to the draw list
-}
+#include <vector>
 
 namespace pe::test {
 namespace {
 
+// Small real textures, made once and kept for the whole run (reachable, so
+// not reported as leaks); texture 2 has a white block.
 Texture* fakeTexture(int n)
 {
-    static char storage[4];
-    return reinterpret_cast<Texture*>(&storage[n]);
+    static const auto* textures = [] {
+        auto* made = new std::vector<RefPtr<Texture>>();
+        for (int i = 0; i < 3; ++i) {
+            Image image(8, 8, Color4B(40, 80, static_cast<std::uint8_t>(100 + i), 255));
+            for (int y = 4; y < 8; ++y) {
+                for (int x = 4; x < 8; ++x) {
+                    image.setPixel(x, y, Color4B(255, 255, 255, 255));
+                }
+            }
+            made->emplace_back(Texture::createWithImage(image));
+        }
+        EXPECT_TRUE((*made)[2]->adoptWhiteRegion(Rect(4, 4, 4, 4)));
+        AutoreleasePool::instance().drain();
+        return made;
+    }();
+    return (*textures)[static_cast<std::size_t>(n)].get();
 }
 
 float area(const DrawList& list)
@@ -54,6 +72,70 @@ TEST(DrawListTest, ConsecutiveTrianglesOfOneTextureShareABatch)
     EXPECT_EQ(list.getVertices().size(), 20u);
 }
 
+TEST(DrawListTest, PlainQuadsJoinTheBatchOfATextureWithAWhiteRegion)
+{
+    DrawList list;
+    const Mat4 world;
+    // plain, white-region texture, plain, plain, other texture, plain
+    list.addQuad(nullptr, world, kSquare, UvRect{}, kWhite);
+    list.addQuad(fakeTexture(2), world, kSquare, UvRect{}, kWhite);
+    list.addQuad(nullptr, world, kSquare, UvRect{}, Color4B(10, 20, 30, 255));
+    list.addQuad(nullptr, world, kSquare, UvRect{}, kWhite);
+    list.addQuad(fakeTexture(0), world, kSquare, UvRect{}, kWhite);
+    list.addQuad(nullptr, world, kSquare, UvRect{}, kWhite);
+    const auto& b = list.getBatches();
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[0].texture, nullptr); // nothing to join yet
+    EXPECT_EQ(b[1].texture, fakeTexture(2));
+    EXPECT_EQ(b[1].indexCount, 18u);
+    EXPECT_EQ(b[2].texture, fakeTexture(0));
+    EXPECT_EQ(b[3].texture, nullptr); // texture 0 has no white region
+    // The joined quads sample the inside of the white block only.
+    const Rect white = fakeTexture(2)->getWhiteUvRect();
+    EXPECT_FLOAT_EQ(white.origin.x, 5.0f / 8.0f);
+    EXPECT_FLOAT_EQ(white.size.width, 2.0f / 8.0f);
+    for (std::size_t i = 8; i < 16; ++i) {
+        const Vec2 uv = list.getVertices()[i].uv;
+        EXPECT_GE(uv.x, 5.0f / 8.0f);
+        EXPECT_LE(uv.x, 7.0f / 8.0f);
+        EXPECT_GE(uv.y, 5.0f / 8.0f);
+        EXPECT_LE(uv.y, 7.0f / 8.0f);
+    }
+    // A block that is not all white is refused.
+    EXPECT_FALSE(fakeTexture(0)->adoptWhiteRegion(Rect(2, 2, 4, 4)));
+    EXPECT_FALSE(fakeTexture(0)->adoptWhiteRegion(Rect(5, 5, 2, 2))); // too small to sample safely
+}
+
+TEST(DrawListTest, ATargetPassClearsFirstAndStartsFromFullOpacity)
+{
+    DrawList list;
+    const Mat4 world;
+    RefPtr<Texture> picture = Texture::createRenderTarget(16, 16);
+    AutoreleasePool::instance().drain(); // held by picture alone
+    ASSERT_NE(picture, nullptr);
+    list.pushOpacity(0.5f);
+    list.addQuad(nullptr, world, kSquare, UvRect{}, kWhite);
+    list.beginTarget(picture.get(), Color4B(1, 2, 3, 255));
+    list.addQuad(nullptr, world, kSquare, UvRect{}, kWhite);
+    list.endTarget();
+    list.addQuad(picture.get(), world, kSquare, UvRect{}, kWhite);
+    list.popOpacity();
+    list.endTarget(); // unmatched: logged, nothing changes
+    const auto& b = list.getBatches();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].target, nullptr);
+    EXPECT_FALSE(b[0].clearsTarget);
+    EXPECT_TRUE(b[1].clearsTarget);
+    EXPECT_EQ(b[1].target, picture.get());
+    EXPECT_EQ(b[1].clearColor, Color4B(1, 2, 3, 255));
+    EXPECT_EQ(b[1].indexCount, 6u); // the quad drawn into the picture
+    EXPECT_EQ(b[2].texture, picture.get());
+    EXPECT_EQ(b[2].target, nullptr);
+    EXPECT_EQ(list.getVertices()[0].color.a, 128);  // faded outside
+    EXPECT_EQ(list.getVertices()[4].color.a, 255);  // full inside the picture
+    EXPECT_EQ(list.getVertices()[8].color.a, 128);  // faded again after it
+}
+
 TEST(DrawListTest, ClearKeepsTheBuffersOfAWarmList)
 {
     DrawList list;
@@ -76,16 +158,50 @@ TEST(DrawListTest, ClearKeepsTheBuffersOfAWarmList)
     EXPECT_EQ(list.getVertices().capacity(), capacity);
 }
 
-TEST(DrawListTest, QuadWithDepthIsSubdividedAndFlatQuadIsNot)
+TEST(DrawListTest, QuadWithDepthIsSubdividedByItsOnScreenSizeAndFlatQuadIsNot)
 {
-    DrawList list;
-    list.addQuad(nullptr, Mat4(), kSquare, UvRect{}, kWhite);
-    EXPECT_EQ(list.getVertices().size(), 4u);
-    list.clear();
-    list.addQuad(nullptr, Mat4::translation(100, 100) * Mat4::rotationY(45.0f), kSquare, UvRect{}, kWhite);
-    const int side = DrawList::kDepthSubdivisions + 1;
-    EXPECT_EQ(list.getVertices().size(), static_cast<std::size_t>(side * side));
-    EXPECT_EQ(list.getTriangleCount(), static_cast<std::size_t>(DrawList::kDepthSubdivisions * DrawList::kDepthSubdivisions * 2));
+    struct Case {
+        const char* name;
+        Rect rect;
+        Mat4 world;
+        int minCells; // per side, at least
+        int maxCells; // per side, at most
+    };
+    const Camera camera(Size(320, 480));
+    const Case cases[] = {
+        {"flat", Rect(0, 0, 100, 100), Mat4(), 1, 1},
+        {"a coin turning face-on", Rect(-12, -12, 24, 24), Mat4::translation(160, 240, 0) * Mat4::rotationY(60.0f), 1, 1},
+        {"a card half turned", Rect(-50, -70, 100, 140), Mat4::translation(160, 240, 0) * Mat4::rotationY(45.0f), 2, 6},
+        {"the whole screen turned", Rect(-160, -240, 320, 480), Mat4::translation(160, 240, 0) * Mat4::rotationY(60.0f),
+         5, DrawList::kMaxDepthSubdivisions},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.setCamera(camera);
+        list.addQuad(nullptr, c.world, c.rect, UvRect{}, kWhite);
+        const std::size_t triangles = list.getTriangleCount();
+        const auto cells = static_cast<int>(std::lround(std::sqrt(triangles / 2.0)));
+        EXPECT_GE(cells, c.minCells) << c.name;
+        EXPECT_LE(cells, c.maxCells) << c.name;
+        EXPECT_EQ(list.getVertices().size(), static_cast<std::size_t>((cells + 1) * (cells + 1))) << c.name;
+        // Each cell is mapped affinely: its centre lands halfway along its
+        // diagonal, which must be within the error bound (with the
+        // estimate's slack) of where perspective puts it.
+        const std::vector<DrawVertex>& v = list.getVertices();
+        float worst = 0.0f;
+        for (int row = 0; row < cells; ++row) {
+            for (int col = 0; col < cells; ++col) {
+                const Vec2 bl = v[static_cast<std::size_t>(row * (cells + 1) + col)].position;
+                const Vec2 tr = v[static_cast<std::size_t>((row + 1) * (cells + 1) + col + 1)].position;
+                const float s = (col + 0.5f) / cells;
+                const float t = (row + 0.5f) / cells;
+                const Vec3 centre = c.world.transformPoint(
+                    Vec3{c.rect.origin.x + s * c.rect.size.width, c.rect.origin.y + t * c.rect.size.height, 0.0f});
+                worst = std::max(worst, ((bl + tr) * 0.5f).distance(camera.project(centre)));
+            }
+        }
+        EXPECT_LE(worst, 2.0f * DrawList::kMaxAffineError) << c.name;
+    }
 }
 
 TEST(DrawListTest, ClippingCutsToTheIntersectionOfTheStack)

@@ -5,11 +5,13 @@
 #include "engine/nodes/TransitionCrossFade.h"
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/nodes/TransitionSlideInR.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <functional>
+#include <iterator>
 
 namespace pe::test {
 namespace {
@@ -68,10 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TransitionFactory([](float d, Scene* s) -> TransitionScene* { return TransitionSlideInR::create(d, s); })));
 
 // Mid-way pictures of the three transitions, read from the frame's draw list:
-// scene A shows a red quad, scene B a blue one.
+// scene A shows a red quad, scene B a blue one. Each scene is drawn into a
+// picture of its own (no backend draws these lists, so the pictures are
+// taken again every frame) and the pictures are then drawn as quads.
 class TransitionDrawingTest : public DirectorTest {
 protected:
     std::vector<DrawVertex> vertices;
+    std::vector<std::uint32_t> indices;
     std::vector<DrawBatch> batches;
 
     void SetUp() override
@@ -79,6 +84,7 @@ protected:
         DirectorTest::SetUp();
         director()->setRenderCallback([this](const DrawList& list) {
             vertices = list.getVertices();
+            indices = list.getIndices();
             batches = list.getBatches();
         });
     }
@@ -104,50 +110,97 @@ protected:
         frames(24); // 0.4 s into the 1 s transition
     }
 
-    std::size_t countColour(std::uint8_t red, std::uint8_t blue) const
+    // The picture the quad of that colour was drawn into; null when none was.
+    Texture* pictureOf(std::uint8_t red, std::uint8_t blue) const
     {
-        return static_cast<std::size_t>(std::count_if(vertices.begin(), vertices.end(), [&](const DrawVertex& v) {
-            return v.color.r == red && v.color.b == blue;
-        }));
+        for (const DrawBatch& batch : batches) {
+            for (std::uint32_t i = 0; batch.target && i < batch.indexCount; ++i) {
+                const DrawVertex& v = vertices[vertexIndex(batch, i)];
+                if (v.color.r == red && v.color.b == blue) {
+                    return batch.target;
+                }
+            }
+        }
+        return nullptr;
     }
+
+    // The batches drawn on the frame itself, after the pictures.
+    std::vector<DrawBatch> onFrame() const
+    {
+        std::vector<DrawBatch> out;
+        std::copy_if(batches.begin(), batches.end(), std::back_inserter(out),
+                     [](const DrawBatch& b) { return b.target == nullptr && b.indexCount > 0; });
+        return out;
+    }
+
+    std::vector<DrawVertex> verticesOf(const DrawBatch& batch) const
+    {
+        std::vector<DrawVertex> out;
+        for (std::uint32_t i = 0; i < batch.indexCount; ++i) {
+            out.push_back(vertices[vertexIndex(batch, i)]);
+        }
+        return out;
+    }
+
+    std::uint32_t vertexIndex(const DrawBatch& batch, std::uint32_t i) const { return indices[batch.firstIndex + i]; }
 };
 
-TEST_F(TransitionDrawingTest, CrossFadeDrawsTheNewSceneUnderTheFadingOldOne)
+TEST_F(TransitionDrawingTest, CrossFadeDrawsTheNewPictureUnderTheFadingOldOne)
 {
     startHalfWay([](float d, Scene* s) -> TransitionScene* { return TransitionCrossFade::create(d, s); });
-    ASSERT_EQ(vertices.size(), 8u);
-    EXPECT_EQ(vertices[0].color, (Color4B{0, 0, 255, 255}));   // new scene first, opaque
-    EXPECT_EQ(vertices[4].color.r, 255);                        // old scene over it
-    EXPECT_NEAR(vertices[4].color.a, 0.6f * 255.0f, 2.0f);      // 40 % faded
+    Texture* oldPicture = pictureOf(255, 0);
+    Texture* newPicture = pictureOf(0, 255);
+    ASSERT_NE(oldPicture, nullptr);
+    ASSERT_NE(newPicture, nullptr);
+    EXPECT_NE(oldPicture, newPicture);
+    const std::vector<DrawBatch> frame = onFrame();
+    ASSERT_EQ(frame.size(), 2u);
+    EXPECT_EQ(frame[0].texture, newPicture); // new scene first, opaque
+    EXPECT_EQ(verticesOf(frame[0])[0].color, (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(frame[1].texture, oldPicture); // old scene over it, 40 % faded
+    EXPECT_NEAR(verticesOf(frame[1])[0].color.a, 0.6f * 255.0f, 2.0f);
 }
 
-TEST_F(TransitionDrawingTest, FlipShowsOnlyTheOldSceneTurningInTheFirstHalf)
+TEST_F(TransitionDrawingTest, FlipShowsOnlyTheOldPictureTurningInTheFirstHalf)
 {
     startHalfWay([](float d, Scene* s) -> TransitionScene* { return TransitionFlipX::create(d, s); });
-    const int side = DrawList::kDepthSubdivisions + 1;
-    EXPECT_EQ(countColour(255, 0), static_cast<std::size_t>(side * side)); // turned: subdivided
-    EXPECT_EQ(countColour(0, 255), 0u);
+    EXPECT_EQ(pictureOf(0, 255), nullptr);
+    std::vector<DrawBatch> frame = onFrame();
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0].texture, pictureOf(255, 0));
+    EXPECT_GT(frame[0].indexCount, 6u); // turned: subdivided
     float minX = 1e9f;
     float maxX = -1e9f;
-    for (const DrawVertex& v : vertices) {
+    for (const DrawVertex& v : verticesOf(frame[0])) {
         minX = std::min(minX, v.position.x);
         maxX = std::max(maxX, v.position.x);
     }
     EXPECT_LT(maxX - minX, 320.0f); // foreshortened
     frames(30); // second half: the new scene turns in
-    EXPECT_EQ(countColour(255, 0), 0u);
-    EXPECT_GT(countColour(0, 255), 0u);
+    EXPECT_EQ(pictureOf(255, 0), nullptr);
+    frame = onFrame();
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0].texture, pictureOf(0, 255));
 }
 
-TEST_F(TransitionDrawingTest, SlideInRightMovesTheNewSceneOverTheOldOne)
+TEST_F(TransitionDrawingTest, SlideInRightMovesTheNewPictureOverTheOldOne)
 {
     startHalfWay([](float d, Scene* s) -> TransitionScene* { return TransitionSlideInR::create(d, s); });
-    ASSERT_EQ(vertices.size(), 8u);
-    EXPECT_EQ(vertices[0].color.r, 255); // old scene underneath, in place
-    EXPECT_EQ(vertices[0].position.x, 0.0f);
-    EXPECT_EQ(vertices[4].color.b, 255);
+    const std::vector<DrawBatch> frame = onFrame();
+    ASSERT_EQ(frame.size(), 2u);
+    EXPECT_EQ(frame[0].texture, pictureOf(255, 0)); // old scene underneath, in place
+    float oldLeft = 1e9f;
+    for (const DrawVertex& v : verticesOf(frame[0])) {
+        oldLeft = std::min(oldLeft, v.position.x);
+    }
+    EXPECT_EQ(oldLeft, 0.0f);
+    EXPECT_EQ(frame[1].texture, pictureOf(0, 255));
+    float newLeft = 1e9f;
+    for (const DrawVertex& v : verticesOf(frame[1])) {
+        newLeft = std::min(newLeft, v.position.x);
+    }
     // Quadratic ease-out at 0.4: 1 - 0.6^2 = 0.64 of the way in.
-    EXPECT_NEAR(vertices[4].position.x, 320.0f * 0.36f, 0.5f);
+    EXPECT_NEAR(newLeft, 320.0f * 0.36f, 0.5f);
 }
 
 TEST_F(DirectorTest, PushKeepsTheSceneBelowAndPopBringsItBack)
