@@ -1,6 +1,9 @@
 // The pelmora program: reads the command line, points the file utilities at
 // the data and asset folders asked for, and runs the application.
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/LogFile.h"
 #include "engine/io/PlistReader.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RunOptions.h"
@@ -8,11 +11,13 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/CustomDirector.h"
 #include "game/app/SceneRegistry.h"
+#include "game/app/StartupTiming.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,6 +42,22 @@ std::string installedAssetFolder()
         return {};
     const std::filesystem::path assets = program.parent_path().parent_path() / "share" / "pelmora" / "assets";
     return std::filesystem::is_directory(assets, error) ? assets.string() : std::string();
+}
+
+// Empty when folder is an existing folder; otherwise what is wrong with it.
+std::string folderProblem(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (!std::filesystem::exists(status))
+        return "no such folder";
+    return std::filesystem::is_directory(status) ? std::string() : "not a folder";
+}
+
+bool isWritableFolder(const std::string& folder)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 // The version text of the shipped application description.
@@ -66,8 +87,13 @@ int main(int argc, char** argv)
     if (const std::string installed = installedAssetFolder(); !installed.empty())
         files.setResourceRoots({installed});
     if (!options.assetsDir.empty()) {
+        const std::string folder = absoluteFolder(options.assetsDir);
+        if (const std::string problem = folderProblem(folder); !problem.empty()) {
+            std::fprintf(stderr, "%s: --assets %s: %s\n", program, options.assetsDir.c_str(), problem.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
         std::vector<std::string> roots = files.getResourceRoots();
-        roots.insert(roots.begin(), absoluteFolder(options.assetsDir));
+        roots.insert(roots.begin(), folder);
         files.setResourceRoots(std::move(roots));
     }
     if (options.showVersion) {
@@ -83,12 +109,41 @@ int main(int argc, char** argv)
                      SceneRegistry::listText().c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
+
+    // The engine log goes to a file in the writable directory (and, with
+    // --verbose, to stderr as well); the terminal gets only the notices.
+    pe::LogFile logFile;
+    const bool verbose = options.verbose;
+    pe::setLogSink([&logFile, verbose](const std::string& line) {
+        logFile.write(line);
+        if (verbose)
+            std::fprintf(stderr, "%s\n", line.c_str());
+    });
+    if (!verbose)
+        pe::setNoticeSink([](const std::string& line) { std::fprintf(stderr, "pelmora: %s\n", line.c_str()); });
+
     if (!options.dataDir.empty())
         files.setWritablePath(absoluteFolder(options.dataDir));
+    const std::string dataDir = files.getWritablePath();
+    if (!isWritableFolder(dataDir))
+        pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
+    else
+        logFile.open(dataDir);
 
-    // Installed before anything asks for the scene manager.
-    CustomDirector::getInstance();
-    AppDelegate delegate;
-    pe::Application application(delegate, options);
-    return application.run();
+    int status = 0;
+    double shutdownBegan = 0.0;
+    {
+        // Installed before anything asks for the scene manager.
+        CustomDirector::getInstance();
+        AppDelegate delegate;
+        pe::Application application(delegate, options);
+        status = application.run();
+        shutdownBegan = StartupTiming::millisecondsSinceStart();
+    }
+    pe::AudioEngine::end();
+    if (options.timing)
+        StartupTiming::reportShutdown(shutdownBegan);
+    pe::setNoticeSink(nullptr);
+    pe::setLogSink(nullptr);
+    return status;
 }

@@ -100,13 +100,108 @@ TEST(StartupTest, FirstStartHeadlessSetsUpAndShowsTheMenu)
     EXPECT_EQ(settings["MAX_HINT"].asInt(-1), 3);
     EXPECT_EQ(settings["LAST_PLAYED_LEVEL"].asInt(-1), 1);
 
-    EXPECT_TRUE(linesInOrder(run.err, {
-                                          "loading pelmora_app.plist : pelmora_app.png",
-                                          "done pelmora_app.plist : pelmora_app.png",
-                                          "onNewerVersionInstalled",
-                                          "Controller::First Install",
-                                      }));
+    // The log goes to the data directory; a clean start says nothing on the terminal.
+    EXPECT_TRUE(linesInOrder(TempDirectory::read(data.file("pelmora.log")),
+                             {
+                                 "loading pelmora_app.plist : pelmora_app.png",
+                                 "done pelmora_app.plist : pelmora_app.png",
+                                 "onNewerVersionInstalled",
+                                 "Controller::First Install",
+                             }));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
     EXPECT_TRUE(std::filesystem::exists(shot)) << run.err;
+}
+
+TEST(StartupTest, VerboseEchoesTheLogAndTimingReportsStartAndShutdown)
+{
+    TempDirectory data;
+    TempDirectory work;
+    const ProgramRun run = runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "1", "--verbose",
+                                       "--timing"},
+                                      work);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(linesInOrder(run.err, {"onNewerVersionInstalled", "Controller::First Install",
+                                       "pelmora: first menu frame at ", "pelmora: shutdown took "}));
+    EXPECT_NE(TempDirectory::read(data.file("pelmora.log")).find("Controller::First Install"), std::string::npos);
+}
+
+TEST(StartupTest, AHeadlessRunEndsAfterTenSecondsOfGameTime)
+{
+    TempDirectory data;
+    TempDirectory work;
+    const ProgramRun run = runPelmora({"--headless", "--data-dir", data.path(), "--screenshot", "late.png", "--at",
+                                       "10.5"},
+                                      work);
+    EXPECT_EQ(run.status, 1) << "the picture was never taken";
+    EXPECT_EQ(run.err, "pelmora: screenshot late.png at 10.500 s not taken: the run ended at 10.000 s\n");
+}
+
+// Each case names what is wrong; none starts the game.
+TEST(StartupTest, BadFoldersAndMissingValuesEndWithStatusTwo)
+{
+    TempDirectory work;
+    work.write("plain-file", "x");
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--data-dir", ""}, "--data-dir needs a folder name, got an empty text"},
+        {{"--data-dir", "--quit-after", "0.5"}, "option --data-dir needs a value (DIR), got the option --quit-after"},
+        {{"--assets", "no-such-folder", "--headless"}, "--assets no-such-folder: no such folder"},
+        {{"--assets", "plain-file", "--headless"}, "--assets plain-file: not a folder"},
+        {{"--headless", "--quit-after", " soon "}, "--quit-after needs a time in seconds"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runPelmora(c.args, work);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(work.file("pelmora-screens"))) << c.message;
+    }
+}
+
+TEST(StartupTest, AnUnwritableDataDirectoryGivesOneWarning)
+{
+    TempDirectory work;
+    work.write("plain-file", "x");
+    const ProgramRun run =
+        runPelmora({"--headless", "--data-dir", work.file("plain-file/data"), "--quit-after", "1"}, work);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "pelmora: progress will not be saved: " + work.file("plain-file/data/") + " is not writable\n");
+}
+
+TEST(StartupTest, ScreenshotsThatCannotBeWrittenEndWithStatusOne)
+{
+    TempDirectory data;
+    TempDirectory work;
+    work.write("plain-file", "x");
+    const ProgramRun missing = runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "0.5",
+                                           "--screenshot", work.file("no/such/folder/a.png"), "--at", "0.1"},
+                                          work);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("screenshot " + work.file("no/such/folder/a.png") + " could not be written"),
+              std::string::npos)
+        << missing.err;
+
+    // Without a display: the folder cannot be made, nothing is written and no name is printed.
+    const ProgramRun noFolder =
+        runPelmora({"--data-dir", data.path(), "--quit-after", "1", "--out", work.file("plain-file")}, work);
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_EQ(noFolder.out, "");
+    EXPECT_NE(noFolder.err.find("cannot create the screenshot folder"), std::string::npos) << noFolder.err;
+}
+
+TEST(StartupTest, OutIsCreatedForHeadlessScreenshots)
+{
+    TempDirectory data;
+    TempDirectory work;
+    const ProgramRun run = runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "0.5", "--out",
+                                       work.file("new/shots"), "--screenshot", "a.png", "--at", "0.2"},
+                                      work);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(work.file("new/shots/a.png")));
 }
 
 TEST(StartupTest, SecondStartKeepsTheStoredDescription)
@@ -140,6 +235,7 @@ TEST(StartupTest, VersionHelpAndUnknownOptions)
     const ProgramRun help = runPelmora({"--help"}, work);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--quit-after"), std::string::npos);
+    EXPECT_EQ(help.err, "");
 
     const ProgramRun unknown = runPelmora({"--no-such-option"}, work);
     EXPECT_EQ(unknown.status, 2);
@@ -154,7 +250,8 @@ TEST(StartupTest, WithoutADisplayEveryScenesPictureIsWrittenAndNamed)
     TempDirectory work;
     const ProgramRun run = runPelmora({"--data-dir", data.path(), "--quit-after", "1.5"}, work);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("no display found; running headless"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("pelmora: no display; running headless for 1.5 s of game time"), std::string::npos)
+        << run.err;
     EXPECT_EQ(run.out, "pelmora-screens/01-Splash.png\npelmora-screens/02-MainMenu.png\n");
     EXPECT_TRUE(std::filesystem::exists(work.file("pelmora-screens/01-Splash.png")));
     EXPECT_TRUE(std::filesystem::exists(work.file("pelmora-screens/02-MainMenu.png")));
@@ -169,8 +266,8 @@ TEST(StartupTest, WithoutADisplayTheRunEndsAfterTenSecondsAndOutPicksTheFolder)
     const ProgramRun run = runPelmora({"--data-dir", data.path(), "--out", out, "--screenshot", "late.png", "--at",
                                        "10.5"},
                                       work);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("ends after 10 s"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 1) << "the late picture was never taken";
+    EXPECT_NE(run.err.find("running headless for 10 s of game time"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("late.png at 10.500 s not taken: the run ended at 10.000 s"), std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, out + "/01-Splash.png\n" + out + "/02-MainMenu.png\n");

@@ -26,7 +26,7 @@ AudioEngine* AudioEngine::getInstance()
         std::string error;
         std::unique_ptr<AudioDevice> device = MixerAudioDevice::open(&error);
         if (!device) {
-            pe::log("Audio: no sound output could be opened (%s); sound is off", error.c_str());
+            pe::notice("sound is off: no sound output could be opened (%s)", error.c_str());
             device = std::make_unique<SilentAudioDevice>();
         }
         instance = std::make_unique<AudioEngine>(std::move(device));

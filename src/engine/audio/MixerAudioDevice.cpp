@@ -5,8 +5,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef PELMORA_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace pe {
@@ -15,16 +21,37 @@ namespace {
 
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
-constexpr int kChunkSize = 1024;
+// Samples per output buffer: 11.6 ms at 44.1 kHz. Closing the output waits
+// for about three buffers (the one playing and SDL's two-buffer drain), so
+// the buffer size is what shutting down costs.
+constexpr int kChunkSize = 512;
 // Effects that can sound at once.
 constexpr int kMixingChannels = 16;
 
 int mixerVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+#ifdef PELMORA_HAVE_ALSA
+// The ALSA library prints every failed probe of a machine without a sound
+// card on stderr; SDL loads the same library, so this handler catches them.
+void alsaErrorToLog(const char* file, int line, const char* function, int error, const char* format, ...)
+{
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    pe::log("ALSA: %s:%d (%s) %s%s%s", file, line, function, message, error ? ": " : "",
+            error ? snd_strerror(error) : "");
+}
+#endif
+
 } // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string* error)
 {
+#ifdef PELMORA_HAVE_ALSA
+    snd_lib_error_set_handler(alsaErrorToLog);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace pe {
 
@@ -41,6 +43,16 @@ constexpr bool kBrowserLoop = false;
 #endif
 // Screenshot times are compared with this slack, so 0.5 s lands on frame 30 at 60 Hz.
 constexpr double kTimeEpsilon = 1e-9;
+
+// The exit status of a run that went wrong after it started.
+constexpr int kFailureExitStatus = 1;
+
+// Without either variable no display can be reached (outside a browser), and asking SDL to try
+// only makes its drivers complain on the terminal.
+bool noDisplayInEnvironment()
+{
+    return !SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
+}
 
 // Video drivers SDL falls back to when there is no display: they make
 // windows nobody sees, so the run goes headless instead.
@@ -118,6 +130,10 @@ bool Application::openView(const std::string& title)
 
 bool Application::openWindow(const std::string& title)
 {
+    if (!kBrowserLoop && noDisplayInEnvironment()) {
+        SDL_SetError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return false;
+    }
     if (!m_videoStarted) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         m_videoStarted = true;
@@ -163,7 +179,18 @@ bool Application::openHeadless()
     return true;
 }
 
-void Application::requestScreenshot(const std::string& path) { m_requestedShots.push_back(path); }
+void Application::requestScreenshot(const std::string& path, std::function<void(bool written)> written)
+{
+    m_requestedShots.push_back({path, std::move(written)});
+}
+
+bool Application::writeScreenshot(const std::string& path)
+{
+    if (m_backend->saveScreenshot(path)) return true;
+    pe::notice("screenshot %s could not be written (see the log for why)", path.c_str());
+    m_exitStatus = kFailureExitStatus;
+    return false;
+}
 
 void Application::render(const DrawList& list, double frameTime)
 {
@@ -174,15 +201,20 @@ void Application::render(const DrawList& list, double frameTime)
     // Read back before presenting: a window's back buffer is undefined after the swap.
     for (auto it = m_pendingShots.begin(); it != m_pendingShots.end();) {
         if (it->atSeconds <= frameTime + kTimeEpsilon) {
-            m_backend->saveScreenshot(it->file);
+            writeScreenshot(it->file);
             it = m_pendingShots.erase(it);
         } else {
             ++it;
         }
     }
-    for (const std::string& path : m_requestedShots) m_backend->saveScreenshot(path);
-    m_requestedShots.clear();
+    std::vector<RequestedShot> requested;
+    requested.swap(m_requestedShots);
+    for (const RequestedShot& shot : requested) {
+        const bool written = writeScreenshot(shot.path);
+        if (shot.written) shot.written(written);
+    }
     m_backend->present();
+    if (m_framePresented) m_framePresented();
 }
 
 void Application::pollEvents(bool waitWhileIdle)
@@ -228,6 +260,18 @@ bool Application::begin()
         return false;
     }
     s_running = this;
+    // SDL's own messages belong in the log, not on the terminal.
+    SDL_LogSetOutputFunction(
+        [](void*, int, SDL_LogPriority, const char* message) { pe::log("SDL: %s", message); }, nullptr);
+    if (!m_options.outDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(m_options.outDir, error);
+        if (error) {
+            pe::notice("cannot create the screenshot folder %s: %s", m_options.outDir.c_str(),
+                       error.message().c_str());
+            m_exitStatus = kFailureExitStatus;
+        }
+    }
     m_delegate.initContextAttributes();
     if (!m_delegate.applicationDidFinishLaunching()) {
         pe::log("Application: launching failed");
@@ -268,7 +312,7 @@ bool Application::step()
     m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
     director->mainLoop(float(dt));
 
-    if (m_options.quitAfterSeconds && m_elapsed + kTimeEpsilon >= *m_options.quitAfterSeconds) return false;
+    if (const auto end = m_options.endSeconds(m_headless); end && m_elapsed + kTimeEpsilon >= *end) return false;
     if (!m_headless && !kBrowserLoop) {
         // vsync paces most displays; frame deadlines keep a faster display
         // (or one without vsync) at the interval on average.
@@ -282,9 +326,11 @@ bool Application::step()
 
 int Application::finish()
 {
-    for (const auto& shot : m_pendingShots)
-        pe::log("Application: screenshot %s at %.3f s not taken: the run ended at %.3f s", shot.file.c_str(),
-                shot.atSeconds, m_elapsed);
+    for (const auto& shot : m_pendingShots) {
+        pe::notice("screenshot %s at %.3f s not taken: the run ended at %.3f s", shot.file.c_str(), shot.atSeconds,
+                   m_elapsed);
+        m_exitStatus = kFailureExitStatus;
+    }
     m_pendingShots.clear();
     Director::getInstance()->setRenderCallback(nullptr);
     s_running = nullptr;

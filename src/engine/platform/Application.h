@@ -3,6 +3,7 @@
 #include "engine/platform/RunOptions.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +25,13 @@ class RenderBackend;
 // run(): the delegate's initContextAttributes, then
 // applicationDidFinishLaunching (which may open the view itself with
 // openView; otherwise one titled kDefaultTitle is opened right after), then
-// frames until the director ends, a Quit event arrives, or --quit-after's
-// time is reached. Screenshots are written after the frame whose time
-// reaches their --at, and after the next frame for requestScreenshot.
+// frames until the director ends, a Quit event arrives, or the run's end
+// time is reached (RunOptions::endSeconds: --quit-after, else 10 s of game
+// time when headless). Screenshots are written after the frame whose time
+// reaches their --at, and after the next frame for requestScreenshot; the
+// --out folder is made at the start. A screenshot that could not be written,
+// or whose time never came, is said on the notice sink and makes the exit
+// status 1.
 class Application {
 public:
     static constexpr const char* kDefaultTitle = "Pelmora";
@@ -40,8 +45,8 @@ public:
     static Application* getInstance();
 
     // The process exit status: 0 after a normal end, 1 when launching
-    // failed or no view could be opened, RunOptions::kUsageExitStatus for a
-    // zero or negative frame size. In a browser build the page drives the
+    // failed, no view could be opened or a screenshot was not written,
+    // RunOptions::kUsageExitStatus for a zero or negative frame size. In a browser build the page drives the
     // frames and run() does not return.
     int run();
 
@@ -65,8 +70,11 @@ public:
     bool hasView() const { return m_backend != nullptr; }
     bool isHeadless() const { return m_headless; }
 
-    // Writes a PNG of the next frame drawn.
-    void requestScreenshot(const std::string& path);
+    // Writes a PNG of the next frame drawn; written (when given) is told
+    // whether the file was written.
+    void requestScreenshot(const std::string& path, std::function<void(bool written)> written = {});
+    // Called after every frame has been presented (the --timing report).
+    void setFramePresentedCallback(std::function<void()> callback) { m_framePresented = std::move(callback); }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
 
@@ -81,6 +89,8 @@ private:
     // Draws the director's list and writes the screenshots due by frameTime.
     void render(const DrawList& list, double frameTime);
     void pollEvents(bool waitWhileIdle);
+    // Writes one screenshot; a failure is said and makes the exit status 1.
+    bool writeScreenshot(const std::string& path);
 
     ApplicationDelegate& m_delegate;
     RunOptions m_options;
@@ -98,7 +108,12 @@ private:
     std::uint64_t m_deadlineTicks = 0;
     // The --screenshot entries not yet written, and those asked for by code.
     std::vector<RunOptions::Screenshot> m_pendingShots;
-    std::vector<std::string> m_requestedShots;
+    struct RequestedShot {
+        std::string path;
+        std::function<void(bool)> written;
+    };
+    std::vector<RequestedShot> m_requestedShots;
+    std::function<void()> m_framePresented;
     std::unique_ptr<PlatformEventRouter> m_router;
 };
 

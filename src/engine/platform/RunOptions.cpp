@@ -8,6 +8,17 @@ namespace pe {
 
 namespace {
 
+// Marks a --screenshot still waiting for its --at.
+constexpr double kNoTimeYet = -1.0;
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
 // Splits "--name=value" into name and value; a plain "--name" has no value.
 std::pair<std::string_view, std::optional<std::string_view>> splitInlineValue(std::string_view arg)
 {
@@ -17,14 +28,15 @@ std::pair<std::string_view, std::optional<std::string_view>> splitInlineValue(st
     return {arg.substr(0, eq), arg.substr(eq + 1)};
 }
 
-std::optional<int> parsePositiveInt(std::string_view text)
+std::optional<int> parseInt(std::string_view text)
 {
+    text = trimmed(text);
     int value = 0;
     const char* begin = text.data();
     const char* end = text.data() + text.size();
     if (begin == end) return std::nullopt;
     // from_chars accepts a leading '-', so a negative side reaches the range
-    // check below and gets the "must be positive" message.
+    // check of the caller and gets the "must be positive" message.
     const auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || ptr != end) return std::nullopt;
     return value;
@@ -32,7 +44,7 @@ std::optional<int> parsePositiveInt(std::string_view text)
 
 std::optional<double> parseSeconds(std::string_view text)
 {
-    const std::string copy(text);
+    const std::string copy(trimmed(text));
     if (copy.empty()) return std::nullopt;
     char* end = nullptr;
     const double value = std::strtod(copy.c_str(), &end);
@@ -41,6 +53,110 @@ std::optional<double> parseSeconds(std::string_view text)
 }
 
 bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+// One option of the table. apply gets the value (empty for a flag) and
+// returns an error text, or nothing when the value was taken.
+struct Option {
+    const char* name;
+    const char* valueName; // null for a flag
+    const char* help;
+    std::string (*apply)(RunOptions& options, const std::string& value);
+};
+
+std::string folderValue(std::string& target, const char* option, const std::string& value)
+{
+    if (value.empty()) return std::string(option) + " needs a folder name, got an empty text";
+    target = value;
+    return {};
+}
+
+std::string secondsValue(const char* option, const std::string& value, double& out)
+{
+    const auto seconds = parseSeconds(value);
+    if (!seconds) return std::string(option) + " needs a time in seconds, 0 or more, got \"" + value + "\"";
+    out = *seconds;
+    return {};
+}
+
+const Option kOptions[] = {
+    {"--headless", nullptr, "draw off-screen, without a window (the default when no display opens);\n"
+                            "the run ends after 10 s of game time unless --quit-after says otherwise",
+     [](RunOptions& o, const std::string&) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--frame", "WxH", "frame size in pixels (default 640x960, at most 8192 a side)",
+     [](RunOptions& o, const std::string& value) {
+         std::string reason;
+         const auto size = RunOptions::parseFrameSize(value, &reason);
+         if (!size) return "--frame: " + reason;
+         o.frameWidth = size->first;
+         o.frameHeight = size->second;
+         o.frameSizeGiven = true;
+         return std::string();
+     }},
+    {"--data-dir", "DIR", "writable directory for settings, the level database and pelmora.log",
+     [](RunOptions& o, const std::string& value) { return folderValue(o.dataDir, "--data-dir", value); }},
+    {"--assets", "DIR", "an existing asset folder, searched before the built-in ones",
+     [](RunOptions& o, const std::string& value) { return folderValue(o.assetsDir, "--assets", value); }},
+    {"--screenshot", "FILE", "with --at SECONDS: write a PNG of the frame shown at that time (repeatable)",
+     [](RunOptions& o, const std::string& value) {
+         if (!o.screenshots.empty() && o.screenshots.back().atSeconds == kNoTimeYet)
+             return "--screenshot " + o.screenshots.back().file + " needs --at SECONDS";
+         if (value.empty()) return std::string("--screenshot needs a file name");
+         o.screenshots.push_back({value, kNoTimeYet});
+         return std::string();
+     }},
+    {"--at", "SECONDS", "the game time of the --screenshot before it",
+     [](RunOptions& o, const std::string& value) {
+         if (o.screenshots.empty() || o.screenshots.back().atSeconds != kNoTimeYet)
+             return std::string("--at must follow --screenshot FILE");
+         return secondsValue("--at", value, o.screenshots.back().atSeconds);
+     }},
+    {"--quit-after", "SECONDS", "stop after that much game time",
+     [](RunOptions& o, const std::string& value) {
+         double seconds = 0.0;
+         std::string error = secondsValue("--quit-after", value, seconds);
+         if (error.empty()) o.quitAfterSeconds = seconds;
+         return error;
+     }},
+    {"--out", "DIR", "folder for screenshots given with relative names (created when missing)",
+     [](RunOptions& o, const std::string& value) { return folderValue(o.outDir, "--out", value); }},
+    {"--scene", "NAME", "open that scene after start-up (--scene help lists the names)",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty()) return std::string("--scene needs a scene name (--scene help lists them)");
+         o.sceneName = value;
+         return std::string();
+     }},
+    {"--verbose", nullptr, "echo the engine log (always kept in DATA-DIR/pelmora.log) on stderr",
+     [](RunOptions& o, const std::string&) {
+         o.verbose = true;
+         return std::string();
+     }},
+    {"--timing", nullptr, "print when the first frame of the main menu was shown and how long shutdown took",
+     [](RunOptions& o, const std::string&) {
+         o.timing = true;
+         return std::string();
+     }},
+    {"--help", nullptr, "show this text",
+     [](RunOptions& o, const std::string&) {
+         o.showHelp = true;
+         return std::string();
+     }},
+    {"--version", nullptr, "show the version",
+     [](RunOptions& o, const std::string&) {
+         o.showVersion = true;
+         return std::string();
+     }},
+};
+
+const Option* findOption(std::string_view name)
+{
+    if (name == "-h") name = "--help";
+    for (const Option& option : kOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
 
 } // namespace
 
@@ -52,8 +168,8 @@ std::optional<std::pair<int, int>> RunOptions::parseFrameSize(std::string_view t
     };
     const auto x = text.find_first_of("xX");
     if (x == std::string_view::npos) return fail("frame size must be WIDTHxHEIGHT, got \"" + std::string(text) + "\"");
-    const auto width = parsePositiveInt(text.substr(0, x));
-    const auto height = parsePositiveInt(text.substr(x + 1));
+    const auto width = parseInt(text.substr(0, x));
+    const auto height = parseInt(text.substr(x + 1));
     if (!width || !height)
         return fail("frame size must be WIDTHxHEIGHT in whole pixels, got \"" + std::string(text) + "\"");
     if (*width <= 0 || *height <= 0)
@@ -69,106 +185,35 @@ RunOptions::ParseResult RunOptions::parse(int argc, const char* const* argv)
 {
     ParseResult result;
     RunOptions& options = result.options;
-    // A --screenshot waits for its --at before another one may start.
-    bool screenshotWaitsForTime = false;
-
     for (int i = 1; i < argc && result.ok(); ++i) {
         const std::string_view arg = argv[i] ? argv[i] : "";
-        const auto split = splitInlineValue(arg);
-        const std::string_view name = split.first;
-        const std::optional<std::string_view> inlineValue = split.second;
-
-        auto takesValue = [&](std::string_view option) { return name == option; };
-        // The option's value: after '=' or the next argument.
-        auto value = [&]() -> std::optional<std::string> {
-            if (inlineValue) return std::string(*inlineValue);
-            if (i + 1 < argc && argv[i + 1]) return std::string(argv[++i]);
-            result.error = "option " + std::string(name) + " needs a value";
-            return std::nullopt;
-        };
-        auto flag = [&](std::string_view option) {
-            if (name != option) return false;
-            if (inlineValue) result.error = "option " + std::string(option) + " takes no value";
-            return true;
-        };
-
-        if (flag("--headless")) {
-            options.headless = true;
-        } else if (flag("--help") || flag("-h")) {
-            options.showHelp = true;
-        } else if (flag("--version")) {
-            options.showVersion = true;
-        } else if (takesValue("--frame")) {
-            const auto text = value();
-            if (!text) break;
-            std::string reason;
-            const auto size = parseFrameSize(*text, &reason);
-            if (!size) {
-                result.error = "--frame: " + reason;
-                break;
-            }
-            options.frameWidth = size->first;
-            options.frameHeight = size->second;
-            options.frameSizeGiven = true;
-        } else if (takesValue("--data-dir")) {
-            const auto text = value();
-            if (text) options.dataDir = *text;
-        } else if (takesValue("--assets")) {
-            const auto text = value();
-            if (text) options.assetsDir = *text;
-        } else if (takesValue("--out")) {
-            const auto text = value();
-            if (text) options.outDir = *text;
-        } else if (takesValue("--screenshot")) {
-            if (screenshotWaitsForTime) {
-                result.error = "--screenshot " + options.screenshots.back().file + " needs --at SECONDS";
-                break;
-            }
-            const auto text = value();
-            if (!text) break;
-            if (text->empty()) {
-                result.error = "--screenshot needs a file name";
-                break;
-            }
-            options.screenshots.push_back({*text, 0.0});
-            screenshotWaitsForTime = true;
-        } else if (takesValue("--at")) {
-            if (!screenshotWaitsForTime) {
-                result.error = "--at must follow --screenshot FILE";
-                break;
-            }
-            const auto text = value();
-            if (!text) break;
-            const auto seconds = parseSeconds(*text);
-            if (!seconds) {
-                result.error = "--at needs a time in seconds, 0 or more, got \"" + *text + "\"";
-                break;
-            }
-            options.screenshots.back().atSeconds = *seconds;
-            screenshotWaitsForTime = false;
-        } else if (takesValue("--scene")) {
-            const auto text = value();
-            if (!text) break;
-            if (text->empty()) {
-                result.error = "--scene needs a scene name (--scene help lists them)";
-                break;
-            }
-            options.sceneName = *text;
-        } else if (takesValue("--quit-after")) {
-            const auto text = value();
-            if (!text) break;
-            const auto seconds = parseSeconds(*text);
-            if (!seconds) {
-                result.error = "--quit-after needs a time in seconds, 0 or more, got \"" + *text + "\"";
-                break;
-            }
-            options.quitAfterSeconds = *seconds;
-        } else {
+        const auto [name, inlineValue] = splitInlineValue(arg);
+        const Option* option = findOption(name);
+        if (!option) {
             result.error = "unknown option \"" + std::string(arg) + "\"";
+            break;
         }
+        std::string value;
+        if (!option->valueName) {
+            if (inlineValue) {
+                result.error = "option " + std::string(option->name) + " takes no value";
+                break;
+            }
+        } else if (inlineValue) {
+            value = std::string(*inlineValue);
+        } else if (i + 1 < argc && argv[i + 1] && std::string_view(argv[i + 1]).rfind("--", 0) != 0) {
+            value = argv[++i];
+        } else {
+            // A following option is never taken as the value: "--data-dir
+            // --quit-after 1" is a mistake, not a folder named "--quit-after".
+            result.error = "option " + std::string(option->name) + " needs a value (" + option->valueName + ")";
+            if (i + 1 < argc && argv[i + 1]) result.error += ", got the option " + std::string(argv[i + 1]);
+            break;
+        }
+        result.error = option->apply(options, value);
     }
 
-    if (result.ok() && screenshotWaitsForTime)
+    if (result.ok() && !options.screenshots.empty() && options.screenshots.back().atSeconds == kNoTimeYet)
         result.error = "--screenshot " + options.screenshots.back().file + " needs --at SECONDS";
 
     if (result.ok() && !options.outDir.empty()) {
@@ -180,20 +225,28 @@ RunOptions::ParseResult RunOptions::parse(int argc, const char* const* argv)
     return result;
 }
 
+std::optional<double> RunOptions::endSeconds(bool runsHeadless) const
+{
+    if (quitAfterSeconds) return quitAfterSeconds;
+    if (runsHeadless) return kDefaultHeadlessSeconds;
+    return std::nullopt;
+}
+
 std::string RunOptions::usage(std::string_view program)
 {
+    constexpr std::size_t kHelpColumn = 27;
     std::string text = "usage: " + std::string(program) + " [options]\n";
-    text += "  --headless               draw off-screen, without a window (the default when no display opens)\n"
-            "  --frame WxH              frame size in pixels (default 640x960)\n"
-            "  --data-dir DIR           writable directory for settings and the level database\n"
-            "  --assets DIR             asset root searched before the built-in ones\n"
-            "  --screenshot FILE --at SECONDS\n"
-            "                           write a PNG of the frame shown at that time (repeatable)\n"
-            "  --quit-after SECONDS     stop after that much game time\n"
-            "  --out DIR                folder for screenshots given with relative names\n"
-            "  --scene NAME             open that scene after start-up (--scene help lists the names)\n"
-            "  --help                   show this text\n"
-            "  --version                show the version\n";
+    for (const Option& option : kOptions) {
+        std::string left = "  " + std::string(option.name);
+        if (option.valueName) left += " " + std::string(option.valueName);
+        left += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "\n" + std::string(kHelpColumn, ' ');
+        std::string help = option.help;
+        for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+            help.insert(at + 1, std::string(kHelpColumn, ' '));
+        text += left + help + "\n";
+    }
+    text += "An error in the command line ends the program with status 2; a screenshot that could not be\n"
+            "written or was never taken ends it with status 1.\n";
     return text;
 }
 

@@ -10,6 +10,10 @@ namespace pe {
 
 // What the command line asks of one run of the program. Parsing never exits
 // or prints: the caller decides what to do with help, version and errors.
+//
+// Every option is one row of the table in RunOptions.cpp (its name, the
+// name of its value, its help text and how it is applied), so adding a flag
+// is adding a row; the usage text is made from the same table.
 struct RunOptions {
     // A PNG to write once the stepped clock reaches atSeconds.
     struct Screenshot {
@@ -26,6 +30,8 @@ struct RunOptions {
     static constexpr int kMaxFrameSide = 8192;
     // Exit status for a command line that cannot be understood.
     static constexpr int kUsageExitStatus = 2;
+    // A headless run without --quit-after ends after this much game time.
+    static constexpr double kDefaultHeadlessSeconds = 10.0;
 
     bool headless = false;
     int frameWidth = kDefaultFrameWidth;
@@ -42,6 +48,10 @@ struct RunOptions {
     // The scene to open once start-up has finished instead of the main menu;
     // empty for the usual start. The game knows the names ("help" lists them).
     std::string sceneName;
+    // The engine log is echoed to stderr as well as written to its file.
+    bool verbose = false;
+    // The start-up and shutdown times are printed on stderr.
+    bool timing = false;
     bool showHelp = false;
     bool showVersion = false;
 
@@ -49,9 +59,14 @@ struct RunOptions {
     static ParseResult parse(int argc, const char* const* argv);
     static std::string usage(std::string_view program);
     // "640x960" -> width and height; nullopt (and a reason) when the text is
-    // not two positive integers no larger than kMaxFrameSide.
+    // not two positive integers no larger than kMaxFrameSide. Blanks around
+    // the numbers are ignored, as in every number of the command line.
     static std::optional<std::pair<int, int>> parseFrameSize(std::string_view text,
                                                             std::string* reason = nullptr);
+
+    // The game time after which a run ends: --quit-after, else
+    // kDefaultHeadlessSeconds for a headless run, else none.
+    std::optional<double> endSeconds(bool runsHeadless) const;
 };
 
 struct RunOptions::ParseResult {

@@ -6,6 +6,7 @@
 #include "game/app/CustomDirector.h"
 #include "game/app/SceneScreenshots.h"
 #include "game/app/Splash.h"
+#include "game/app/StartupTiming.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookManager.h"
 
@@ -67,15 +68,14 @@ bool AppDelegate::applicationDidFinishLaunching()
     const pe::RunOptions& options = application->getOptions();
     if (application->isHeadless() && !options.headless) {
         const std::string folder = options.outDir.empty() ? kUnattendedScreensFolder : options.outDir;
-        const double quitAfter = options.quitAfterSeconds ? -1.0 : kUnattendedSeconds;
-        std::fprintf(stderr, "pelmora: no display found; running headless. A picture of every scene goes to %s/\n",
-                     folder.c_str());
-        if (!options.quitAfterSeconds)
-            std::fprintf(stderr, "pelmora: the game ends after %g s of game time (--quit-after SECONDS to change)\n",
-                         kUnattendedSeconds);
-        m_screenshots = std::make_unique<SceneScreenshots>(folder, quitAfter);
+        pe::notice("no display; running headless for %g s of game time (--quit-after SECONDS to change), a "
+                   "picture of every scene goes to %s/",
+                   *options.endSeconds(true), folder.c_str());
+        m_screenshots = std::make_unique<SceneScreenshots>(folder);
         m_screenshots->start();
     }
+    if (options.timing)
+        m_startupTiming = std::make_unique<StartupTiming>();
 
     pe::Scene* splash = Splash::createScene();
     if (!splash) {

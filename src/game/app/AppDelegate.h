@@ -7,6 +7,7 @@
 #include <vector>
 
 class SceneScreenshots;
+class StartupTiming;
 
 // The launch sequence: the analytics and social wrappers, the view, the frame
 // interval, the design resolution and the asset folders, then the splash
@@ -34,11 +35,13 @@ public:
 
     // Without a display, and without --headless, the game runs headless on its
     // own: it writes a picture of every scene it enters into this folder
-    // (unless --out names another) and ends after kUnattendedSeconds of game
-    // time unless --quit-after says otherwise.
+    // (unless --out names another) and, like every headless run, ends after
+    // RunOptions::kDefaultHeadlessSeconds of game time unless --quit-after
+    // says otherwise.
     static constexpr const char* kUnattendedScreensFolder = "pelmora-screens";
-    static constexpr double kUnattendedSeconds = 10.0;
 
 private:
     std::unique_ptr<SceneScreenshots> m_screenshots;
+    // With --timing: reports the first frame of the main menu.
+    std::unique_ptr<StartupTiming> m_startupTiming;
 };

@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-SceneScreenshots::SceneScreenshots(std::string folder, double quitAfterSeconds)
-    : m_folder(std::move(folder)), m_quitAfterSeconds(quitAfterSeconds)
+SceneScreenshots::SceneScreenshots(std::string folder) : m_folder(std::move(folder))
 {
     if (!m_folder.empty() && m_folder.back() == '/')
         m_folder.pop_back();
@@ -27,7 +26,7 @@ void SceneScreenshots::start()
     std::error_code error;
     std::filesystem::create_directories(m_folder.empty() ? "." : m_folder, error);
     if (error)
-        pe::log("Error: cannot create the screenshot folder %s: %s", m_folder.c_str(), error.message().c_str());
+        pe::notice("cannot create the screenshot folder %s: %s", m_folder.c_str(), error.message().c_str());
     pe::Director::getInstance()->getScheduler().scheduleUpdate([this](float) { check(); }, this, 0, false);
     m_started = true;
 }
@@ -45,10 +44,6 @@ void SceneScreenshots::check()
     pe::Application* application = pe::Application::getInstance();
     if (!application)
         return;
-    if (m_quitAfterSeconds >= 0.0 && application->getElapsedSeconds() >= m_quitAfterSeconds) {
-        application->quit();
-        return;
-    }
     pe::Scene* scene = pe::Director::getInstance()->getRunningScene();
     // A transition shows two scenes at once; the picture waits for the one
     // it brings in.
@@ -56,7 +51,10 @@ void SceneScreenshots::check()
         return;
     m_lastScene = scene;
     const std::string path = pathFor(++m_scenesSeen, scene->getName());
-    application->requestScreenshot(path);
-    std::printf("%s\n", path.c_str());
-    std::fflush(stdout);
+    application->requestScreenshot(path, [path](bool written) {
+        if (!written)
+            return;
+        std::printf("%s\n", path.c_str());
+        std::fflush(stdout);
+    });
 }

@@ -8,13 +8,13 @@
 // Watches the running scene frame by frame and asks the application for a
 // picture of the first frame of every scene it enters (transitions are not
 // scenes of their own: the picture is taken once the new scene runs alone).
-// Each picture's path is printed on the standard output. With a time limit,
-// the application is asked to quit once that much game time has passed.
+// The path of each picture that was really written is printed on the
+// standard output. The run's end is the application's (10 s of game time
+// headless unless --quit-after says otherwise).
 class SceneScreenshots {
 public:
-    // folder: where the pictures go (created when missing); quitAfterSeconds:
-    // game time after which the application quits, or a negative value for none.
-    SceneScreenshots(std::string folder, double quitAfterSeconds);
+    // folder: where the pictures go (created when missing).
+    explicit SceneScreenshots(std::string folder);
     ~SceneScreenshots();
     SceneScreenshots(const SceneScreenshots&) = delete;
     SceneScreenshots& operator=(const SceneScreenshots&) = delete;
@@ -29,7 +29,6 @@ private:
     std::string pathFor(unsigned index, const std::string& sceneName) const;
 
     std::string m_folder;
-    double m_quitAfterSeconds;
     // Held so that a later scene cannot reuse its address unnoticed.
     pe::RefPtr<pe::Scene> m_lastScene;
     unsigned m_scenesSeen = 0;

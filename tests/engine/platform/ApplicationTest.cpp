@@ -138,10 +138,37 @@ TEST_F(ApplicationTest, ScreenshotAfterTheEndIsReported)
     options.screenshots = {{dir.file("never.png"), 5.0}};
     options.quitAfterSeconds = 0.2;
     test::LogCapture log;
+    std::vector<std::string> notices;
+    const LogSink previous = setNoticeSink([&](const std::string& line) { notices.push_back(line); });
     Application app(delegate, options);
-    ASSERT_EQ(app.run(), 0);
+    EXPECT_EQ(app.run(), 1);
+    setNoticeSink(previous);
     EXPECT_EQ(log.count("never.png at 5.000 s not taken"), 1u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("never.png at 5.000 s not taken: the run ended at 0.200 s"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("never.png")));
+}
+
+TEST_F(ApplicationTest, AScreenshotThatCannotBeWrittenIsReportedAndFailsTheRun)
+{
+    RunOptions options = headless();
+    options.screenshots = {{dir.file("missing/folder/shot.png"), 0.0}};
+    options.quitAfterSeconds = 0.1;
+    test::LogCapture log;
+    Application app(delegate, options);
+    std::vector<bool> told;
+    app.requestScreenshot(dir.file("asked/missing.png"), [&](bool written) { told.push_back(written); });
+    app.requestScreenshot(dir.file("asked.png"), [&](bool written) { told.push_back(written); });
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_TRUE(log.contains({"missing/folder/shot.png", "could not be written"}));
+    EXPECT_EQ(told, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ApplicationTest, AHeadlessRunWithoutAnEndTimeStopsAfterTenSeconds)
+{
+    Application app(delegate, headless());
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_DOUBLE_EQ(app.getElapsedSeconds(), RunOptions::kDefaultHeadlessSeconds);
 }
 
 TEST_F(ApplicationTest, ZeroOrNegativeFrameSizesAreRefused)

@@ -83,6 +83,14 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         {{"--quit-after", "inf"}, "time in seconds"},
         {{"--quit-after", "nan"}, "time in seconds"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--data-dir", "--quit-after", "0.5"}, "--data-dir needs a value (DIR), got the option --quit-after"},
+        {{"--screenshot", "--at", "1"}, "--screenshot needs a value"},
+        {{"--data-dir", ""}, "--data-dir needs a folder name"},
+        {{"--data-dir="}, "--data-dir needs a folder name"},
+        {{"--assets", ""}, "--assets needs a folder name"},
+        {{"--out", ""}, "--out needs a folder name"},
+        {{"--quit-after", "1 s"}, "time in seconds"},
+        {{"--frame", "32 0x480"}, "WIDTHxHEIGHT"},
         {{"--scene"}, "--scene needs a value"},
         {{"--scene="}, "--scene needs a scene name"},
     };
@@ -93,6 +101,36 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         EXPECT_FALSE(result.ok()) << c.args.front();
         EXPECT_NE(result.error.find(c.fragment), std::string::npos) << "got: " << result.error;
     }
+}
+
+TEST(RunOptionsTest, BlanksAroundNumbersAreIgnoredInEveryFlag)
+{
+    const auto result = parse({"--frame", " 320 x 480 ", "--quit-after", " 2 ", "--screenshot", "a.png", "--at",
+                               "\t0.5 "});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.options.frameWidth, 320);
+    EXPECT_EQ(result.options.frameHeight, 480);
+    EXPECT_DOUBLE_EQ(*result.options.quitAfterSeconds, 2.0);
+    EXPECT_DOUBLE_EQ(result.options.screenshots[0].atSeconds, 0.5);
+}
+
+TEST(RunOptionsTest, AValueGivenWithAnEqualsSignMayLookLikeAnOption)
+{
+    const auto result = parse({"--data-dir=--odd-name", "--verbose", "--timing"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.options.dataDir, "--odd-name");
+    EXPECT_TRUE(result.options.verbose);
+    EXPECT_TRUE(result.options.timing);
+}
+
+TEST(RunOptionsTest, AHeadlessRunEndsAfterTenSecondsUnlessToldOtherwise)
+{
+    RunOptions options;
+    EXPECT_EQ(options.endSeconds(true), RunOptions::kDefaultHeadlessSeconds);
+    EXPECT_EQ(options.endSeconds(false), std::nullopt);
+    options.quitAfterSeconds = 0.0;
+    EXPECT_EQ(options.endSeconds(true), 0.0);
+    EXPECT_EQ(options.endSeconds(false), 0.0);
 }
 
 TEST(RunOptionsTest, FrameSizeTexts)
@@ -108,7 +146,7 @@ TEST(RunOptionsTest, UsageNamesEveryOption)
 {
     const std::string usage = RunOptions::usage("pelmora");
     for (const char* option : {"--headless", "--frame", "--data-dir", "--assets", "--screenshot", "--at",
-                               "--quit-after", "--out", "--help", "--version"})
+                               "--quit-after", "--out", "--scene", "--verbose", "--timing", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(RunOptions::kUsageExitStatus, 2);
 }
