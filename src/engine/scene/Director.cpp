@@ -198,7 +198,7 @@ void Director::mainLoop(float dt)
     }
     m_recentFrameTimes[m_totalFrames % kStatsFrames] = dt;
     m_drawList.clear();
-    m_drawList.setCamera(Camera(m_winSize));
+    m_drawList.setCamera(m_camera);
     if (m_runningScene) {
         m_runningScene->visit(m_drawList, Mat4::identity(), false);
     }
@@ -275,6 +275,7 @@ void Director::updateViewGeometry()
         m_viewScale = m_frameSize.height / m_designSize.height;
         m_winSize = {m_frameSize.width / m_viewScale, m_designSize.height};
     }
+    m_camera.setViewport(m_winSize);
 }
 
 void Director::setContentScaleFactor(float factor)

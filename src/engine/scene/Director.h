@@ -88,6 +88,9 @@ public:
     Size getVisibleSize() const { return m_winSize; }
     // Pixels per design point.
     float getViewScale() const { return m_viewScale; }
+    // The camera every frame is drawn with (over the design area); touches
+    // on nodes turned in 3-D are followed back through it.
+    const Camera& getCamera() const { return m_camera; }
     // Pixels of art per point (2 for the high-resolution assets).
     void setContentScaleFactor(float factor);
     float getContentScaleFactor() const { return m_contentScaleFactor; }
@@ -137,6 +140,7 @@ private:
     Size m_designSize{320.0f, 480.0f};
     ResolutionPolicy m_policy = ResolutionPolicy::FixedWidth;
     Size m_winSize{320.0f, 480.0f};
+    Camera m_camera{m_winSize};
     float m_viewScale = 1.0f;
     float m_contentScaleFactor = 1.0f;
 };

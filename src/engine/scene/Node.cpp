@@ -272,21 +272,17 @@ std::size_t Node::firstNonNegativeChild() const
 
 void Node::setPosition(const Vec2& position)
 {
-    m_position = position;
-    markTransformDirty();
+    m_transform.setPosition(position);
 }
 
 void Node::setPositionZ(float z)
 {
-    m_positionZ = z;
-    markTransformDirty();
+    m_transform.setPositionZ(z);
 }
 
 void Node::setAnchorPoint(const Vec2& anchor)
 {
-    m_anchorPoint = anchor;
-    m_anchorPointInPoints = {anchor.x * m_contentSize.width, anchor.y * m_contentSize.height};
-    markTransformDirty();
+    m_transform.setAnchorPoint(anchor);
 }
 
 void Node::coverWindow()
@@ -298,53 +294,44 @@ void Node::coverWindow()
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore)
 {
-    m_ignoreAnchorPointForPosition = ignore;
-    markTransformDirty();
+    m_transform.setIgnoreAnchorPointForPosition(ignore);
 }
 
 void Node::setContentSize(const Size& size)
 {
-    m_contentSize = size;
-    m_anchorPointInPoints = {m_anchorPoint.x * size.width, m_anchorPoint.y * size.height};
-    markTransformDirty();
+    m_transform.setContentSize(size);
 }
 
 void Node::setScale(float scale)
 {
-    m_scaleX = scale;
-    m_scaleY = scale;
-    markTransformDirty();
+    m_transform.setScale(scale, scale);
 }
 
 void Node::setScale(float scaleX, float scaleY)
 {
-    m_scaleX = scaleX;
-    m_scaleY = scaleY;
-    markTransformDirty();
+    m_transform.setScale(scaleX, scaleY);
 }
 
 void Node::setScaleX(float scaleX)
 {
-    m_scaleX = scaleX;
-    markTransformDirty();
+    m_transform.setScale(scaleX, m_transform.getScaleY());
 }
 
 void Node::setScaleY(float scaleY)
 {
-    m_scaleY = scaleY;
-    markTransformDirty();
+    m_transform.setScale(m_transform.getScaleX(), scaleY);
 }
 
 void Node::setRotation(float degrees)
 {
-    m_rotation.z = degrees;
-    markTransformDirty();
+    Vec3 rotation = m_transform.getRotation3D();
+    rotation.z = degrees;
+    m_transform.setRotation3D(rotation);
 }
 
 void Node::setRotation3D(const Vec3& degrees)
 {
-    m_rotation = degrees;
-    markTransformDirty();
+    m_transform.setRotation3D(degrees);
 }
 
 void Node::setVisible(bool visible)
@@ -652,41 +639,7 @@ void Node::unscheduleAllCallbacks()
 
 const Mat4& Node::getNodeToParentTransform() const
 {
-    if (!m_transformDirty) {
-        return m_transform;
-    }
-    const Vec2 ap = m_anchorPointInPoints;
-    Vec2 pos = m_position;
-    if (m_ignoreAnchorPointForPosition) {
-        pos += ap;
-    }
-    Mat4& t = m_transform;
-    if (m_rotation.x == 0.0f && m_rotation.y == 0.0f) {
-        // 2-D fast path: T(pos) * Rz(-rotation) * S * T(-ap) written out.
-        float c = 1.0f;
-        float s = 0.0f;
-        if (m_rotation.z != 0.0f) {
-            const Mat4 rz = Mat4::rotationZ(-m_rotation.z);
-            c = rz.m[0];
-            s = rz.m[1];
-        }
-        t = Mat4();
-        t.m[0] = c * m_scaleX;
-        t.m[1] = s * m_scaleX;
-        t.m[4] = -s * m_scaleY;
-        t.m[5] = c * m_scaleY;
-        t.m[12] = pos.x - (t.m[0] * ap.x + t.m[4] * ap.y);
-        t.m[13] = pos.y - (t.m[1] * ap.x + t.m[5] * ap.y);
-        t.m[14] = m_positionZ;
-        m_transformPlanar = m_positionZ == 0.0f;
-    } else {
-        t = Mat4::translation(pos.x, pos.y, m_positionZ) * Mat4::rotationY(m_rotation.y)
-            * Mat4::rotationX(m_rotation.x) * Mat4::rotationZ(-m_rotation.z) * Mat4::scaling(m_scaleX, m_scaleY)
-            * Mat4::translation(-ap.x, -ap.y);
-        m_transformPlanar = false;
-    }
-    m_transformDirty = false;
-    return m_transform;
+    return m_transform.getMatrix();
 }
 
 Mat4 Node::getNodeToWorldTransform() const
@@ -712,7 +665,7 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
     }
     // Intersect the line of sight through the point with the node's z = 0
     // plane, both taken into the node's space.
-    const Camera camera(Director::getInstance()->getWinSize());
+    const Camera& camera = Director::getInstance()->getCamera();
     const Size view = camera.getViewport();
     const Vec3 eye = inverse.transformPoint(Vec3{view.width * 0.5f, view.height * 0.5f, camera.getEyeDistance()});
     const Vec3 onScreen = inverse.transformPoint(Vec3{worldPoint.x, worldPoint.y, 0.0f});
@@ -731,7 +684,7 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
 {
-    return convertToNodeSpace(worldPoint) - m_anchorPointInPoints;
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const
@@ -745,10 +698,10 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const
 Rect Node::getBoundingBox() const
 {
     const Mat4& t = getNodeToParentTransform();
-    const Vec2 corners[4] = {t.transformPoint(Vec2{0.0f, 0.0f}),
-                             t.transformPoint(Vec2{m_contentSize.width, 0.0f}),
-                             t.transformPoint(Vec2{0.0f, m_contentSize.height}),
-                             t.transformPoint(Vec2{m_contentSize.width, m_contentSize.height})};
+    const Size& size = getContentSize();
+    const Vec2 corners[4] = {t.transformPoint(Vec2{0.0f, 0.0f}), t.transformPoint(Vec2{size.width, 0.0f}),
+                             t.transformPoint(Vec2{0.0f, size.height}),
+                             t.transformPoint(Vec2{size.width, size.height})};
     float minX = corners[0].x;
     float maxX = corners[0].x;
     float minY = corners[0].y;
@@ -769,24 +722,19 @@ void Node::draw(DrawList&, const Mat4&) {}
 void Node::visit(DrawList& list, const Mat4& parentWorld, bool parentChanged)
 {
     if (!m_visible) {
-        m_worldDirty = m_worldDirty || parentChanged;
+        m_transform.missParentChange(parentChanged);
         return;
     }
-    const bool changed = parentChanged || m_worldDirty;
-    if (changed) {
-        const Mat4& local = getNodeToParentTransform();
-        m_worldTransform = (m_transformPlanar && parentWorld.isPlanar()) ? Mat4::multiplyPlanar(parentWorld, local)
-                                                                         : parentWorld * local;
-        m_worldDirty = false;
-    }
+    const bool changed = m_transform.updateWorld(parentWorld, parentChanged);
+    const Mat4& world = m_transform.getWorld();
     sortAllChildren();
     const std::size_t split = firstNonNegativeChild();
     for (std::size_t i = 0; i < split && i < m_children.size(); ++i) {
-        m_children[i]->visit(list, m_worldTransform, changed);
+        m_children[i]->visit(list, world, changed);
     }
-    draw(list, m_worldTransform);
+    draw(list, world);
     for (std::size_t i = split; i < m_children.size(); ++i) {
-        m_children[i]->visit(list, m_worldTransform, changed);
+        m_children[i]->visit(list, world, changed);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/base/Mat4.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
+#include "engine/scene/NodeTransform.h"
 
 #include <cstdint>
 #include <string>
@@ -15,14 +16,10 @@ namespace pe {
 class DrawList;
 class Touch;
 
-// A scene-graph node: a transform, a colour and opacity, a list of children
-// it owns (one reference each), and the node's actions, timers and listeners,
-// which run only while the node is on the stage and not paused.
-//
-// Transform: position is where the anchor point sits in the parent; content
-// is scaled and rotated about the anchor. 2-D rotation is in degrees,
-// clockwise on screen. 3-D rotation (x, y, z degrees; z is the 2-D rotation)
-// applies the z turn first, then the turn about x, then about y.
+// A scene-graph node: a transform (a NodeTransform, which says how position,
+// anchor, scale and rotations combine), a colour and opacity, a list of
+// children it owns (one reference each), and the node's actions, timers and
+// listeners, which run only while the node is on the stage and not paused.
 class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
@@ -68,39 +65,39 @@ public:
     // ---- geometry ----------------------------------------------------------
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
-    const Vec2& getPosition() const { return m_position; }
-    void setPositionX(float x) { setPosition(Vec2{x, m_position.y}); }
-    void setPositionY(float y) { setPosition(Vec2{m_position.x, y}); }
-    float getPositionX() const { return m_position.x; }
-    float getPositionY() const { return m_position.y; }
+    const Vec2& getPosition() const { return m_transform.getPosition(); }
+    void setPositionX(float x) { setPosition(Vec2{x, getPosition().y}); }
+    void setPositionY(float y) { setPosition(Vec2{getPosition().x, y}); }
+    float getPositionX() const { return getPosition().x; }
+    float getPositionY() const { return getPosition().y; }
     // Depth in points (towards the viewer); moves the node under perspective.
     void setPositionZ(float z);
-    float getPositionZ() const { return m_positionZ; }
+    float getPositionZ() const { return m_transform.getPositionZ(); }
 
     virtual void setAnchorPoint(const Vec2& anchor);
-    const Vec2& getAnchorPoint() const { return m_anchorPoint; }
-    const Vec2& getAnchorPointInPoints() const { return m_anchorPointInPoints; }
+    const Vec2& getAnchorPoint() const { return m_transform.getAnchorPoint(); }
+    const Vec2& getAnchorPointInPoints() const { return m_transform.getAnchorPointInPoints(); }
     // When true the position places the node's lower-left corner (layers and
     // scenes); rotation and scale still pivot about the anchor.
     void setIgnoreAnchorPointForPosition(bool ignore);
-    bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
+    bool isIgnoreAnchorPointForPosition() const { return m_transform.isIgnoreAnchorPointForPosition(); }
 
     virtual void setContentSize(const Size& size);
-    const Size& getContentSize() const { return m_contentSize; }
+    const Size& getContentSize() const { return m_transform.getContentSize(); }
 
     virtual void setScale(float scale);
     void setScale(float scaleX, float scaleY);
     virtual void setScaleX(float scaleX);
     virtual void setScaleY(float scaleY);
-    float getScaleX() const { return m_scaleX; }
-    float getScaleY() const { return m_scaleY; }
+    float getScaleX() const { return m_transform.getScaleX(); }
+    float getScaleY() const { return m_transform.getScaleY(); }
     // The x scale; meaningful when both are equal.
-    float getScale() const { return m_scaleX; }
+    float getScale() const { return m_transform.getScaleX(); }
 
     virtual void setRotation(float degrees);
-    float getRotation() const { return m_rotation.z; }
+    float getRotation() const { return m_transform.getRotation3D().z; }
     virtual void setRotation3D(const Vec3& degrees);
-    const Vec3& getRotation3D() const { return m_rotation; }
+    const Vec3& getRotation3D() const { return m_transform.getRotation3D(); }
 
     virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
@@ -178,8 +175,9 @@ public:
     Mat4 getNodeToWorldTransform() const;
     Mat4 getWorldToNodeTransform() const;
     // A point on the screen (design points) to the node's plane. For nodes
-    // turned in 3-D this follows the camera's line of sight, so a touch lands
-    // where the node is seen.
+    // turned in 3-D this follows the line of sight of the camera the frame
+    // is drawn with (the scene manager's), so a touch lands where the node
+    // is seen.
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     // A local point in world space, before perspective.
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
@@ -197,14 +195,15 @@ public:
     // `parentChanged`: the parent's world transform differs from last frame.
     virtual void visit(DrawList& list, const Mat4& parentWorld, bool parentChanged);
     // The world transform of the last visit.
-    const Mat4& getWorldTransform() const { return m_worldTransform; }
+    const Mat4& getWorldTransform() const { return m_transform.getWorld(); }
+    const NodeTransform& getTransform() const { return m_transform; }
 
 protected:
     Node();
     ~Node() override;
 
     // Every transform-affecting setter calls this.
-    void markTransformDirty() { m_transformDirty = true; m_worldDirty = true; }
+    void markTransformDirty() { m_transform.markDirty(); }
     // Scenes and layers: placed by their lower-left corner, as large as the
     // design area.
     void coverWindow();
@@ -225,24 +224,8 @@ private:
     int m_tag = kInvalidTag;
     std::string m_name;
 
-    Vec2 m_position;
-    float m_positionZ = 0.0f;
-    Vec2 m_anchorPoint;
-    Vec2 m_anchorPointInPoints;
-    Size m_contentSize;
-    float m_scaleX = 1.0f;
-    float m_scaleY = 1.0f;
-    Vec3 m_rotation;
-    bool m_ignoreAnchorPointForPosition = false;
+    NodeTransform m_transform;
     bool m_visible = true;
-
-    mutable Mat4 m_transform;
-    mutable bool m_transformDirty = true;
-    mutable bool m_transformPlanar = true; // m_transform maps the plane only (Mat4::isPlanar)
-    // The world transform needs recomputing at the next visit (own change, or
-    // a parent change missed while hidden).
-    bool m_worldDirty = true;
-    Mat4 m_worldTransform;
 
     std::uint8_t m_realOpacity = 255;
     std::uint8_t m_displayedOpacity = 255;

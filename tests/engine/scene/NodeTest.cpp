@@ -279,15 +279,20 @@ TEST_F(NodeTest, ThreeDRotationGivesDepthAndVisitRefreshesWorldAfterHiddenMove)
 
 TEST_F(NodeTest, TouchOnANodeTurnedIn3DLandsWhereTheNodeIsSeen)
 {
+    // A taller window: the design area grows to 320 x 640 and the camera
+    // with it, so a camera of the design size alone would miss.
+    director()->setFrameSize({320.0f, 640.0f});
+    Scene* scene = runScene();
     Node* card = Node::create();
     card->setContentSize({100.0f, 60.0f});
-    card->setPosition(160.0f, 240.0f);
+    card->setPosition(160.0f, 200.0f);
     card->setAnchorPoint({0.5f, 0.5f});
     card->setRotation3D({0.0f, 50.0f, 0.0f});
-    const Camera camera(director()->getWinSize());
+    scene->addChild(card);
+    frames(1);
+    const DrawList& drawn = director()->getDrawList();
     for (const Vec2 local : {Vec2{10.0f, 10.0f}, Vec2{90.0f, 50.0f}, Vec2{50.0f, 30.0f}}) {
-        const Mat4 world = card->getNodeToWorldTransform();
-        const Vec2 seen = camera.project(world.transformPoint(Vec3{local.x, local.y, 0.0f}));
+        const Vec2 seen = drawn.project(card->getWorldTransform(), local);
         const Vec2 back = card->convertToNodeSpace(seen);
         EXPECT_NEAR(back.x, local.x, 1e-2f);
         EXPECT_NEAR(back.y, local.y, 1e-2f);

@@ -1,0 +1,113 @@
+#include "engine/scene/NodeTransform.h"
+
+namespace pe {
+
+void NodeTransform::markDirty()
+{
+    m_matrixDirty = true;
+    m_worldDirty = true;
+}
+
+void NodeTransform::setPosition(const Vec2& position)
+{
+    m_position = position;
+    markDirty();
+}
+
+void NodeTransform::setPositionZ(float z)
+{
+    m_positionZ = z;
+    markDirty();
+}
+
+void NodeTransform::setAnchorPoint(const Vec2& anchor)
+{
+    m_anchorPoint = anchor;
+    m_anchorPointInPoints = {anchor.x * m_contentSize.width, anchor.y * m_contentSize.height};
+    markDirty();
+}
+
+void NodeTransform::setIgnoreAnchorPointForPosition(bool ignore)
+{
+    m_ignoreAnchorPointForPosition = ignore;
+    markDirty();
+}
+
+void NodeTransform::setContentSize(const Size& size)
+{
+    m_contentSize = size;
+    m_anchorPointInPoints = {m_anchorPoint.x * size.width, m_anchorPoint.y * size.height};
+    markDirty();
+}
+
+void NodeTransform::setScale(float scaleX, float scaleY)
+{
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    markDirty();
+}
+
+void NodeTransform::setRotation3D(const Vec3& degrees)
+{
+    m_rotation = degrees;
+    markDirty();
+}
+
+const Mat4& NodeTransform::getMatrix() const
+{
+    if (!m_matrixDirty) {
+        return m_matrix;
+    }
+    const Vec2 ap = m_anchorPointInPoints;
+    Vec2 pos = m_position;
+    if (m_ignoreAnchorPointForPosition) {
+        pos += ap;
+    }
+    Mat4& t = m_matrix;
+    if (m_rotation.x == 0.0f && m_rotation.y == 0.0f) {
+        // 2-D fast path: T(pos) * Rz(-rotation) * S * T(-ap) written out.
+        float c = 1.0f;
+        float s = 0.0f;
+        if (m_rotation.z != 0.0f) {
+            const Mat4 rz = Mat4::rotationZ(-m_rotation.z);
+            c = rz.m[0];
+            s = rz.m[1];
+        }
+        t = Mat4();
+        t.m[0] = c * m_scaleX;
+        t.m[1] = s * m_scaleX;
+        t.m[4] = -s * m_scaleY;
+        t.m[5] = c * m_scaleY;
+        t.m[12] = pos.x - (t.m[0] * ap.x + t.m[4] * ap.y);
+        t.m[13] = pos.y - (t.m[1] * ap.x + t.m[5] * ap.y);
+        t.m[14] = m_positionZ;
+        m_matrixPlanar = m_positionZ == 0.0f;
+    } else {
+        t = Mat4::translation(pos.x, pos.y, m_positionZ) * Mat4::rotationY(m_rotation.y)
+            * Mat4::rotationX(m_rotation.x) * Mat4::rotationZ(-m_rotation.z) * Mat4::scaling(m_scaleX, m_scaleY)
+            * Mat4::translation(-ap.x, -ap.y);
+        m_matrixPlanar = false;
+    }
+    m_matrixDirty = false;
+    return m_matrix;
+}
+
+bool NodeTransform::isPlanar() const
+{
+    getMatrix();
+    return m_matrixPlanar;
+}
+
+bool NodeTransform::updateWorld(const Mat4& parentWorld, bool parentChanged)
+{
+    if (!parentChanged && !m_worldDirty) {
+        return false;
+    }
+    const Mat4& local = getMatrix();
+    m_world = (m_matrixPlanar && parentWorld.isPlanar()) ? Mat4::multiplyPlanar(parentWorld, local)
+                                                         : parentWorld * local;
+    m_worldDirty = false;
+    return true;
+}
+
+} // namespace pe
