@@ -11,6 +11,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/CustomDirector.h"
 #include "game/app/SceneRegistry.h"
+#include "game/app/ScreenAudit.h"
 #include "game/app/StartupTiming.h"
 
 #include <cstdio>
@@ -124,6 +125,9 @@ int main(int argc, char** argv)
 
     if (!options.dataDir.empty())
         files.setWritablePath(absoluteFolder(options.dataDir));
+    const std::string auditFolder = options.audit && options.dataDir.empty() ? ScreenAudit::makeScratchFolder() : "";
+    if (!auditFolder.empty())
+        files.setWritablePath(auditFolder);
     const std::string dataDir = files.getWritablePath();
     if (!isWritableFolder(dataDir))
         pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
@@ -137,6 +141,9 @@ int main(int argc, char** argv)
         CustomDirector::getInstance();
         AppDelegate delegate;
         pe::Application application(delegate, options);
+        ScreenAudit audit;
+        if (options.audit)
+            audit.start();
         status = application.run();
         shutdownBegan = StartupTiming::millisecondsSinceStart();
     }
@@ -145,5 +152,5 @@ int main(int argc, char** argv)
         StartupTiming::reportShutdown(shutdownBegan);
     pe::setNoticeSink(nullptr);
     pe::setLogSink(nullptr);
-    return status;
+    return options.audit ? ScreenAudit::finish(status, auditFolder) : status;
 }

@@ -138,6 +138,13 @@ const Option kOptions[] = {
          o.timing = true;
          return std::string();
      }},
+    {"--audit", nullptr, "walk every screen in every theme and language, headless, and list every\n"
+                         "theme or text lookup that finds nothing (status 1 if any)",
+     [](RunOptions& o, const std::string&) {
+         o.audit = true;
+         o.headless = true;
+         return std::string();
+     }},
     {"--help", nullptr, "show this text",
      [](RunOptions& o, const std::string&) {
          o.showHelp = true;
@@ -228,6 +235,7 @@ RunOptions::ParseResult RunOptions::parse(int argc, const char* const* argv)
 std::optional<double> RunOptions::endSeconds(bool runsHeadless) const
 {
     if (quitAfterSeconds) return quitAfterSeconds;
+    if (audit) return std::nullopt;
     if (runsHeadless) return kDefaultHeadlessSeconds;
     return std::nullopt;
 }

@@ -52,6 +52,10 @@ struct RunOptions {
     bool verbose = false;
     // The start-up and shutdown times are printed on stderr.
     bool timing = false;
+    // Walk every screen in every theme and language headless, report every
+    // theme or text lookup that finds nothing, and exit non-zero if any did.
+    // The walk ends the run itself.
+    bool audit = false;
     bool showHelp = false;
     bool showVersion = false;
 
@@ -64,8 +68,9 @@ struct RunOptions {
     static std::optional<std::pair<int, int>> parseFrameSize(std::string_view text,
                                                             std::string* reason = nullptr);
 
-    // The game time after which a run ends: --quit-after, else
-    // kDefaultHeadlessSeconds for a headless run, else none.
+    // The game time after which a run ends: --quit-after, else none for an
+    // audit (it ends when its walk is done), else kDefaultHeadlessSeconds for
+    // a headless run, else none.
     std::optional<double> endSeconds(bool runsHeadless) const;
 };
 

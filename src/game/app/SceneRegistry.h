@@ -8,7 +8,8 @@ class Scene;
 }
 
 // The scenes `pelmora --scene NAME` can open directly once start-up has
-// finished. Each screen adds one line to the table in SceneRegistry.cpp.
+// finished, and that `pelmora --audit` walks. Each screen adds one line to
+// the table in SceneRegistry.cpp.
 class SceneRegistry {
 public:
     struct Entry {
@@ -18,6 +19,11 @@ public:
         const char* description;
         // A new scene, or null when it cannot be made.
         pe::Scene* (*create)();
+        // `pelmora --audit` shows every scene of this table in every theme
+        // and language; this hook, when given, is called half a second into
+        // the scene (with the running scene) to open what a player would
+        // open there (a dialog, a page), so that their lookups are audited too.
+        void (*exercise)(pe::Scene*) = nullptr;
     };
 
     static const std::vector<Entry>& entries();

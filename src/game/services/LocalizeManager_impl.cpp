@@ -6,6 +6,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/data/StandardUtils.h"
+#include "game/services/LookupAudit.h"
 #include "game/services/ServiceFiles.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/StageUtils.h"
@@ -134,9 +135,11 @@ std::string LocalizeManager_impl::getLocalizedString(const std::string& key, con
     for (const pe::Value* table : {&m_platformDict, &m_commonDict}) {
         std::string text = getLocalizedStringFromDict(*table, key);
         if (!text.empty()) {
+            LookupAudit::getInstance().recordText(key, true);
             return text;
         }
     }
+    LookupAudit::getInstance().recordText(key, false);
     return defaultText;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
+#include "game/services/LookupAudit.h"
 #include "game/services/ThemeManager_impl.h"
 #include "game/ui/StageUtils.h"
 
@@ -75,6 +76,9 @@ void ThemeManager::loadCurrentTheme()
 void ThemeManager::playBGM(const std::string& section, const std::string& key)
 {
     const pe::Value music = getDict("", section);
+    if (!music.isNull()) {
+        LookupAudit::getInstance().recordTheme(section, key, music[key].isScalar());
+    }
     const std::string& file = music[key].asText();
     if (!file.empty() && pe::FileUtils::getInstance().isFileExist(file)) {
         pe::AudioEngine::getInstance()->playBackgroundMusic(file, true);

@@ -6,6 +6,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/data/StandardUtils.h"
+#include "game/services/LookupAudit.h"
 #include "game/services/ServiceFiles.h"
 #include "game/ui/StageUtils.h"
 
@@ -116,25 +117,53 @@ const pe::Value& ThemeManager_impl::getSectionDict(const pe::Value& dictionary, 
     return *reached;
 }
 
-std::string ThemeManager_impl::getValue(const std::string& path, const std::string& key) const
+const pe::Value& ThemeManager_impl::lookUp(const std::string& path, const std::string& key) const
 {
     const pe::Value* theme = currentTheme();
-    return theme ? getSectionDict(*theme, path)[key].asText() : std::string();
+    const pe::Value& value = theme ? getSectionDict(*theme, path)[key] : pe::Value::null();
+    LookupAudit& audit = LookupAudit::getInstance();
+    if (audit.isEnabled()) {
+        // The audit is stricter than the lookup: a path component that is
+        // missing counts as a miss even where the key is found further up.
+        audit.recordTheme(path, key, theme && !value.isNull() && pathResolves(*theme, path));
+    }
+    return value;
+}
+
+bool ThemeManager_impl::pathResolves(const pe::Value& dictionary, const std::string& path)
+{
+    if (path.empty()) {
+        return true;
+    }
+    std::vector<std::string> components;
+    StandardUtils::split(path, ':', components);
+    const pe::Value* reached = &dictionary;
+    for (const std::string& component : components) {
+        reached = &(*reached)[component];
+        if (!reached->isDictionary()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ThemeManager_impl::getValue(const std::string& path, const std::string& key) const
+{
+    return lookUp(path, key).asText();
 }
 
 pe::Value ThemeManager_impl::getObject(const std::string& path, const std::string& key) const
 {
-    const pe::Value* theme = currentTheme();
-    return theme ? getSectionDict(*theme, path)[key] : pe::Value();
+    return lookUp(path, key);
 }
 
 pe::Value ThemeManager_impl::getDict(const std::string& path, const std::string& key) const
 {
-    pe::Value object = getObject(path, key);
+    const pe::Value& object = lookUp(path, key);
     if (object.isDictionary()) {
         return object;
     }
-    std::string name = getString(path, key);
+    std::string name = object.asText();
     if (name.empty()) {
         return {};
     }
@@ -143,6 +172,8 @@ pe::Value ThemeManager_impl::getDict(const std::string& path, const std::string&
         name = ServiceFiles::joinPath(m_themePath, name);
     }
     if (!files.isFileExist(name)) {
+        // Named, but no such file: found nothing after all.
+        LookupAudit::getInstance().recordThemeMiss(path, key + " (file " + object.asText() + ")");
         return {};
     }
     return ServiceFiles::readDictionary(name, kOwner);
@@ -207,6 +238,7 @@ void ThemeManager_impl::preloadSFX()
 void ThemeManager_impl::playSFX(const std::string& key)
 {
     if (!m_sfxDict.isNull()) {
+        LookupAudit::getInstance().recordTheme(m_sfxSection, key, m_sfxDict[key].isScalar());
         playEffectFile(m_sfxDict[key].asText());
     }
 }
@@ -218,6 +250,9 @@ void ThemeManager_impl::playSFX(const std::string& section, const std::string& k
         return;
     }
     const pe::Value effects = getDict("", section);
+    if (!effects.isNull()) {
+        LookupAudit::getInstance().recordTheme(section, key, effects[key].isScalar());
+    }
     const std::string& file = effects[key].asText();
     if (playEffectFile(file)) {
         m_sectionEffects.insert(file);

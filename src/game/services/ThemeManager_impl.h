@@ -50,6 +50,11 @@ private:
     // The dictionary reached from `dictionary` by the ":"-separated path;
     // components that are absent or not dictionaries are skipped.
     static const pe::Value& getSectionDict(const pe::Value& dictionary, const std::string& path);
+    // The value at key below path in the current theme (null when absent),
+    // counted by the lookup audit.
+    const pe::Value& lookUp(const std::string& path, const std::string& key) const;
+    // Whether every component of path names a dictionary.
+    static bool pathResolves(const pe::Value& dictionary, const std::string& path);
     const pe::Value* currentTheme() const;
     void unloadTexture();
     void loadingTexture();

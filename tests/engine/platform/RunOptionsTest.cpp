@@ -29,6 +29,16 @@ TEST(RunOptionsTest, NoArgumentsGiveTheDefaults)
     EXPECT_FALSE(result.options.showHelp);
     EXPECT_FALSE(result.options.showVersion);
     EXPECT_TRUE(result.options.sceneName.empty());
+    EXPECT_FALSE(result.options.audit);
+}
+
+TEST(RunOptionsTest, AuditRunsHeadless)
+{
+    const auto result = parse({"--audit"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.options.audit);
+    EXPECT_TRUE(result.options.headless);
+    EXPECT_FALSE(parse({"--audit=yes"}).ok());
 }
 
 TEST(RunOptionsTest, ReadsEveryOption)
