@@ -97,7 +97,9 @@ void Sequence::update(float t)
         const float local = now - m_startTimes[m_current];
         const float d = step->getDuration();
         const float stepT = d > 0.0f ? local / d : 1.0f;
-        const bool ends = stepT >= 1.0f || (t == 1.0f && m_current + 1 == m_actions.size());
+        // At the sequence's end every remaining step ends, whatever rounding
+        // left in the sum of the step lengths.
+        const bool ends = stepT >= 1.0f || t == 1.0f;
         if (!ends) {
             step->update(stepT);
             return;

@@ -170,6 +170,18 @@ TEST_F(ActionTest, ZeroLengthStepsAllCompleteWithinOneFrame)
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionTest, EveryStepEndsWithTheSequenceWhateverTheRoundingOfTheirLengths)
+{
+    // 0.1 + 0.05 + 0.075 + 0.05 summed in single precision leaves the last
+    // step a hair short of its end when the sequence ends.
+    int calls = 0;
+    node->runAction(Sequence::create({DelayTime::create(0.1f), TintTo::create(0.05f, 1, 2, 3), DelayTime::create(0.075f),
+                                      TintTo::create(0.05f, 4, 5, 6), CallFunc::create([&] { ++calls; })}));
+    frames(60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node->getColor(), (Color3B{4, 5, 6}));
+}
+
 TEST_F(ActionTest, CallbackAtTheEndOfASequenceRunsOnceAfterThePrecedingStep)
 {
     int calls = 0;
