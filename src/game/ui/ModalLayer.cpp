@@ -1,6 +1,7 @@
 #include "game/ui/ModalLayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -135,22 +136,17 @@ bool ModalLayer::isTopmost() const
     return !modalStack().empty() && modalStack().back() == this;
 }
 
-void ModalLayer::onKeyPressed(pe::KeyCode code)
-{
-    // Decided at the press: a release that closes the topmost layer must not
-    // reach the layer that becomes topmost while the same key is handled.
-    if (code == pe::KeyCode::Back)
-        m_backPressedOnTop = !m_isModal || isTopmost();
-    KeyboardLayer::onKeyPressed(code);
-}
-
 void ModalLayer::onKeyReleased(pe::KeyCode code)
 {
-    if (code == pe::KeyCode::Back) {
-        const bool pressedOnTop = m_backPressedOnTop;
-        m_backPressedOnTop = false;
-        if (!pressedOnTop)
+    if (code == pe::KeyCode::Back && m_isModal) {
+        // One back key closes one layer: once the topmost layer has taken it,
+        // the layer that becomes topmost by that does not take it again in
+        // the same frame.
+        static std::int64_t s_backKeyFrame = -1;
+        const auto frame = static_cast<std::int64_t>(pe::Director::getInstance()->getTotalFrames());
+        if (!isTopmost() || s_backKeyFrame == frame)
             return;
+        s_backKeyFrame = frame;
     }
     KeyboardLayer::onKeyReleased(code);
 }

@@ -28,9 +28,8 @@ public:
     // The shield removed and the parent's back key restored; endding and the
     // engine's exit; then, when modal, the delegate hears onModalDidClosed.
     void onExit() override;
-    // Only the topmost modal layer on the stage (when the key went down)
-    // hears the back key.
-    void onKeyPressed(pe::KeyCode code) override;
+    // Only the topmost modal layer on the stage hears the back key, and one
+    // key closes one layer.
     void onKeyReleased(pe::KeyCode code) override;
     // A plain modal layer closes.
     void onKeyBackClicked() override;
@@ -83,6 +82,5 @@ private:
     KeyboardLayer* m_modalParent = nullptr;
     ModalLayerDelegate* m_delegate = nullptr;
     pe::Color4B m_dimColor{0, 0, 0, 120};
-    bool m_backPressedOnTop = false;
     pe::RefPtr<pe::EventListenerTouchOneByOne> m_touchListener;
 };

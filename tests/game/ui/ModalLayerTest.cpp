@@ -125,9 +125,11 @@ TEST_F(ModalLayerTest, TheBackKeyReachesOnlyTheTopmostModalLayer)
     EXPECT_EQ(first.heard, std::vector<std::string>{"entering"}) << "the lower layer stays";
     EXPECT_FALSE(base->isKeyboardEnabled()) << "still covered by the lower layer";
 
+    step(kFrame);
     backKey();
     EXPECT_EQ(first.heard.back(), "closed");
     EXPECT_TRUE(base->isKeyboardEnabled());
+    step(kFrame);
     backKey();
     EXPECT_EQ(base->backs, 2);
 }
