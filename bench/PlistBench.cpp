@@ -147,7 +147,10 @@ void BM_WritePlist(benchmark::State& state)
     const pe::Value value = pe::PlistReader::readFile(g_plistPath);
     std::string xml;
     for (auto _ : state) {
-        pe::PlistWriter::toXml(value, xml);
+        if (!pe::PlistWriter::toXml(value, xml)) {
+            state.SkipWithError("the property list cannot be written");
+            return;
+        }
         benchmark::DoNotOptimize(xml.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));

@@ -82,15 +82,21 @@ inline ::testing::AssertionResult matchesGolden(const Image& actual, const std::
         return ::testing::AssertionSuccess() << "regenerated " << reference;
     }
     const Image expected = Image::load(reference);
+    // The pictures written on failure are a help; a failure to write one
+    // is named in the message.
+    const auto keep = [](const Image& image, const std::string& path) {
+        return image.savePng(path) ? path : "(could not write " + path + ")";
+    };
     if (expected.empty()) {
-        actual.savePng(failureOutputPath(name, ".actual.png"));
+        const std::string drawn = keep(actual, failureOutputPath(name, ".actual.png"));
         return ::testing::AssertionFailure() << "no reference " << reference
-                                             << "; run with PELMORA_UPDATE_GOLDEN=1 to create it";
+                                             << "; run with PELMORA_UPDATE_GOLDEN=1 to create it; drawn: " << drawn;
     }
     if (expected.width() != actual.width() || expected.height() != actual.height()) {
-        actual.savePng(failureOutputPath(name, ".actual.png"));
+        const std::string drawn = keep(actual, failureOutputPath(name, ".actual.png"));
         return ::testing::AssertionFailure() << name << ": size " << actual.width() << "x" << actual.height()
-                                             << ", reference " << expected.width() << "x" << expected.height();
+                                             << ", reference " << expected.width() << "x" << expected.height()
+                                             << "; drawn: " << drawn;
     }
     long differing = 0;
     int worst = 0;
@@ -108,10 +114,9 @@ inline ::testing::AssertionResult matchesGolden(const Image& actual, const std::
     const long total = static_cast<long>(actual.width()) * actual.height();
     const long allowed = static_cast<long>(tolerance.differingShare * static_cast<double>(total));
     if (differing > allowed) {
-        const std::string actualPath = failureOutputPath(name, ".actual.png");
-        const std::string diffPath = failureOutputPath(name, ".diff.png");
-        actual.savePng(actualPath);
-        differenceImage(expected, actual, tolerance.perChannel).savePng(diffPath);
+        const std::string actualPath = keep(actual, failureOutputPath(name, ".actual.png"));
+        const std::string diffPath = keep(differenceImage(expected, actual, tolerance.perChannel),
+                                          failureOutputPath(name, ".diff.png"));
         return ::testing::AssertionFailure() << name << ": " << differing << " of " << total
                                              << " pixels differ by more than " << tolerance.perChannel
                                              << " (allowed " << allowed << ", worst " << worst << "); see "

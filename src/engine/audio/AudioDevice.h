@@ -14,7 +14,7 @@ public:
     virtual bool isSilent() const = 0;
 
     // Decodes an effect into memory; false when the file is not a sound the device can read.
-    virtual bool loadEffect(const std::string& path) = 0;
+    [[nodiscard]] virtual bool loadEffect(const std::string& path) = 0;
     virtual void unloadEffect(const std::string& path) = 0;
     // Plays a loaded effect. pitch 1 = as recorded; pan -1 (left) .. 1 (right);
     // gain 0..1. Returns a handle for stopEffect, 0 when nothing plays.

@@ -18,7 +18,7 @@ namespace pe {
 class MixerAudioDevice : public AudioDevice {
 public:
     // Opens the default output; null when none opens, with SDL's reason in *error.
-    static std::unique_ptr<MixerAudioDevice> open(std::string* error);
+    [[nodiscard]] static std::unique_ptr<MixerAudioDevice> open(std::string* error);
     ~MixerAudioDevice() override;
 
     bool isSilent() const override { return false; }

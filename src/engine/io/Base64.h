@@ -11,7 +11,7 @@ public:
     static std::string encode(std::string_view bytes);
     // Whitespace anywhere is skipped; false on any other character outside
     // the alphabet, on misplaced padding or on a dangling final character.
-    static bool decode(std::string_view text, std::string& out);
+    [[nodiscard]] static bool decode(std::string_view text, std::string& out);
 };
 
 } // namespace pe

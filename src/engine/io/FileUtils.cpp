@@ -399,7 +399,9 @@ FileUtils::ReadStatus FileUtils::readPath(const std::string& path, std::string& 
 std::string FileUtils::getStringFromFile(std::string_view name) const
 {
     std::string contents;
-    readFile(name, contents);
+    if (!readFile(name, contents)) {
+        return {}; // logged by readFile
+    }
     return contents;
 }
 

@@ -51,7 +51,7 @@ public:
     std::vector<std::uint8_t> getDataFromFile(std::string_view name) const;
     // Reads the file for name into out; false (with a log line) when it is
     // missing, unreadable or larger than maxBytes.
-    bool readFile(std::string_view name, std::string& out, std::size_t maxBytes = kUnlimited) const;
+    [[nodiscard]] bool readFile(std::string_view name, std::string& out, std::size_t maxBytes = kUnlimited) const;
 
     // How a file given by its path (used as it is, no search) could be read.
     enum class ReadStatus {
@@ -69,11 +69,11 @@ public:
     // intact, except when only the last step, flushing the folder's entry
     // list, failed: the new contents are then in place but might not survive
     // a power cut, and that is reported as a failure too.
-    bool writeStringToFile(std::string_view contents, std::string_view path) const;
-    bool writeDataToFile(const std::vector<std::uint8_t>& data, std::string_view path) const;
+    [[nodiscard]] bool writeStringToFile(std::string_view contents, std::string_view path) const;
+    [[nodiscard]] bool writeDataToFile(const std::vector<std::uint8_t>& data, std::string_view path) const;
 
     // Renames a file (same file system); false with a log line on failure.
-    bool renameFile(std::string_view from, std::string_view to) const;
+    [[nodiscard]] bool renameFile(std::string_view from, std::string_view to) const;
 
     // Moves a damaged file out of the way as "<path>.corrupt", then
     // "<path>.2.corrupt", "<path>.3.corrupt", ..., numbered after the highest

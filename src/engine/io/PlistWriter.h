@@ -19,10 +19,10 @@ namespace pe {
 // character reference so that it survives end-of-line normalisation.
 class PlistWriter {
 public:
-    static bool toXml(const Value& root, std::string& out);
+    [[nodiscard]] static bool toXml(const Value& root, std::string& out);
     // Writes atomically through FileUtils (a relative path is below the
     // writable directory). False when the value is refused or the write fails.
-    static bool writeFile(const Value& root, std::string_view path);
+    [[nodiscard]] static bool writeFile(const Value& root, std::string_view path);
 };
 
 } // namespace pe

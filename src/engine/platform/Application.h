@@ -66,7 +66,7 @@ public:
     // director its frame size. Without a display, or when the window cannot
     // be made, it falls back to headless with one log line. False (with a
     // log line) when not even that works, or the frame size is not positive.
-    bool openView(const std::string& title = kDefaultTitle);
+    [[nodiscard]] bool openView(const std::string& title = kDefaultTitle);
     bool hasView() const { return m_backend != nullptr; }
     bool isHeadless() const { return m_headless; }
 

@@ -23,7 +23,7 @@ public:
 
     // Writes a PNG through a temporary file renamed over the target, so a
     // failed write never leaves half a picture. False (and a log line) on failure.
-    bool savePng(const std::string& path) const;
+    [[nodiscard]] bool savePng(const std::string& path) const;
 
     bool empty() const { return m_width == 0 || m_height == 0; }
     int width() const { return m_width; }

@@ -32,10 +32,10 @@ class RenderBackend {
 public:
     // The renderer of a window; null (and a log line) on failure or when
     // another backend is live.
-    static std::unique_ptr<RenderBackend> createForWindow(SDL_Window* window, bool vsync);
+    [[nodiscard]] static std::unique_ptr<RenderBackend> createForWindow(SDL_Window* window, bool vsync);
     // A software renderer on a width x height pixel surface; null (and a log
     // line) for a zero or negative size, on failure, or when another backend is live.
-    static std::unique_ptr<RenderBackend> createHeadless(int width, int height);
+    [[nodiscard]] static std::unique_ptr<RenderBackend> createHeadless(int width, int height);
     ~RenderBackend();
 
     RenderBackend(const RenderBackend&) = delete;
@@ -59,7 +59,7 @@ public:
     // The pixels drawn so far, read back from the renderer.
     Image readPixels() const;
     // readPixels written as a PNG; false and a log line on failure.
-    bool saveScreenshot(const std::string& path) const;
+    [[nodiscard]] bool saveScreenshot(const std::string& path) const;
 
     SDL_Renderer* getSdlRenderer() const { return m_renderer; }
     bool isHeadless() const { return m_surface != nullptr; }

@@ -24,13 +24,13 @@ public:
     // Adds the frames of a sheet; the texture is the one the sheet's metadata
     // names, else the sheet's name with ".png". False (and a log line) when
     // the sheet or its texture cannot be read; nothing is added then.
-    bool addSpriteFramesWithFile(const std::string& plist);
+    [[nodiscard]] bool addSpriteFramesWithFile(const std::string& plist);
     // Same, with the texture file given (resolved through the search paths,
     // then beside the sheet).
-    bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    [[nodiscard]] bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     // Adds the frames of an already-read sheet drawing from `texture`;
     // `sheetKey` names the sheet for removeSpriteFramesFromFile.
-    bool addSpriteFramesWithDictionary(const ValueDictionary& sheet, Texture* texture, const std::string& sheetKey,
+    [[nodiscard]] bool addSpriteFramesWithDictionary(const ValueDictionary& sheet, Texture* texture, const std::string& sheetKey,
                                        float density = 1.0f);
     // Adds (or replaces) one frame under a name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

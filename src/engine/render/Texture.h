@@ -21,17 +21,17 @@ class Texture : public Ref {
 public:
     // A texture read from an image file; null (and a log line) when the file
     // cannot be read. The result is autoreleased.
-    static Texture* createWithImageFile(const std::string& path);
+    [[nodiscard]] static Texture* createWithImageFile(const std::string& path);
     // A texture of the given RGBA picture; null when the picture is empty.
-    static Texture* createWithImage(const Image& image);
+    [[nodiscard]] static Texture* createWithImage(const Image& image);
     // A texture of any SDL surface (converted to RGBA); the surface stays the
     // caller's. For engine code that renders into surfaces (text).
-    static Texture* createWithSurface(SDL_Surface* surface);
+    [[nodiscard]] static Texture* createWithSurface(SDL_Surface* surface);
     // A texture the render backend draws into (a DrawList target pass) and
     // nodes then draw from; width x height pixels, transparent until drawn
     // into. Its pixels live only on the device: a new renderer starts it
     // empty again (hasDrawnContent tells). Null for a zero or negative size.
-    static Texture* createRenderTarget(int width, int height);
+    [[nodiscard]] static Texture* createRenderTarget(int width, int height);
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }

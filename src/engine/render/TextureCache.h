@@ -17,7 +17,7 @@ public:
     // The texture of the image file at `path` (a full path, or one the file
     // utilities resolve); null and a log line when it cannot be read. A newly
     // read texture is autoreleased: retain it to keep it.
-    Texture* addImage(const std::string& path);
+    [[nodiscard]] Texture* addImage(const std::string& path);
     // The cached texture of that file, or null; never reads.
     Texture* getTextureForKey(const std::string& path) const;
 

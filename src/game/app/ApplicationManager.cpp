@@ -176,8 +176,10 @@ void ApplicationManager::initApp()
         const std::string plist = texture.asText() + ".plist";
         const std::string png = texture.asText() + ".png";
         pe::log("loading %s : %s", plist.c_str(), png.c_str());
-        pe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, png);
-        pe::log("done %s : %s", plist.c_str(), png.c_str());
+        if (pe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, png))
+            pe::log("done %s : %s", plist.c_str(), png.c_str());
+        else
+            pe::log("Error: %s : %s did not load; its sprites will be missing", plist.c_str(), png.c_str());
     }
     const pe::Value& info = description["AppInfos"];
     if (!info.isDictionary()) {

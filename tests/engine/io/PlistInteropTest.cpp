@@ -25,7 +25,7 @@ int plistlib(const std::string& command, const std::string& file)
 std::string asXml(const Value& value)
 {
     std::string xml;
-    PlistWriter::toXml(value, xml);
+    EXPECT_TRUE(PlistWriter::toXml(value, xml));
     return xml;
 }
 

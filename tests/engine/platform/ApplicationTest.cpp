@@ -27,7 +27,7 @@ public:
         ++launches;
         if (!launchSucceeds) return false;
         Application* app = Application::getInstance();
-        if (openOwnView && !app->hasView()) app->openView("Pelmora test");
+        if (openOwnView && !app->hasView() && !app->openView("Pelmora test")) return false;
         Director* director = Director::getInstance();
         frameAtLaunch = director->getFrameSize();
         Scene* scene = Scene::create();

@@ -59,6 +59,16 @@ TEST_F(ApplicationStartTest, WithoutAppInfosTheManagerIsInitialisedWithEmptyInfo
     EXPECT_FALSE(logged("onNewerVersionInstalled"));
 }
 
+TEST_F(ApplicationStartTest, ASheetThatDoesNotLoadIsReportedNotDone)
+{
+    useApplicationFixture("missing_sheet");
+    ApplicationManager* app = manager();
+    EXPECT_TRUE(app->isInitailzed());
+    EXPECT_TRUE(logged("loading absent_sheet.plist : absent_sheet.png"));
+    EXPECT_FALSE(logged("done absent_sheet.plist : absent_sheet.png"));
+    EXPECT_TRUE(logged("Error: absent_sheet.plist : absent_sheet.png did not load; its sprites will be missing"));
+}
+
 TEST_F(ApplicationStartTest, AnUnreadableDescriptionStillInitialisesTheManager)
 {
     useApplicationFixture("broken");
