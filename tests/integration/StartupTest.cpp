@@ -243,36 +243,38 @@ TEST(StartupTest, VersionHelpAndUnknownOptions)
 }
 
 // The test environment's video driver is SDL's "dummy": a machine without a
-// display, as far as the program can tell.
-TEST(StartupTest, WithoutADisplayEveryScenesPictureIsWrittenAndNamed)
+// display, as far as the program can tell. Without one the program plays the
+// demo walkthrough through the real touch path, pictures every screen and
+// dialog it shows, and ends through the exit question's yes.
+TEST(StartupTest, WithoutADisplayTheDemoPicturesEveryScreenAndEndsThroughTheExitPath)
 {
-    TempDirectory data;
     TempDirectory work;
-    const ProgramRun run = runPelmora({"--data-dir", data.path(), "--quit-after", "1.5"}, work);
+    const ProgramRun run = runPelmora({}, work);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("pelmora: no display; running headless for 1.5 s of game time"), std::string::npos)
-        << run.err;
-    EXPECT_EQ(run.out, "pelmora-screens/01-Splash.png\npelmora-screens/02-MainMenu.png\n");
-    EXPECT_TRUE(std::filesystem::exists(work.file("pelmora-screens/01-Splash.png")));
-    EXPECT_TRUE(std::filesystem::exists(work.file("pelmora-screens/02-MainMenu.png")));
+    EXPECT_NE(run.err.find("pelmora: no display; running headless and playing the demo"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("demo: skipped"), std::string::npos) << run.err;
+    const std::vector<std::string> pictures = lines(run.out);
+    EXPECT_TRUE(linesInOrder(run.out, {"pelmora-screens/01-Splash.png", "pelmora-screens/02-MainMenu.png",
+                                       "pelmora-screens/03-LevelSelect.png", "pelmora-screens/04-LevelSelect-Page2.png"}));
+    for (const char* screen : {"-Tutorial.png", "-SignIn.png", "-ThemeSelect-Contrast.png", "-MainMenu-Contrast.png",
+                               "-LanguageDialog-Thai.png", "-MainMenu-Thai.png", "-PackMenu.png", "-ExitQuestion.png"})
+        EXPECT_NE(run.out.find(screen), std::string::npos) << screen << " in\n" << run.out;
+    for (const std::string& picture : pictures)
+        EXPECT_TRUE(std::filesystem::exists(work.file(picture))) << picture;
+    EXPECT_TRUE(linesInOrder(run.err, {"onNewerVersionInstalled"})) << "the demo plays in a fresh data folder";
 }
 
-TEST(StartupTest, WithoutADisplayTheRunEndsAfterTenSecondsAndOutPicksTheFolder)
+TEST(StartupTest, TheDemoKeepsToItsDataFolderAndOutPicksThePictureFolder)
 {
     TempDirectory data;
     TempDirectory work;
     const std::string out = work.file("shots");
-    // The run's end shows in the report of a picture asked for after it.
-    const ProgramRun run = runPelmora({"--data-dir", data.path(), "--out", out, "--screenshot", "late.png", "--at",
-                                       "10.5"},
-                                      work);
-    EXPECT_EQ(run.status, 1) << "the late picture was never taken";
-    EXPECT_NE(run.err.find("running headless for 10 s of game time"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("late.png at 10.500 s not taken: the run ended at 10.000 s"), std::string::npos)
-        << run.err;
+    const ProgramRun run = runPelmora({"--data-dir", data.path(), "--out", out, "--quit-after", "4"}, work);
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, out + "/01-Splash.png\n" + out + "/02-MainMenu.png\n");
     EXPECT_TRUE(std::filesystem::exists(out + "/02-MainMenu.png"));
     EXPECT_FALSE(std::filesystem::exists(work.file("pelmora-screens")));
+    EXPECT_TRUE(std::filesystem::exists(data.file("app.plist"))) << "--data-dir is used as given";
 }
 
 } // namespace

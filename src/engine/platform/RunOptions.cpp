@@ -128,6 +128,13 @@ const Option kOptions[] = {
          o.sceneName = value;
          return std::string();
      }},
+    {"--demo", nullptr, "play a walkthrough of the whole game, the default without a display; headless, a\n"
+                        "picture of every screen and dialog goes to --out (pelmora-screens/); it plays in a\n"
+                        "fresh data folder unless --data-dir names one, and ends with the walkthrough",
+     [](RunOptions& o, const std::string&) {
+         o.demo = true;
+         return std::string();
+     }},
     {"--verbose", nullptr, "echo the engine log (always kept in DATA-DIR/pelmora.log) on stderr",
      [](RunOptions& o, const std::string&) {
          o.verbose = true;
@@ -236,6 +243,8 @@ std::optional<double> RunOptions::endSeconds(bool runsHeadless) const
 {
     if (quitAfterSeconds) return quitAfterSeconds;
     if (audit) return std::nullopt;
+    // A demo, asked for or the default without a display, ends with its walkthrough.
+    if (demo || (runsHeadless && !headless)) return std::nullopt;
     if (runsHeadless) return kDefaultHeadlessSeconds;
     return std::nullopt;
 }

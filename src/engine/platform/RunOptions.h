@@ -48,6 +48,9 @@ struct RunOptions {
     // The scene to open once start-up has finished instead of the main menu;
     // empty for the usual start. The game knows the names ("help" lists them).
     std::string sceneName;
+    // Play the walkthrough of the whole game through the real touch path (the
+    // default without a display), in a fresh data folder unless --data-dir.
+    bool demo = false;
     // The engine log is echoed to stderr as well as written to its file.
     bool verbose = false;
     // The start-up and shutdown times are printed on stderr.
@@ -69,8 +72,9 @@ struct RunOptions {
                                                             std::string* reason = nullptr);
 
     // The game time after which a run ends: --quit-after, else none for an
-    // audit (it ends when its walk is done), else kDefaultHeadlessSeconds for
-    // a headless run, else none.
+    // audit (it ends when its walk is done) or a demo (it ends with its
+    // walkthrough; without --headless a headless run is the demo), else
+    // kDefaultHeadlessSeconds for a headless run, else none.
     std::optional<double> endSeconds(bool runsHeadless) const;
 };
 

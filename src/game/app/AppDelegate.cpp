@@ -2,15 +2,19 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "game/app/CustomDirector.h"
-#include "game/app/SceneScreenshots.h"
+#include "game/app/DemoWalkthrough.h"
 #include "game/app/Splash.h"
 #include "game/app/StartupTiming.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookManager.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -24,7 +28,27 @@ constexpr float kHighResolutionScale = 2.0f; // 640 / 320
 } // namespace
 
 AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() = default;
+
+AppDelegate::~AppDelegate()
+{
+    m_demo.reset();
+    if (!m_demoDataFolder.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(m_demoDataFolder, error);
+    }
+}
+
+void AppDelegate::useFreshDataFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-demo-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        pe::log("Error: %s from %s", "no fresh data folder for the demo", pattern.c_str());
+        return;
+    }
+    m_demoDataFolder = pattern;
+    pe::FileUtils::getInstance().setWritablePath(m_demoDataFolder + "/");
+    pe::KeyValueStore::getInstance().reload();
+}
 
 std::vector<std::string> AppDelegate::searchPathsForFrameWidth(float frameWidth, float& contentScaleFactor)
 {
@@ -66,13 +90,19 @@ bool AppDelegate::applicationDidFinishLaunching()
     pe::FileUtils::getInstance().setSearchPaths(std::move(paths));
 
     const pe::RunOptions& options = application->getOptions();
-    if (application->isHeadless() && !options.headless) {
-        const std::string folder = options.outDir.empty() ? kUnattendedScreensFolder : options.outDir;
-        pe::notice("no display; running headless for %g s of game time (--quit-after SECONDS to change), a "
-                   "picture of every scene goes to %s/",
-                   *options.endSeconds(true), folder.c_str());
-        m_screenshots = std::make_unique<SceneScreenshots>(folder);
-        m_screenshots->start();
+    const bool unattended = application->isHeadless() && !options.headless;
+    if (unattended || options.demo) {
+        // Pictures are taken headless, or in a window when --out asks for them.
+        std::string folder = options.outDir;
+        if (folder.empty() && application->isHeadless())
+            folder = kUnattendedScreensFolder;
+        if (unattended)
+            pe::notice("no display; running headless and playing the demo%s%s", folder.empty() ? "" : ", a picture "
+                       "of every screen goes to ", folder.empty() ? "" : (folder + "/").c_str());
+        if (options.dataDir.empty())
+            useFreshDataFolder();
+        m_demo = std::make_unique<DemoWalkthrough>(folder);
+        m_demo->start();
     }
     if (options.timing)
         m_startupTiming = std::make_unique<StartupTiming>();

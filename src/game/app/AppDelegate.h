@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class SceneScreenshots;
+class DemoWalkthrough;
 class StartupTiming;
 
 // The launch sequence: the analytics and social wrappers, the view, the frame
@@ -34,14 +34,19 @@ public:
     static constexpr float kHighResolutionWidth = 640.0f; // pixels
 
     // Without a display, and without --headless, the game runs headless on its
-    // own: it writes a picture of every scene it enters into this folder
-    // (unless --out names another) and, like every headless run, ends after
-    // RunOptions::kDefaultHeadlessSeconds of game time unless --quit-after
-    // says otherwise.
+    // own and plays the demo walkthrough (as --demo does), writing a picture
+    // of every screen and dialog into this folder unless --out names another;
+    // it ends when the walkthrough ends.
     static constexpr const char* kUnattendedScreensFolder = "pelmora-screens";
 
 private:
-    std::unique_ptr<SceneScreenshots> m_screenshots;
+    // The demo plays in a fresh data folder of its own unless --data-dir
+    // names one, so that it never changes a player's settings or progress.
+    void useFreshDataFolder();
+
+    std::unique_ptr<DemoWalkthrough> m_demo;
+    // Removed when the program ends; empty when the demo did not make one.
+    std::string m_demoDataFolder;
     // With --timing: reports the first frame of the main menu.
     std::unique_ptr<StartupTiming> m_startupTiming;
 };

@@ -163,6 +163,8 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
         options->setUnFoldAction(turn);
         options->setFoldingAction(turn->reverse());
         options->setTag(kOptionMenuTag);
+        // Fades with the other controls whatever its description says.
+        options->setCascadeOpacityEnabled(true);
         controls.push_back(options);
         showSoundState();
     }

@@ -11,6 +11,13 @@ namespace DialogBox {
 
 namespace {
 
+// The narrator dialogs take the theme's general frame, like every other
+// dialog of the game, so that their text stands on an even ground.
+void useGeneralFrame(NarratorDialog* dialog)
+{
+    dialog->setDialogSpriteFrameName(ThemeManager::getInstance()->getString("DialogBox:Frame", "General"));
+}
+
 // The theme's tap-to-continue line, translated (the key shows when it is not).
 std::string continueText()
 {
@@ -26,6 +33,7 @@ NarratorDialog* TutorialDialog(int tag, ModalLayerDelegate* delegate, pe::Node* 
     NarratorDialog* dialog = NarratorDialog::create(tag, delegate);
     if (!dialog)
         return nullptr;
+    useGeneralFrame(dialog);
     ThemeManager* theme = ThemeManager::getInstance();
     if (ButtonControl* close = StageUtils::createButtonFromDict(theme->getDict("DialogBox", "NoButton")))
         dialog->setCloseButton(close);
@@ -49,6 +57,7 @@ NarratorDialog* MessageDialog(int tag, ModalLayerDelegate* delegate, pe::Node* p
     NarratorDialog* dialog = NarratorDialog::create(tag, delegate);
     if (!dialog)
         return nullptr;
+    useGeneralFrame(dialog);
     dialog->setNarratorBox(title, {message}, {280.0f, 120.0f});
     dialog->setTabContinue(continueText());
     dialog->setDialogPositionWithAnchor({0.5f, 0.5f}, {0.0f, 0.0f});

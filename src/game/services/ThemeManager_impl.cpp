@@ -60,7 +60,13 @@ void ThemeManager_impl::setup()
     if (m_themeDicts.empty()) {
         pe::log("%s: %s lists no themes; nothing is applied", kOwner, kThemeListFile);
     }
-    loadCurrentTheme();
+    // The theme a player chose comes back at the next start; the default
+    // stands until one is chosen.
+    const int chosen = pe::KeyValueStore::getInstance().getIntegerForKey(kCurrentThemeKey, 0);
+    if (chosen > 0)
+        setCurrentTheme(chosen);
+    else
+        loadCurrentTheme();
 }
 
 void ThemeManager_impl::addThemeDict(const pe::Value& themeDict)

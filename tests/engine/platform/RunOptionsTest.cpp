@@ -30,6 +30,7 @@ TEST(RunOptionsTest, NoArgumentsGiveTheDefaults)
     EXPECT_FALSE(result.options.showVersion);
     EXPECT_TRUE(result.options.sceneName.empty());
     EXPECT_FALSE(result.options.audit);
+    EXPECT_FALSE(result.options.demo);
 }
 
 TEST(RunOptionsTest, AuditRunsHeadless)
@@ -45,7 +46,8 @@ TEST(RunOptionsTest, ReadsEveryOption)
 {
     const auto result = parse({"--headless", "--frame", "320x480", "--data-dir", "/tmp/d", "--assets=/a",
                                "--screenshot", "one.png", "--at", "0.5", "--screenshot=/abs/two.png", "--at=2",
-                               "--quit-after", "3.25", "--out", "/shots", "--scene", "gallery", "--version", "--help"});
+                               "--quit-after", "3.25", "--out", "/shots", "--scene", "gallery", "--demo", "--version",
+                               "--help"});
     ASSERT_TRUE(result.ok()) << result.error;
     const RunOptions& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -63,6 +65,7 @@ TEST(RunOptionsTest, ReadsEveryOption)
     ASSERT_TRUE(o.quitAfterSeconds.has_value());
     EXPECT_DOUBLE_EQ(*o.quitAfterSeconds, 3.25);
     EXPECT_EQ(o.sceneName, "gallery");
+    EXPECT_TRUE(o.demo);
     EXPECT_TRUE(o.showVersion);
     EXPECT_TRUE(o.showHelp);
 }

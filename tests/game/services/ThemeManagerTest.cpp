@@ -38,8 +38,6 @@ protected:
 
 TEST_F(ThemeManagerTest, SetupListsEveryThemeAndAppliesTheDefault)
 {
-    // A theme chosen in an earlier run does not survive a restart.
-    pe::KeyValueStore::getInstance().setIntegerForKey(ThemeManager_impl::kCurrentThemeKey, kForest);
     pe::RefPtr<ThemeManager> themes = makeManager();
 
     const std::vector<_THEME_INFO> infos = themes->getThemesInfo();
@@ -62,6 +60,14 @@ TEST_F(ThemeManagerTest, SetupListsEveryThemeAndAppliesTheDefault)
     EXPECT_EQ(themes->getDefaultThemeID(), kOcean);
     EXPECT_EQ(themes->getString("Game", "Sprite"), "ocean-sprite");
     EXPECT_EQ(storedTheme(), kOcean);
+}
+
+TEST_F(ThemeManagerTest, TheThemeChosenInAnEarlierRunComesBack)
+{
+    pe::KeyValueStore::getInstance().setIntegerForKey(ThemeManager_impl::kCurrentThemeKey, kForest);
+    pe::RefPtr<ThemeManager> themes = makeManager();
+    EXPECT_EQ(themes->getString("Game", "Sprite"), "game-sprite");
+    EXPECT_EQ(storedTheme(), kForest);
 }
 
 struct LookupCase {
