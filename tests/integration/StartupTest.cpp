@@ -249,9 +249,9 @@ TEST(StartupTest, VersionHelpAndUnknownOptions)
 TEST(StartupTest, WithoutADisplayTheDemoPicturesEveryScreenAndEndsThroughTheExitPath)
 {
     TempDirectory work;
-    const ProgramRun run = runPelmora({}, work);
+    const ProgramRun run = runPelmora({"--verbose"}, work);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("pelmora: no display; running headless and playing the demo"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no display; running headless and playing the demo"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("demo: skipped"), std::string::npos) << run.err;
     const std::vector<std::string> pictures = lines(run.out);
     EXPECT_TRUE(linesInOrder(run.out, {"pelmora-screens/01-Splash.png", "pelmora-screens/02-MainMenu.png",

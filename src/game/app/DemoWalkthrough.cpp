@@ -159,7 +159,9 @@ bool DemoWalkthrough::drag(pe::Vec2 from, float dx)
 
 bool DemoWalkthrough::pressBack()
 {
-    pe::Director::getInstance()->getEventDispatcher().dispatchKeyReleased(pe::KeyCode::Back);
+    pe::EventDispatcher& events = pe::Director::getInstance()->getEventDispatcher();
+    events.dispatchKeyPressed(pe::KeyCode::Back);
+    events.dispatchKeyReleased(pe::KeyCode::Back);
     return true;
 }
 

@@ -139,11 +139,24 @@ TEST(RunOptionsTest, AValueGivenWithAnEqualsSignMayLookLikeAnOption)
 TEST(RunOptionsTest, AHeadlessRunEndsAfterTenSecondsUnlessToldOtherwise)
 {
     RunOptions options;
+    options.headless = true;
     EXPECT_EQ(options.endSeconds(true), RunOptions::kDefaultHeadlessSeconds);
     EXPECT_EQ(options.endSeconds(false), std::nullopt);
     options.quitAfterSeconds = 0.0;
     EXPECT_EQ(options.endSeconds(true), 0.0);
     EXPECT_EQ(options.endSeconds(false), 0.0);
+}
+
+TEST(RunOptionsTest, TheDemoEndsWithItsWalkthroughUnlessToldOtherwise)
+{
+    RunOptions unattended; // headless for want of a display, not asked to be
+    EXPECT_EQ(unattended.endSeconds(true), std::nullopt);
+    RunOptions demo;
+    demo.demo = true;
+    demo.headless = true;
+    EXPECT_EQ(demo.endSeconds(true), std::nullopt);
+    demo.quitAfterSeconds = 4.0;
+    EXPECT_EQ(demo.endSeconds(true), 4.0);
 }
 
 TEST(RunOptionsTest, FrameSizeTexts)

@@ -96,6 +96,7 @@ protected:
 
     void pressBack(float settle = 1.0f)
     {
+        director->getEventDispatcher().dispatchKeyPressed(pe::KeyCode::Back);
         director->getEventDispatcher().dispatchKeyReleased(pe::KeyCode::Back);
         step(settle);
     }
