@@ -3,8 +3,6 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <strings.h>
 
@@ -14,19 +12,6 @@ namespace {
 
 // The family asked for when nothing better is known.
 constexpr const char* kDefaultFamily = "sans-serif";
-
-std::shared_ptr<void> shareCharset(FcCharSet* charset)
-{
-    if (!charset) return nullptr;
-    return std::shared_ptr<void>(FcCharSetCopy(charset), [](void* c) { FcCharSetDestroy(static_cast<FcCharSet*>(c)); });
-}
-
-std::string patternString(FcPattern* pattern, const char* object, int index = 0)
-{
-    FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, object, index, &value) != FcResultMatch || !value) return {};
-    return reinterpret_cast<const char*>(value);
-}
 
 bool isBlank(std::uint32_t c)
 {
@@ -54,11 +39,13 @@ FontResolver& FontResolver::getInstance()
     return resolver;
 }
 
+FontResolver::FontResolver() : m_catalog(FontCatalog::createDefault()) {}
+
 FontResolver::~FontResolver()
 {
+    // Faces hold the catalog's coverage records: gone before the catalog.
     m_primary.clear();
     m_substitutes.clear();
-    if (m_initialised) FcFini();
 }
 
 bool FontResolver::isSystemFontName(std::string_view fontName) { return fontName.find(':') != std::string_view::npos; }
@@ -101,101 +88,13 @@ std::vector<std::uint32_t> FontResolver::codepointsNeedingGlyphs(std::string_vie
     return out;
 }
 
-bool FontResolver::Face::covers(const std::vector<std::uint32_t>& codepoints) const
+bool FontResolver::covers(const Face& face, const std::vector<std::uint32_t>& codepoints) const
 {
-    if (!charset) return false;
-    auto* set = static_cast<FcCharSet*>(charset.get());
-    return std::all_of(codepoints.begin(), codepoints.end(), [set](std::uint32_t c) { return FcCharSetHasChar(set, c); });
+    return face.usable()
+           && std::all_of(codepoints.begin(), codepoints.end(), [&](std::uint32_t c) { return m_catalog->covers(face, c); });
 }
 
-bool FontResolver::ensureInitialised()
-{
-    if (!m_initialised) {
-        m_initialised = FcInit() == FcTrue;
-        if (!m_initialised) pe::log("Font: fontconfig could not be initialised; only font files can be used");
-    }
-    return m_initialised;
-}
-
-FontResolver::Face FontResolver::faceFromFile(const std::string& path)
-{
-    Face face;
-    int count = 0;
-    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);
-    if (!pattern) return face;
-    FcCharSet* charset = nullptr;
-    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) == FcResultMatch) face.charset = shareCharset(charset);
-    face.file = path;
-    face.family = patternString(pattern, FC_FAMILY);
-    FcPatternDestroy(pattern);
-    return face;
-}
-
-FontResolver::Face FontResolver::systemFace(const std::string& family)
-{
-    Face face;
-    if (!ensureInitialised()) return face;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return face;
-    face.file = patternString(match, FC_FILE);
-    int index = 0;
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) face.faceIndex = index;
-    face.family = patternString(match, FC_FAMILY);
-    FcCharSet* charset = nullptr;
-    if (!face.file.empty() && FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch)
-        face.charset = shareCharset(charset);
-    FcPatternDestroy(match);
-    return face;
-}
-
-FontResolver::Face FontResolver::defaultFace() { return systemFace(kDefaultFamily); }
-
-FontResolver::Face FontResolver::faceCovering(const std::vector<std::uint32_t>& codepoints)
-{
-    Face best;
-    if (!ensureInitialised()) return best;
-    FcCharSet* wanted = FcCharSetCreate();
-    for (std::uint32_t c : codepoints) FcCharSetAddChar(wanted, c);
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFamily));
-    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    // Sorted by closeness to the pattern, coverage first.
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    FcPatternDestroy(pattern);
-    FcCharSetDestroy(wanted);
-    if (!fonts) return best;
-
-    std::size_t bestCovered = 0;
-    for (int i = 0; i < fonts->nfont; ++i) {
-        FcPattern* font = fonts->fonts[i];
-        FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
-        const std::string file = patternString(font, FC_FILE);
-        if (file.empty()) continue;
-        const auto covered = std::size_t(std::count_if(codepoints.begin(), codepoints.end(),
-                                                       [charset](std::uint32_t c) { return FcCharSetHasChar(charset, c); }));
-        if (covered > bestCovered || !best.usable()) {
-            bestCovered = covered;
-            best.file = file;
-            best.family = patternString(font, FC_FAMILY);
-            int index = 0;
-            best.faceIndex = FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
-            best.charset = shareCharset(charset);
-        }
-        if (covered == codepoints.size()) break;
-    }
-    FcFontSetDestroy(fonts);
-    return best;
-}
+FontResolver::Face FontResolver::defaultFace() { return m_catalog->faceForFamily(kDefaultFamily); }
 
 const FontResolver::Face& FontResolver::primaryFace(const std::string& fontName)
 {
@@ -208,19 +107,13 @@ const FontResolver::Face& FontResolver::primaryFace(const std::string& fontName)
         face = defaultFace();
     } else if (isSystemFontName(fontName)) {
         const std::string family = systemFamily(fontName);
-        face = systemFace(family);
+        face = m_catalog->faceForFamily(family);
         bool exact = false;
         if (face.usable()) {
-            // fontconfig always answers with something; only a face whose own
+            // The catalog always answers with something; only a face whose own
             // family names include the request is that family.
-            int count = 0;
-            FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face.file.c_str()), face.faceIndex, nullptr, &count);
-            for (int i = 0; pattern && !exact; ++i) {
-                const std::string name = patternString(pattern, FC_FAMILY, i);
-                if (name.empty()) break;
-                exact = strcasecmp(name.c_str(), family.c_str()) == 0;
-            }
-            if (pattern) FcPatternDestroy(pattern);
+            for (const std::string& name : m_catalog->familyNames(face.file, face.faceIndex))
+                exact = exact || strcasecmp(name.c_str(), family.c_str()) == 0;
         }
         if (!exact) {
             face.substituted = true;
@@ -230,7 +123,7 @@ const FontResolver::Face& FontResolver::primaryFace(const std::string& fontName)
         }
     } else {
         const std::string path = FileUtils::getInstance().fullPathForFilename(fontName);
-        if (!path.empty()) face = faceFromFile(path);
+        if (!path.empty()) face = m_catalog->faceFromFile(path);
         if (!face.usable()) {
             face = defaultFace();
             face.substituted = true;
@@ -247,7 +140,7 @@ FontResolver::Resolution FontResolver::resolve(const std::string& fontName, std:
 {
     const Face& primary = primaryFace(fontName);
     const std::vector<std::uint32_t> needed = codepointsNeedingGlyphs(text);
-    if (primary.covers(needed) || !ensureInitialised()) return {primary.file, primary.faceIndex, primary.substituted};
+    if (covers(primary, needed) || !m_catalog->available()) return {primary.file, primary.faceIndex, primary.substituted};
 
     std::string key = fontName;
     key += '\n';
@@ -255,7 +148,7 @@ FontResolver::Resolution FontResolver::resolve(const std::string& fontName, std:
     auto found = m_substitutes.find(key);
     if (found == m_substitutes.end()) {
         if (m_substitutes.size() >= kMaxSubstitutes) m_substitutes.clear();
-        Face substitute = faceCovering(needed);
+        Face substitute = m_catalog->faceCovering(needed, kDefaultFamily);
         // Nothing covers the text better than the named font: keep it.
         if (!substitute.usable()) substitute = primary;
         found = m_substitutes.emplace(std::move(key), std::move(substitute)).first;
@@ -266,7 +159,7 @@ FontResolver::Resolution FontResolver::resolve(const std::string& fontName, std:
     if (m_logged.emplace(fontName, face.file).second) {
         std::vector<std::uint32_t> missing;
         for (std::uint32_t c : needed)
-            if (!primary.covers({c})) missing.push_back(c);
+            if (!covers(primary, {c})) missing.push_back(c);
         ++m_fallbackCount;
         pe::log("Font: \"%s\" has no glyphs for %s; using \"%s\" (%s)", fontName.c_str(), hexList(missing, 4).c_str(),
                 face.family.c_str(), face.file.c_str());

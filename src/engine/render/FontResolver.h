@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/FontCatalog.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,8 +16,8 @@ namespace pe {
 // Turns a label's font name and text into the font file that draws it.
 //
 // A font name is a font file (a full path, or a name the file utilities find
-// on the search paths), "system:" followed by a family that fontconfig looks
-// up, or empty for the default sans-serif family. When the named font is missing, or lacks glyphs for some of the
+// on the search paths), "system:" followed by a family that the font catalog
+// (fontconfig, or the fonts packed with the assets) looks up, or empty for the default sans-serif family. When the named font is missing, or lacks glyphs for some of the
 // text (Thai in a Latin font), an installed font that covers the whole text
 // takes its place and one log line says so; the same substitution is not
 // logged twice.
@@ -47,36 +49,26 @@ public:
     std::size_t fallbackCount() const { return m_fallbackCount; }
 
 private:
-    FontResolver() = default;
-    // Hands fontconfig's configuration back (it is not freed otherwise).
+    FontResolver();
     ~FontResolver();
 
     static constexpr std::size_t kMaxSubstitutes = 512;
 
-    struct Face {
-        std::string file;
-        int faceIndex = 0;
-        std::string family;
-        // fontconfig's coverage of the face (an FcCharSet); null when the
-        // face is unusable.
-        std::shared_ptr<void> charset;
+    struct Face : FontCatalog::Face {
         // Stands in for a font that the name asked for and that is missing.
         bool substituted = false;
 
-        bool usable() const { return charset != nullptr; }
-        bool covers(const std::vector<std::uint32_t>& codepoints) const;
+        Face() = default;
+        Face(FontCatalog::Face face) : FontCatalog::Face(std::move(face)) {}
     };
+
+    bool covers(const Face& face, const std::vector<std::uint32_t>& codepoints) const;
 
     // The face the name itself designates, before any coverage check.
     const Face& primaryFace(const std::string& fontName);
-    Face systemFace(const std::string& family);
-    // A face covering every codepoint given, or an unusable face.
-    Face faceCovering(const std::vector<std::uint32_t>& codepoints);
-    Face faceFromFile(const std::string& path);
     Face defaultFace();
-    bool ensureInitialised();
 
-    bool m_initialised = false;
+    std::unique_ptr<FontCatalog> m_catalog;
     std::unordered_map<std::string, Face> m_primary;
     // Font name + the text's codepoints -> the face used instead. Cleared
     // when it grows past kMaxSubstitutes.
