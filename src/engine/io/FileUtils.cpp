@@ -244,6 +244,15 @@ std::string asideName(const std::string& path, long number)
 // rename that fails with EEXIST instead of replacing the target.
 bool renameWithoutReplacing(const std::string& from, const std::string& to)
 {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has neither the flag nor hard links, and
+    // nothing else writes to it while the check and the rename run.
+    if (::access(to.c_str(), F_OK) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
@@ -256,6 +265,7 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to)
     }
     ::unlink(from.c_str());
     return true;
+#endif
 }
 
 std::string environmentWritablePath()

@@ -145,6 +145,12 @@ bool Application::openWindow(const std::string& title)
     int width = m_options.frameWidth;
     int height = m_options.frameHeight;
     if (!m_options.frameSizeGiven) {
+#ifdef __EMSCRIPTEN__
+        // A page: as tall as the browser's window, and portrait, never wider
+        // than 2:3, so a phone fills its screen and a desktop shows a column.
+        height = EM_ASM_INT({ return window.innerHeight; });
+        width = std::min(EM_ASM_INT({ return window.innerWidth; }), height * 2 / 3);
+#else
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
             height = int(usable.h * kWindowShareOfDisplay);
@@ -153,6 +159,7 @@ bool Application::openWindow(const std::string& title)
             width = kFallbackWindowWidth;
             height = kFallbackWindowHeight;
         }
+#endif
     }
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
