@@ -431,12 +431,23 @@ std::string FileUtils::resolveWritePath(std::string_view path) const
 
 bool FileUtils::writeStringToFile(std::string_view contents, std::string_view path) const
 {
-    return writeAtomically(contents.data(), contents.size(), resolveWritePath(path));
+    const std::string target = resolveWritePath(path);
+    const bool written = writeAtomically(contents.data(), contents.size(), target);
+    if (written) notifyWritten(target);
+    return written;
 }
 
 bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& data, std::string_view path) const
 {
-    return writeAtomically(reinterpret_cast<const char*>(data.data()), data.size(), resolveWritePath(path));
+    const std::string target = resolveWritePath(path);
+    const bool written = writeAtomically(reinterpret_cast<const char*>(data.data()), data.size(), target);
+    if (written) notifyWritten(target);
+    return written;
+}
+
+void FileUtils::notifyWritten(const std::string& path) const
+{
+    if (m_writeObserver) m_writeObserver(path);
 }
 
 bool FileUtils::renameFile(std::string_view from, std::string_view to) const
@@ -447,6 +458,7 @@ bool FileUtils::renameFile(std::string_view from, std::string_view to) const
         log("FileUtils: cannot rename %s to %s: %s", source.c_str(), target.c_str(), std::strerror(errno));
         return false;
     }
+    notifyWritten(target);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,10 @@ public:
     // Renames a file (same file system); false with a log line on failure.
     [[nodiscard]] bool renameFile(std::string_view from, std::string_view to) const;
 
+    // Called with the full path after every write and rename above that
+    // succeeded; a browser build stores its file system then. May be empty.
+    void setWriteObserver(std::function<void(const std::string&)> observer) { m_writeObserver = std::move(observer); }
+
     // Moves a damaged file out of the way as "<path>.corrupt", then
     // "<path>.2.corrupt", "<path>.3.corrupt", ..., numbered after the highest
     // copy present, so no earlier copy is ever overwritten. Only the newest
@@ -103,6 +108,9 @@ public:
 
 private:
     std::string resolveWritePath(std::string_view path) const;
+    void notifyWritten(const std::string& path) const;
+
+    std::function<void(const std::string&)> m_writeObserver;
 
     std::vector<std::string> m_roots;
     std::vector<std::string> m_searchPaths;

@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/PlatformEventRouter.h"
 #include "engine/platform/SdlEventConverter.h"
@@ -295,6 +296,11 @@ bool Application::begin()
     m_router = std::make_unique<PlatformEventRouter>(*director, m_delegate);
     director->setRenderCallback([this](const DrawList& list) { render(list, m_elapsed); });
 
+#ifdef __EMSCRIPTEN__
+    // The writable directory lives in IndexedDB: store it after every save.
+    FileUtils::getInstance().setWriteObserver(
+        [](const std::string&) { EM_ASM({ if (Module.pelmoraPersist) Module.pelmoraPersist(); }); });
+#endif
     m_ticksPerSecond = SDL_GetPerformanceFrequency();
     m_lastTicks = SDL_GetPerformanceCounter();
     m_deadlineTicks = m_lastTicks;

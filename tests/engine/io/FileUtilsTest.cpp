@@ -302,6 +302,20 @@ TEST_F(FileUtilsTest, AFailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_TRUE(log.contains({"no/such/folder/file.txt", "cannot write"}));
 }
 
+TEST_F(FileUtilsTest, TheWriteObserverHearsOfEverySuccessfulWriteOnly)
+{
+    std::vector<std::string> heard;
+    m_files.setWriteObserver([&heard](const std::string& path) { heard.push_back(path); });
+    ASSERT_TRUE(m_files.writeStringToFile("a", "settings.plist"));
+    ASSERT_TRUE(m_files.writeDataToFile({1, 2}, "copy.db"));
+    ASSERT_TRUE(m_files.renameFile("copy.db", "levels.db"));
+    LogCapture log;
+    EXPECT_FALSE(m_files.writeStringToFile("b", m_dir.file("no/such/folder/file.txt")));
+    EXPECT_FALSE(m_files.renameFile("missing.db", "other.db"));
+    const std::string data = m_files.getWritablePath();
+    EXPECT_EQ(heard, (std::vector<std::string>{data + "settings.plist", data + "copy.db", data + "levels.db"}));
+}
+
 TEST_F(FileUtilsTest, AWritableDirectoryThatCannotBeCreatedIsReportedOnce)
 {
     m_dir.write("plain-file", "x");
