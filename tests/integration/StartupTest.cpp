@@ -1,6 +1,7 @@
 // The program started as a player starts it, headless, in a fresh data
 // directory: it must come up, set up a first install and show its scenes.
 #include "engine/io/PlistReader.h"
+#include "engine/render/Image.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,28 @@ TEST(StartupTest, FirstStartHeadlessSetsUpAndShowsTheMenu)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(std::filesystem::exists(shot)) << run.err;
+}
+
+TEST(StartupTest, TheSplashShowsTheLogoFromItsFirstFrame)
+{
+    TempDirectory data;
+    TempDirectory work;
+    const ProgramRun run = runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "0.2", "--screenshot",
+                                       "first.png", "--at", "0", "--screenshot", "early.png", "--at", "0.1"},
+                                      work);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* name : {"first.png", "early.png"}) {
+        SCOPED_TRACE(name);
+        const pe::Image shot = pe::Image::load(work.file(name));
+        ASSERT_GT(shot.width(), 0);
+        // The gold coin of the logo in the middle, the backdrop's teal at the top.
+        const pe::Color4B middle = shot.pixel(shot.width() / 2, shot.height() * 5 / 12);
+        const pe::Color4B top = shot.pixel(shot.width() / 2, 2);
+        EXPECT_GT(middle.r, 180) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+        EXPECT_GT(middle.r, middle.b + 60);
+        EXPECT_LT(top.r, 60);
+        EXPECT_GT(top.g, top.r + 30);
+    }
 }
 
 TEST(StartupTest, VerboseEchoesTheLogAndTimingReportsStartAndShutdown)

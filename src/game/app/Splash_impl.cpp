@@ -3,7 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
+#include "engine/nodes/LayerGradient.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/TransitionCrossFade.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/SceneRegistry.h"
 #include "game/menus/MainMenu.h"
@@ -19,11 +22,47 @@ Splash_impl* Splash_impl::create()
     return layer;
 }
 
+namespace {
+
+// The application sheet's logo and name, and the backdrop behind them.
+constexpr const char* kLogoFrame = "app_logo.png";
+constexpr const char* kTitleFrame = "app_title.png";
+const pe::Color4B kBackdropTop{23, 92, 92, 255};
+const pe::Color4B kBackdropBottom{8, 38, 42, 255};
+constexpr float kLogoAbove = 40.0f;  // points above the middle of the screen
+constexpr float kTitleBelow = 50.0f; // points below it
+
+} // namespace
+
+void Splash_impl::showLogo()
+{
+    const pe::Size screen = pe::Director::getInstance()->getVisibleSize();
+    if (pe::LayerGradient* backdrop = pe::LayerGradient::create(kBackdropBottom, kBackdropTop, pe::Vec2(0.0f, 1.0f))) {
+        backdrop->setContentSize(screen);
+        addChild(backdrop);
+    }
+    // The frames come with the application sheet, which the manager has
+    // just loaded; a missing one leaves the backdrop alone.
+    const pe::SpriteFrameCache& frames = pe::SpriteFrameCache::getInstance();
+    if (frames.hasSpriteFrame(kLogoFrame)) {
+        pe::Sprite* logo = pe::Sprite::createWithSpriteFrameName(kLogoFrame);
+        logo->setPosition(screen.width / 2, screen.height / 2 + kLogoAbove);
+        addChild(logo);
+    }
+    if (frames.hasSpriteFrame(kTitleFrame)) {
+        pe::Sprite* title = pe::Sprite::createWithSpriteFrameName(kTitleFrame);
+        title->setPosition(screen.width / 2, screen.height / 2 - kTitleBelow);
+        addChild(title);
+    }
+}
+
 void Splash_impl::onEnter()
 {
     pe::Layer::onEnter();
     // Returns once every service is set up and the version check has run.
     ApplicationManager::getInstance();
+    // Drawn from the first frame: the application sheet is loaded by now.
+    showLogo();
     schedule([this](float elapsed) { checkCompleteActoin(elapsed); }, kCheckInterval, kCheckKey);
 }
 

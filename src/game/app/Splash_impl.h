@@ -6,10 +6,10 @@ namespace pe {
 class Scene;
 }
 
-// The splash scene's only layer; it shows nothing of its own. On entering it
-// creates the application manager and then checks every 0.2 s whether the
-// manager is initialised; the first check that finds it so cross-fades to the
-// main menu.
+// The splash scene's only layer. On entering it creates the application
+// manager, shows the logo and name from the application's own sheet on a
+// backdrop, and then checks every 0.2 s whether the manager is initialised;
+// the first check that finds it so cross-fades to the main menu.
 class Splash_impl : public pe::Layer {
 public:
     static Splash_impl* create();
@@ -29,6 +29,7 @@ protected:
     Splash_impl() = default;
 
 private:
+    void showLogo();
     // The scene named by --scene, made now; null for the usual start.
     static pe::Scene* askedScene();
 };
