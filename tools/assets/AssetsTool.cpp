@@ -5,6 +5,7 @@
 #include "SoundScore.h"
 #include "SpriteSheetBuilder.h"
 #include "Synthesizer.h"
+#include "ThemeChecker.h"
 
 #include "engine/io/PlistWriter.h"
 
@@ -21,7 +22,8 @@ constexpr const char* kUsage =
     "usage: pelmora-assets merge OUT.plist FRAGMENT.plist...\n"
     "       pelmora-assets sheet NAME OUT_ROOT CACHE_DIR WHITE_FRAME SOURCE.svg...\n"
     "       pelmora-assets sound OUT.wav SCORE.txt\n"
-    "       pelmora-assets music OUT.ogg SCORE.txt\n";
+    "       pelmora-assets music OUT.ogg SCORE.txt\n"
+    "       pelmora-assets check THEME.plist [ASSET_ROOT...] [--pending SCREEN]...\n";
 
 int usage(std::ostream& err)
 {
@@ -118,6 +120,37 @@ int synthesize(const std::vector<std::string>& args, bool music, std::ostream& e
     return 0;
 }
 
+// Checks a built theme file; the asset roots default to the folder above
+// the theme file's folder (where a build puts themes/).
+int check(const std::vector<std::string>& args, std::ostream& out)
+{
+    const std::string& theme = args[1];
+    std::vector<std::string> roots, pending;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--pending" && i + 1 < args.size())
+            pending.push_back(args[++i]);
+        else
+            roots.push_back(args[i]);
+    }
+    if (roots.empty())
+        roots.push_back(std::filesystem::path(theme).parent_path().parent_path().string());
+    // The property-list reader takes relative names as names on its search paths.
+    for (std::string& root : roots) {
+        std::error_code ignored;
+        root = std::filesystem::absolute(root, ignored).string();
+    }
+    std::size_t problems = 0, pendingCount = 0;
+    for (const ThemeChecker::Finding& f : ThemeChecker::check(theme, roots, pending)) {
+        out << theme << ":" << f.line << ": " << (f.pending ? "pending: " : "") << f.message << "\n";
+        ++(f.pending ? pendingCount : problems);
+    }
+    out << "check: " << theme << ": " << problems << (problems == 1 ? " problem" : " problems");
+    if (pendingCount > 0)
+        out << ", " << pendingCount << " keys pending";
+    out << "\n";
+    return problems == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int runAssetsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -128,6 +161,8 @@ int runAssetsTool(const std::vector<std::string>& args, std::ostream& out, std::
         return merge(args, err);
     if (args[0] == "sheet")
         return sheet(args, out, err);
+    if (args[0] == "check" && args.size() >= 2)
+        return check(args, out);
     if (args[0] == "sound" || args[0] == "music")
         return synthesize(args, args[0] == "music", err);
     return usage(err);
