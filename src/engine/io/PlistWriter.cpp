@@ -5,8 +5,11 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Utf.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace pe {
 
@@ -24,20 +27,6 @@ std::size_t countDigits(std::string_view text, std::size_t from)
         ++end;
     }
     return end - from;
-}
-
-bool isIntegerText(std::string_view text)
-{
-    std::size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;
-    if (text.size() > i + 2 && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        for (i += 2; i < text.size(); ++i) {
-            if (!std::isxdigit(static_cast<unsigned char>(text[i]))) {
-                return false;
-            }
-        }
-        return true;
-    }
-    return i < text.size() && countDigits(text, i) == text.size() - i;
 }
 
 bool equalsIgnoringCase(std::string_view text, const char* word)
@@ -86,6 +75,89 @@ bool isRealText(std::string_view text)
     return i == text.size();
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Digits with single underscores between them (a form Python's number
+// conversion takes) as the digits alone; empty when text is not of that form.
+std::string digitsWithoutUnderscores(std::string_view text, bool hexadecimal)
+{
+    std::string digits;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '_' && i > 0 && i + 1 < text.size() && text[i - 1] != '_') {
+            continue;
+        }
+        if (!(hexadecimal ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : isDigit(c))) {
+            return {};
+        }
+        digits += c;
+    }
+    return digits;
+}
+
+// The integer text to write for one that was read: readers differ on blanks,
+// a '+', leading zeros, underscores and a signed hexadecimal number (Python's
+// plistlib refuses "-0x1F"), so anything but plain decimal digits or an
+// unsigned "0x" number is written as plain decimal of the same value. Empty
+// when the text is no integer at all.
+std::string normalisedInteger(std::string_view text)
+{
+    text = trimmed(text);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const std::string hex = digitsWithoutUnderscores(text.substr(2), true);
+        if (hex.empty()) {
+            return {};
+        }
+        if (!negative) {
+            return "0x" + hex;
+        }
+        // Sixteen hexadecimal digits hold any 64-bit magnitude.
+        const std::size_t first = hex.find_first_not_of('0');
+        if (first != std::string::npos && hex.size() - first > 16) {
+            return {};
+        }
+        const unsigned long long magnitude = std::strtoull(hex.c_str(), nullptr, 16);
+        return magnitude == 0 ? "0" : "-" + std::to_string(magnitude);
+    }
+    std::string digits = digitsWithoutUnderscores(text, false);
+    if (digits.empty()) {
+        return {};
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    return negative && digits != "0" ? "-" + digits : digits;
+}
+
+// The real text to write for one that was read: blanks and underscores
+// between digits go; empty when what is left is no real.
+std::string normalisedReal(std::string_view text)
+{
+    text = trimmed(text);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_' && i > 0 && i + 1 < text.size() && isDigit(text[i - 1]) && isDigit(text[i + 1])) {
+            continue;
+        }
+        out += text[i];
+    }
+    return isRealText(out) ? out : std::string();
+}
+
 // YYYY-MM-DDTHH:MM:SSZ
 bool isDateText(std::string_view text)
 {
@@ -112,16 +184,20 @@ public:
             return refuse(where, "a null value");
         case Value::Type::String:
             return scalar("string", value.asText(), depth, where);
-        case Value::Type::Integer:
-            if (!isIntegerText(value.asText())) {
+        case Value::Type::Integer: {
+            const std::string text = normalisedInteger(value.asText());
+            if (text.empty()) {
                 return refuse(where, "integer text \"" + value.asText() + "\" is not a number");
             }
-            return scalar("integer", value.asText(), depth, where);
-        case Value::Type::Real:
-            if (!isRealText(value.asText())) {
+            return scalar("integer", text, depth, where);
+        }
+        case Value::Type::Real: {
+            const std::string text = normalisedReal(value.asText());
+            if (text.empty()) {
                 return refuse(where, "real text \"" + value.asText() + "\" is not a number");
             }
-            return scalar("real", value.asText(), depth, where);
+            return scalar("real", text, depth, where);
+        }
         case Value::Type::Boolean:
             indent(depth);
             m_out += value.asBool() ? "<true/>\n" : "<false/>\n";

@@ -9,6 +9,10 @@ namespace pe {
 
 // Writes Values as XML property lists (version 1.0, UTF-8, tab-indented)
 // that other property-list readers accept and PlistReader reads back equal.
+// Numbers the reader took in a form other readers differ on (blanks, a '+',
+// leading zeros, underscores between digits, a signed hexadecimal integer)
+// are written in a plain form of the same value ("<integer>+5</integer>"
+// becomes "<integer>5</integer>").
 //
 // Refused, with a log line naming the fault: a null root; text that is not
 // valid UTF-8 or holds characters XML 1.0 cannot carry (control characters

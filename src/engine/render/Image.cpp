@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageHeader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -25,9 +26,16 @@ Image::Image(int width, int height, Color4B fill)
 
 Image Image::load(const std::string& path)
 {
+    if (!ImageHeader::admits(path)) {
+        return {};
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         pe::log("Image: cannot read %s: %s", path.c_str(), IMG_GetError());
+        return {};
+    }
+    if (!ImageHeader::admitsSize(path, loaded->w, loaded->h)) {
+        SDL_FreeSurface(loaded);
         return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

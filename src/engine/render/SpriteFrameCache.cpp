@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -164,6 +166,40 @@ std::optional<FrameGeometry> readFrame(const Value& frame, std::int64_t format)
     return g;
 }
 
+// No frame of ours comes near this many pixels a side.
+constexpr float kMaxFrameSide = 8192.0f;
+
+bool isSaneLength(float value) { return std::isfinite(value) && value >= 0.0f && value <= kMaxFrameSide; }
+
+// Why a frame cannot be drawn from texture, or empty when it can: it must
+// lie inside the texture (a rotated frame lies there turned, height by
+// width), with positive sizes no larger than kMaxFrameSide and finite
+// offsets.
+std::string frameFault(const FrameGeometry& g, const Texture& texture)
+{
+    const Rect& r = g.rect;
+    if (!isSaneLength(r.origin.x) || !isSaneLength(r.origin.y))
+        return "its position is negative, not a number or too large";
+    if (!isSaneLength(r.size.width) || !isSaneLength(r.size.height) || r.size.width <= 0.0f
+        || r.size.height <= 0.0f)
+        return "its size is not positive, not a number or too large";
+    if (!std::isfinite(g.offset.x) || !std::isfinite(g.offset.y) || std::abs(g.offset.x) > kMaxFrameSide
+        || std::abs(g.offset.y) > kMaxFrameSide)
+        return "its offset is not a number or too large";
+    if (!isSaneLength(g.originalSize.width) || !isSaneLength(g.originalSize.height))
+        return "its original size is not a number or too large";
+    const float wide = g.rotated ? r.size.height : r.size.width;
+    const float high = g.rotated ? r.size.width : r.size.height;
+    if (r.origin.x + wide > static_cast<float>(texture.getPixelsWide())
+        || r.origin.y + high > static_cast<float>(texture.getPixelsHigh())) {
+        char text[160];
+        std::snprintf(text, sizeof text, "it lies outside its %dx%d texture", texture.getPixelsWide(),
+                      texture.getPixelsHigh());
+        return text;
+    }
+    return {};
+}
+
 } // namespace
 
 SpriteFrameCache& SpriteFrameCache::getInstance()
@@ -255,8 +291,13 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueDictionary& shee
     auto& added = m_sheets[sheetKey];
     for (const auto& [name, description] : frames->asDictionary()) {
         auto geometry = description.isDictionary() ? readFrame(description, format) : std::nullopt;
-        if (!geometry || geometry->rect.size.width <= 0 || geometry->rect.size.height <= 0) {
+        if (!geometry) {
             pe::log("SpriteFrameCache: frame %s of %s is malformed; skipped", name.c_str(), sheetKey.c_str());
+            continue;
+        }
+        if (const std::string fault = frameFault(*geometry, *texture); !fault.empty()) {
+            pe::log("SpriteFrameCache: frame %s of %s refused: %s; skipped", name.c_str(), sheetKey.c_str(),
+                    fault.c_str());
             continue;
         }
         SpriteFrame* frame = SpriteFrame::create(texture, geometry->rect, geometry->rotated, geometry->offset,

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/RendererGeneration.h"
 #include "engine/render/TextureCache.h"
 
@@ -62,9 +63,16 @@ void bleedColourIntoTransparentPixels(SDL_Surface* rgba)
 
 Texture* Texture::createWithImageFile(const std::string& path)
 {
+    if (!ImageHeader::admits(path)) {
+        return nullptr;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         pe::log("Texture: cannot read image %s: %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    if (!ImageHeader::admitsSize(path, loaded->w, loaded->h)) {
+        SDL_FreeSurface(loaded);
         return nullptr;
     }
     auto* texture = new Texture();

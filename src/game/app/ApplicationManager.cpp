@@ -166,7 +166,8 @@ void ApplicationManager::initApp()
 
     const pe::Value description = pe::PlistReader::readFile(kApplicationFile);
     if (!description.isDictionary()) {
-        pe::log("Error: cannot read %s; no application sheets and no version check", kApplicationFile);
+        pe::log("Error: %s %s; no application sheets and no version check", kApplicationFile,
+                description.isNull() ? "cannot be read" : "holds no dictionary");
         return;
     }
     for (const pe::Value& texture : description["Textures"].asArray()) {

@@ -52,7 +52,7 @@ void ThemeManager_impl::setup()
         const std::string file = ServiceFiles::joinPath(m_themePath, entry["ThemeFileName"].asText());
         pe::Value themeDict = ServiceFiles::readDictionary(file, kOwner);
         if (themeDict.isNull()) {
-            pe::log("%s: theme file %s unreadable; listed as an empty theme", kOwner, file.c_str());
+            pe::log("%s: theme file %s gives no theme; listed as an empty theme", kOwner, file.c_str());
             themeDict = pe::Value(pe::ValueDictionary());
         }
         addThemeDict(themeDict);

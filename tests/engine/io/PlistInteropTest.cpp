@@ -15,9 +15,11 @@ namespace {
 using test::TempDirectory;
 
 // Runs the plistlib helper; its exit status (0 = success).
-int plistlib(const std::string& command, const std::string& file)
+int plistlib(const std::string& command, const std::string& file, const std::string& other = "")
 {
-    const std::string line = "python3 '" PELMORA_TEST_DIR "/engine/io/plist_interop.py' " + command + " '" + file + "'";
+    std::string line = "python3 '" PELMORA_TEST_DIR "/engine/io/plist_interop.py' " + command + " '" + file + "'";
+    if (!other.empty())
+        line += " '" + other + "'";
     const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -62,6 +64,33 @@ TEST_F(PlistInteropTest, ReadingAndWritingBackKeepsPlistlibContent)
     ASSERT_EQ(plistlib("write", original), 0);
     ASSERT_TRUE(PlistWriter::writeFile(PlistReader::readFile(original), rewritten));
     EXPECT_EQ(plistlib("check", rewritten), 0) << TempDirectory::read(rewritten);
+}
+
+// Numbers in forms the reader takes and plistlib reads too, written back in a
+// plain form that both read as the same values.
+TEST_F(PlistInteropTest, OddNumbersAreWrittenBackAsTheSameValues)
+{
+    const std::string original = m_dir.write("odd.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>integers</key><array><integer>+5</integer><integer> 7 </integer><integer>007</integer><integer>-0</integer>
+<integer>1_000</integer><integer>0x1F</integer><integer>123456789012345678901234567890</integer></array>
+<key>reals</key><array><real> 2.5 </real><real>+1e3</real><real>1_0.2_5</real></array>
+</dict></plist>
+)");
+    const Value read = PlistReader::readFile(original);
+    ASSERT_TRUE(read.isDictionary());
+    const std::string rewritten = m_dir.file("rewritten.plist");
+    ASSERT_TRUE(PlistWriter::writeFile(read, rewritten));
+    EXPECT_EQ(plistlib("same", original, rewritten), 0) << TempDirectory::read(rewritten);
+
+    const Value again = PlistReader::readFile(rewritten);
+    std::vector<std::string> integers;
+    for (const Value& number : again["integers"].asArray())
+        integers.push_back(number.asText());
+    EXPECT_EQ(integers, (std::vector<std::string>{"5", "7", "7", "0", "1000", "0x1F",
+                                                  "123456789012345678901234567890"}));
+    EXPECT_EQ(again["reals"][0].asText(), "2.5");
+    EXPECT_EQ(again["reals"][2].asText(), "10.25");
 }
 
 } // namespace

@@ -67,6 +67,25 @@ TEST(PlistWriterTest, NullDictionaryEntriesAreLeftOut)
     EXPECT_EQ(back.asDictionary().keys(), std::vector<std::string>{"kept"});
 }
 
+TEST(PlistWriterTest, NumbersAreWrittenInAFormEveryReaderTakes)
+{
+    const std::pair<const char*, const char*> integers[] = {
+        {"+5", "5"}, {"\t-12 ", "-12"}, {"000", "0"}, {"-0", "0"}, {"-007", "-7"}, {"9_999", "9999"},
+        {"0xff", "0xff"}, {"+0X1F", "0x1F"}, {"-0x1F", "-31"}, {"-0x0", "0"}, {"-0x8000000000000000", "-9223372036854775808"},
+    };
+    for (const auto& [read, written] : integers) {
+        std::string xml;
+        ASSERT_TRUE(PlistWriter::toXml(Value::integerText(read), xml)) << read;
+        EXPECT_NE(xml.find(std::string("<integer>") + written + "</integer>"), std::string::npos) << read << "\n" << xml;
+    }
+    const std::pair<const char*, const char*> reals[] = {{" 1.5\n", "1.5"}, {"+2", "+2"}, {"1_000.5", "1000.5"}};
+    for (const auto& [read, written] : reals) {
+        std::string xml;
+        ASSERT_TRUE(PlistWriter::toXml(Value::realText(read), xml)) << read;
+        EXPECT_NE(xml.find(std::string("<real>") + written + "</real>"), std::string::npos) << read << "\n" << xml;
+    }
+}
+
 TEST(PlistWriterTest, RefusesWhatNoReaderCouldReadBack)
 {
     struct Case {
@@ -87,6 +106,9 @@ TEST(PlistWriterTest, RefusesWhatNoReaderCouldReadBack)
         {"nul character", inDict(Value(std::string("a\0b", 3))), "control character"},
         {"noncharacter", inDict(Value("\xEF\xBF\xBF")), "noncharacter"},
         {"bad integer", inDict(Value::integerText("12abc")), "integer text \"12abc\""},
+        {"sign alone", inDict(Value::integerText("+")), "integer text \"+\""},
+        {"doubled underscore", inDict(Value::integerText("1__0")), "integer text \"1__0\""},
+        {"negative hex beyond 64 bits", inDict(Value::integerText("-0x10000000000000000")), "is not a number"},
         {"empty integer", inDict(Value::integerText("")), "integer text \"\""},
         {"bad real", inDict(Value::realText("1.2.3")), "real text \"1.2.3\""},
         {"hex real", inDict(Value::realText("0x1p3")), "real text \"0x1p3\""},

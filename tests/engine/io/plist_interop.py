@@ -3,6 +3,7 @@
 
     plist_interop.py write OUT   write the shared sample with plistlib
     plist_interop.py check IN    load IN with plistlib; exit 0 when it equals the sample
+    plist_interop.py same A B    load both with plistlib; exit 0 when they hold the same values
 
 The sample matches the one the C++ tests build (tests/engine/io/PlistSample.h).
 Comparison is strict about types (True is not 1, 3.0 is not 3).
@@ -63,6 +64,20 @@ def same(a, b, path="root"):
 
 
 def main(argv):
+    if argv[1:2] == ["same"] and len(argv) == 4:
+        try:
+            loaded = []
+            for name in argv[2:]:
+                with open(name, "rb") as source:
+                    loaded.append(plistlib.load(source, fmt=plistlib.FMT_XML))
+        except Exception as error:  # any parse failure is the finding
+            print(f"plistlib cannot read: {error}", file=sys.stderr)
+            return 1
+        problem = same(loaded[0], loaded[1])
+        if problem:
+            print(f"plistlib read different content: {problem}", file=sys.stderr)
+            return 1
+        return 0
     if len(argv) != 3 or argv[1] not in ("write", "check"):
         print(__doc__, file=sys.stderr)
         return 2

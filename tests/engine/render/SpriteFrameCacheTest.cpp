@@ -266,5 +266,44 @@ TEST_F(SpriteFrameCacheTest, MalformedFramesAreSkippedOthersLoad)
     EXPECT_TRUE(log.contains({"frame words.png"}));
 }
 
+// Frames the sheet gets wrong would draw from outside the texture or with
+// absurd sizes; each is refused by name and the sound ones still load.
+TEST_F(SpriteFrameCacheTest, FramesOutsideTheTextureOrWithAbsurdNumbersAreRefused)
+{
+    writeTexture("atlas.png"); // 32 x 32
+    struct Case {
+        const char* name;
+        std::string frame;
+        const char* fault;
+    };
+    const auto region = [](const std::string& rect, const std::string& more = "") {
+        return key("frame") + str(rect) + more;
+    };
+    const Case cases[] = {
+        {"right.png", region("{{30,0},{8,8}}"), "outside its 32x32 texture"},
+        {"below.png", region("{{0,25},{8,8}}"), "outside its 32x32 texture"},
+        {"turned.png", key("frame") + str("{{0,20},{16,8}}") + key("rotated") + "<true/>", "outside its 32x32"},
+        {"negative.png", region("{{-1,0},{8,8}}"), "position is negative"},
+        {"negative-size.png", region("{{8,8},{-4,8}}"), "size is not positive"},
+        {"huge.png", region("{{0,0},{100000,8}}"), "size is not positive, not a number or too large"},
+        {"nan.png", region("{{0,0},{8,8}}", key("offset") + str("{nan,0}")), "offset is not a number"},
+        {"far.png", region("{{0,0},{8,8}}", key("offset") + str("{1e30,0}")), "offset is not a number or too large"},
+    };
+    std::vector<std::pair<std::string, std::string>> frames{{"good.png", region("{{24,24},{8,8}}")},
+                                                            {"good-turned.png",
+                                                             key("frame") + str("{{0,16},{16,8}}") + key("rotated")
+                                                                 + "<true/>"}};
+    for (const Case& c : cases)
+        frames.emplace_back(c.name, c.frame);
+    LogCapture log;
+    ASSERT_TRUE(cache().addSpriteFramesWithFile(m_dir.write("atlas.plist", sheet(frames, 2))));
+    EXPECT_TRUE(cache().hasSpriteFrame("good.png"));
+    EXPECT_TRUE(cache().hasSpriteFrame("good-turned.png"));
+    EXPECT_EQ(cache().size(), 2u);
+    for (const Case& c : cases)
+        EXPECT_TRUE(log.contains({"frame " + std::string(c.name), "refused", c.fault}))
+            << c.name << ": " << ::testing::PrintToString(log.lines());
+}
+
 } // namespace
 } // namespace pe

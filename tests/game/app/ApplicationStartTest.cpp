@@ -79,6 +79,13 @@ TEST_F(ApplicationStartTest, AnUnreadableDescriptionStillInitialisesTheManager)
     EXPECT_FALSE(logged("loading pelmora_app.plist : pelmora_app.png"));
 }
 
+TEST_F(ApplicationStartTest, ADescriptionOfTheWrongShapeIsCalledSoNotUnreadable)
+{
+    useApplicationFixture("array_root");
+    manager();
+    EXPECT_TRUE(logged("Error: Application.plist holds no dictionary; no application sheets and no version check"));
+}
+
 TEST_F(ApplicationStartTest, ExitEndsTheLoopAndAFreshStartFindsTheStoredDescription)
 {
     // The second start loads the same sheet again over the first one's frames.

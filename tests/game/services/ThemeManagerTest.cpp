@@ -53,8 +53,8 @@ TEST_F(ThemeManagerTest, SetupListsEveryThemeAndAppliesTheDefault)
         EXPECT_EQ(infos[i].name, "");
         EXPECT_EQ(infos[i].screenshot, "");
     }
-    EXPECT_TRUE(m_env.loggedContaining("theme file themes/Corrupt.plist unreadable"));
-    EXPECT_TRUE(m_env.loggedContaining("theme file themes/Missing.plist unreadable"));
+    EXPECT_TRUE(m_env.loggedContaining("theme file themes/Corrupt.plist gives no theme"));
+    EXPECT_TRUE(m_env.loggedContaining("theme file themes/Missing.plist gives no theme"));
 
     EXPECT_EQ(themes->getThemePath(), "themes");
     EXPECT_EQ(themes->getDefaultThemeID(), kOcean);
