@@ -128,7 +128,12 @@ TEST(LevelSet, PlanRisesFromTutorialToFullBoards)
         hex += p.boardType == 1 ? 1 : 0;
         forceTurn += p.forceTurnCoins > 0 ? 1 : 0;
         EXPECT_LE(p.coins + p.forceTurnCoins, 10) << id;
-        EXPECT_TRUE(LevelGenerator::checkParams(p, nullptr)) << id;
+        // A first attempt whose lines all run one way with fewer coins than
+        // lines across is refused up front (no board could span); the set
+        // builder then tries the level's next attempt.
+        std::string why;
+        EXPECT_TRUE(LevelGenerator::checkParams(p, &why) || why.find("needs at least as many coins as") != std::string::npos)
+            << id << ": " << why;
         if (id < 12) {
             EXPECT_EQ(p.holes, 0) << id;
         }

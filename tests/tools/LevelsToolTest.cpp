@@ -180,12 +180,32 @@ TEST(LevelsToolGenerate, RefusesParametersItCannotHonour)
         {{"generate", "--coins"}, "needs a value"},
         {{"generate", "--cols", "2", "--rows", "2", "--coins", "3", "--holes", "1"}, "too small"},
         {{"generate", "--bogus", "1"}, "unknown option --bogus"},
+        {{"generate", "--type", "hex", "--cols", "4", "--rows", "5", "--coins", "2", "--force-turn", "1"},
+         "a hexagonal board needs at least as many coins as rows, its lines run along the rows only (3 coins for 5 "
+         "rows)"},
+        {{"generate", "--cols", "6", "--rows", "2", "--coins", "3", "--directions", "Vert"},
+         "needs at least as many coins as columns (3 coins for 6 columns)"},
+        {{"generate", "--cols", "3", "--rows", "3", "--coins", "1", "--directions", "All", "--extra-move"},
+         "failed because no start needed exactly 2 moves"},
     };
     for (const auto& c : cases) {
         const ToolRun result = run(c.args);
         EXPECT_EQ(result.status, levels::LevelsTool::kFailed) << c.message;
         EXPECT_TRUE(contains(result.err, c.message)) << result.err;
     }
+}
+
+TEST(LevelsTool, HelpIsTheUsageOnStdoutWithSuccess)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"generate", "--help"}}) {
+        const ToolRun result = run(args);
+        EXPECT_EQ(result.status, levels::LevelsTool::kOk) << args.front();
+        EXPECT_TRUE(contains(result.out, "usage: pelmora-levels validate")) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+    const ToolRun bare = run({});
+    EXPECT_EQ(bare.status, levels::LevelsTool::kUsage);
+    EXPECT_TRUE(contains(bare.err, "usage:"));
 }
 
 TEST(LevelsToolStats, SumsUpTheLevels)

@@ -7,6 +7,7 @@
 #include "levels/LevelRandom.h"
 
 #include <algorithm>
+#include <array>
 
 namespace levels {
 
@@ -93,6 +94,51 @@ bool isArrowSetUsable(std::uint32_t boardType, std::uint32_t mask)
     return boardType != kHexBoard || (mask & ~static_cast<std::uint32_t>(DIRECTION_R | DIRECTION_L)) == 0;
 }
 
+namespace {
+
+// The direction sets coins are drawn from: those asked for, else every set
+// with an arrow on the board's type.
+std::vector<std::uint32_t> directionPool(const GeneratorParams& params)
+{
+    std::vector<std::uint32_t> pool = params.masks;
+    if (pool.empty()) {
+        for (const ArrowSet& set : kArrowSets) {
+            if (isArrowSetUsable(params.boardType, set.mask)) {
+                pool.push_back(set.mask);
+            }
+        }
+    }
+    return pool;
+}
+
+bool onlyAlong(const std::vector<std::uint32_t>& pool, std::uint32_t directions)
+{
+    return std::all_of(pool.begin(), pool.end(), [&](std::uint32_t mask) { return (mask & ~directions) == 0; });
+}
+
+// Why the attempts of generate fail, counted to say the most common.
+enum class Miss { Layout, ForceTurnUnreached, LeavesALineEmpty, TooLoose, NoStart, Count };
+
+std::string describe(Miss miss, const GeneratorParams& params)
+{
+    switch (miss) {
+    case Miss::Layout:
+        return "the coins found no layout on the board";
+    case Miss::ForceTurnUnreached:
+        return "no line reached a force-turn coin";
+    case Miss::LeavesALineEmpty:
+        return "the coins' lines left a row or column without cells, or filled too few cells";
+    case Miss::TooLoose:
+        return "the layouts had more than " + std::to_string(kMaxSolvedPositions) + " solved positions";
+    case Miss::NoStart:
+    case Miss::Count:
+        break;
+    }
+    return "no start needed exactly " + std::to_string(params.coins + (params.extraMove ? 1 : 0)) + " moves";
+}
+
+} // namespace
+
 bool LevelGenerator::checkParams(const GeneratorParams& params, std::string* error)
 {
     const auto fail = [&](const std::string& why) {
@@ -123,6 +169,21 @@ bool LevelGenerator::checkParams(const GeneratorParams& params, std::string* err
     if (params.attempts < 1) {
         return fail("attempts must be positive");
     }
+    // A board must keep a cell in every row and column, and a line only
+    // reaches along its directions: with lines along the rows alone every row
+    // needs a coin of its own (likewise columns).
+    const std::vector<std::uint32_t> pool = directionPool(params);
+    const int coinTotal = params.coins + params.forceTurnCoins;
+    const std::string counts = " (" + std::to_string(coinTotal) + " coins for ";
+    if (onlyAlong(pool, DIRECTION_L | DIRECTION_R) && coinTotal < params.rows) {
+        return fail(std::string(params.boardType == kHexBoard ? "a hexagonal board" : "a board whose coins point only left or right")
+                    + " needs at least as many coins as rows, its lines run along the rows only" + counts
+                    + std::to_string(params.rows) + " rows)");
+    }
+    if (onlyAlong(pool, DIRECTION_U | DIRECTION_D) && coinTotal < params.columns) {
+        return fail("a board whose coins point only up or down needs at least as many coins as columns" + counts
+                    + std::to_string(params.columns) + " columns)");
+    }
     return true;
 }
 
@@ -131,14 +192,9 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
     if (!checkParams(params, error)) {
         return std::nullopt;
     }
-    std::vector<std::uint32_t> pool = params.masks;
-    if (pool.empty()) {
-        for (const ArrowSet& set : kArrowSets) {
-            if (isArrowSetUsable(params.boardType, set.mask)) {
-                pool.push_back(set.mask);
-            }
-        }
-    }
+    const std::vector<std::uint32_t> pool = directionPool(params);
+    std::array<int, static_cast<std::size_t>(Miss::Count)> misses{};
+    const auto missed = [&misses](Miss miss) { ++misses[static_cast<std::size_t>(miss)]; };
     LevelRandom random(params.seed);
     const int area = params.columns * params.rows;
     const int coinTotal = params.coins + params.forceTurnCoins;
@@ -162,6 +218,7 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         std::vector<int> coinAt(order.begin() + params.holes, order.begin() + params.holes + coinTotal);
         const std::optional<RulesLevel> board = RulesLevel::create(makeRecord(params, id, isCell, masks, coinAt, params.coins), nullptr);
         if (!board) {
+            missed(Miss::Layout);
             continue;
         }
 
@@ -204,12 +261,14 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
             occupancy[static_cast<std::size_t>(best)] = static_cast<std::int8_t>(c);
         }
         if (std::find(cellOf.begin(), cellOf.end(), -1) != cellOf.end()) {
+            missed(Miss::Layout);
             continue;
         }
         const CellSet filled = board->filledCells(occupancy);
         // A force-turn coin must be reached in the solved layout, or it is
         // only a wall.
         if (params.forceTurnCoins > 0 && board->filledCells(occupancy, true) != filled) {
+            missed(Miss::ForceTurnUnreached);
             continue;
         }
 
@@ -233,6 +292,7 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
             spansBoard = any;
         }
         if (!spansBoard || filled.count() < coinTotal + 2 || (params.noOtherHoles && filled != board->allCells())) {
+            missed(Miss::LeavesALineEmpty);
             continue;
         }
         for (int c = 0; c < coinTotal; ++c) {
@@ -243,13 +303,17 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         const _Level_Data_ solvedRecord = makeRecord(params, id, solvedCells, masks, coinAt, params.coins);
         const std::optional<RulesLevel> solved = RulesLevel::create(solvedRecord, nullptr);
         if (!solved) {
+            missed(Miss::Layout);
             continue;
         }
         GoalEnumerator goals(*solved);
         SolveBudget goalBudget(std::nullopt, kGoalSearchStates);
         if (goals.run(goalBudget, kMaxSolvedPositions) != GoalEnumerator::Outcome::Complete) {
+            missed(Miss::TooLoose);
             continue;
         }
+        // Counted now; a start found below returns before it matters.
+        missed(Miss::NoStart);
         // Cells where a coin would already stand right in some solved position.
         std::vector<CellSet> goalCells(solved->groups().size());
         for (std::size_t goal = 0; goal < goals.goalCount(); ++goal) {
@@ -299,7 +363,10 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         }
     }
     if (error != nullptr) {
-        *error = "no level fits these parameters within the attempts";
+        const auto most = std::max_element(misses.begin(), misses.end());
+        *error = "no level fits these parameters within " + std::to_string(params.attempts) + " attempts; most ("
+                 + std::to_string(*most) + ") failed because "
+                 + describe(static_cast<Miss>(most - misses.begin()), params);
     }
     return std::nullopt;
 }

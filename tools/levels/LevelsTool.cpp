@@ -433,15 +433,16 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 } // namespace
 
-void LevelsTool::usage(std::ostream& err)
+void LevelsTool::usage(std::ostream& stream)
 {
-    err << "usage: pelmora-levels validate [--strict] DB\n"
+    stream << "usage: pelmora-levels validate [--strict] DB\n"
            "       pelmora-levels solve DB ID\n"
            "       pelmora-levels generate [--type square|hex] [--cols N] [--rows N] [--holes N] [--coins N]\n"
            "                               [--force-turn N] [--directions SET,SET...] [--extra-move]\n"
            "                               [--seed N] [--count N] [--id N] [--out FILE]\n"
            "       pelmora-levels generate --set [--out FILE]\n"
            "       pelmora-levels stats DB\n"
+           "       pelmora-levels --help\n"
            "direction sets: Right RightUp All Horz Vert Left Down Up RightDown LeftDown LeftUp\n";
 }
 
@@ -450,6 +451,12 @@ int LevelsTool::run(const std::vector<std::string>& args, std::ostream& out, std
     if (args.empty()) {
         usage(err);
         return kUsage;
+    }
+    // Asked for, the usage is the answer: on stdout, with success.
+    if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; })
+        != args.end()) {
+        usage(out);
+        return kOk;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "validate") {

@@ -21,7 +21,7 @@ public:
     // `args` excludes the program name. Returns the exit status.
     static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-    static void usage(std::ostream& err);
+    static void usage(std::ostream& stream);
 };
 
 } // namespace levels

@@ -295,6 +295,11 @@ struct EaseCase {
     float expected;
 };
 
+void PrintTo(const EaseCase& c, std::ostream* os)
+{
+    *os << "curve " << int(c.curve) << " rate " << c.rate << " at " << c.t;
+}
+
 class EasingTest : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(EasingTest, CurveValues)

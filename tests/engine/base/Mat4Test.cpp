@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace pe::test {
 namespace {
 
@@ -12,11 +15,20 @@ void expectNear(Vec3 a, Vec3 b)
     EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-class Mat4InverseTest : public ::testing::TestWithParam<Mat4> {};
+// A transform and its name, so that a test's name is the name, not the
+// matrix's 64 bytes.
+struct InverseCase {
+    const char* name;
+    Mat4 transform;
+};
+
+void PrintTo(const InverseCase& c, std::ostream* os) { *os << c.name; }
+
+class Mat4InverseTest : public ::testing::TestWithParam<InverseCase> {};
 
 TEST_P(Mat4InverseTest, InverseUndoesTheTransform)
 {
-    const Mat4 m = GetParam();
+    const Mat4 m = GetParam().transform;
     const Vec3 p{3.0f, -7.0f, 2.5f};
     expectNear(m.inverse().transformPoint(m.transformPoint(p)), p);
     const Mat4 product = m * m.inverse();
@@ -25,10 +37,16 @@ TEST_P(Mat4InverseTest, InverseUndoesTheTransform)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Mat4InverseTest,
-                         ::testing::Values(Mat4(), Mat4::translation(10, -4, 3), Mat4::scaling(2, 0.5f),
-                                           Mat4::rotationZ(33) * Mat4::translation(5, 5),
-                                           Mat4::translation(160, 240) * Mat4::rotationY(70) * Mat4::rotationX(-20) * Mat4::scaling(1.5f, 3)));
+std::string inverseCaseName(const ::testing::TestParamInfo<InverseCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Mat4InverseTest,
+    ::testing::Values(InverseCase{"Identity", Mat4()}, InverseCase{"Translation", Mat4::translation(10, -4, 3)},
+                      InverseCase{"Scaling", Mat4::scaling(2, 0.5f)},
+                      InverseCase{"TurnedAndMoved", Mat4::rotationZ(33) * Mat4::translation(5, 5)},
+                      InverseCase{"TiltedCard", Mat4::translation(160, 240) * Mat4::rotationY(70)
+                                                    * Mat4::rotationX(-20) * Mat4::scaling(1.5f, 3)}),
+    inverseCaseName);
 
 TEST(Mat4Test, RotationsTurnCounterClockwiseAboutTheirAxis)
 {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace pe::test {
 namespace {
 
@@ -74,6 +76,11 @@ struct FireCase {
     int frames;
     int expectedCalls;
 };
+
+void PrintTo(const FireCase& c, std::ostream* os)
+{
+    *os << "every " << c.interval << " s, repeat " << c.repeat << ", delay " << c.delay << " s";
+}
 
 class SchedulerFireTest : public ::testing::TestWithParam<FireCase> {};
 

@@ -49,6 +49,8 @@ struct GradientCase {
     Color4B topRight;
 };
 
+void PrintTo(const GradientCase& c, std::ostream* os) { *os << "towards " << c.direction.x << "," << c.direction.y; }
+
 class LayerGradientTest : public SceneTest, public ::testing::WithParamInterface<GradientCase> {};
 
 const Color4B kStart{0, 0, 0, 200};

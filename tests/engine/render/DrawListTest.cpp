@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -278,6 +280,8 @@ struct UvCase {
     Vec2 topLeft;
     Vec2 topRight;
 };
+
+void PrintTo(const UvCase& c, std::ostream* os) { *os << (c.rotated ? "rotated" : "upright"); }
 
 class DrawListUvTest : public ::testing::TestWithParam<UvCase> {};
 

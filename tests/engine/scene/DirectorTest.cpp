@@ -12,6 +12,8 @@
 #include <limits>
 #include <functional>
 #include <iterator>
+#include <ostream>
+#include <string>
 
 namespace pe::test {
 namespace {
@@ -35,9 +37,15 @@ protected:
     }
 };
 
-using TransitionFactory = std::function<TransitionScene*(float, Scene*)>;
+// A transition's maker and its name; the test is named after the transition.
+struct TransitionKind {
+    const char* name;
+    std::function<TransitionScene*(float, Scene*)> make;
+};
 
-class TransitionOrderTest : public DirectorTest, public ::testing::WithParamInterface<TransitionFactory> {};
+void PrintTo(const TransitionKind& kind, std::ostream* os) { *os << kind.name; }
+
+class TransitionOrderTest : public DirectorTest, public ::testing::WithParamInterface<TransitionKind> {};
 
 TEST_P(TransitionOrderTest, NewSceneEntersBeforeOldExitsAndFinishesAfter)
 {
@@ -46,7 +54,7 @@ TEST_P(TransitionOrderTest, NewSceneEntersBeforeOldExitsAndFinishesAfter)
     frames(1);
     journal.clear();
 
-    director()->replaceScene(GetParam()(0.5f, scene("B")));
+    director()->replaceScene(GetParam().make(0.5f, scene("B")));
     frames(1);
     EXPECT_EQ(hooks(), (std::vector<std::string>{"A:exitStart", "B:enter"}));
     EXPECT_FALSE(director()->getEventDispatcher().isEnabled());
@@ -65,9 +73,10 @@ TEST_P(TransitionOrderTest, NewSceneEntersBeforeOldExitsAndFinishesAfter)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TransitionOrderTest,
-    ::testing::Values(TransitionFactory([](float d, Scene* s) -> TransitionScene* { return TransitionCrossFade::create(d, s); }),
-                      TransitionFactory([](float d, Scene* s) -> TransitionScene* { return TransitionFlipX::create(d, s); }),
-                      TransitionFactory([](float d, Scene* s) -> TransitionScene* { return TransitionSlideInR::create(d, s); })));
+    ::testing::Values(TransitionKind{"CrossFade", [](float d, Scene* s) -> TransitionScene* { return TransitionCrossFade::create(d, s); }},
+                      TransitionKind{"FlipX", [](float d, Scene* s) -> TransitionScene* { return TransitionFlipX::create(d, s); }},
+                      TransitionKind{"SlideInR", [](float d, Scene* s) -> TransitionScene* { return TransitionSlideInR::create(d, s); }}),
+    [](const ::testing::TestParamInfo<TransitionKind>& info) { return std::string(info.param.name); });
 
 // Mid-way pictures of the three transitions, read from the frame's draw list:
 // scene A shows a red quad, scene B a blue one. Each scene is drawn into a
@@ -335,6 +344,8 @@ struct ViewCase {
     float scale;
     Size visible;
 };
+
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.frame.width << "x" << c.frame.height; }
 
 class ViewGeometryTest : public SceneTest, public ::testing::WithParamInterface<ViewCase> {};
 

@@ -144,6 +144,11 @@ struct CascadeCase {
     std::uint8_t expected;
 };
 
+void PrintTo(const CascadeCase& c, std::ostream* os)
+{
+    *os << (c.cascade ? "cascading " : "not cascading ") << int(c.parentOpacity) << " over " << int(c.childOpacity);
+}
+
 class CascadeOpacityTest : public SceneTest, public ::testing::WithParamInterface<CascadeCase> {};
 
 TEST_P(CascadeOpacityTest, ChildShowsOwnTimesParentWhenCascading)
