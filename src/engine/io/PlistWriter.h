@@ -8,8 +8,8 @@
 namespace pe {
 
 // Writes Values as XML property lists (version 1.0, UTF-8, tab-indented)
-// that other property-list readers accept and PlistReader reads back equal.
-// Numbers the reader took in a form other readers differ on (blanks, a '+',
+// that other property-list readers accept and PlistReader reads back equal,
+// except for the spelling of numbers: numbers the reader took in a form other readers differ on (blanks, a '+',
 // leading zeros, underscores between digits, a signed hexadecimal integer)
 // are written in a plain form of the same value ("<integer>+5</integer>"
 // becomes "<integer>5</integer>").
