@@ -5,12 +5,33 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/PackMenu.h"
 #include "game/menus/ThemeSelectScene.h"
+#include "game/ui/Gallery.h"
 
 namespace {
 
 pe::Scene* createMainMenu()
 {
     return MainMenu::createScene(false);
+}
+
+pe::Scene* createGallery()
+{
+    return Gallery::createScene(0);
+}
+
+pe::Scene* createGalleryButtons()
+{
+    return Gallery::createScene(1);
+}
+
+pe::Scene* createGalleryQuestion()
+{
+    return Gallery::createScene(2);
+}
+
+pe::Scene* createGalleryCorner()
+{
+    return Gallery::createScene(3);
 }
 
 pe::Scene* createPackMenu()
@@ -26,6 +47,10 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
         {"menu", "the main menu", &createMainMenu},
         {"packs", "the pack menu and its carousel", &createPackMenu},
         {"themes", "the theme select", &ThemeSelectScene::create},
+        {"gallery", "the toolkit gallery: labels and per-letter titles", &createGallery},
+        {"gallery-buttons", "the toolkit gallery: buttons, toggle, folding menu, line layout", &createGalleryButtons},
+        {"gallery-question", "the toolkit gallery: a yes/no question over a dimmed screen", &createGalleryQuestion},
+        {"gallery-corner", "the toolkit gallery: the corner menu", &createGalleryCorner},
     };
     return table;
 }
@@ -40,10 +65,13 @@ const SceneRegistry::Entry* SceneRegistry::find(const std::string& name)
 
 std::string SceneRegistry::listText()
 {
+    std::size_t width = 0;
+    for (const Entry& entry : entries())
+        width = std::max(width, std::string(entry.name).size());
     std::string text = "scenes for --scene:\n";
     for (const Entry& entry : entries()) {
         std::string name = entry.name;
-        name.resize(std::max<std::size_t>(name.size() + 1, 12), ' ');
+        name.resize(width + 2, ' ');
         text += "  " + name + entry.description + "\n";
     }
     return text;

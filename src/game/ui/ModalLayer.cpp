@@ -64,8 +64,10 @@ void ModalLayer::initDefault()
 
 void ModalLayer::initLayout()
 {
+    // Behind everything else of the layer: it darkens what lies below, not
+    // the layer's own content (which may have been added before doModal).
     if (pe::LayerColor* dim = pe::LayerColor::create(m_dimColor))
-        addChild(dim);
+        addChild(dim, kDimZOrder);
 }
 
 void ModalLayer::doModal(pe::Node* node)

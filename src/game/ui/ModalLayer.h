@@ -17,6 +17,8 @@ class ModalLayer : public KeyboardLayer {
 public:
     // The local z-order a modal layer is added with.
     static constexpr int kModalZOrder = 20;
+    // The dim layer's z-order inside the modal layer.
+    static constexpr int kDimZOrder = -1;
 
     static ModalLayer* create();
 
@@ -52,7 +54,8 @@ public:
     // The colour of the dim layer below the layer's content.
     virtual pe::Color4B getDimOpacity() const { return m_dimColor; }
     virtual void setDimOpacity(const pe::Color4B& color) { m_dimColor = color; }
-    // Adds a full-screen layer of the dim colour; run by doModal.
+    // Adds a full-screen layer of the dim colour behind the layer's content;
+    // run by doModal.
     virtual void initLayout();
     virtual void initDefault();
     // Closes: the delegate hears onModalClosing, then the layer is removed.
