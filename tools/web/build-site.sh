@@ -41,7 +41,7 @@ rm -f "$stage/assets/shipped/level/levels.txt"
 # fontconfig. The Japanese font is cut down to the characters the game's
 # texts use, kana and ASCII: the whole font is 6 MB.
 fonts=/usr/share/fonts
-cp "$fonts/truetype/dejavu/DejaVuSans.ttf" "$fonts/truetype/dejavu/DejaVuSans-Bold.ttf" "$fonts/truetype/tlwg/Loma.ttf" \
+cp "$fonts/truetype/dejavu/DejaVuSans.ttf" "$fonts/truetype/tlwg/Loma.ttf" \
   "$stage/assets/generated/fonts/"
 python3 "$here/text_characters.py" "$stage/assets" > "$out/japanese-text.txt"
 pyftsubset "$fonts/opentype/ipafont-gothic/ipag.ttf" --text-file="$out/japanese-text.txt" \
