@@ -69,6 +69,30 @@ bool attachesToPrevious(std::uint32_t c)
            || c == 0x200D;
 }
 bool isThaiLeadingVowel(std::uint32_t c) { return c >= 0x0E40 && c <= 0x0E44; }
+// Kana, ideographs, their punctuation and full-width forms: Japanese may
+// break between any two of them, having no spaces.
+bool isCjk(std::uint32_t c)
+{
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF)
+           || (c >= 0xFF00 && c <= 0xFFEF);
+}
+// Japanese line-breaking rules (kinsoku): closing marks, small kana and the
+// long-vowel mark never begin a line; opening brackets never end one.
+bool cannotStartLine(std::uint32_t c)
+{
+    static constexpr std::uint32_t kNoStart[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01,
+                                                 0x30FC, 0x300D, 0x300F, 0xFF09, 0x3011, 0x3015, 0x3009, 0x300B, 0x3005,
+                                                 0x309D, 0x309E, 0x30FD, 0x30FE, 0x301C, 0x3041, 0x3043, 0x3045, 0x3047,
+                                                 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5,
+                                                 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6};
+    for (std::uint32_t n : kNoStart)
+        if (c == n) return true;
+    return false;
+}
+bool cannotEndLine(std::uint32_t c)
+{
+    return c == 0x300C || c == 0x300E || c == 0xFF08 || c == 0x3010 || c == 0x3014 || c == 0x3008 || c == 0x300A;
+}
 
 struct Script {
     const char* tag;
@@ -231,7 +255,8 @@ std::vector<std::pair<std::size_t, std::size_t>> LabelRasterizer::breakLines(TTF
         } else {
             const std::vector<Codepoint> cps = decode(paragraph);
             // Offsets (within the paragraph) where a line may end: after a
-            // space, or between two Thai syllables.
+            // space, between two Thai syllables, or between Japanese
+            // characters where the line-breaking rules allow.
             std::vector<std::size_t> breaks;
             // Offsets between two clusters, for words wider than a line.
             std::vector<std::size_t> clusters;
@@ -240,7 +265,9 @@ std::vector<std::pair<std::size_t, std::size_t>> LabelRasterizer::breakLines(TTF
                 const std::uint32_t c = cps[k].value;
                 if (attachesToPrevious(c) || isThaiLeadingVowel(prev)) continue;
                 clusters.push_back(cps[k].offset);
-                if (prev == ' ' || prev == '\t' || (isThai(prev) && isThai(c))) breaks.push_back(cps[k].offset);
+                const bool betweenCjk = (isCjk(prev) || isCjk(c)) && !cannotStartLine(c) && !cannotEndLine(prev);
+                if (prev == ' ' || prev == '\t' || (isThai(prev) && isThai(c)) || betweenCjk)
+                    breaks.push_back(cps[k].offset);
             }
             std::size_t start = 0;
             while (start < paragraph.size()) {

@@ -42,8 +42,10 @@ public:
 
     // Byte ranges [begin, end) of the lines the text breaks into at
     // wrapWidth pixels (0 = no wrapping). Lines break at newlines, after
-    // spaces, between Thai syllables, and inside a word only when the word
-    // alone is wider than the line; a mark never leaves its letter.
+    // spaces, between Thai syllables, between Japanese characters (never
+    // before a closing mark, a small kana or "ー", never after an opening
+    // bracket), and inside a word only when the word alone is wider than the
+    // line; a mark never leaves its letter.
     static std::vector<std::pair<std::size_t, std::size_t>> breakLines(_TTF_Font* font, std::string_view text,
                                                                        int wrapWidth);
 };

@@ -2,6 +2,7 @@
 #include "engine/render/FontResolver.h"
 #include "engine/render/LabelRasterizer.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -187,6 +188,31 @@ TEST(LabelRasterizerTest, ThaiBreaksBetweenSyllablesAndKeepsMarksWithTheirLetter
         EXPECT_FALSE(last >= 0x0E40 && last <= 0x0E44) << "line ends with U+" << std::hex << last;
     }
     EXPECT_EQ(joined, thai);
+}
+
+TEST(LabelRasterizerTest, JapaneseBreaksBetweenCharactersButNeverBeforeAClosingMark)
+{
+    // "Put every coin back and start this level over?" with commas, a small
+    // tsu and a long-vowel mark that must not begin a line.
+    const std::string japanese = "コインをすべて元に戻して、このレベルをやり直しますか？ゲームを終了しますか。";
+    const auto resolved = FontResolver::getInstance().resolve("system:IPAGothic", japanese);
+    _TTF_Font* font = FontCache::getInstance().font(resolved.file, resolved.faceIndex, 32, 0);
+    ASSERT_NE(font, nullptr);
+    for (int width : {150, 170, 190, 230, 300}) {
+        const auto lines = LabelRasterizer::breakLines(font, japanese, width);
+        ASSERT_GT(lines.size(), 1u) << width;
+        std::string joined;
+        for (const auto& [b, e] : lines) {
+            const std::string line = japanese.substr(b, e - b);
+            joined += line;
+            int lineWidth = 0, lineHeight = 0;
+            TTF_SizeUTF8(font, line.c_str(), &lineWidth, &lineHeight);
+            EXPECT_LE(lineWidth, width) << line;
+            for (const char* noStart : {"、", "。", "？", "ー", "ッ", "ゃ"})
+                EXPECT_NE(line.rfind(noStart, 0), 0u) << "width " << width << ": line starts with " << noStart;
+        }
+        EXPECT_EQ(joined, japanese) << width;
+    }
 }
 
 TEST(LabelRasterizerTest, CountsEveryPicture)
