@@ -170,7 +170,9 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(int type) c
     std::sort(after.begin(), after.end(), byPriority);
 
     std::vector<RefPtr<EventListener>> graph;
-    if (Node* scene = m_sceneRoot ? m_sceneRoot() : nullptr) {
+    const bool touches = type == static_cast<int>(EventListener::Type::TouchOneByOne);
+    Node* scene = touches && m_touchScope ? m_touchScope : (m_sceneRoot ? m_sceneRoot() : nullptr);
+    if (scene) {
         ListenersByNode byNode;
         for (const RefPtr<EventListener>& l : m_listeners) {
             if (l->m_fixedPriority == 0 && l->m_node && static_cast<int>(l->m_type) == type) {

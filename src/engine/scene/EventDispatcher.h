@@ -45,6 +45,13 @@ public:
     // and then only fixed-priority listeners hear events.
     void setSceneRootProvider(std::function<Node*()> provider) { m_sceneRoot = std::move(provider); }
 
+    // While set, touches reach only the scene-graph listeners inside this
+    // node's subtree (a modal layer shown over a screen), in the same order;
+    // fixed-priority listeners and keys are unaffected. Null: the whole
+    // scene again. Not owned: the node clears it before it leaves the stage.
+    void setTouchScope(Node* root) { m_touchScope = root; }
+    Node* getTouchScope() const { return m_touchScope; }
+
     // While disabled (for instance during a scene transition) nothing is delivered.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
@@ -74,6 +81,7 @@ private:
     void unregister(EventListener* listener);
 
     std::function<Node*()> m_sceneRoot;
+    Node* m_touchScope = nullptr;
     std::vector<RefPtr<EventListener>> m_listeners;
     std::vector<ActiveTouch> m_touches;
     unsigned long m_nextRegistration = 0;

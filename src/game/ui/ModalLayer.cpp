@@ -87,9 +87,10 @@ void ModalLayer::doModal(pe::Node* node)
 
 void ModalLayer::registerShield()
 {
-    // Scene-graph order, not a fixed priority: the layer's own controls are
-    // drawn in front of it and hear their touches first; whatever reaches the
-    // layer itself (everything behind it) is claimed and swallowed here.
+    // Scene-graph order inside the layer's touch scope, not a fixed priority:
+    // the layer's own controls are drawn in front of it and hear their
+    // touches first; whatever reaches the layer itself is claimed and
+    // swallowed here. Nothing outside the layer hears touches meanwhile.
     m_touchListener = pe::EventListenerTouchOneByOne::create();
     m_touchListener->setSwallowTouches(true);
     m_touchListener->onTouchBegan = [this](pe::Touch*) {
@@ -111,6 +112,7 @@ void ModalLayer::onEnter()
     if (m_isModal) {
         registerShield();
         modalStack().push_back(this);
+        dispatcher().setTouchScope(this);
     }
     if (m_modalParent)
         m_modalParent->setKeyboardEnabled(false);
@@ -121,6 +123,8 @@ void ModalLayer::onExit()
 {
     removeTouchListener();
     std::erase(modalStack(), this);
+    if (m_isModal)
+        dispatcher().setTouchScope(modalStack().empty() ? nullptr : modalStack().back());
     // Another modal layer over the same parent keeps its back key off.
     const bool parentStillCovered = std::any_of(modalStack().begin(), modalStack().end(), [this](ModalLayer* other) {
         return other->m_modalParent == m_modalParent;

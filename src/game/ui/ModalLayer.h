@@ -24,10 +24,13 @@ public:
 
     // The keyboard layer's initialisation, then initDefault.
     bool init() override;
-    // Modal: the touch shield is registered and the modal parent's back key
-    // turned off; then the engine's entry and beginning.
+    // Modal: the layer becomes the dispatcher's touch scope (only what lies
+    // inside it hears touches), its shield claims every touch its own
+    // controls leave, and the modal parent's back key is turned off; then the
+    // engine's entry and beginning.
     void onEnter() override;
-    // The shield removed and the parent's back key restored; endding and the
+    // The shield removed, the touch scope handed to the modal layer below (or
+    // the whole scene) and the parent's back key restored; endding and the
     // engine's exit; then, when modal, the delegate hears onModalDidClosed.
     void onExit() override;
     // Only the topmost modal layer on the stage hears the back key, and one

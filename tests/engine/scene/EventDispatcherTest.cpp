@@ -88,6 +88,23 @@ TEST_F(EventDispatcherTest, FixedPrioritiesBracketTheSceneGraph)
     EXPECT_EQ(journal, (std::vector<std::string>{"first:began", "before:began", "graph:began", "after:began"}));
 }
 
+TEST_F(EventDispatcherTest, ATouchScopeLimitsTheSceneGraphToOneSubtree)
+{
+    RecordingNode* above = node("above", 30); // drawn above the scope, outside it
+    above->listenTouches(true, true);
+    RecordingNode* scope = node("scope", 20);
+    scope->listenTouches(true, false);
+    node("inside", 0, scope)->listenTouches(true, false);
+    fixed("fixed", -1, false);
+    dispatcher().setTouchScope(scope);
+    dispatcher().dispatchTouchBegan(1, {0.0f, 0.0f});
+    EXPECT_EQ(journal, (std::vector<std::string>{"fixed:began", "inside:began", "scope:began"}));
+    journal.clear();
+    dispatcher().setTouchScope(nullptr);
+    dispatcher().dispatchTouchBegan(2, {0.0f, 0.0f});
+    EXPECT_EQ(journal, (std::vector<std::string>{"fixed:began", "above:began"}));
+}
+
 TEST_F(EventDispatcherTest, ModalListenerMovedToPriorityMinusOneTakesEveryTouch)
 {
     RecordingNode* button = node("button", 30); // drawn above the modal layer

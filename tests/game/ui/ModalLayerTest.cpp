@@ -94,6 +94,12 @@ TEST_F(ModalLayerTest, WhileUpItSwallowsTouchesOfTheLayerBelowButItsOwnControlsH
 
     tap({160.0f, 240.0f});
     EXPECT_EQ(below, 0) << "the button under the modal layer hears nothing";
+    int inFront = 0;
+    ButtonControl* front = buttonAt(layer, {160.0f, 400.0f}, inFront);
+    front->setLocalZOrder(30);
+    step(kFrame);
+    tap({160.0f, 400.0f});
+    EXPECT_EQ(inFront, 0) << "nor does one drawn in front of it outside it";
     tap({160.0f, 100.0f});
     EXPECT_EQ(inside, 1) << "the modal layer's own button hears its tap";
 
