@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/scene/Scene.h"
+#include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/MainMenu_Impl.h"
+#include "game/menus/PuzzleItem.h"
 #include "game/menus/PackMenu.h"
 #include "game/menus/ThemeSelectScene.h"
 #include "game/ui/Gallery.h"
@@ -34,6 +38,21 @@ pe::Scene* createGalleryCorner()
     return Gallery::createScene(3);
 }
 
+// Opens every dialog of the main menu at once: the level select, the
+// language dialog, the tutorial and the exit question.
+void exerciseMainMenu(pe::Scene* scene)
+{
+    MainMenu_Impl* menu = scene && scene->getChildrenCount() > 0
+                              ? dynamic_cast<MainMenu_Impl*>(scene->getChildren().front())
+                              : nullptr;
+    if (!menu)
+        return;
+    DialogBox::LevelSelectDialog(MainMenu_Impl::kLevelSelectTag, menu, menu, getLevelItems());
+    menu->languageDlg();
+    menu->testTutorial();
+    menu->askForExit();
+}
+
 pe::Scene* createPackMenu()
 {
     return PackMenu::createScene(true);
@@ -44,7 +63,7 @@ pe::Scene* createPackMenu()
 const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
 {
     static const std::vector<Entry> table = {
-        {"menu", "the main menu", &createMainMenu},
+        {"menu", "the main menu", &createMainMenu, &exerciseMainMenu},
         {"packs", "the pack menu and its carousel", &createPackMenu},
         {"themes", "the theme select", &ThemeSelectScene::create},
         {"gallery", "the toolkit gallery: labels and per-letter titles", &createGallery},
