@@ -158,6 +158,12 @@ void ButtonControl_impl::setIdleAction(pe::ActionInterval* action)
         startIldeAction(true);
 }
 
+void ButtonControl_impl::setVisible(bool visible)
+{
+    ButtonControl::setVisible(visible);
+    invalidateNode();
+}
+
 void ButtonControl_impl::setTouchEnable(bool enable)
 {
     pe::EventDispatcher& dispatcher = pe::Director::getInstance()->getEventDispatcher();

@@ -38,6 +38,10 @@ public:
     void setFlippedY(bool flipped) override;
     // Stops the running idle animation and starts the new one.
     void setIdleAction(pe::ActionInterval* action) override;
+    // Showing a node shows all of its children: the faces are then put back
+    // to the ones the state shows, so a shown button never shows its
+    // selected or disabled face by accident.
+    void setVisible(bool visible) override;
 
     // True: a swallowing touch listener ordered by the scene graph; false:
     // every listener of the button removed.

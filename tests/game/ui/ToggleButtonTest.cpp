@@ -47,6 +47,9 @@ TEST_F(ToggleButtonTest, TapsWalkThroughTheItemsAndWrap)
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
     EXPECT_TRUE(toggle->getChildByTag(4097)->isVisible());
     EXPECT_FALSE(toggle->getChildByTag(4096)->isVisible());
+    auto* shown = static_cast<ButtonControl*>(toggle->getChildByTag(4097));
+    EXPECT_TRUE(shown->getNormalNode()->isVisible());
+    EXPECT_FALSE(shown->getSelectedNode()->isVisible()) << "a shown item shows only the face of its state";
 
     toggle->setSelectedIndex(5);
     EXPECT_EQ(toggle->getSelectedIndex(), 0) << "out of range selects the first";
