@@ -4,11 +4,13 @@
 #include "PlistMerger.h"
 #include "SoundScore.h"
 #include "SpriteSheetBuilder.h"
+#include "SvgRenderer.h"
 #include "Synthesizer.h"
 #include "ThemeChecker.h"
 
 #include "engine/io/PlistWriter.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,7 +25,8 @@ constexpr const char* kUsage =
     "       pelmora-assets sheet NAME OUT_ROOT CACHE_DIR WHITE_FRAME SOURCE.svg...\n"
     "       pelmora-assets sound OUT.wav SCORE.txt\n"
     "       pelmora-assets music OUT.ogg SCORE.txt\n"
-    "       pelmora-assets check THEME.plist [ASSET_ROOT...] [--pending SCREEN]...\n";
+    "       pelmora-assets check THEME.plist [ASSET_ROOT...] [--pending SCREEN]...\n"
+    "       pelmora-assets icon OUT.png ICON.svg SCALE\n";
 
 int usage(std::ostream& err)
 {
@@ -151,6 +154,28 @@ int check(const std::vector<std::string>& args, std::ostream& out)
     return problems == 0 ? 0 : 1;
 }
 
+// One SVG drawn at a whole-number scale into a PNG: the desktop icons.
+int icon(const std::vector<std::string>& args, std::ostream& err)
+{
+    constexpr int kMaxScale = 16;
+    const int scale = args.size() == 4 ? std::atoi(args[3].c_str()) : 0;
+    if (scale < 1 || scale > kMaxScale)
+        return usage(err);
+    PixelImage image;
+    std::string error;
+    if (!SvgRenderer::render(args[2], scale, image, error)) {
+        err << "pelmora-assets: " << args[2] << ": " << error << "\n";
+        return 1;
+    }
+    if (!makeParentFolder(args[1], err))
+        return 1;
+    if (!image.writePng(args[1])) {
+        err << "pelmora-assets: cannot write " << args[1] << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runAssetsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -165,6 +190,8 @@ int runAssetsTool(const std::vector<std::string>& args, std::ostream& out, std::
         return check(args, out);
     if (args[0] == "sound" || args[0] == "music")
         return synthesize(args, args[0] == "music", err);
+    if (args[0] == "icon")
+        return icon(args, err);
     return usage(err);
 }
 
