@@ -4,8 +4,11 @@
 #include "game/board/rules/RulesBoard.h"
 #include "levels/LevelDatabase.h"
 #include "levels/LevelGenerator.h"
+#include "levels/LevelQuality.h"
 #include "levels/LevelSet.h"
+#include "levels/LevelSymmetry.h"
 #include "levels/LevelText.h"
+#include "levels/SetQuality.h"
 
 #include <algorithm>
 #include <chrono>
@@ -98,13 +101,29 @@ std::string checkHints(const RulesLevel& rules, const LevelRow& row, std::size_t
     return "";
 }
 
+// The quality figures of a solved level, with its keys for the set's checks;
+// nothing (and the reason in `problem`) when it cannot be measured.
+std::optional<SetQuality::Level> measureLevel(long id, const LevelRow& row, const RulesLevel& rules, const SolveResult& solved,
+                                              std::string* problem)
+{
+    const std::optional<QualityFigures> figures =
+        LevelQuality::measure(row.level, rules, static_cast<int>(solved.steps.size()), solved.steps, problem);
+    if (!figures) {
+        return std::nullopt;
+    }
+    return SetQuality::Level{id, rules.isHexBoard(), *figures, LevelSymmetry::puzzleKey(row.level), LevelSymmetry::boardKey(row.level)};
+}
+
 int validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     bool strict = false;
+    bool quality = false;
     std::string path;
     for (const std::string& arg : args) {
         if (arg == "--strict") {
             strict = true;
+        } else if (arg == "--quality") {
+            quality = true;
         } else if (path.empty()) {
             path = arg;
         } else {
@@ -128,6 +147,8 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::size_t solvable = 0;
     bool allGood = true;
     std::map<std::string, long> puzzles;
+    std::vector<SetQuality::Level> measured;
+    double solveMillis = 0;
     Progress progress(err, "checked", ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
         progress.step(i);
@@ -143,8 +164,10 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         } else if (const std::optional<RulesLevel> rules = RulesLevel::create(row.level, &error); !rules) {
             problems.push_back("not playable: " + error);
         } else {
+            const Clock::time_point start = Clock::now();
             SolveBudget budget;
             const SolveResult result = LevelSolver(*rules).solve(budget);
+            solveMillis += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             if (result.status != SolveStatus::Solved) {
                 problems.push_back(describeStatus(result.status));
             } else {
@@ -159,6 +182,14 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
                     problems.push_back("solved at the start");
                 } else if (strict && fewest != movable && fewest != movable + 1) {
                     problems.push_back("fewest moves is neither the movable coins nor one more");
+                }
+                if (quality) {
+                    std::string why;
+                    if (std::optional<SetQuality::Level> level = measureLevel(id, row, *rules, result, &why)) {
+                        measured.push_back(std::move(*level));
+                    } else {
+                        problems.push_back("cannot be measured: " + why);
+                    }
                 }
             }
             if (strict) {
@@ -176,6 +207,14 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         allGood = allGood && problems.empty();
     }
     out << ids.size() << " levels, " << solvable << " solvable\n";
+    if (quality) {
+        const SetQuality set(std::move(measured));
+        out << set.summary();
+        // The time varies with the machine and the build; it is reported
+        // here and measured in the solver benchmark, not checked.
+        out << "solver time for the set: " << static_cast<long>(solveMillis) << " ms\n";
+        allGood = allGood && set.missedTargets().empty();
+    }
     return allGood ? LevelsTool::kOk : LevelsTool::kFailed;
 }
 
@@ -360,13 +399,25 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() != 1) {
+    bool quality = false;
+    std::string path;
+    for (const std::string& arg : args) {
+        if (arg == "--quality") {
+            quality = true;
+        } else if (path.empty()) {
+            path = arg;
+        } else {
+            LevelsTool::usage(err);
+            return LevelsTool::kUsage;
+        }
+    }
+    if (path.empty()) {
         LevelsTool::usage(err);
         return LevelsTool::kUsage;
     }
     LevelDatabase db;
     std::string error;
-    if (!db.open(args[0], &error)) {
+    if (!db.open(path, &error)) {
         return fail(err, error);
     }
     const std::vector<long> ids = db.ids();
@@ -380,6 +431,7 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     std::map<std::size_t, std::size_t> byMoves;
     std::size_t largest = 0;
     std::vector<double> millis;
+    std::vector<SetQuality::Level> measured;
     Progress progress(err, "solved", ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
         progress.step(i);
@@ -402,7 +454,15 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (result.status != SolveStatus::Solved) {
             ++unsolved;
+            out << "level " << ids[i] << ": " << describeStatus(result.status) << '\n';
             continue;
+        }
+        std::string why;
+        if (std::optional<SetQuality::Level> level = measureLevel(ids[i], row, *rules, result, &why)) {
+            out << "level " << ids[i] << ": " << LevelQuality::describe(level->figures) << '\n';
+            measured.push_back(std::move(*level));
+        } else {
+            out << "level " << ids[i] << ": cannot be measured: " << why << '\n';
         }
         ++byMoves[result.steps.size()];
         extraMove += result.steps.size() > static_cast<std::size_t>(rules->movableCount()) ? 1 : 0;
@@ -428,6 +488,9 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         }
         out << "solve time: median " << sorted[sorted.size() / 2] << " ms, max " << sorted.back() << " ms, total " << total << " ms\n";
     }
+    if (quality) {
+        out << SetQuality(std::move(measured)).summary();
+    }
     return unreadable + unsolved == 0 ? LevelsTool::kOk : LevelsTool::kFailed;
 }
 
@@ -435,13 +498,13 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 void LevelsTool::usage(std::ostream& stream)
 {
-    stream << "usage: pelmora-levels validate [--strict] DB\n"
+    stream << "usage: pelmora-levels validate [--strict] [--quality] DB\n"
            "       pelmora-levels solve DB ID\n"
            "       pelmora-levels generate [--type square|hex] [--cols N] [--rows N] [--holes N] [--coins N]\n"
            "                               [--force-turn N] [--directions SET,SET...] [--extra-move]\n"
            "                               [--seed N] [--count N] [--id N] [--out FILE]\n"
            "       pelmora-levels generate --set [--out FILE]\n"
-           "       pelmora-levels stats DB\n"
+           "       pelmora-levels stats [--quality] DB\n"
            "       pelmora-levels --help\n"
            "direction sets: Right RightUp All Horz Vert Left Down Up RightDown LeftDown LeftUp\n";
 }

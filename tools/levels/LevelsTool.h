@@ -7,10 +7,13 @@
 namespace levels {
 
 // The pelmora-levels command line:
-//   validate [--strict] DB   solve every level, check its stored hints
+//   validate [--strict] [--quality] DB
+//                            solve every level, check its stored hints (and
+//                            the set's quality targets, SetQuality)
 //   solve DB ID              print a shortest solution of one level
 //   generate [options]       write generated levels as level source text
-//   stats DB                 figures about the levels of a database
+//   stats [--quality] DB     quality figures of every level, then the sums
+//                            (and the set's quality targets)
 // Results go to `out`, messages and progress to `err`.
 class LevelsTool {
 public:

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "game/board/rules/RulesLevel.h"
+#include "game/data/LevelData.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace levels {
+
+// How a level measures as a puzzle; see LevelQuality::measure.
+struct QualityFigures {
+    int fewest = 0;             // fewest moves
+    int movable = 0;            // movable coins
+    std::size_t solved = 0;     // solved positions of the board, reachable or not
+    bool solvedComplete = true; // false when there were too many to list
+    int optimalEnds = 0;        // solved positions reached by some shortest solution
+    int legalFirstMoves = 0;
+    int optimalFirstMoves = 0;  // first moves that some shortest solution starts with
+    double greedyRate = 0;      // share of greedy games solved in the fewest moves
+    double oncePerCoinRate = 0; // the same for the once-per-coin player
+    int forceTurnCoins = 0;
+    int neededForceTurnCoins = 0; // those without which the fewest moves no longer solve it
+    bool diagonal = false;      // some coin powers along a diagonal direction
+    bool blockedLine = false;   // in the end position a coin stops another coin's line
+    double difficulty = 0;      // mean nodes of the propagating search
+    bool exact = true;          // false when a count was cut off by a search limit
+
+    double optimalFirstShare() const
+    {
+        return legalFirstMoves == 0 ? 0.0 : static_cast<double>(optimalFirstMoves) / legalFirstMoves;
+    }
+};
+
+// Measures one level whose fewest moves are known:
+//   - the solved positions of the board (GoalEnumerator) and how many of
+//     them a shortest solution ends in;
+//   - the legal first moves and how many of them keep a shortest solution;
+//   - how often the greedy and the once-per-coin players (GreedyPlayer)
+//     solve it in the fewest moves, over a fixed number of seeded games;
+//   - for each force-turn coin, whether the level can still be solved in its
+//     fewest moves with that coin inert (powering nowhere, still in the way);
+//   - the difficulty (CoverSearch), averaged over seeded random orders.
+// Every random choice is seeded, so the figures are the same on every run.
+class LevelQuality {
+public:
+    static constexpr int kPlayerGames = 16;
+    static constexpr int kDifficultyOrders = 8;
+    static constexpr std::size_t kMaxSolvedPositions = 20'000;
+
+    // `endSteps` is a shortest solution (it gives the end position checked
+    // for blocked lines). Nothing, with the reason, when the level cannot
+    // be measured.
+    static std::optional<QualityFigures> measure(const _Level_Data_& level, const RulesLevel& rules, int fewest,
+                                                 const std::vector<GridData_>& endSteps, std::string* error);
+
+    // One line of figures, as `pelmora-levels stats` prints it.
+    static std::string describe(const QualityFigures& figures);
+};
+
+} // namespace levels

@@ -1,0 +1,158 @@
+#include "levels/SetQuality.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace levels {
+
+namespace {
+
+constexpr double kSingleEndShare = 0.70;
+constexpr int kMostEnds = 3;
+constexpr long kFirstMovesAfter = 20;
+constexpr double kOptimalFirstShare = 1.0 / 3.0;
+constexpr double kTightFirstMovesShare = 0.90;
+constexpr long kGreedyAfter = 30;
+constexpr double kGreedyRate = 0.25;
+constexpr int kHexEvery = 8;
+
+std::string format(const char* pattern, double a, double b = 0, double c = 0)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, a, b, c);
+    return text;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+} // namespace
+
+std::vector<SetQuality::Target> SetQuality::targets() const
+{
+    std::vector<Target> result;
+    const auto count = static_cast<double>(m_levels.size());
+
+    int single = 0;
+    int mostEnds = 0;
+    long loosest = 0;
+    for (const Level& level : m_levels) {
+        single += level.figures.optimalEnds == 1 ? 1 : 0;
+        if (level.figures.optimalEnds > mostEnds) {
+            mostEnds = level.figures.optimalEnds;
+            loosest = level.id;
+        }
+    }
+    result.push_back({format("single optimal end position: %.0f of %.0f levels (at least 70 %%)", single, count),
+                      single >= kSingleEndShare * count});
+    result.push_back({format("most optimal end positions: %.0f, level %.0f (at most 3)", mostEnds, static_cast<double>(loosest)),
+                      mostEnds <= kMostEnds});
+
+    int late = 0;
+    int tight = 0;
+    for (const Level& level : m_levels) {
+        if (level.id > kFirstMovesAfter) {
+            ++late;
+            tight += level.figures.optimalFirstShare() <= kOptimalFirstShare ? 1 : 0;
+        }
+    }
+    result.push_back({format("after level 20, at most a third of first moves optimal: %.0f of %.0f levels (at least 90 %%)", tight, late),
+                      tight >= kTightFirstMovesShare * late});
+
+    std::string greedy;
+    for (const Level& level : m_levels) {
+        if (level.id > kGreedyAfter && level.figures.greedyRate > kGreedyRate) {
+            greedy += ' ' + std::to_string(level.id);
+        }
+    }
+    result.push_back({"after level 30, solved by the greedy player in over a quarter of its games:" + (greedy.empty() ? " none" : greedy),
+                      greedy.empty()});
+
+    std::map<std::string, long> puzzles;
+    std::map<std::string, long> boards;
+    std::string duplicates;
+    int sharedBoards = 0;
+    for (const Level& level : m_levels) {
+        const auto [at, added] = puzzles.emplace(level.puzzleKey, level.id);
+        if (!added) {
+            duplicates += ' ' + std::to_string(level.id) + '=' + std::to_string(at->second);
+        }
+        sharedBoards += boards.emplace(level.boardKey, level.id).second ? 0 : 1;
+    }
+    result.push_back({"the same level under the board's symmetries:" + (duplicates.empty() ? " none" : duplicates), duplicates.empty()});
+    // Shared boards are a figure, not a target: a board can carry two puzzles.
+    result.push_back({format("levels sharing a board with an earlier level: %.0f", sharedBoards), true});
+
+    std::string inert;
+    for (const Level& level : m_levels) {
+        if (level.figures.neededForceTurnCoins < level.figures.forceTurnCoins) {
+            inert += ' ' + std::to_string(level.id);
+        }
+    }
+    result.push_back({"levels with a force-turn coin that is not needed:" + (inert.empty() ? " none" : inert), inert.empty()});
+
+    std::string medians;
+    bool rising = true;
+    double previous = -1;
+    for (std::size_t first = 0; first < m_levels.size(); first += kBlock) {
+        std::vector<double> block;
+        for (std::size_t i = first; i < std::min(m_levels.size(), first + kBlock); ++i) {
+            block.push_back(m_levels[i].figures.difficulty);
+        }
+        const double m = median(block);
+        medians += format(" %.1f", m);
+        rising = rising && m > previous;
+        previous = m;
+    }
+    result.push_back({"median difficulty by block of twenty (rising):" + medians, rising});
+
+    int hex = 0;
+    std::string straight;
+    for (const Level& level : m_levels) {
+        if (level.hex) {
+            ++hex;
+            if (!level.figures.diagonal) {
+                straight += ' ' + std::to_string(level.id);
+            }
+        }
+    }
+    result.push_back({format("hexagonal levels: %.0f of %.0f (at least one in eight)", hex, count), hex * kHexEvery >= count});
+    result.push_back({"hexagonal levels without a diagonal coin:" + (straight.empty() ? " none" : straight), straight.empty()});
+
+    bool exact = true;
+    for (const Level& level : m_levels) {
+        exact = exact && level.figures.exact;
+    }
+    result.push_back({exact ? "every figure exact" : "some figures cut off by a search limit (counted the stricter way)", true});
+    return result;
+}
+
+std::string SetQuality::summary() const
+{
+    std::string text;
+    for (const Target& target : targets()) {
+        text += (target.met ? "ok      " : "MISSED  ") + target.text + '\n';
+    }
+    return text;
+}
+
+std::vector<std::string> SetQuality::missedTargets() const
+{
+    std::vector<std::string> missed;
+    for (const Target& target : targets()) {
+        if (!target.met) {
+            missed.push_back(target.text);
+        }
+    }
+    return missed;
+}
+
+} // namespace levels
