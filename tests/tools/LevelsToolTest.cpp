@@ -218,3 +218,23 @@ TEST(LevelsToolStats, SumsUpTheLevels)
     EXPECT_TRUE(contains(result.out, "hexagonal boards: 1")) << result.out;
     EXPECT_TRUE(contains(result.out, "levels by fewest moves: 1:1 2:2")) << result.out;
 }
+
+TEST(LevelsToolQuality, PrintsFiguresPerLevelAndChecksTheTargets)
+{
+    TempDirectory dir;
+    makeDatabase(dir.file("levels.db"), kGoodLevels);
+    const ToolRun stats = run({"stats", "--quality", dir.file("levels.db")});
+    EXPECT_EQ(stats.status, levels::LevelsTool::kOk) << stats.err;
+    // Level 2: R,D top middle and U,L bottom middle; both must move.
+    EXPECT_TRUE(contains(stats.out, "level 2: fewest 2, coins 2, solved positions")) << stats.out;
+    EXPECT_TRUE(contains(stats.out, "ok      the same level under the board's symmetries: none")) << stats.out;
+
+    // The hexagonal level has only sideways lines: a target the set misses,
+    // so validate --quality fails where plain validate passes.
+    const ToolRun plain = run({"validate", dir.file("levels.db")});
+    EXPECT_EQ(plain.status, levels::LevelsTool::kOk) << plain.out;
+    const ToolRun quality = run({"validate", "--quality", dir.file("levels.db")});
+    EXPECT_EQ(quality.status, levels::LevelsTool::kFailed) << quality.out;
+    EXPECT_TRUE(contains(quality.out, "MISSED  hexagonal levels without a diagonal coin: 3")) << quality.out;
+    EXPECT_TRUE(contains(quality.out, "solver time for the set: ")) << quality.out;
+}

@@ -1,0 +1,77 @@
+#include "levels/SetQuality.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using levels::QualityFigures;
+using levels::SetQuality;
+
+namespace {
+
+// A set of `count` levels that meets every target: one optimal end, one
+// optimal first move in ten, never solved greedily, difficulty rising with
+// the block, one level in eight hexagonal with a diagonal coin.
+std::vector<SetQuality::Level> goodSet(int count)
+{
+    std::vector<SetQuality::Level> set;
+    for (int id = 1; id <= count; ++id) {
+        SetQuality::Level level;
+        level.id = id;
+        level.hex = id % 8 == 0 || id == count;
+        level.figures.optimalEnds = 1;
+        level.figures.legalFirstMoves = 10;
+        level.figures.optimalFirstMoves = 1;
+        level.figures.diagonal = level.hex;
+        level.figures.difficulty = 10.0 * ((id - 1) / SetQuality::kBlock + 1) + id % 3;
+        level.puzzleKey = "puzzle " + std::to_string(id);
+        level.boardKey = "board " + std::to_string(id);
+        set.push_back(level);
+    }
+    return set;
+}
+
+bool mentions(const std::vector<std::string>& missed, const std::string& part)
+{
+    return std::any_of(missed.begin(), missed.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+} // namespace
+
+TEST(SetQuality, PassesAGoodSetAndNamesEachMissedTarget)
+{
+    EXPECT_TRUE(SetQuality(goodSet(60)).missedTargets().empty()) << SetQuality(goodSet(60)).summary();
+
+    struct Case {
+        const char* name;
+        void (*spoil)(std::vector<SetQuality::Level>&);
+        const char* missed;
+    };
+    const Case cases[] = {
+        {"four optimal ends", [](auto& set) { set[5].figures.optimalEnds = 4; }, "most optimal end positions: 4, level 6"},
+        {"too few single ends", [](auto& set) { for (int i = 0; i < 20; ++i) set[static_cast<std::size_t>(i)].figures.optimalEnds = 2; },
+         "single optimal end position: 40 of 60"},
+        {"loose first moves", [](auto& set) { for (int i = 20; i < 26; ++i) set[static_cast<std::size_t>(i)].figures.optimalFirstMoves = 4; },
+         "first moves optimal: 34 of 40"},
+        {"greedy after level 30", [](auto& set) { set[40].figures.greedyRate = 0.5; }, "games: 41"},
+        {"mirror duplicate", [](auto& set) { set[9].puzzleKey = set[2].puzzleKey; }, "symmetries: 10=3"},
+        {"inert force-turn coin", [](auto& set) { set[11].figures.forceTurnCoins = 1; }, "not needed: 12"},
+        {"flat difficulty", [](auto& set) { for (int i = 20; i < 40; ++i) set[static_cast<std::size_t>(i)].figures.difficulty = 5; },
+         "median difficulty"},
+        {"hexagonal without diagonal", [](auto& set) { set[15].figures.diagonal = false; }, "without a diagonal coin: 16"},
+        {"too few hexagonal", [](auto& set) { set[7].hex = false; }, "hexagonal levels: 7 of 60"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SetQuality::Level> set = goodSet(60);
+        c.spoil(set);
+        const std::vector<std::string> missed = SetQuality(set).missedTargets();
+        EXPECT_EQ(missed.size(), 1U) << c.name << '\n' << SetQuality(set).summary();
+        EXPECT_TRUE(mentions(missed, c.missed)) << c.name << '\n' << SetQuality(set).summary();
+    }
+
+    // Sharing a board is reported, not refused.
+    std::vector<SetQuality::Level> shared = goodSet(60);
+    shared[4].boardKey = shared[1].boardKey;
+    EXPECT_TRUE(SetQuality(shared).missedTargets().empty());
+    EXPECT_NE(SetQuality(shared).summary().find("sharing a board with an earlier level: 1"), std::string::npos);
+}
