@@ -1,11 +1,14 @@
 #include "levels/LevelGenerator.h"
 #include "levels/LevelSet.h"
+#include "levels/LevelQuality.h"
 #include "levels/LevelText.h"
 
 #include "game/board/rules/LevelSolver.h"
 #include "game/board/rules/RulesBoard.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using levels::GeneratorParams;
 using levels::LevelGenerator;
@@ -98,16 +101,68 @@ TEST(LevelGenerator, LevelsKeepToTheirParameters)
     }
 }
 
+TEST(LevelGenerator, LevelsMeetTheAskedFigures)
+{
+    struct Case {
+        const char* name;
+        GeneratorParams params;
+    };
+    std::vector<Case> cases;
+    GeneratorParams tight = params(0, 6, 6, 4);
+    tight.maxOptimalFirstShare = 1.0 / 3.0;
+    tight.maxGreedyRate = 0.25;
+    cases.push_back({"few optimal first moves, greedy misled", tight});
+    GeneratorParams hexDiagonal = params(1, 6, 6, 4);
+    hexDiagonal.masks = {DIRECTION_R, DIRECTION_L, DIRECTION_UR, DIRECTION_DL, DIRECTION_UL | DIRECTION_DR};
+    hexDiagonal.diagonal = true;
+    cases.push_back({"hexagonal with a diagonal coin", hexDiagonal});
+    GeneratorParams blocked = params(0, 6, 6, 4);
+    blocked.blockedLine = true;
+    cases.push_back({"blocked line", blocked});
+    GeneratorParams forceTurn = params(0, 6, 6, 3);
+    forceTurn.forceTurnCoins = 2;
+    cases.push_back({"two force-turn coins", forceTurn});
+
+    for (Case& c : cases) {
+        for (std::uint64_t seed = 1; seed <= 2; ++seed) {
+            c.params.seed = seed;
+            std::string error;
+            const auto made = LevelGenerator::generate(c.params, 5, &error);
+            ASSERT_TRUE(made) << c.name << ": " << error;
+            // The figures the generator kept it on are the level's own.
+            const std::optional<RulesLevel> rules = RulesLevel::create(made->level, &error);
+            ASSERT_TRUE(rules) << error;
+            const auto figures = levels::LevelQuality::measure(made->level, *rules, static_cast<int>(made->hints.size()), made->hints, &error);
+            ASSERT_TRUE(figures) << error;
+            EXPECT_EQ(levels::LevelQuality::describe(*figures), levels::LevelQuality::describe(made->figures)) << c.name;
+            EXPECT_EQ(figures->optimalEnds, 1) << c.name;
+            EXPECT_LE(figures->optimalFirstShare(), c.params.maxOptimalFirstShare) << c.name;
+            EXPECT_LE(figures->greedyRate, c.params.maxGreedyRate) << c.name;
+            EXPECT_EQ(figures->neededForceTurnCoins, figures->forceTurnCoins) << c.name;
+            EXPECT_TRUE(!c.params.diagonal || figures->diagonal) << c.name;
+            EXPECT_TRUE(!c.params.blockedLine || figures->blockedLine) << c.name;
+            for (const _Coin_Data_& coin : made->level.coins) {
+                EXPECT_TRUE(levels::isArrowSetUsable(made->level.type, coin.direction)) << c.name;
+            }
+        }
+    }
+}
+
 TEST(LevelGenerator, RefusesParametersItCannotHonour)
 {
     GeneratorParams hexVertical = params(1, 4, 4, 2);
     hexVertical.masks = {*levels::arrowMaskFromName("Vert")};
-    GeneratorParams diagonal = params(0, 4, 4, 2);
-    diagonal.masks = {DIRECTION_UR};
+    GeneratorParams noDiagonal = params(1, 4, 4, 2);
+    noDiagonal.masks = {*levels::arrowMaskFromName("Horz")};
+    noDiagonal.diagonal = true;
+    GeneratorParams empty = params(0, 4, 4, 2);
+    empty.masks = {0};
     GeneratorParams crowded = params(0, 2, 2, 3);
     crowded.holes = 1;
+    GeneratorParams overfilled = params(0, 4, 4, 2);
+    overfilled.minFillPercent = 101;
     const GeneratorParams cases[] = {params(2, 4, 4, 2), params(0, 11, 4, 2), params(0, 4, 13, 2), params(0, 4, 4, 0),
-                                     hexVertical, diagonal, crowded};
+                                     hexVertical, noDiagonal, empty, crowded, overfilled};
     for (const GeneratorParams& p : cases) {
         std::string error;
         EXPECT_FALSE(LevelGenerator::generate(p, 1, &error).has_value());
@@ -115,38 +170,106 @@ TEST(LevelGenerator, RefusesParametersItCannotHonour)
     }
 }
 
-TEST(LevelSet, PlanRisesFromTutorialToFullBoards)
+TEST(LevelGenerator, DirectionSetsByNameOrByDirections)
+{
+    EXPECT_EQ(levels::arrowMaskFromName("Horz"), std::optional<std::uint32_t>(DIRECTION_R | DIRECTION_L));
+    EXPECT_EQ(levels::arrowMaskFromName("UR+DL"), std::optional<std::uint32_t>(DIRECTION_UR | DIRECTION_DL));
+    EXPECT_EQ(levels::arrowMaskFromName("R"), std::optional<std::uint32_t>(DIRECTION_R));
+    EXPECT_FALSE(levels::arrowMaskFromName("UR+"));
+    EXPECT_FALSE(levels::arrowMaskFromName("ur"));
+    EXPECT_FALSE(levels::arrowMaskFromName(""));
+    EXPECT_TRUE(levels::isArrowSetUsable(0, DIRECTION_UR | DIRECTION_D));
+    EXPECT_FALSE(levels::isArrowSetUsable(1, DIRECTION_UR | DIRECTION_D));
+    EXPECT_TRUE(levels::hasDiagonal(DIRECTION_DL));
+    EXPECT_FALSE(levels::hasDiagonal(DIRECTION_R | DIRECTION_U));
+}
+
+TEST(LevelSet, PacksBringInOneThingEach)
 {
     using levels::LevelSet;
-    for (int id = 1; id <= 3; ++id) {
-        EXPECT_EQ(LevelSet::paramsFor(id, 0).coins, 1) << id;
-    }
+    const std::uint64_t seed = LevelSet::kShippedSeed;
     int hex = 0;
-    int forceTurn = 0;
-    for (int id = 1; id <= LevelSet::kShippedLevels; ++id) {
-        const GeneratorParams p = LevelSet::paramsFor(id, 0);
-        hex += p.boardType == 1 ? 1 : 0;
-        forceTurn += p.forceTurnCoins > 0 ? 1 : 0;
-        EXPECT_LE(p.coins + p.forceTurnCoins, 10) << id;
-        // A first attempt whose lines all run one way with fewer coins than
-        // lines across is refused up front (no board could span); the set
-        // builder then tries the level's next attempt.
-        std::string why;
-        EXPECT_TRUE(LevelGenerator::checkParams(p, &why) || why.find("needs at least as many coins as") != std::string::npos)
-            << id << ": " << why;
-        if (id < 12) {
-            EXPECT_EQ(p.holes, 0) << id;
-        }
-        if (id < 25) {
-            EXPECT_EQ(p.forceTurnCoins, 0) << id;
+    for (int pack = 0; pack < LevelSet::kPacks; ++pack) {
+        for (int index = 0; index < LevelSet::kPackSize; ++index) {
+            const GeneratorParams p = LevelSet::paramsFor(pack, index, 0, seed);
+            const std::string where = "pack " + std::to_string(pack + 1) + " level " + std::to_string(index + 1);
+            EXPECT_TRUE(LevelGenerator::checkParams(p, nullptr)) << where;
+            EXPECT_LE(p.coins + p.forceTurnCoins, 10) << where;
+            hex += p.boardType == 1 ? 1 : 0;
+            if (p.boardType == 1) {
+                EXPECT_TRUE(p.diagonal) << where;
+            }
+            // Nothing before the pack that brings it in.
+            if (pack < 1) {
+                EXPECT_TRUE(p.noOtherHoles && p.holes == 0) << where;
+            }
+            if (pack < 2) {
+                EXPECT_FALSE(p.extraMove) << where;
+            }
+            if (pack < 3) {
+                EXPECT_EQ(p.forceTurnCoins, 0) << where;
+            }
+            if (pack < 4) {
+                EXPECT_LE(p.forceTurnCoins, 1) << where;
+            }
+            if (pack < 5) {
+                EXPECT_EQ(p.boardType, 0U) << where;
+            }
+            if (pack < 6) {
+                for (std::uint32_t mask : p.masks) {
+                    EXPECT_TRUE(p.boardType == 1 || !levels::hasDiagonal(mask)) << where;
+                }
+            }
+            if (pack < 8) {
+                EXPECT_FALSE(p.blockedLine) << where;
+            }
+            // Packs are reordered once made: a target from level 21 or 31
+            // on holds for the pack that level is in.
+            EXPECT_EQ(p.maxOptimalFirstShare < 1.0, pack >= 1) << where;
+            EXPECT_EQ(p.maxGreedyRate < 1.0, pack >= 1) << where;
         }
     }
-    // About one level in seven is hexagonal.
-    EXPECT_GE(hex, 28);
-    EXPECT_LE(hex, 32);
-    EXPECT_GT(forceTurn, 40);
-    const GeneratorParams last = LevelSet::paramsFor(LevelSet::kShippedLevels, 0);
-    EXPECT_EQ(last.columns, 10);
-    EXPECT_EQ(last.rows, 12);
-    EXPECT_EQ(last.coins + last.forceTurnCoins, 10);
+    // Each pack's first level shows its new thing.
+    EXPECT_TRUE(LevelSet::paramsFor(1, 0, 0, seed).holes > 0);
+    EXPECT_TRUE(LevelSet::paramsFor(2, 0, 0, seed).extraMove);
+    EXPECT_EQ(LevelSet::paramsFor(3, 0, 0, seed).forceTurnCoins, 1);
+    EXPECT_EQ(LevelSet::paramsFor(4, 0, 0, seed).forceTurnCoins, 2);
+    EXPECT_EQ(LevelSet::paramsFor(5, 0, 0, seed).boardType, 1U);
+    EXPECT_TRUE(LevelSet::paramsFor(6, 0, 0, seed).diagonal);
+    EXPECT_TRUE(LevelSet::paramsFor(8, 0, 0, seed).blockedLine);
+    EXPECT_GE(hex * 8, LevelSet::kShippedLevels);
+    // Later tries may allow up to three solved positions, never more.
+    EXPECT_EQ(LevelSet::paramsFor(3, 4, 0, seed).maxSolvedPositions, 1);
+    EXPECT_LE(LevelSet::paramsFor(3, 4, 39, seed).maxSolvedPositions, 3);
+    // A pack made again asks more coins, but never more than the board holds.
+    EXPECT_EQ(LevelSet::paramsFor(3, 4, 0, seed, 2).coins, LevelSet::paramsFor(3, 4, 0, seed).coins + 2);
+    EXPECT_EQ(LevelSet::paramsFor(3, 0, 0, seed, 2).coins, LevelSet::paramsFor(3, 0, 0, seed).coins);
+    for (int index = 0; index < LevelSet::kPackSize; ++index) {
+        EXPECT_TRUE(LevelGenerator::checkParams(LevelSet::paramsFor(0, index, 0, seed, 3), nullptr)) << index;
+    }
+}
+
+TEST(LevelSet, SeedReproducesTheShippedPacks)
+{
+    // The whole set takes the generator a few seconds in an optimised build
+    // (the README gives the command that remakes and compares it); the first
+    // packs are remade here, in the test build, and must match line for line.
+    using levels::LevelSet;
+    constexpr int kPacksRemade = 3;
+    std::ifstream source(std::string(PELMORA_SOURCE_DIR) + "/assets/level/levels.txt");
+    ASSERT_TRUE(source.good());
+    std::vector<std::string> shipped;
+    for (std::string line; std::getline(source, line);) {
+        if (!line.empty() && line[0] != '#') {
+            shipped.push_back(line);
+        }
+    }
+    ASSERT_EQ(shipped.size(), static_cast<std::size_t>(LevelSet::kShippedLevels));
+    std::string error;
+    const auto made = LevelSet::build(kPacksRemade, LevelSet::kShippedSeed, nullptr, &error);
+    ASSERT_TRUE(made) << error;
+    ASSERT_EQ(made->size(), static_cast<std::size_t>(kPacksRemade * LevelSet::kPackSize));
+    for (std::size_t i = 0; i < made->size(); ++i) {
+        EXPECT_EQ(levels::LevelText::line((*made)[i].level, (*made)[i].hints), shipped[i]) << "level " << i + 1;
+    }
 }

@@ -53,6 +53,28 @@ void CoverSearch::unplace(int group, int cell)
     ++m_remainingTotal;
 }
 
+template <typename Fn>
+void CoverSearch::forEachWay(int cell, Fn&& fn) const
+{
+    for (std::size_t g = 0; g < m_remaining.size(); ++g) {
+        if (m_remaining[g] == 0) {
+            continue;
+        }
+        const int group = static_cast<int>(g);
+        fn(group, cell);
+        const std::uint32_t mask = m_level.groups()[g].mask;
+        for (int d = 0; d < RulesLevel::kDirections; ++d) {
+            if ((mask & (1U << d)) == 0) {
+                continue;
+            }
+            for (int from = m_level.neighbour(cell, opposite(d)); from >= 0 && m_occupancy[static_cast<std::size_t>(from)] == kNoCoin;
+                 from = m_level.neighbour(from, opposite(d))) {
+                fn(group, from);
+            }
+        }
+    }
+}
+
 bool CoverSearch::search()
 {
     if (++m_nodes > kMaxNodes) {
@@ -77,39 +99,28 @@ bool CoverSearch::search()
             }
         }
     } else {
+        // Count the ways of every open cell, then list those of the chosen one.
         int fewest = std::numeric_limits<int>::max();
+        int chosen = -1;
         std::uint32_t ties = 0;
-        std::vector<std::pair<int, int>> candidate;
         open.forEach([&](int cell) {
-            candidate.clear();
-            for (std::size_t g = 0; g < m_remaining.size(); ++g) {
-                if (m_remaining[g] == 0) {
-                    continue;
-                }
-                candidate.emplace_back(static_cast<int>(g), cell);
-                const std::uint32_t mask = m_level.groups()[g].mask;
-                for (int d = 0; d < RulesLevel::kDirections; ++d) {
-                    if ((mask & (1U << d)) == 0) {
-                        continue;
-                    }
-                    for (int from = m_level.neighbour(cell, opposite(d)); from >= 0 && m_occupancy[static_cast<std::size_t>(from)] == kNoCoin;
-                         from = m_level.neighbour(from, opposite(d))) {
-                        candidate.emplace_back(static_cast<int>(g), from);
-                    }
-                }
+            if (fewest == 0) {
+                return; // a dead end already
             }
-            const int count = static_cast<int>(candidate.size());
+            int count = 0;
+            forEachWay(cell, [&](int, int) { ++count; });
             if (count < fewest) {
                 fewest = count;
                 ties = 1;
-                ways = candidate;
+                chosen = cell;
             } else if (count == fewest && m_random.below(++ties) == 0) {
-                ways = candidate;
+                chosen = cell;
             }
         });
         if (fewest == 0) {
             return false;
         }
+        forEachWay(chosen, [&](int group, int spot) { ways.emplace_back(group, spot); });
     }
     for (std::size_t i = ways.size(); i > 1; --i) {
         std::swap(ways[i - 1], ways[m_random.below(static_cast<std::uint32_t>(i))]);

@@ -22,7 +22,7 @@ namespace levels {
 class CoverSearch {
 public:
     // Nodes a single search may visit; a search cut off counts this many.
-    static constexpr std::size_t kMaxNodes = 20'000;
+    static constexpr std::size_t kMaxNodes = 10'000;
 
     explicit CoverSearch(const RulesLevel& level);
 
@@ -31,6 +31,10 @@ public:
 
 private:
     bool search();
+    // Calls fn(group, spot) for each way to fill `cell`: a coin of a group
+    // with coins left standing on it or on a free cell whose line runs into it.
+    template <typename Fn>
+    void forEachWay(int cell, Fn&& fn) const;
     void place(int group, int cell);
     void unplace(int group, int cell);
 

@@ -7,7 +7,7 @@
 #include "levels/LevelRandom.h"
 
 #include <algorithm>
-#include <array>
+#include <sstream>
 
 namespace levels {
 
@@ -15,25 +15,38 @@ namespace {
 
 constexpr std::uint32_t kHexBoard = 1;
 constexpr std::uint32_t kForceTurnKind = 2;
-// A layout with more solved positions than this gives a loose puzzle.
-constexpr std::size_t kMaxSolvedPositions = 400;
+constexpr std::uint32_t kVertical = DIRECTION_U | DIRECTION_D;
+constexpr std::uint32_t kDiagonals = DIRECTION_UR | DIRECTION_DR | DIRECTION_DL | DIRECTION_UL;
+constexpr std::uint32_t kEveryDirection = 0xFF;
 // Work allowed per check, in positions visited: keeps every shipped level
 // quick to solve and a hopeless layout quick to drop.
-constexpr std::size_t kGoalSearchStates = 12'000;
-constexpr std::size_t kSolveStates = 12'000;
-constexpr int kStartsPerLayout = 24;
+constexpr std::size_t kGoalSearchStates = 200'000;
+constexpr std::size_t kSolveStates = 200'000;
+constexpr int kStartsPerLayout = 12;
 
 const std::vector<ArrowSet> kArrowSets = {
-    {"Right", 0x04}, {"RightUp", 0x05}, {"All", 0x55},    {"Horz", 0x44},     {"Vert", 0x11},     {"Left", 0x40},
-    {"Down", 0x10},  {"Up", 0x01},      {"RightDown", 0x14}, {"LeftDown", 0x50}, {"LeftUp", 0x41},
+    {"Right", 0x04},     {"RightUp", 0x05},  {"All", 0x55},   {"Horz", 0x44},      {"Vert", 0x11},    {"Left", 0x40},
+    {"Down", 0x10},      {"Up", 0x01},       {"RightDown", 0x14}, {"LeftDown", 0x50}, {"LeftUp", 0x41},
+    {"Slash", 0x22},     {"Backslash", 0x88}, {"Cross", 0xAA},   {"Star", 0xFF},      {"HexStar", 0xEE},
 };
+// The straight sets a board draws from when none are given.
+constexpr std::uint32_t kSquareDefaults[] = {0x04, 0x05, 0x55, 0x44, 0x11, 0x40, 0x10, 0x01, 0x14, 0x50, 0x41};
+constexpr std::uint32_t kHexDefaults[] = {0x04, 0x40, 0x44};
 
-std::vector<int> shuffled(std::vector<int> items, LevelRandom& random)
+const char* const kDirectionNames[] = {"U", "UR", "R", "DR", "D", "DL", "L", "UL"};
+
+template <typename T>
+void shuffle(std::vector<T>& items, LevelRandom& random)
 {
     for (std::size_t i = items.size(); i > 1; --i) {
         std::swap(items[i - 1], items[random.below(static_cast<std::uint32_t>(i))]);
     }
-    return items;
+}
+
+template <typename T>
+const T& pick(const std::vector<T>& items, LevelRandom& random)
+{
+    return items[random.below(static_cast<std::uint32_t>(items.size()))];
 }
 
 // A level record with the given cells (true = cell), coins at the given cells.
@@ -68,6 +81,110 @@ int gridIndex(const RulesLevel& level, int cell, int columns)
     return level.cellPosition(cell).y * columns + level.cellPosition(cell).x;
 }
 
+std::vector<std::uint32_t> maskPool(const GeneratorParams& params)
+{
+    if (!params.masks.empty()) {
+        return params.masks;
+    }
+    if (params.boardType == kHexBoard) {
+        return {std::begin(kHexDefaults), std::end(kHexDefaults)};
+    }
+    return {std::begin(kSquareDefaults), std::end(kSquareDefaults)};
+}
+
+// The solved layout, built where coins are needed: nothing when a coin
+// finds no place. `cellOf` receives each coin's cell.
+bool buildLayout(const GeneratorParams& params, const RulesLevel& board, LevelRandom& random, std::vector<int>& cellOf)
+{
+    const int coinTotal = params.coins + params.forceTurnCoins;
+    cellOf.assign(static_cast<std::size_t>(coinTotal), -1);
+    Occupancy occupancy;
+    occupancy.fill(kNoCoin);
+    const auto free = [&](int cell) { return occupancy[static_cast<std::size_t>(cell)] == kNoCoin; };
+
+    // A movable coin: a random empty cell, then a random spot that fills it.
+    const auto placeMovable = [&](int coin) {
+        const CellSet empty = board.allCells().minus(board.filledCells(occupancy));
+        std::vector<int> open;
+        empty.forEach([&](int cell) { open.push_back(cell); });
+        if (open.empty()) {
+            return false;
+        }
+        const int target = pick(open, random);
+        std::vector<int> spots;
+        for (int cell = 0; cell < board.cellCount(); ++cell) {
+            if (!free(cell)) {
+                continue;
+            }
+            occupancy[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(coin);
+            if (board.filledCells(occupancy).contains(target)) {
+                spots.push_back(cell);
+            }
+            occupancy[static_cast<std::size_t>(cell)] = kNoCoin;
+        }
+        if (spots.empty()) {
+            return false;
+        }
+        // A spot with the edge or a hole behind each of its lines cannot slide
+        // back along them, which keeps the solved position unique; such spots
+        // go first when there are any.
+        const std::uint32_t mask = board.coin(coin).mask;
+        std::vector<int> anchored;
+        for (int spot : spots) {
+            bool backed = true;
+            for (int d = 0; d < RulesLevel::kDirections && backed; ++d) {
+                backed = (mask & (1U << d)) == 0 || board.neighbour(spot, (d + RulesLevel::kDirections / 2) % RulesLevel::kDirections) < 0;
+            }
+            if (backed) {
+                anchored.push_back(spot);
+            }
+        }
+        const int spot = pick(anchored.empty() ? spots : anchored, random);
+        occupancy[static_cast<std::size_t>(spot)] = static_cast<std::int8_t>(coin);
+        cellOf[static_cast<std::size_t>(coin)] = spot;
+        return true;
+    };
+    // A force-turn coin: a random cell a line reaches, from which its own
+    // lines fill something new.
+    const auto placeForceTurn = [&](int coin) {
+        const CellSet before = board.filledCells(occupancy);
+        std::vector<int> spots;
+        before.forEach([&](int cell) {
+            if (!free(cell)) {
+                return;
+            }
+            occupancy[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(coin);
+            const CellSet after = board.filledCells(occupancy);
+            // Reached (the rule with every force-turn coin on adds nothing)
+            // and adding cells of its own.
+            if (after == board.filledCells(occupancy, true) && !after.minus(before).empty()) {
+                spots.push_back(cell);
+            }
+            occupancy[static_cast<std::size_t>(cell)] = kNoCoin;
+        });
+        if (spots.empty()) {
+            return false;
+        }
+        const int spot = pick(spots, random);
+        occupancy[static_cast<std::size_t>(spot)] = static_cast<std::int8_t>(coin);
+        cellOf[static_cast<std::size_t>(coin)] = spot;
+        return true;
+    };
+
+    // Each force-turn coin right after a movable coin, so a line is there
+    // for it to stand on.
+    for (int k = 0; k < std::max(params.coins, params.forceTurnCoins); ++k) {
+        if (k < params.coins && !placeMovable(k)) {
+            return false;
+        }
+        if (k < params.forceTurnCoins && !placeForceTurn(params.coins + k)) {
+            return false;
+        }
+    }
+    // Coins placed later may have cut a force-turn coin off its line.
+    return board.filledCells(occupancy) == board.filledCells(occupancy, true);
+}
+
 } // namespace
 
 const std::vector<ArrowSet>& arrowSets()
@@ -82,62 +199,34 @@ std::optional<std::uint32_t> arrowMaskFromName(const std::string& name)
             return set.mask;
         }
     }
-    return std::nullopt;
+    std::uint32_t mask = 0;
+    std::stringstream parts(name);
+    std::string part;
+    while (std::getline(parts, part, '+')) {
+        const auto at = std::find(std::begin(kDirectionNames), std::end(kDirectionNames), part);
+        if (at == std::end(kDirectionNames)) {
+            return std::nullopt;
+        }
+        mask |= 1U << (at - std::begin(kDirectionNames));
+    }
+    if (mask == 0) {
+        return std::nullopt;
+    }
+    return mask;
 }
 
 bool isArrowSetUsable(std::uint32_t boardType, std::uint32_t mask)
 {
-    const bool known = std::any_of(kArrowSets.begin(), kArrowSets.end(), [&](const ArrowSet& set) { return set.mask == mask; });
-    if (!known) {
+    if (mask == 0 || (mask & ~kEveryDirection) != 0) {
         return false;
     }
-    return boardType != kHexBoard || (mask & ~static_cast<std::uint32_t>(DIRECTION_R | DIRECTION_L)) == 0;
+    return boardType != kHexBoard || (mask & kVertical) == 0;
 }
 
-namespace {
-
-// The direction sets coins are drawn from: those asked for, else every set
-// with an arrow on the board's type.
-std::vector<std::uint32_t> directionPool(const GeneratorParams& params)
+bool hasDiagonal(std::uint32_t mask)
 {
-    std::vector<std::uint32_t> pool = params.masks;
-    if (pool.empty()) {
-        for (const ArrowSet& set : kArrowSets) {
-            if (isArrowSetUsable(params.boardType, set.mask)) {
-                pool.push_back(set.mask);
-            }
-        }
-    }
-    return pool;
+    return (mask & kDiagonals) != 0;
 }
-
-bool onlyAlong(const std::vector<std::uint32_t>& pool, std::uint32_t directions)
-{
-    return std::all_of(pool.begin(), pool.end(), [&](std::uint32_t mask) { return (mask & ~directions) == 0; });
-}
-
-// Why the attempts of generate fail, counted to say the most common.
-enum class Miss { Layout, ForceTurnUnreached, LeavesALineEmpty, TooLoose, NoStart, Count };
-
-std::string describe(Miss miss, const GeneratorParams& params)
-{
-    switch (miss) {
-    case Miss::Layout:
-        return "the coins found no layout on the board";
-    case Miss::ForceTurnUnreached:
-        return "no line reached a force-turn coin";
-    case Miss::LeavesALineEmpty:
-        return "the coins' lines left a row or column without cells, or filled too few cells";
-    case Miss::TooLoose:
-        return "the layouts had more than " + std::to_string(kMaxSolvedPositions) + " solved positions";
-    case Miss::NoStart:
-    case Miss::Count:
-        break;
-    }
-    return "no start needed exactly " + std::to_string(params.coins + (params.extraMove ? 1 : 0)) + " moves";
-}
-
-} // namespace
 
 bool LevelGenerator::checkParams(const GeneratorParams& params, std::string* error)
 {
@@ -163,26 +252,18 @@ bool LevelGenerator::checkParams(const GeneratorParams& params, std::string* err
     }
     for (std::uint32_t mask : params.masks) {
         if (!isArrowSetUsable(params.boardType, mask)) {
-            return fail("a direction set has no arrow (on hexagonal boards only Right, Left and Horz)");
+            return fail("a direction set is empty or, on a hexagonal board, holds U or D");
         }
     }
-    if (params.attempts < 1) {
-        return fail("attempts must be positive");
+    const std::vector<std::uint32_t> pool = maskPool(params);
+    if (params.diagonal && std::none_of(pool.begin(), pool.end(), hasDiagonal)) {
+        return fail("a diagonal coin is asked for but no direction set has a diagonal");
     }
-    // A board must keep a cell in every row and column, and a line only
-    // reaches along its directions: with lines along the rows alone every row
-    // needs a coin of its own (likewise columns).
-    const std::vector<std::uint32_t> pool = directionPool(params);
-    const int coinTotal = params.coins + params.forceTurnCoins;
-    const std::string counts = " (" + std::to_string(coinTotal) + " coins for ";
-    if (onlyAlong(pool, DIRECTION_L | DIRECTION_R) && coinTotal < params.rows) {
-        return fail(std::string(params.boardType == kHexBoard ? "a hexagonal board" : "a board whose coins point only left or right")
-                    + " needs at least as many coins as rows, its lines run along the rows only" + counts
-                    + std::to_string(params.rows) + " rows)");
+    if (params.minFillPercent > 100) {
+        return fail("the fill is a percentage, 0 to 100");
     }
-    if (onlyAlong(pool, DIRECTION_U | DIRECTION_D) && coinTotal < params.columns) {
-        return fail("a board whose coins point only up or down needs at least as many coins as columns" + counts
-                    + std::to_string(params.columns) + " columns)");
+    if (params.maxSolvedPositions < 1 || params.attempts < 1) {
+        return fail("attempts and solved positions must be positive");
     }
     return true;
 }
@@ -192,9 +273,9 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
     if (!checkParams(params, error)) {
         return std::nullopt;
     }
-    const std::vector<std::uint32_t> pool = directionPool(params);
-    std::array<int, static_cast<std::size_t>(Miss::Count)> misses{};
-    const auto missed = [&misses](Miss miss) { ++misses[static_cast<std::size_t>(miss)]; };
+    const std::vector<std::uint32_t> pool = maskPool(params);
+    std::vector<std::uint32_t> diagonalPool;
+    std::copy_if(pool.begin(), pool.end(), std::back_inserter(diagonalPool), hasDiagonal);
     LevelRandom random(params.seed);
     const int area = params.columns * params.rows;
     const int coinTotal = params.coins + params.forceTurnCoins;
@@ -206,71 +287,34 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
 
     for (int attempt = 0; attempt < params.attempts; ++attempt) {
         // The full board less the chosen holes, coins on placeholder cells.
-        const std::vector<int> order = shuffled(everyPosition, random);
+        std::vector<int> order = everyPosition;
+        shuffle(order, random);
         std::vector<bool> isCell(static_cast<std::size_t>(area), true);
         for (int h = 0; h < params.holes; ++h) {
             isCell[static_cast<std::size_t>(order[static_cast<std::size_t>(h)])] = false;
         }
         std::vector<std::uint32_t> masks;
         for (int c = 0; c < coinTotal; ++c) {
-            masks.push_back(pool[random.below(static_cast<std::uint32_t>(pool.size()))]);
+            masks.push_back(pick(pool, random));
+        }
+        if (params.diagonal && std::none_of(masks.begin(), masks.end(), hasDiagonal)) {
+            masks[random.below(static_cast<std::uint32_t>(coinTotal))] = pick(diagonalPool, random);
         }
         std::vector<int> coinAt(order.begin() + params.holes, order.begin() + params.holes + coinTotal);
         const std::optional<RulesLevel> board = RulesLevel::create(makeRecord(params, id, isCell, masks, coinAt, params.coins), nullptr);
         if (!board) {
-            missed(Miss::Layout);
             continue;
         }
-
-        // The solved layout: force-turn coins at random, then each movable
-        // coin where it fills the most cells (ties broken at random).
-        Occupancy occupancy;
-        occupancy.fill(kNoCoin);
-        std::vector<int> cellOf(static_cast<std::size_t>(coinTotal), -1);
-        const std::vector<int> cellOrder = [&] {
-            std::vector<int> cells(static_cast<std::size_t>(board->cellCount()));
-            for (int i = 0; i < board->cellCount(); ++i) {
-                cells[static_cast<std::size_t>(i)] = i;
-            }
-            return shuffled(cells, random);
-        }();
-        std::size_t next = 0;
-        for (int c = params.coins; c < coinTotal; ++c) {
-            cellOf[static_cast<std::size_t>(c)] = cellOrder[next++];
-            occupancy[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(c)])] = static_cast<std::int8_t>(c);
-        }
-        for (int c = 0; c < params.coins; ++c) {
-            int best = -1;
-            int bestFill = -1;
-            for (int cell : cellOrder) {
-                if (occupancy[static_cast<std::size_t>(cell)] != kNoCoin) {
-                    continue;
-                }
-                occupancy[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(c);
-                const int fill = board->filledCells(occupancy).count();
-                occupancy[static_cast<std::size_t>(cell)] = kNoCoin;
-                if (fill > bestFill) {
-                    bestFill = fill;
-                    best = cell;
-                }
-            }
-            if (best < 0) {
-                break; // more coins than free cells
-            }
-            cellOf[static_cast<std::size_t>(c)] = best;
-            occupancy[static_cast<std::size_t>(best)] = static_cast<std::int8_t>(c);
-        }
-        if (std::find(cellOf.begin(), cellOf.end(), -1) != cellOf.end()) {
-            missed(Miss::Layout);
+        std::vector<int> cellOf;
+        if (!buildLayout(params, *board, random, cellOf)) {
             continue;
         }
-        const CellSet filled = board->filledCells(occupancy);
-        // A force-turn coin must be reached in the solved layout, or it is
-        // only a wall.
-        if (params.forceTurnCoins > 0 && board->filledCells(occupancy, true) != filled) {
-            missed(Miss::ForceTurnUnreached);
-            continue;
+        Occupancy layout;
+        layout.fill(kNoCoin);
+        for (int c = 0; c < coinTotal; ++c) {
+            layout[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(c)])] = static_cast<std::int8_t>(c);
         }
+        const CellSet filled = board->filledCells(layout);
 
         // The cells no line reaches become holes; the board keeps its size
         // only when every row and column still has a cell.
@@ -291,8 +335,11 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
             }
             spansBoard = any;
         }
-        if (!spansBoard || filled.count() < coinTotal + 2 || (params.noOtherHoles && filled != board->allCells())) {
-            missed(Miss::LeavesALineEmpty);
+        if (!spansBoard || filled.count() < coinTotal + 2 || (params.noOtherHoles && filled != board->allCells())
+            || filled.count() * 100 < params.minFillPercent * board->cellCount()) {
+            continue;
+        }
+        if (params.blockedLine && !LevelQuality::hasBlockedLine(*board, layout)) {
             continue;
         }
         for (int c = 0; c < coinTotal; ++c) {
@@ -303,17 +350,13 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         const _Level_Data_ solvedRecord = makeRecord(params, id, solvedCells, masks, coinAt, params.coins);
         const std::optional<RulesLevel> solved = RulesLevel::create(solvedRecord, nullptr);
         if (!solved) {
-            missed(Miss::Layout);
             continue;
         }
         GoalEnumerator goals(*solved);
         SolveBudget goalBudget(std::nullopt, kGoalSearchStates);
-        if (goals.run(goalBudget, kMaxSolvedPositions) != GoalEnumerator::Outcome::Complete) {
-            missed(Miss::TooLoose);
+        if (goals.run(goalBudget, static_cast<std::size_t>(params.maxSolvedPositions)) != GoalEnumerator::Outcome::Complete) {
             continue;
         }
-        // Counted now; a start found below returns before it matters.
-        missed(Miss::NoStart);
         // Cells where a coin would already stand right in some solved position.
         std::vector<CellSet> goalCells(solved->groups().size());
         for (std::size_t goal = 0; goal < goals.goalCount(); ++goal) {
@@ -323,7 +366,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         }
 
         // Starts with every movable coin off all of its solved cells need at
-        // least one move per coin; keep one the solver finds as wanted.
+        // least one move per coin; keep one the solver finds as wanted and
+        // whose figures meet the parameters.
         for (int start = 0; start < kStartsPerLayout; ++start) {
             Occupancy taken;
             taken.fill(kNoCoin);
@@ -344,7 +388,7 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
                         placed = false;
                         break;
                     }
-                    const int cell = free[random.below(static_cast<std::uint32_t>(free.size()))];
+                    const int cell = pick(free, random);
                     taken[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(coin);
                     startAt[static_cast<std::size_t>(coin)] = gridIndex(*solved, cell, params.columns);
                 }
@@ -354,19 +398,29 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
             }
             GeneratedLevel result;
             result.level = makeRecord(params, id, solvedCells, masks, startAt, params.coins);
-            SolveBudget budget(std::nullopt, kSolveStates);
-            SolveResult solution = LevelSolver::solve(result.level, budget);
-            if (solution.status == SolveStatus::Solved && static_cast<int>(solution.steps.size()) == wantedMoves) {
-                result.hints = std::move(solution.steps);
-                return result;
+            const std::optional<RulesLevel> rules = RulesLevel::create(result.level, nullptr);
+            if (!rules) {
+                continue;
             }
+            SolveBudget budget(std::nullopt, kSolveStates);
+            SolveResult solution = LevelSolver(*rules).solve(budget);
+            if (solution.status != SolveStatus::Solved || static_cast<int>(solution.steps.size()) != wantedMoves) {
+                continue;
+            }
+            const std::optional<QualityFigures> figures =
+                LevelQuality::measure(result.level, *rules, wantedMoves, solution.steps, nullptr);
+            if (!figures || figures->neededForceTurnCoins < figures->forceTurnCoins
+                || figures->optimalFirstShare() > params.maxOptimalFirstShare || figures->greedyRate > params.maxGreedyRate
+                || (params.blockedLine && !figures->blockedLine)) {
+                continue;
+            }
+            result.hints = std::move(solution.steps);
+            result.figures = *figures;
+            return result;
         }
     }
     if (error != nullptr) {
-        const auto most = std::max_element(misses.begin(), misses.end());
-        *error = "no level fits these parameters within " + std::to_string(params.attempts) + " attempts; most ("
-                 + std::to_string(*most) + ") failed because "
-                 + describe(static_cast<Miss>(most - misses.begin()), params);
+        *error = "no level fits these parameters within the attempts";
     }
     return std::nullopt;
 }

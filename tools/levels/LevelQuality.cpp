@@ -22,8 +22,9 @@ constexpr std::size_t kInertSolveStates = 2'000'000;
 constexpr std::uint32_t kDiagonals = DIRECTION_UR | DIRECTION_DR | DIRECTION_DL | DIRECTION_UL;
 constexpr std::uint32_t kForceTurnKind = 2;
 
-// Whether some coin's line ends on an ordinary coin in the position.
-bool hasBlockedLine(const RulesLevel& rules, const Occupancy& occupancy)
+} // namespace
+
+bool LevelQuality::hasBlockedLine(const RulesLevel& rules, const Occupancy& occupancy)
 {
     for (int cell = 0; cell < rules.cellCount(); ++cell) {
         const std::int8_t coin = occupancy[static_cast<std::size_t>(cell)];
@@ -49,8 +50,6 @@ bool hasBlockedLine(const RulesLevel& rules, const Occupancy& occupancy)
     }
     return false;
 }
-
-} // namespace
 
 std::optional<QualityFigures> LevelQuality::measure(const _Level_Data_& level, const RulesLevel& rules, int fewest,
                                                     const std::vector<GridData_>& endSteps, std::string* error)

@@ -55,6 +55,9 @@ public:
     static std::optional<QualityFigures> measure(const _Level_Data_& level, const RulesLevel& rules, int fewest,
                                                  const std::vector<GridData_>& endSteps, std::string* error);
 
+    // Whether some coin's line ends on a movable coin in the position.
+    static bool hasBlockedLine(const RulesLevel& rules, const Occupancy& occupancy);
+
     // One line of figures, as `pelmora-levels stats` prints it.
     static std::string describe(const QualityFigures& figures);
 };

@@ -1,8 +1,7 @@
 #include "levels/LevelSet.h"
 
-#include "game/data/BoardLimits.h"
 #include "levels/LevelRandom.h"
-#include "levels/LevelText.h"
+#include "levels/LevelSymmetry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,127 +11,312 @@ namespace levels {
 
 namespace {
 
-constexpr int kAttemptsPerLevel = 60;
-constexpr int kFirstHoleLevel = 12;
-constexpr int kFirstHexLevel = 14;
-constexpr int kHexEvery = 7;
-constexpr int kFirstForceTurnLevel = 25;
-constexpr int kFirstExtraMoveLevel = 18;
-constexpr int kExtraMoveAttempts = 12;
-// Proving that no shorter solution exists costs the generator most on large
-// levels; the extra move is asked of levels with at most this many coins.
-constexpr int kMaxExtraMoveCoins = 7;
+enum Pack { kBasics, kHoles, kExtraMove, kForceTurn, kTwoForceTurns, kHexBoards, kDiagonals, kHexDiagonals, kBlockedLines, kCrowded, kFinale };
 
-// Direction sets by stage: straight lines first, then the bent pairs, and the
-// four-way set only where the board is small enough to stay a puzzle.
-const char* const kStraight[] = {"Right", "Left", "Up", "Down", "Horz", "Vert"};
-const char* const kBent[] = {"RightUp", "RightDown", "LeftDown", "LeftUp"};
+constexpr int kTriesPerLevel = 40;
+// From this try on a level may have up to three solved positions.
+constexpr int kLooseFromTry = 24;
+constexpr int kLooseSolvedPositions = 3;
+constexpr double kMaxOptimalFirstShare = 1.0 / 3.0;
+constexpr double kMaxGreedyRate = 0.25;
+constexpr int kFirstMovesFromLevel = 21;
+constexpr int kGreedyFromLevel = 31;
+constexpr int kMaxCoins = 10;
+// A pack whose median difficulty does not rise above the previous pack's is
+// made again, up to this many times, each time with more candidates per level.
+constexpr int kMaxEffort = 5;
 
+// Direction sets by what they teach. One-way lines and corners fix a coin's
+// place; two-way lines leave it free along the line, so they are rarer.
+const char* const kStraight[] = {"Right", "Left", "Up", "Down", "RightUp", "RightDown", "LeftDown", "LeftUp"};
+const char* const kTwoWay[] = {"Horz", "Vert"};
+const char* const kSquareDiagonal[] = {"UR", "DR", "DL", "UL", "R+DR", "D+DL", "U+UR", "L+UL"};
+const char* const kSquareDiagonalPairs[] = {"Slash", "Backslash", "UR+DR", "DL+UL"};
+const char* const kHexSideways[] = {"Right", "Left"};
+const char* const kHexSingle[] = {"UR", "DR", "DL", "UL", "R+UR", "L+DL", "R+DR", "L+UL"};
+const char* const kHexSeveral[] = {"UR+DL", "UL+DR", "UR+UL", "DR+DL", "R+UL+DL", "L+UR+DR", "UR+DR", "UL+DL"};
+
+// The first pack's whole boards: one coin on a line, then a coin per row
+// or column, growing to four coins.
 struct Tutorial {
     int columns;
     int rows;
-    bool whole; // every position a cell
+    int coins;
 };
-const Tutorial kTutorial[] = {
-    {3, 1, true}, {1, 3, true}, {3, 3, false}, {3, 2, true}, {2, 3, true}, {3, 3, false},
-    {4, 2, true}, {3, 3, false}, {2, 4, true}, {3, 3, false}, {4, 3, false},
+constexpr Tutorial kTutorial[LevelSet::kPackSize] = {
+    {3, 1, 1}, {1, 3, 1}, {2, 2, 2}, {3, 2, 2}, {2, 3, 2}, {4, 2, 2}, {3, 3, 3}, {2, 4, 2}, {4, 3, 3}, {3, 4, 3},
+    {5, 2, 2}, {4, 3, 3}, {3, 4, 3}, {5, 3, 3}, {3, 5, 3}, {4, 4, 4}, {5, 4, 4}, {4, 5, 4}, {6, 3, 3}, {3, 6, 3},
 };
-static_assert(std::size(kTutorial) == kFirstHoleLevel - 1);
 
-std::uint32_t mask(const char* name)
+template <std::size_t N>
+void add(std::vector<std::uint32_t>& pool, const char* const (&names)[N])
 {
-    return *arrowMaskFromName(name);
+    for (const char* name : names) {
+        pool.push_back(*arrowMaskFromName(name));
+    }
+}
+
+// A rising figure over the pack: `from` at its first level, `to` at its last.
+int ramp(int index, int from, int to)
+{
+    return from + static_cast<int>(std::lround(static_cast<double>(to - from) * index / (LevelSet::kPackSize - 1)));
+}
+
+double medianDifficulty(const std::vector<GeneratedLevel>& levels)
+{
+    std::vector<double> difficulty;
+    for (const GeneratedLevel& level : levels) {
+        difficulty.push_back(level.figures.difficulty);
+    }
+    std::sort(difficulty.begin(), difficulty.end());
+    const std::size_t mid = difficulty.size() / 2;
+    return difficulty.size() % 2 == 1 ? difficulty[mid] : (difficulty[mid - 1] + difficulty[mid]) / 2;
 }
 
 } // namespace
 
-GeneratorParams LevelSet::paramsFor(int id, int attempt)
+std::string LevelSet::packTitle(int pack)
+{
+    static const char* const kTitles[kPacks] = {"the rules", "holes", "the extra move", "a force-turn coin", "two force-turn coins",
+                                                "hexagonal boards", "diagonal directions", "hexagonal diagonals", "blocked lines",
+                                                "crowded boards", "everything together"};
+    return "Pack " + std::to_string(pack + 1) + ": " + (pack >= 0 && pack < kPacks ? kTitles[pack] : "?");
+}
+
+GeneratorParams LevelSet::paramsFor(int pack, int index, int attempt, std::uint64_t seed, int extraCoins)
 {
     GeneratorParams params;
-    LevelRandom random(static_cast<std::uint64_t>(id) * 7919U + static_cast<std::uint64_t>(attempt) * 104729U + 17U);
+    LevelRandom random(seed * 0x9e3779b97f4a7c15ULL + static_cast<std::uint64_t>(pack * kPackSize + index) * 7919U
+                       + static_cast<std::uint64_t>(attempt) * 104729U);
     params.seed = random.next();
-    const double t = static_cast<double>(id - 1) / (kShippedLevels - 1); // 0 at the first level, 1 at the last
-
-    int coins = 1 + static_cast<int>(std::floor(std::pow(t, 0.8) * 9.99));
-    if (id <= 3) {
-        coins = 1;
-    } else {
-        coins = std::max(coins, 2);
+    params.attempts = 60;
+    params.maxSolvedPositions = attempt >= kLooseFromTry ? kLooseSolvedPositions : 1;
+    // A pack is reordered by difficulty once made, so a target that holds
+    // from some level on holds for the whole pack that level is in.
+    const int packEnd = (pack + 1) * kPackSize;
+    if (packEnd >= kFirstMovesFromLevel) {
+        params.maxOptimalFirstShare = kMaxOptimalFirstShare;
     }
-    coins = std::clamp(coins, 1, 10);
-    int forceTurn = 0;
-    if (id >= kFirstForceTurnLevel && id % 4 == 1) {
-        forceTurn = id >= 120 && id % 8 == 5 ? 2 : 1;
+    if (packEnd >= kGreedyFromLevel) {
+        params.maxGreedyRate = kMaxGreedyRate;
     }
-    forceTurn = std::min(forceTurn, coins - 1 > 0 ? 2 : 0);
-    params.coins = std::max(1, coins - forceTurn);
-    params.forceTurnCoins = coins - params.coins;
+    // The first level of a pack shows its new thing alone; the others mix
+    // in what came before, every other one or so.
+    const bool first = index == 0;
+    const bool mix = !first && random.below(2) == 0;
+    std::vector<std::uint32_t> pool;
+    add(pool, kStraight);
 
-    params.columns = std::clamp(static_cast<int>(std::lround(3 + 7.4 * t)), 3, BoardLimits::kMaxColumns);
-    params.rows = std::clamp(static_cast<int>(std::lround(3 + 9.6 * t)), 3, BoardLimits::kMaxRows);
-    if (id < kFirstHoleLevel) {
-        // The first levels: whole boards of one or two lines, and 3 x 3
-        // boards shaped by the lines themselves.
-        const Tutorial& board = kTutorial[static_cast<std::size_t>(id - 1)];
+    switch (pack) {
+    case kBasics: {
+        const Tutorial& board = kTutorial[static_cast<std::size_t>(index)];
         params.columns = board.columns;
         params.rows = board.rows;
-        params.noOtherHoles = board.whole;
+        params.coins = board.coins;
+        params.noOtherHoles = true;
+        params.attempts = 400; // whole boards are rare among random layouts
+        if (index >= 10) {
+            add(pool, kTwoWay);
+        }
+        break;
     }
-    const bool hex = id >= kFirstHexLevel && id % kHexEvery == 0;
-    if (hex) {
-        // Sideways lines only: every row needs a coin of its own.
+    case kHoles:
+        params.columns = ramp(index, 4, 6);
+        params.rows = ramp(index, 4, 6);
+        params.coins = ramp(index, 2, 4);
+        params.holes = first ? 1 : ramp(index, 1, 4);
+        add(pool, kTwoWay);
+        break;
+    case kExtraMove:
+        params.columns = ramp(index, 4, 6);
+        params.rows = ramp(index, 4, 6);
+        params.coins = ramp(index, 2, 5);
+        params.holes = ramp(index, 0, 3);
+        params.extraMove = first || index % 2 == 1;
+        break;
+    case kForceTurn:
+        params.columns = ramp(index, 4, 7);
+        params.rows = ramp(index, 4, 7);
+        params.coins = ramp(index, 2, 5);
+        params.forceTurnCoins = 1;
+        params.holes = mix ? 2 : 0;
+        params.extraMove = mix && index % 3 == 2;
+        break;
+    case kTwoForceTurns:
+        params.columns = ramp(index, 5, 7);
+        params.rows = ramp(index, 5, 7);
+        params.coins = ramp(index, 3, 5);
+        params.forceTurnCoins = 2;
+        params.holes = mix ? 2 : 0;
+        params.extraMove = mix && index % 3 == 2;
+        break;
+    case kHexBoards:
         params.boardType = 1;
-        params.rows = std::clamp(params.coins + params.forceTurnCoins / 2, 2, params.rows);
-        params.masks = {mask("Right"), mask("Left"), mask("Horz")};
-    } else {
-        std::vector<const char*> pool(std::begin(kStraight), std::end(kStraight));
-        if (id > 10) {
-            pool.insert(pool.end(), std::begin(kBent), std::end(kBent));
+        params.columns = ramp(index, 4, 7);
+        params.rows = ramp(index, 4, 7);
+        params.coins = ramp(index, 2, 6);
+        params.diagonal = true;
+        pool.clear();
+        add(pool, kHexSideways);
+        add(pool, kHexSingle);
+        params.forceTurnCoins = mix && index % 2 == 0 ? 1 : 0;
+        params.extraMove = mix && index % 3 == 1;
+        break;
+    case kDiagonals:
+        params.columns = ramp(index, 5, 7);
+        params.rows = ramp(index, 5, 8);
+        params.coins = ramp(index, 3, 6);
+        params.diagonal = true;
+        add(pool, kSquareDiagonal);
+        if (index >= 10) {
+            add(pool, kSquareDiagonalPairs);
         }
-        if (params.columns * params.rows <= 30) {
-            pool.push_back("All");
+        params.forceTurnCoins = mix && index % 2 == 0 ? 1 : 0;
+        params.extraMove = mix && index % 3 == 1;
+        params.holes = mix ? 2 : 0;
+        break;
+    case kHexDiagonals:
+        params.boardType = 1;
+        params.columns = ramp(index, 5, 8);
+        params.rows = ramp(index, 5, 8);
+        params.coins = ramp(index, 3, 7);
+        params.diagonal = true;
+        pool.clear();
+        add(pool, kHexSingle);
+        add(pool, kHexSeveral);
+        params.forceTurnCoins = mix && index % 2 == 0 ? 1 + static_cast<int>(random.below(2)) : 0;
+        params.extraMove = mix && index % 3 == 1;
+        break;
+    case kBlockedLines: {
+        const bool hex = index % 4 == 3;
+        params.boardType = hex ? 1 : 0;
+        params.columns = ramp(index, 5, 8);
+        params.rows = ramp(index, 5, 9);
+        params.coins = ramp(index, 4, 7);
+        params.blockedLine = true;
+        if (hex) {
+            pool.clear();
+            add(pool, kHexSideways);
+            add(pool, kHexSingle);
+            add(pool, kHexSeveral);
+            params.diagonal = true;
+        } else {
+            add(pool, kSquareDiagonal);
         }
-        // Two to four sets per level keep a level's coins readable.
-        const std::uint32_t wanted = 2 + random.below(3);
-        while (params.masks.size() < wanted) {
-            const std::uint32_t pick = mask(pool[random.below(static_cast<std::uint32_t>(pool.size()))]);
-            if (std::find(params.masks.begin(), params.masks.end(), pick) == params.masks.end()) {
-                params.masks.push_back(pick);
-            }
-        }
+        params.forceTurnCoins = mix && index % 2 == 0 ? 1 : 0;
+        params.extraMove = mix && index % 3 == 1;
+        break;
     }
-    if (id >= kFirstHoleLevel) {
-        params.holes = static_cast<int>(std::lround(params.columns * params.rows * (0.04 + 0.08 * t)));
+    case kCrowded:
+        params.columns = ramp(index, 6, 7);
+        params.rows = ramp(index, 6, 7);
+        params.coins = ramp(index, 6, 8);
+        add(pool, kSquareDiagonal);
+        params.forceTurnCoins = mix && index % 2 == 0 ? 1 : 0;
+        params.extraMove = mix && index % 3 == 1;
+        break;
+    default: {
+        const bool hex = index % 4 == 2;
+        params.boardType = hex ? 1 : 0;
+        params.columns = ramp(index, 7, 8);
+        params.rows = ramp(index, 7, 9);
+        params.coins = ramp(index, 6, 8);
+        if (hex) {
+            pool.clear();
+            add(pool, kHexSideways);
+            add(pool, kHexSingle);
+            add(pool, kHexSeveral);
+            params.diagonal = true;
+        } else {
+            add(pool, kSquareDiagonal);
+            add(pool, kSquareDiagonalPairs);
+        }
+        params.forceTurnCoins = index % 3 == 0 ? 1 + static_cast<int>(random.below(2)) : 0;
+        params.blockedLine = index % 4 == 1;
+        params.extraMove = index % 5 == 3;
+        params.holes = index % 2 == 0 ? 3 : 0;
+        break;
     }
-    // Sideways-only hexagonal boards rarely need the extra move; a level that
-    // cannot be made with it within a few attempts is made without.
-    params.extraMove = id >= kFirstExtraMoveLevel && id % 3 == 0 && !hex && params.coins <= kMaxExtraMoveCoins
-                       && attempt < kExtraMoveAttempts;
-    params.attempts = 40;
+    }
+    params.masks = pool;
+    if (index > 0 && extraCoins > 0) {
+        // The board keeps room for every coin and a free cell.
+        const int room = std::min(kMaxCoins, params.columns * params.rows - params.holes - 1) - params.forceTurnCoins;
+        params.coins = std::min(params.coins + extraCoins, room);
+    }
     return params;
 }
 
-std::optional<std::vector<GeneratedLevel>> LevelSet::build(int count, const std::function<void(int)>& progress, std::string* error)
+std::optional<std::vector<GeneratedLevel>> LevelSet::build(int packs, std::uint64_t seed, const std::function<void(int)>& progress,
+                                                           std::string* error)
 {
     std::vector<GeneratedLevel> levels;
     std::set<std::string> seen;
-    for (int id = 1; id <= count; ++id) {
-        std::optional<GeneratedLevel> made;
-        for (int attempt = 0; attempt < kAttemptsPerLevel && !made; ++attempt) {
-            made = LevelGenerator::generate(paramsFor(id, attempt), static_cast<std::uint32_t>(id), nullptr);
-            if (made && !seen.insert(LevelText::puzzleKey(made->level)).second) {
-                made.reset();
+    double previousMedian = -1;
+    for (int pack = 0; pack < packs; ++pack) {
+        std::vector<GeneratedLevel> made;
+        std::set<std::string> madeSeen;
+        for (int effort = 0; effort <= kMaxEffort; ++effort) {
+            // Each effort keeps the hardest of more candidates per level, and
+            // past half of them asks a coin more.
+            const int candidates = 1 + 2 * effort;
+            const int extraCoins = effort > kMaxEffort / 2 ? 1 : 0;
+            std::set<std::string> packSeen = seen;
+            std::vector<GeneratedLevel> again;
+            std::string why;
+            for (int index = 0; index < kPackSize && why.empty(); ++index) {
+                std::optional<GeneratedLevel> hardest;
+                int attempt = 0;
+                for (int found = 0; found < (index == 0 ? 1 : candidates) && attempt < kTriesPerLevel + candidates; ++attempt) {
+                    std::optional<GeneratedLevel> level =
+                        LevelGenerator::generate(paramsFor(pack, index, attempt, seed, extraCoins), 0, nullptr);
+                    if (!level || packSeen.count(LevelSymmetry::puzzleKey(level->level)) > 0) {
+                        continue;
+                    }
+                    ++found;
+                    if (!hardest || level->figures.difficulty > hardest->figures.difficulty) {
+                        hardest = std::move(level);
+                    }
+                }
+                if (!hardest) {
+                    why = "pack " + std::to_string(pack + 1) + ", level " + std::to_string(index + 1) + ": no try gave a level";
+                    break;
+                }
+                packSeen.insert(LevelSymmetry::puzzleKey(hardest->level));
+                again.push_back(std::move(*hardest));
+                if (progress) {
+                    progress(static_cast<int>(levels.size() + again.size()));
+                }
+            }
+            if (!why.empty()) {
+                // More than the pack's boards take: keep the last pack made.
+                if (made.empty()) {
+                    if (error != nullptr) {
+                        *error = why;
+                    }
+                    return std::nullopt;
+                }
+                break;
+            }
+            made = std::move(again);
+            madeSeen = std::move(packSeen);
+            if (medianDifficulty(made) > previousMedian) {
+                break;
             }
         }
-        if (!made) {
-            if (error != nullptr) {
-                *error = "level " + std::to_string(id) + ": no attempt gave a level";
-            }
-            return std::nullopt;
+        previousMedian = medianDifficulty(made);
+        seen = std::move(madeSeen);
+        // The pack's first level introduces its new thing and stays first;
+        // the rest rise in difficulty, with every fourth level swapped with
+        // the one before it, so a hard level is followed by a rest.
+        std::stable_sort(made.begin() + 1, made.end(),
+                         [](const GeneratedLevel& a, const GeneratedLevel& b) { return a.figures.difficulty < b.figures.difficulty; });
+        for (std::size_t i = 4; i < made.size(); i += 4) {
+            std::swap(made[i - 1], made[i]);
         }
-        levels.push_back(std::move(*made));
-        if (progress) {
-            progress(id);
+        for (GeneratedLevel& level : made) {
+            level.level.id = static_cast<std::uint32_t>(levels.size() + 1);
+            levels.push_back(std::move(level));
         }
     }
     return levels;

@@ -2,6 +2,7 @@
 
 #include "levels/LevelGenerator.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,24 +10,44 @@
 
 namespace levels {
 
-// The shipped level set: 220 levels of rising difficulty. The first teach
-// the rules with one or two coins on small boards; holes come in from level
-// 12, hexagonal boards every seventh level from level 14, force-turn coins
-// from level 25; the last ones fill 10 x 12 boards with ten coins. Every
-// third square level from level 18 with at most seven movable coins needs,
-// where the generator manages it, one move more than it has movable coins.
+// The shipped level set: eleven packs of twenty. Each pack brings in one new
+// thing, first on its own and then with what came before:
+//    1 the rules: straight lines on whole boards
+//    2 holes
+//    3 the extra move (fewest moves one more than the coins)
+//    4 a force-turn coin
+//    5 two force-turn coins
+//    6 hexagonal boards (each with a diagonal coin)
+//    7 diagonal directions on square boards
+//    8 hexagonal diagonals: coins with several slanted lines
+//    9 blocked lines: a coin stops another coin's line in the solution
+//   10 crowded boards: many coins on small boards
+//   11 everything together
+// Within a pack the levels are ordered by difficulty (LevelQuality), the
+// opener first, with a rest (an easier level) after every few; a pack whose
+// median difficulty would not top the previous pack's is made again, keeping
+// the hardest of several candidates per level.
 class LevelSet {
 public:
-    static constexpr int kShippedLevels = 220;
+    static constexpr int kPacks = 11;
+    static constexpr int kPackSize = 20;
+    static constexpr int kShippedLevels = kPacks * kPackSize;
+    static constexpr std::uint64_t kShippedSeed = 2026;
 
-    // The generator parameters of level `id` (1-based) for attempt `attempt`:
-    // each attempt draws other direction sets and another seed.
-    static GeneratorParams paramsFor(int id, int attempt);
+    // The generator parameters of the level at `index` (0-based) of pack
+    // `pack` (0-based) for try `attempt`: each try draws another seed, and
+    // later tries relax the number of solved positions allowed. A pack made
+    // again for a higher difficulty may ask `extraCoins` more coins of every
+    // level but the first.
+    static GeneratorParams paramsFor(int pack, int index, int attempt, std::uint64_t seed, int extraCoins = 0);
 
-    // Generates levels 1..count. Calls progress(id) after each level. No two
-    // levels are the same puzzle. Nothing, with the reason in `error`, when a
+    // "Pack 2: holes", for the level source's comments.
+    static std::string packTitle(int pack);
+
+    // Generates the first `packs` packs from `seed`. Calls progress(levels
+    // made) after each level. Nothing, with the reason in `error`, when a
     // level cannot be made.
-    static std::optional<std::vector<GeneratedLevel>> build(int count, const std::function<void(int)>& progress,
+    static std::optional<std::vector<GeneratedLevel>> build(int packs, std::uint64_t seed, const std::function<void(int)>& progress,
                                                             std::string* error);
 };
 

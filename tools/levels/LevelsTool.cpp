@@ -254,10 +254,10 @@ int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return LevelsTool::kOk;
 }
 
-std::string setHeader()
+std::string setHeader(std::uint64_t seed)
 {
-    return "# Pelmora levels, made by `pelmora-levels generate --set` and checked by\n"
-           "# `pelmora-levels validate --strict` on the built database. Format (see the\n"
+    return "# Pelmora levels, made by `pelmora-levels generate --set --seed " + std::to_string(seed) + "` and checked by\n"
+           "# `pelmora-levels validate --strict --quality` on the built database. Format (see the\n"
            "# README, \"Level source format\"): one level per line,\n"
            "#   Id | Type | Col | Row | Cells | Coins | Hints\n"
            "# Cells \"row:col,col;...\", Coins \"col,row:DIR,DIR[:F]\" (F = force-turn),\n"
@@ -295,6 +295,8 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     bool wholeSet = false;
     long count = 1;
     long firstId = 1;
+    long packs = LevelSet::kPacks;
+    std::uint64_t setSeed = LevelSet::kShippedSeed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--set") {
@@ -303,6 +305,14 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         if (option == "--extra-move") {
             params.extraMove = true;
+            continue;
+        }
+        if (option == "--diagonal") {
+            params.diagonal = true;
+            continue;
+        }
+        if (option == "--blocked-line") {
+            params.blockedLine = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -340,6 +350,7 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 return LevelsTool::kFailed;
             }
             params.seed = static_cast<std::uint64_t>(number);
+            setSeed = params.seed;
         } else if (!numeric(0, 1'000'000)) {
             return LevelsTool::kFailed;
         } else if (option == "--cols") {
@@ -352,6 +363,15 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
             params.coins = static_cast<int>(number);
         } else if (option == "--force-turn") {
             params.forceTurnCoins = static_cast<int>(number);
+        } else if (option == "--max-solved") {
+            params.maxSolvedPositions = static_cast<int>(number);
+        } else if (option == "--min-fill") {
+            params.minFillPercent = static_cast<int>(number);
+        } else if (option == "--packs") {
+            if (number < 1 || number > LevelSet::kPacks) {
+                return fail(err, "--packs takes a number from 1 to " + std::to_string(LevelSet::kPacks));
+            }
+            packs = number;
         } else if (option == "--count") {
             count = number;
         } else if (option == "--id") {
@@ -364,14 +384,17 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::string text;
     std::string error;
     if (wholeSet) {
-        Progress progress(err, "made", LevelSet::kShippedLevels);
-        const auto set = LevelSet::build(LevelSet::kShippedLevels, [&](int id) { progress.step(static_cast<std::size_t>(id)); }, &error);
+        Progress progress(err, "made", static_cast<std::size_t>(packs) * LevelSet::kPackSize);
+        const auto set = LevelSet::build(static_cast<int>(packs), setSeed, [&](int id) { progress.step(static_cast<std::size_t>(id)); }, &error);
         if (!set) {
             return fail(err, error);
         }
-        text = setHeader();
-        for (const GeneratedLevel& level : *set) {
-            text += LevelText::line(level.level, level.hints) + '\n';
+        text = setHeader(setSeed);
+        for (std::size_t i = 0; i < set->size(); ++i) {
+            if (i % LevelSet::kPackSize == 0) {
+                text += "# " + LevelSet::packTitle(static_cast<int>(i / LevelSet::kPackSize)) + '\n';
+            }
+            text += LevelText::line((*set)[i].level, (*set)[i].hints) + '\n';
         }
     } else {
         if (!LevelGenerator::checkParams(params, &error)) {
@@ -502,11 +525,13 @@ void LevelsTool::usage(std::ostream& stream)
            "       pelmora-levels solve DB ID\n"
            "       pelmora-levels generate [--type square|hex] [--cols N] [--rows N] [--holes N] [--coins N]\n"
            "                               [--force-turn N] [--directions SET,SET...] [--extra-move]\n"
+           "                               [--diagonal] [--blocked-line] [--max-solved N] [--min-fill PERCENT]\n"
            "                               [--seed N] [--count N] [--id N] [--out FILE]\n"
-           "       pelmora-levels generate --set [--out FILE]\n"
+           "       pelmora-levels generate --set [--seed N] [--packs N] [--out FILE]\n"
            "       pelmora-levels stats [--quality] DB\n"
            "       pelmora-levels --help\n"
-           "direction sets: Right RightUp All Horz Vert Left Down Up RightDown LeftDown LeftUp\n";
+           "direction sets: Right RightUp All Horz Vert Left Down Up RightDown LeftDown LeftUp Slash Backslash\n"
+           "                Cross Star HexStar, or directions joined by + (UR+DL)\n";
 }
 
 int LevelsTool::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
