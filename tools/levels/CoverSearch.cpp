@@ -18,6 +18,7 @@ double CoverSearch::meanNodes(int orders, std::uint64_t seed)
     }
     LevelRandom seeds(seed);
     std::size_t total = 0;
+    m_cutOffs = 0;
     for (int order = 0; order < orders; ++order) {
         m_random = LevelRandom(seeds.next());
         m_occupancy.fill(kNoCoin);
@@ -33,6 +34,7 @@ double CoverSearch::meanNodes(int orders, std::uint64_t seed)
         }
         m_nodes = 0;
         search();
+        m_cutOffs += m_nodes > kMaxNodes ? 1 : 0;
         total += std::min(m_nodes, kMaxNodes);
     }
     return static_cast<double>(total) / orders;

@@ -28,6 +28,8 @@ public:
 
     // The mean node count over `orders` searches drawn from `seed`.
     double meanNodes(int orders, std::uint64_t seed);
+    // How many searches of the last meanNodes were cut off at kMaxNodes.
+    int cutOffs() const { return m_cutOffs; }
 
 private:
     bool search();
@@ -43,6 +45,7 @@ private:
     std::vector<int> m_remaining; // per group: coins not placed yet
     int m_remainingTotal = 0;
     std::size_t m_nodes = 0;
+    int m_cutOffs = 0;
     LevelRandom m_random{0};
 };
 

@@ -133,19 +133,21 @@ std::optional<QualityFigures> LevelQuality::measure(const _Level_Data_& level, c
     if (board.play(endSteps)) {
         figures.blockedLine = hasBlockedLine(rules, board.occupancy());
     }
-    figures.difficulty = CoverSearch(rules).meanNodes(kDifficultyOrders, kDifficultySeed);
+    CoverSearch cover(rules);
+    figures.difficulty = cover.meanNodes(kDifficultyOrders, kDifficultySeed);
+    figures.difficultyCutOffs = cover.cutOffs();
     return figures;
 }
 
 std::string LevelQuality::describe(const QualityFigures& f)
 {
-    char text[320];
+    char text[400];
     std::snprintf(text, sizeof text,
                   "fewest %d, coins %d, solved positions %zu%s, optimal ends %d, optimal first moves %d/%d, greedy %.2f, "
-                  "once-per-coin %.2f, force-turn needed %d/%d, diagonal %s, blocked line %s, difficulty %.1f%s",
+                  "once-per-coin %.2f, force-turn needed %d/%d, diagonal %s, blocked line %s, difficulty %.1f (%d of %d searches cut off)%s",
                   f.fewest, f.movable, f.solved, f.solvedComplete ? "" : "+", f.optimalEnds, f.optimalFirstMoves, f.legalFirstMoves,
                   f.greedyRate, f.oncePerCoinRate, f.neededForceTurnCoins, f.forceTurnCoins, f.diagonal ? "yes" : "no",
-                  f.blockedLine ? "yes" : "no", f.difficulty, f.exact ? "" : " (cut off)");
+                  f.blockedLine ? "yes" : "no", f.difficulty, f.difficultyCutOffs, kDifficultyOrders, f.exact ? "" : ", some counts cut off");
     return text;
 }
 

@@ -113,6 +113,12 @@ std::vector<SetQuality::Target> SetQuality::targets() const
         previous = m;
     }
     result.push_back({"median difficulty by block of twenty (rising):" + medians, rising});
+    int capped = 0;
+    for (const Level& level : m_levels) {
+        capped += level.figures.difficultyCutOffs > 0 ? 1 : 0;
+    }
+    // A figure: past the cap the measure no longer tells levels apart.
+    result.push_back({format("levels whose difficulty search was cut off at its cap at least once: %.0f", capped), true});
 
     int hex = 0;
     std::string straight;
