@@ -118,6 +118,7 @@ TEST(LevelGenerator, LevelsMeetTheAskedFigures)
     cases.push_back({"hexagonal with a diagonal coin", hexDiagonal});
     GeneratorParams blocked = params(0, 6, 6, 4);
     blocked.blockedLine = true;
+    blocked.maxSolvedPositions = 3; // a coin in another's way seldom leaves one solved position
     cases.push_back({"blocked line", blocked});
     GeneratorParams forceTurn = params(0, 6, 6, 3);
     forceTurn.forceTurnCoins = 2;
@@ -135,7 +136,8 @@ TEST(LevelGenerator, LevelsMeetTheAskedFigures)
             const auto figures = levels::LevelQuality::measure(made->level, *rules, static_cast<int>(made->hints.size()), made->hints, &error);
             ASSERT_TRUE(figures) << error;
             EXPECT_EQ(levels::LevelQuality::describe(*figures), levels::LevelQuality::describe(made->figures)) << c.name;
-            EXPECT_EQ(figures->optimalEnds, 1) << c.name;
+            EXPECT_GE(figures->optimalEnds, 1) << c.name;
+            EXPECT_LE(figures->optimalEnds, c.params.maxSolvedPositions) << c.name;
             EXPECT_LE(figures->optimalFirstShare(), c.params.maxOptimalFirstShare) << c.name;
             EXPECT_LE(figures->greedyRate, c.params.maxGreedyRate) << c.name;
             EXPECT_EQ(figures->neededForceTurnCoins, figures->forceTurnCoins) << c.name;

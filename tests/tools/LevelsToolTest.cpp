@@ -173,7 +173,7 @@ TEST(LevelsToolGenerate, RefusesParametersItCannotHonour)
         const char* message;
     } cases[] = {
         {{"generate", "--type", "triangle"}, "--type is square or hex"},
-        {{"generate", "--type", "hex", "--directions", "Vert"}, "has no arrow"},
+        {{"generate", "--type", "hex", "--directions", "Vert"}, "holds U or D"},
         {{"generate", "--directions", "Right,Diagonal"}, "unknown direction set \"Diagonal\""},
         {{"generate", "--cols", "11"}, "1..10 columns by 1..12 rows"},
         {{"generate", "--coins", "many"}, "--coins takes a number"},

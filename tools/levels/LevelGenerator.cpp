@@ -199,6 +199,9 @@ std::optional<std::uint32_t> arrowMaskFromName(const std::string& name)
             return set.mask;
         }
     }
+    if (name.empty() || name.back() == '+') {
+        return std::nullopt; // getline below would drop the empty last part
+    }
     std::uint32_t mask = 0;
     std::stringstream parts(name);
     std::string part;
@@ -403,12 +406,13 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
                 continue;
             }
             SolveBudget budget(std::nullopt, kSolveStates);
-            SolveResult solution = LevelSolver(*rules).solve(budget);
+            LevelSolver solver(*rules);
+            SolveResult solution = solver.solve(budget);
             if (solution.status != SolveStatus::Solved || static_cast<int>(solution.steps.size()) != wantedMoves) {
                 continue;
             }
             const std::optional<QualityFigures> figures =
-                LevelQuality::measure(result.level, *rules, wantedMoves, solution.steps, nullptr);
+                LevelQuality::measure(result.level, *rules, wantedMoves, solution.steps, nullptr, &solver.goals());
             if (!figures || figures->neededForceTurnCoins < figures->forceTurnCoins
                 || figures->optimalFirstShare() > params.maxOptimalFirstShare || figures->greedyRate > params.maxGreedyRate
                 || (params.blockedLine && !figures->blockedLine)) {

@@ -52,15 +52,24 @@ bool LevelQuality::hasBlockedLine(const RulesLevel& rules, const Occupancy& occu
 }
 
 std::optional<QualityFigures> LevelQuality::measure(const _Level_Data_& level, const RulesLevel& rules, int fewest,
-                                                    const std::vector<GridData_>& endSteps, std::string* error)
+                                                    const std::vector<GridData_>& endSteps, std::string* error,
+                                                    const GoalEnumerator* listed)
 {
     QualityFigures figures;
     figures.fewest = fewest;
     figures.movable = rules.movableCount();
 
-    GoalEnumerator goals(rules);
-    SolveBudget goalBudget(std::nullopt, kGoalStates);
-    switch (goals.run(goalBudget, kMaxSolvedPositions)) {
+    // The solver's list is whole unless it stopped early, and then it is
+    // listed here with a larger budget.
+    std::optional<GoalEnumerator> own;
+    const bool reuse = listed != nullptr && listed->outcome() == GoalEnumerator::Outcome::Complete;
+    if (!reuse) {
+        own.emplace(rules);
+        SolveBudget goalBudget(std::nullopt, kGoalStates);
+        own->run(goalBudget, kMaxSolvedPositions);
+    }
+    const GoalEnumerator& goals = reuse ? *listed : *own;
+    switch (goals.outcome()) {
     case GoalEnumerator::Outcome::OutOfBudget:
         if (error != nullptr) {
             *error = "too much work to list the solved positions";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/board/rules/GoalEnumerator.h"
 #include "game/board/rules/RulesLevel.h"
 #include "game/data/LevelData.h"
 
@@ -51,10 +52,12 @@ public:
     static constexpr std::size_t kMaxSolvedPositions = 20'000;
 
     // `endSteps` is a shortest solution (it gives the end position checked
-    // for blocked lines). Nothing, with the reason, when the level cannot
-    // be measured.
+    // for blocked lines). `listed` may hold the level's solved positions as
+    // the solver listed them, which saves listing them again. Nothing, with
+    // the reason, when the level cannot be measured.
     static std::optional<QualityFigures> measure(const _Level_Data_& level, const RulesLevel& rules, int fewest,
-                                                 const std::vector<GridData_>& endSteps, std::string* error);
+                                                 const std::vector<GridData_>& endSteps, std::string* error,
+                                                 const GoalEnumerator* listed = nullptr);
 
     // Whether some coin's line ends on a movable coin in the position.
     static bool hasBlockedLine(const RulesLevel& rules, const Occupancy& occupancy);

@@ -103,11 +103,11 @@ std::string checkHints(const RulesLevel& rules, const LevelRow& row, std::size_t
 
 // The quality figures of a solved level, with its keys for the set's checks;
 // nothing (and the reason in `problem`) when it cannot be measured.
-std::optional<SetQuality::Level> measureLevel(long id, const LevelRow& row, const RulesLevel& rules, const SolveResult& solved,
-                                              std::string* problem)
+std::optional<SetQuality::Level> measureLevel(long id, const LevelRow& row, const RulesLevel& rules, const LevelSolver& solver,
+                                              const SolveResult& solved, std::string* problem)
 {
     const std::optional<QualityFigures> figures =
-        LevelQuality::measure(row.level, rules, static_cast<int>(solved.steps.size()), solved.steps, problem);
+        LevelQuality::measure(row.level, rules, static_cast<int>(solved.steps.size()), solved.steps, problem, &solver.goals());
     if (!figures) {
         return std::nullopt;
     }
@@ -166,7 +166,8 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         } else {
             const Clock::time_point start = Clock::now();
             SolveBudget budget;
-            const SolveResult result = LevelSolver(*rules).solve(budget);
+            LevelSolver solver(*rules);
+            const SolveResult result = solver.solve(budget);
             solveMillis += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             if (result.status != SolveStatus::Solved) {
                 problems.push_back(describeStatus(result.status));
@@ -185,7 +186,7 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 }
                 if (quality) {
                     std::string why;
-                    if (std::optional<SetQuality::Level> level = measureLevel(id, row, *rules, result, &why)) {
+                    if (std::optional<SetQuality::Level> level = measureLevel(id, row, *rules, solver, result, &why)) {
                         measured.push_back(std::move(*level));
                     } else {
                         problems.push_back("cannot be measured: " + why);
@@ -473,7 +474,8 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         ++byCoins[rules->coinCount()];
         const Clock::time_point start = Clock::now();
         SolveBudget budget;
-        const SolveResult result = LevelSolver(*rules).solve(budget);
+        LevelSolver solver(*rules);
+        const SolveResult result = solver.solve(budget);
         millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (result.status != SolveStatus::Solved) {
             ++unsolved;
@@ -481,7 +483,7 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             continue;
         }
         std::string why;
-        if (std::optional<SetQuality::Level> level = measureLevel(ids[i], row, *rules, result, &why)) {
+        if (std::optional<SetQuality::Level> level = measureLevel(ids[i], row, *rules, solver, result, &why)) {
             out << "level " << ids[i] << ": " << LevelQuality::describe(level->figures) << '\n';
             measured.push_back(std::move(*level));
         } else {

@@ -27,6 +27,8 @@ public:
     // Stops early past `maxGoals` positions or when the budget is spent.
     Outcome run(SolveBudget& budget, std::size_t maxGoals);
 
+    // The outcome of the last run (Complete before any).
+    Outcome outcome() const { return m_outcome; }
     std::size_t goalCount() const { return m_groupCount == 0 ? m_goalsWithoutGroups : m_goalCells.size() / m_groupCount; }
     // The cells of group `group` in solved position `goal`.
     const CellSet& goalCells(std::size_t goal, std::size_t group) const { return m_goalCells[goal * m_groupCount + group]; }

@@ -31,6 +31,10 @@ public:
     // One search per solver: it works on the solver's own copy of the start.
     SolveResult solve(SolveBudget& budget);
 
+    // The solved positions listed by solve(), for callers that need them too;
+    // their outcome tells whether the list is whole.
+    const GoalEnumerator& goals() const { return m_goals; }
+
     // Reads the record, then solves it; Invalid with the reason when the
     // record cannot be played.
     static SolveResult solve(const _Level_Data_& level, SolveBudget& budget);
