@@ -7,6 +7,7 @@
 #include "levels/LevelRandom.h"
 
 #include <algorithm>
+#include <array>
 #include <sstream>
 
 namespace levels {
@@ -185,6 +186,35 @@ bool buildLayout(const GeneratorParams& params, const RulesLevel& board, LevelRa
     return board.filledCells(occupancy) == board.filledCells(occupancy, true);
 }
 
+bool onlyAlong(const std::vector<std::uint32_t>& pool, std::uint32_t directions)
+{
+    return std::all_of(pool.begin(), pool.end(), [&](std::uint32_t mask) { return (mask & ~directions) == 0; });
+}
+
+// Why the attempts of generate fail, counted to say the most common.
+enum class Miss { Layout, LeavesALineEmpty, NoBlockedLine, TooLoose, NoStart, Figures, Count };
+
+std::string describe(Miss miss, const GeneratorParams& params)
+{
+    switch (miss) {
+    case Miss::Layout:
+        return "the coins found no layout on the board";
+    case Miss::LeavesALineEmpty:
+        return "the coins' lines left a row or column without cells, or filled too few cells";
+    case Miss::NoBlockedLine:
+        return "no coin stood in another coin's line";
+    case Miss::TooLoose:
+        return "the layouts had more than " + std::to_string(params.maxSolvedPositions) + " solved positions";
+    case Miss::Figures:
+        return "the levels' figures missed the limits (a force-turn coin not needed, too many optimal first moves or "
+               "a greedy player solving it)";
+    case Miss::NoStart:
+    case Miss::Count:
+        break;
+    }
+    return "no start needed exactly " + std::to_string(params.coins + (params.extraMove ? 1 : 0)) + " moves";
+}
+
 } // namespace
 
 const std::vector<ArrowSet>& arrowSets()
@@ -268,6 +298,20 @@ bool LevelGenerator::checkParams(const GeneratorParams& params, std::string* err
     if (params.maxSolvedPositions < 1 || params.attempts < 1) {
         return fail("attempts and solved positions must be positive");
     }
+    // A board must keep a cell in every row and column, and a line only
+    // reaches along its directions: with lines along the rows alone every row
+    // needs a coin of its own (likewise columns).
+    const int coinTotal = params.coins + params.forceTurnCoins;
+    const std::string counts = " (" + std::to_string(coinTotal) + " coins for ";
+    if (onlyAlong(pool, DIRECTION_L | DIRECTION_R) && coinTotal < params.rows) {
+        return fail(std::string(params.boardType == kHexBoard ? "a hexagonal board" : "a board whose coins point only left or right")
+                    + " needs at least as many coins as rows, its lines run along the rows only" + counts
+                    + std::to_string(params.rows) + " rows)");
+    }
+    if (onlyAlong(pool, DIRECTION_U | DIRECTION_D) && coinTotal < params.columns) {
+        return fail("a board whose coins point only up or down needs at least as many coins as columns" + counts
+                    + std::to_string(params.columns) + " columns)");
+    }
     return true;
 }
 
@@ -279,6 +323,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
     const std::vector<std::uint32_t> pool = maskPool(params);
     std::vector<std::uint32_t> diagonalPool;
     std::copy_if(pool.begin(), pool.end(), std::back_inserter(diagonalPool), hasDiagonal);
+    std::array<int, static_cast<std::size_t>(Miss::Count)> misses{};
+    const auto missed = [&misses](Miss miss) { ++misses[static_cast<std::size_t>(miss)]; };
     LevelRandom random(params.seed);
     const int area = params.columns * params.rows;
     const int coinTotal = params.coins + params.forceTurnCoins;
@@ -305,11 +351,9 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         }
         std::vector<int> coinAt(order.begin() + params.holes, order.begin() + params.holes + coinTotal);
         const std::optional<RulesLevel> board = RulesLevel::create(makeRecord(params, id, isCell, masks, coinAt, params.coins), nullptr);
-        if (!board) {
-            continue;
-        }
         std::vector<int> cellOf;
-        if (!buildLayout(params, *board, random, cellOf)) {
+        if (!board || !buildLayout(params, *board, random, cellOf)) {
+            missed(Miss::Layout);
             continue;
         }
         Occupancy layout;
@@ -340,9 +384,11 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         }
         if (!spansBoard || filled.count() < coinTotal + 2 || (params.noOtherHoles && filled != board->allCells())
             || filled.count() * 100 < params.minFillPercent * board->cellCount()) {
+            missed(Miss::LeavesALineEmpty);
             continue;
         }
         if (params.blockedLine && !LevelQuality::hasBlockedLine(*board, layout)) {
+            missed(Miss::NoBlockedLine);
             continue;
         }
         for (int c = 0; c < coinTotal; ++c) {
@@ -353,11 +399,13 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         const _Level_Data_ solvedRecord = makeRecord(params, id, solvedCells, masks, coinAt, params.coins);
         const std::optional<RulesLevel> solved = RulesLevel::create(solvedRecord, nullptr);
         if (!solved) {
+            missed(Miss::Layout);
             continue;
         }
         GoalEnumerator goals(*solved);
         SolveBudget goalBudget(std::nullopt, kGoalSearchStates);
         if (goals.run(goalBudget, static_cast<std::size_t>(params.maxSolvedPositions)) != GoalEnumerator::Outcome::Complete) {
+            missed(Miss::TooLoose);
             continue;
         }
         // Cells where a coin would already stand right in some solved position.
@@ -371,6 +419,9 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         // Starts with every movable coin off all of its solved cells need at
         // least one move per coin; keep one the solver finds as wanted and
         // whose figures meet the parameters.
+        // Counted now as no start; figures that miss count instead, and a
+        // level found returns before either matters.
+        Miss layoutMiss = Miss::NoStart;
         for (int start = 0; start < kStartsPerLayout; ++start) {
             Occupancy taken;
             taken.fill(kNoCoin);
@@ -416,15 +467,19 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
             if (!figures || figures->neededForceTurnCoins < figures->forceTurnCoins
                 || figures->optimalFirstShare() > params.maxOptimalFirstShare || figures->greedyRate > params.maxGreedyRate
                 || (params.blockedLine && !figures->blockedLine)) {
+                layoutMiss = Miss::Figures;
                 continue;
             }
             result.hints = std::move(solution.steps);
             result.figures = *figures;
             return result;
         }
+        missed(layoutMiss);
     }
     if (error != nullptr) {
-        *error = "no level fits these parameters within the attempts";
+        const auto most = std::max_element(misses.begin(), misses.end());
+        *error = "no level fits these parameters within " + std::to_string(params.attempts) + " attempts; most ("
+                 + std::to_string(*most) + ") failed because " + describe(static_cast<Miss>(most - misses.begin()), params);
     }
     return std::nullopt;
 }
