@@ -18,6 +18,8 @@ const pe::Color4B kRed{255, 0, 0, 255};
 const pe::Size kMargin{10.0f, 24.0f};
 constexpr float kTitleInset = 5.0f;   // points from the content's left edge
 constexpr float kPictureGap = 12.0f;  // points between a picture and its text
+constexpr float kPictureShare = 0.8f; // of the content's width, at most ...
+constexpr float kPictureGrowth = 1.4f; // ... times the picture's own size
 
 } // namespace
 
@@ -108,6 +110,10 @@ void NarratorDialog::showPicture(std::size_t page)
         return;
     // The picture sits above the text; the text keeps its place in the middle.
     const pe::Vec2 text = m_messageLabel->getPosition();
+    // Pictures are drawn small; they grow to most of the content's width.
+    const float width = m_picture->getContentSize().width;
+    if (width > 0.0f)
+        m_picture->setScale(std::min(kPictureGrowth, content->getContentSize().width * kPictureShare / width));
     m_picture->setAnchorPoint({0.5f, 0.0f});
     m_picture->setPosition(text.x, text.y + m_messageLabel->getContentSize().height * 0.5f + kPictureGap);
     content->addChild(m_picture);

@@ -7,6 +7,8 @@
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ShapeNode.h"
 
+#include <algorithm>
+
 namespace {
 
 const pe::Size kCheckExtraSize{0.0f, 4.0f};
@@ -80,7 +82,10 @@ void ThemeFrame::setThemeInfo(const _THEME_INFO& info)
     pe::Sprite* picture = pe::Sprite::create(file);
     if (!picture || picture->getContentSize().width <= 0.0f)
         return;
-    picture->setScale(kPictureSide / picture->getContentSize().width);
+    // Fitted inside the picture area (a portrait screenshot would otherwise
+    // run over the frame and under the check button).
+    const pe::Size& size = picture->getContentSize();
+    picture->setScale(std::min(kPictureSide / size.width, size.height > 0.0f ? kPictureSide / size.height : 1.0f));
     const VisibleRect rect = m_pictureArea->getNodeRect();
     picture->setPosition(rect.getMidX(), rect.getMidY());
     m_pictureArea->addChild(picture);

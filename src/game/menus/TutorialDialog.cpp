@@ -43,8 +43,12 @@ NarratorDialog* TutorialDialog(int tag, ModalLayerDelegate* delegate, pe::Node* 
         texts.push_back(page.text);
         pictures.push_back(page.picture);
     }
+    // The frame adds its pitch around the content and is kept to the visible
+    // area: content of the visible size less the pitch fills the screen and
+    // keeps the title and the tap-to-continue line inside the frame.
     const VisibleRect screen = VisibleRect::screen();
-    dialog->setNarratorBox(title, texts, {screen.width, screen.height}, pictures);
+    const pe::Size pitch = dialog->getPitchSize();
+    dialog->setNarratorBox(title, texts, {screen.width - pitch.width, screen.height - pitch.height}, pictures);
     dialog->setTabContinue(continueText());
     dialog->setDialogPositionWithAnchor({0.5f, 0.5f}, {0.0f, 0.0f});
     dialog->doModal(parent);

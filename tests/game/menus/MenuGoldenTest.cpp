@@ -1,0 +1,191 @@
+#include "engine/base/AutoreleasePool.h"
+#include "engine/input/KeyCode.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/SceneRegistry.h"
+#include "game/menus/LevelSelectDialog.h"
+#include "game/menus/MainMenu_Impl.h"
+#include "game/menus/PackMenu.h"
+#include "game/menus/PuzzleItem.h"
+#include "game/menus/ThemeSelectScene.h"
+#include "game/services/LocalizeManager.h"
+#include "game/services/ServicePlugins.h"
+#include "game/services/SocialPlugin.h"
+#include "game/services/ThemeManager_impl.h"
+#include "support/GoldenImage.h"
+#include "support/LogCapture.h"
+#include "support/RenderTestSupport.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+// Golden pictures of the menus in the shipped themes and languages. After an
+// intended change of a menu or of the shipped art, regenerate them with
+//   PELMORA_UPDATE_GOLDEN=1 build-test/tests/pelmora_game_tests --gtest_filter='MenuGoldenTest.*'
+// and look at tests/golden/menu_*.png before committing them.
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kClassic = 1;
+constexpr int kContrast = 2;
+constexpr unsigned kEnglish = 0;
+constexpr unsigned kThai = 1;
+constexpr unsigned kSpanish = 2;
+constexpr unsigned kJapanese = 3;
+
+// The shipped content on a 320 x 480 point stage, one pixel a point, in a
+// fresh data folder, with the application manager made as at start-up.
+class MenuGoldenTest : public ::testing::Test {
+protected:
+    struct FreshDirector : pe::Director {};
+
+    void SetUp() override
+    {
+        pe::Director::setInstance(new FreshDirector());
+        director = pe::Director::getInstance();
+        director->setFrameSize({320.0f, 480.0f});
+        director->setDesignResolutionSize(320.0f, 480.0f, pe::ResolutionPolicy::FixedWidth);
+        pe::FileUtils& files = pe::FileUtils::getInstance();
+        m_searchPaths = files.getSearchPaths();
+        files.setSearchPaths({"sd"});
+        files.setWritablePath(m_writable.slashed());
+        pe::KeyValueStore::getInstance().reload();
+        LocalizeManager::destroyInstance();
+        static_cast<ThemeManager_impl*>(ThemeManager::getInstance())->release();
+        ApplicationManager::getInstance();
+    }
+
+    void TearDown() override
+    {
+        ServicePlugins::social().setListener(nullptr);
+        ApplicationManager::getInstance()->exit();
+        pe::Director::setInstance(new FreshDirector());
+        pe::AutoreleasePool::instance().drain();
+        static_cast<ThemeManager_impl*>(ThemeManager::getInstance())->release();
+        pe::SpriteFrameCache::getInstance().removeSpriteFrames();
+        pe::FileUtils& files = pe::FileUtils::getInstance();
+        files.setSearchPaths(m_searchPaths);
+        files.setWritablePath("");
+        pe::KeyValueStore::getInstance().reload();
+    }
+
+    void step(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i)
+            director->mainLoop(kFrame);
+    }
+
+    // Runs a new scene in a theme and a language for `seconds`.
+    pe::Scene* show(const std::function<pe::Scene*()>& create, int theme, unsigned language, float seconds)
+    {
+        ThemeManager::getInstance()->setCurrentTheme(theme);
+        LocalizeManager::getInstance()->setCurrentLanguge(language);
+        pe::Scene* scene = create();
+        if (!scene)
+            return nullptr;
+        director->runWithScene(scene);
+        step(seconds);
+        return scene;
+    }
+
+    MainMenu_Impl* menu() const
+    {
+        pe::Scene* scene = director->getRunningScene();
+        return scene ? dynamic_cast<MainMenu_Impl*>(scene->getChildren().front()) : nullptr;
+    }
+
+    pe::Image picture()
+    {
+        return pe::rendertest::renderNode(director->getRunningScene(), {320.0f, 480.0f}, 1.0f, {0, 0, 0, 255});
+    }
+
+    static pe::Scene* mainMenu() { return MainMenu::createScene(false); }
+
+    pe::Director* director = nullptr;
+    pe::test::LogCapture m_log;
+
+private:
+    pe::test::TempDirectory m_writable;
+    std::vector<std::string> m_searchPaths;
+};
+
+// After the entrance (3.5 s): the title has spun and every control is in.
+constexpr float kEntranceOver = 3.5f;
+constexpr float kDialogOpen = 1.0f;
+
+TEST_F(MenuGoldenTest, TheMainMenuInEveryLanguageAndBothThemes)
+{
+    struct Shot {
+        const char* name;
+        int theme;
+        unsigned language;
+    };
+    for (const Shot& shot : {Shot{"menu_main_classic_en", kClassic, kEnglish}, Shot{"menu_main_classic_th", kClassic, kThai},
+                             Shot{"menu_main_classic_es", kClassic, kSpanish},
+                             Shot{"menu_main_classic_ja", kClassic, kJapanese},
+                             Shot{"menu_main_contrast_en", kContrast, kEnglish}}) {
+        ASSERT_NE(show(&mainMenu, shot.theme, shot.language, kEntranceOver), nullptr) << shot.name;
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
+        pe::AutoreleasePool::instance().drain();
+    }
+}
+
+TEST_F(MenuGoldenTest, TheMainMenusDialogsInBothThemes)
+{
+    struct Shot {
+        const char* name;
+        int theme;
+        std::function<void(MainMenu_Impl*)> open;
+    };
+    const auto levels = [](MainMenu_Impl* main) {
+        DialogBox::LevelSelectDialog(MainMenu_Impl::kLevelSelectTag, main, main, getLevelItems());
+    };
+    const auto language = [](MainMenu_Impl* main) { main->languageDlg(); };
+    const auto tutorial = [](MainMenu_Impl* main) { main->testTutorial(); };
+    const auto exit = [](MainMenu_Impl* main) { main->askForExit(); };
+    const Shot shots[] = {
+        {"menu_levels_classic", kClassic, levels}, {"menu_levels_contrast", kContrast, levels},
+        {"menu_language_classic", kClassic, language}, {"menu_tutorial_classic", kClassic, tutorial},
+        {"menu_tutorial_contrast", kContrast, tutorial}, {"menu_exit_classic", kClassic, exit},
+    };
+    for (const Shot& shot : shots) {
+        ASSERT_NE(show(&mainMenu, shot.theme, kEnglish, kEntranceOver), nullptr) << shot.name;
+        ASSERT_NE(menu(), nullptr);
+        shot.open(menu());
+        step(kDialogOpen);
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
+        pe::AutoreleasePool::instance().drain();
+    }
+}
+
+TEST_F(MenuGoldenTest, TheThemeSelectAndThePackMenuInBothThemes)
+{
+    const auto packs = [] { return PackMenu::createScene(true); };
+    struct Shot {
+        const char* name;
+        int theme;
+        std::function<pe::Scene*()> create;
+    };
+    const Shot shots[] = {
+        {"menu_themes_classic", kClassic, &ThemeSelectScene::create},
+        {"menu_themes_contrast", kContrast, &ThemeSelectScene::create},
+        {"menu_packs_classic", kClassic, packs},
+        {"menu_packs_contrast", kContrast, packs},
+    };
+    for (const Shot& shot : shots) {
+        ASSERT_NE(show(shot.create, shot.theme, kEnglish, kDialogOpen), nullptr) << shot.name;
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
+        pe::AutoreleasePool::instance().drain();
+    }
+}
+
+} // namespace
