@@ -1,6 +1,7 @@
 #include "game/control/GameController_impl.h"
 
 #include "engine/io/KeyValueStore.h"
+#include "game/board/Board.h"
 #include "game/data/DataLevel.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -23,10 +24,7 @@ Board* GameController_impl::createBoard()
 {
     const _Level_Data_ level = m_model.getLevelData(m_levelIndex);
     m_boardType = static_cast<std::int32_t>(level.type);
-    // The board node sets itself up from the record. This build has no board
-    // node, so no record can be set up and there is none to hand out; callers
-    // cope with none exactly as for a record the board refuses.
-    Board* board = nullptr;
+    Board* board = Board::create(level);
     pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, m_levelIndex);
     AnalyticsManager::getInstance()->logEvent("Board", "createBoard", "Level", m_levelIndex);
     return board;

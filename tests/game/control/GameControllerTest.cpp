@@ -1,5 +1,6 @@
 #include "game/control/ControlTestFixture.h"
 
+#include "game/board/Board.h"
 #include "game/control/GameController.h"
 #include "game/services/AnalyticsPlugin.h"
 #include "game/services/ServicePlugins.h"
@@ -224,16 +225,18 @@ TEST_F(GameControllerTest, LevelTitleNamesTheIndex)
     EXPECT_EQ(controller()->getLevelTitle(), "Level 3");
 }
 
-// The board node arrives with the board; until then no level record can be
-// set up as a board and createBoard hands out none, as for any record that
-// cannot be set up. Everything around the board still happens.
-TEST_F(GameControllerTest, CreateBoardGivesNoneButRecordsTheLevel)
+// The board is built from the cached record of the current level; the level
+// is remembered and reported.
+TEST_F(GameControllerTest, CreateBoardBuildsTheLevelAndRecordsIt)
 {
     std::vector<std::string> events;
     ServicePlugins::setAnalytics(std::make_unique<RecordingAnalytics>(events));
     controller()->setLevelIndex(3);
 
-    EXPECT_EQ(controller()->createBoard(), nullptr);
+    pe::RefPtr<Board> board = controller()->createBoard();
+    ASSERT_NE(board.get(), nullptr);
+    EXPECT_TRUE(board->isHexBoard());
+    EXPECT_EQ(board->getCells().size(), 3u);
     EXPECT_EQ(controller()->getBoardType(), 1);
     EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 3);
     EXPECT_EQ(events, std::vector<std::string>{"Board/createBoard/Level/3"});

@@ -1,0 +1,62 @@
+#include "game/board/Board.h"
+
+#include "game/board/BoardMove.h"
+#include "game/board/BoardTrace.h"
+#include "game/board/CellBase.h"
+
+#include <algorithm>
+
+Board* Board::create()
+{
+    return BoardMove::create();
+}
+
+Board* Board::create(const _Level_Data_& level)
+{
+    Board* board = create();
+    if (board && !board->setup(level))
+        return nullptr;
+    if (auto* drawn = dynamic_cast<Board_prototype*>(board))
+        BoardTrace::record(*drawn, "level");
+    return board;
+}
+
+bool Board::setup(const _Level_Data_& level)
+{
+    if (!pe::Rect(0.0f, 0.0f, kMaxColumns, kMaxRows).containsPoint({level.size.width, level.size.height}))
+        return false;
+    const auto columns = static_cast<std::int32_t>(level.size.width);
+    const auto rows = static_cast<std::int32_t>(level.size.height);
+    if (columns == 0 || rows == 0)
+        return true;
+    setBoardSize(columns, rows);
+    setBoardType(static_cast<std::int32_t>(level.type));
+    return true;
+}
+
+void Board::checkLevelSolved()
+{
+    if (!isReadyToCheckLevelSolved())
+        return;
+    for (const CellBase* cell : getCells()) {
+        if (!cell->isCompleted())
+            return;
+    }
+    completed();
+    m_readyToPlay = false;
+}
+
+Board::PoweringChainEntry::PoweringChainEntry(Board& board, const RealCoin* coin) : m_board(board)
+{
+    m_board.m_poweringChain.push_back(coin);
+}
+
+Board::PoweringChainEntry::~PoweringChainEntry()
+{
+    m_board.m_poweringChain.pop_back();
+}
+
+bool Board::isInPoweringChain(const RealCoin* coin) const
+{
+    return std::find(m_poweringChain.begin(), m_poweringChain.end(), coin) != m_poweringChain.end();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "game/board/BoardBase.h"
+#include "game/board/BoardMove_INTERFACE.h"
+#include "game/ui/ExtensionNode.h"
+
+#include <vector>
+
+class RealCoin;
+
+// The node that shows one level: a grid model whose cells and coins are
+// nodes, so the powering rule runs on what is drawn. Board::create makes a
+// BoardMove, the only concrete board.
+class Board : public ExtensionNode, public BoardBase, public BoardMove_INTERFACE {
+public:
+    // Largest level the board holds.
+    static constexpr float kMaxColumns = 10.0f;
+    static constexpr float kMaxRows = 12.0f;
+
+    static Board* create();
+    // A board set up from the record; null when the record cannot be set up.
+    static Board* create(const _Level_Data_& level);
+
+    virtual bool isReadyToPlay() const { return m_readyToPlay; }
+    virtual void setReadyToPlay(bool ready) { m_readyToPlay = ready; }
+    virtual void toggleReadyToPlay() { setReadyToPlay(!isReadyToPlay()); }
+    virtual pe::Rect getGridRect() const { return m_gridRect; }
+    virtual std::int32_t getType() const { return m_type; }
+    virtual pe::Rect getplayRect() const { return m_playRect; }
+    virtual void setplayRect(const pe::Rect& rect) { m_playRect = rect; }
+    // False for a record larger than 10 x 12.
+    virtual bool setup(const _Level_Data_& level);
+    virtual bool isHintAvailable() const { return false; }
+    // Every cell holds a real or powered coin.
+    virtual void completed() = 0;
+    virtual bool isReadyToCheckLevelSolved() const { return m_readyToPlay; }
+    // The exit animation.
+    virtual void destroy() = 0;
+    virtual void restart() = 0;
+    virtual bool isReady() const { return m_readyToPlay; }
+
+    // When the board may check: every cell completed means completed(), and
+    // the board stops being ready.
+    void checkLevelSolved();
+
+    // The coins whose lines are being powered right now, outermost first: a
+    // force-turn coin already among them is not triggered again.
+    class PoweringChainEntry {
+    public:
+        PoweringChainEntry(Board& board, const RealCoin* coin);
+        ~PoweringChainEntry();
+        PoweringChainEntry(const PoweringChainEntry&) = delete;
+        PoweringChainEntry& operator=(const PoweringChainEntry&) = delete;
+
+    private:
+        Board& m_board;
+    };
+    bool isInPoweringChain(const RealCoin* coin) const;
+
+protected:
+    Board() = default;
+
+    bool m_readyToPlay = false;
+    pe::Rect m_gridRect;
+    std::int32_t m_type = 0;
+    pe::Rect m_playRect;
+
+private:
+    std::vector<const RealCoin*> m_poweringChain;
+};

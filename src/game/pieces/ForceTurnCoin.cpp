@@ -1,0 +1,72 @@
+#include "game/pieces/ForceTurnCoin.h"
+
+#include "game/board/Board_prototype.h"
+#include "game/services/ThemeManager.h"
+
+namespace {
+const pe::Color4F kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+ForceTurnCoin* ForceTurnCoin::create()
+{
+    auto* coin = new ForceTurnCoin();
+    if (!coin->init()) {
+        coin->release();
+        return nullptr;
+    }
+    coin->autorelease();
+    return coin;
+}
+
+bool ForceTurnCoin::setCoinData(const _Coin_Data_& data)
+{
+    if (!CoinBase::setCoinData(data))
+        return false;
+    setCoinSprite(ThemeManager::getInstance()->getDict("Game:Mechanics", "ForceTurn")["Sprite"].asText());
+    setEdgeColor(kOpaqueWhite);
+    setCoinColor(kOpaqueWhite);
+    m_triggered = false;
+    setupArrows();
+    return true;
+}
+
+void ForceTurnCoin::addPoweringCoins()
+{
+    if (m_triggered)
+        RealCoin_impl::addPoweringCoins();
+}
+
+void ForceTurnCoin::relative(RealCoin* coin)
+{
+    setTrig(coin, false);
+}
+
+void ForceTurnCoin::setTrig(RealCoin* coin, bool on)
+{
+    if (on) {
+        m_triggered = true;
+        addPoweringCoins();
+        m_triggerCoin = coin;
+        return;
+    }
+    if (m_triggered && coin == m_triggerCoin)
+        release();
+}
+
+void ForceTurnCoin::release()
+{
+    if (!m_triggered)
+        return;
+    m_triggered = false;
+    m_triggerCoin = nullptr;
+    removePoweringCoins();
+    // The coins this one triggered lose their power with it; each of them
+    // passes the release on in turn.
+    if (auto* board = dynamic_cast<Board_prototype*>(getParent())) {
+        const std::vector<pe::RefPtr<RealCoin>> coins = board->getCoins();
+        for (const pe::RefPtr<RealCoin>& other : coins) {
+            if (other.get() != this)
+                other->relative(this);
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/pieces/Coin.h"
+
+#include <vector>
+
+// A coin the level places: it powers straight lines of cells along its
+// directions while it stands on a cell, shows its directions with a pulsing
+// arrow and, while dragged or previewed, a faint guide line. RealCoin_impl
+// holds the behaviour; GoldenCoin and ForceTurnCoin are the concrete kinds.
+class RealCoin : public Coin {
+public:
+    // Type 2 a ForceTurnCoin, any other a GoldenCoin, given the record; null
+    // only when the coin cannot be made.
+    static RealCoin* create(const _Coin_Data_& data);
+
+    virtual void addGuideLine() = 0;
+    virtual void removeGuideLine() = 0;
+    virtual void addPoweringCoins() = 0;
+    // Called by each powered coin this coin has just put on the board.
+    virtual void addedPoweringCoin(Coin* coin) = 0;
+    virtual bool isPoweringCompeleted() const = 0;
+    // Another real coin left its cell (lifted, or a preview withdrawn).
+    virtual void relative(RealCoin*) {}
+    virtual std::vector<Coin*> getPoweringCoins() const = 0;
+    virtual void setPoweringCoins(const std::vector<Coin*>& coins) = 0;
+    virtual void setVisibleArrows(bool visible) = 0;
+    virtual void setupArrows() = 0;
+    virtual void removePoweringCoin(Coin* coin) = 0;
+    bool setCoinData(const _Coin_Data_& data) override = 0;
+
+protected:
+    RealCoin() = default;
+};

@@ -1,0 +1,302 @@
+#include "game/pieces/RealCoin_impl.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Sprite.h"
+#include "game/board/Board.h"
+#include "game/control/GameController.h"
+#include "game/pieces/ArrowSet.h"
+#include "game/pieces/Cell.h"
+#include "game/pieces/ForceTurnCoin.h"
+#include "game/pieces/PieceLooks.h"
+#include "game/pieces/PowerCoin.h"
+#include "game/pieces/PowerCoin_impl.h"
+#include "game/services/ThemeManager.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr std::uint32_t kAllBits = 0xff;
+
+pe::Color4F colorFrom(const pe::Color4B& color)
+{
+    return pe::Color4F(color);
+}
+
+pe::Vec2 unitVector(float degrees)
+{
+    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+    return {std::cos(radians), std::sin(radians)};
+}
+
+// A pulse repeated forever: squeezed, stretched, back.
+pe::Action* arrowPulse()
+{
+    const float step = RealCoin_impl::kArrowPulseStep;
+    return pe::RepeatForever::create(pe::Sequence::create({pe::ScaleTo::create(step, 0.95f, 0.97f),
+                                                           pe::ScaleTo::create(step, 1.05f, 1.03f),
+                                                           pe::ScaleTo::create(step, 1.0f, 1.0f)}));
+}
+
+} // namespace
+
+_COIN_PRESENT_ RealCoin_impl::getCoinPresent(std::uint32_t mask)
+{
+    return GameController::getInstance()->getModel().getCoinPresent(ArrowSet::presentIndex(mask));
+}
+
+bool RealCoin_impl::setCoinData(const _Coin_Data_& data)
+{
+    if (!CoinBase::setCoinData(data))
+        return false;
+    const _COIN_PRESENT_ look = getCoinPresent(direction);
+    setCoinSprite(look.sprite);
+    setEdgeColor(colorFrom(look.edge));
+    setCoinColor(colorFrom(look.color));
+    if (look.isSetColor) {
+        if (auto* face = dynamic_cast<pe::Sprite*>(getChildByTag(kFaceTag)))
+            face->setColor({look.edge.r, look.edge.g, look.edge.b});
+    }
+    setupArrows();
+    return true;
+}
+
+void RealCoin_impl::setupArrows()
+{
+    removeArrow();
+    pe::Node* arrow = nullptr;
+    if (const ArrowSet* entry = ArrowSet::find(direction))
+        arrow = PieceLooks::createNodeFromDict(ThemeManager::getInstance()->getDict("Game:Arrow", entry->name));
+    else
+        arrow = createRays();
+    if (!arrow)
+        return;
+    const pe::Size size = getContentSize();
+    arrow->setPosition(size.width / 2.0f, size.height / 2.0f);
+    addChild(arrow, 0, kArrowTag);
+    arrow->runAction(arrowPulse());
+}
+
+pe::Node* RealCoin_impl::createRays() const
+{
+    const pe::Value description = ThemeManager::getInstance()->getDict("Game:Arrow", ArrowSet::kRayName);
+    if (!description.isDictionary())
+        return nullptr;
+    pe::Node* rays = pe::Node::create();
+    for (std::uint32_t bit = 1; bit <= kAllBits; bit <<= 1) {
+        if ((direction & bit) == 0)
+            continue;
+        const float angle = ArrowSet::directionAngle(bit, m_hexDirections, m_upRightDegrees);
+        if (std::isnan(angle))
+            continue;
+        pe::Node* ray = PieceLooks::createNodeFromDict(description);
+        if (!ray)
+            return nullptr;
+        ray->setAnchorPoint({0.5f, 0.5f});
+        ray->setPosition(unitVector(angle) * (getContentSize().width * kRayOffset));
+        // Node rotation turns clockwise on screen; angles count counter-clockwise.
+        ray->setRotation(-angle);
+        rays->addChild(ray);
+    }
+    return rays;
+}
+
+void RealCoin_impl::setBoardDirections(bool hexBoard, float upRightDegrees)
+{
+    const bool changed = hexBoard != m_hexDirections || upRightDegrees != m_upRightDegrees;
+    m_hexDirections = hexBoard;
+    m_upRightDegrees = upRightDegrees;
+    if (changed && !ArrowSet::find(direction) && getChildByTag(kArrowTag))
+        setupArrows();
+}
+
+void RealCoin_impl::setVisibleArrows(bool visible)
+{
+    if (pe::Node* arrow = getChildByTag(kArrowTag))
+        arrow->setVisible(visible);
+}
+
+void RealCoin_impl::removeArrow()
+{
+    removeChildByTag(kArrowTag, true);
+}
+
+void RealCoin_impl::pauseAnimation(bool pause)
+{
+    pe::Node* arrow = getChildByTag(kArrowTag);
+    if (!arrow)
+        return;
+    if (pause)
+        arrow->pause();
+    else
+        arrow->resume();
+}
+
+void RealCoin_impl::addGuideLine()
+{
+    if (getChildByTag(kGuideLineTag))
+        return;
+    const pe::Size size = getContentSize() * kGuideBand;
+    const float w = size.width;
+    const float h = size.height;
+    const pe::Color4F white{1.0f, 1.0f, 1.0f, kGuideAlpha};
+    pe::DrawNode* guide = pe::DrawNode::create(2.0f);
+    if (direction & DIRECTION_U)
+        guide->drawSolidRect({-w / 2.0f, 0.0f}, {w / 2.0f, kGuideReach * h}, white);
+    if (direction & DIRECTION_D)
+        guide->drawSolidRect({-w / 2.0f, 0.0f}, {w / 2.0f, -kGuideReach * h}, white);
+    if (direction & DIRECTION_L)
+        guide->drawSolidRect({0.0f, -h / 2.0f}, {-kGuideReach * w, h / 2.0f}, white);
+    if (direction & DIRECTION_R)
+        guide->drawSolidRect({0.0f, -h / 2.0f}, {kGuideReach * w, h / 2.0f}, white);
+    // With rays in the theme the diagonal bits draw too, as bands turned to
+    // their angle.
+    const bool diagonals = ThemeManager::getInstance()->getDict("Game:Arrow", ArrowSet::kRayName).isDictionary();
+    for (std::uint32_t bit : {DIRECTION_UR, DIRECTION_DR, DIRECTION_DL, DIRECTION_UL}) {
+        if (!diagonals || (direction & bit) == 0)
+            continue;
+        const float angle = ArrowSet::directionAngle(bit, m_hexDirections, m_upRightDegrees);
+        const pe::Vec2 along = unitVector(angle);
+        const pe::Vec2 across = pe::Vec2{-along.y, along.x} * (w / 2.0f);
+        const pe::Vec2 end = along * (kGuideReach * w);
+        const pe::Vec2 band[4] = {across, -across, end - across, end + across};
+        guide->drawSolidPoly(band, 4, white);
+    }
+    guide->setContentSize({kGuideReach * w, kGuideReach * h});
+    const pe::Size own = getContentSize();
+    guide->setPosition(own.width / 2.0f, own.height / 2.0f);
+    addChild(guide, 0, kGuideLineTag);
+}
+
+void RealCoin_impl::removeGuideLine()
+{
+    pe::Node* guide = getChildByTag(kGuideLineTag);
+    if (!guide)
+        return;
+    guide->setTag(pe::Node::kInvalidTag);
+    guide->runAction(pe::Sequence::create(
+        {pe::ScaleTo::create(kGuideShrinkSeconds, 0.0f), pe::CallFunc::createWithNode([](pe::Node* node) {
+             node->removeFromParent();
+         })}));
+}
+
+void RealCoin_impl::setPreview(bool preview)
+{
+    m_preview = preview;
+    if (preview)
+        setOpacity(m_previewOpacity);
+}
+
+void RealCoin_impl::setAttachedCell(CellBase* cell)
+{
+    if (cell) {
+        removeGuideLine();
+        m_attachedCell = cell;
+        return;
+    }
+    if (auto* attached = dynamic_cast<Cell*>(m_attachedCell))
+        attached->setPlacedCoin(static_cast<Coin*>(nullptr));
+    removePoweringCoins();
+    m_attachedCell = nullptr;
+}
+
+void RealCoin_impl::removePoweringCoins()
+{
+    // Detaching takes each powered coin off the board; the list keeps it
+    // alive until it is cleared.
+    const std::vector<pe::RefPtr<Coin>> coins = m_poweringCoins;
+    for (const pe::RefPtr<Coin>& coin : coins)
+        coin->setAttachedCell(nullptr);
+    m_poweringCoins.clear();
+}
+
+void RealCoin_impl::addPoweringCoins()
+{
+    if (auto* board = dynamic_cast<Board*>(getParent()))
+        powerLines(board);
+}
+
+void RealCoin_impl::powerLines(Board* board)
+{
+    Board::PoweringChainEntry entry(*board, this);
+    for (const _Powering_Direction_Data_& step : board->getPoweringDirection(getGridData(), direction))
+        addPoweringCoin(board, step);
+}
+
+void RealCoin_impl::addPoweringCoin(Board* board, const _Powering_Direction_Data_& step)
+{
+    pe::log("addPoweringCoin : %d,%d", step.x, step.y);
+    auto* cell = dynamic_cast<Cell*>(board->getCell(step.x, step.y));
+    if (!cell)
+        return;
+    PowerCoin* powered = PowerCoin::create(step.direction);
+    if (!powered)
+        return;
+    auto* occupant = dynamic_cast<Coin*>(cell->getPlacedCoin());
+    const bool free = cell->isCanBePlace();
+    if (free) {
+        if (isPreview()) {
+            powered->setScale(0.5f);
+            powered->setOpacity(63);
+            powered->setPreview(true);
+        }
+        board->addChild(powered, getLocalZOrder() - 1);
+        cell->setPlacedCoin(powered);
+        powered->setMasterCoin(this);
+        m_poweringCoins.emplace_back(powered);
+    } else {
+        powered->setGridPos(step.x, step.y);
+    }
+    // A force-turn coin already powering in this chain is not triggered
+    // again: two of them whose lines reach each other would loop forever.
+    if (auto* forceTurn = dynamic_cast<ForceTurnCoin*>(occupant); forceTurn && !board->isInPoweringChain(forceTurn))
+        forceTurn->setTrig(this, true);
+    if (!free && !(occupant && occupant->isPoweringCoin()))
+        return;
+    for (const _Powering_Direction_Data_& next : board->getPoweringDirection(powered->getGridData(), powered->direction))
+        addPoweringCoin(board, next);
+}
+
+void RealCoin_impl::addedPoweringCoin(Coin*)
+{
+    if (isPreview())
+        return;
+    if (auto* board = dynamic_cast<Board*>(getParent()))
+        board->checkLevelSolved();
+}
+
+bool RealCoin_impl::isPoweringCompeleted() const
+{
+    for (const pe::RefPtr<Coin>& coin : m_poweringCoins) {
+        if (coin->getNumberOfRunningActionsByTag(PowerCoin_impl::kPoweringActionTag) > 0)
+            return false;
+    }
+    return true;
+}
+
+std::vector<Coin*> RealCoin_impl::getPoweringCoins() const
+{
+    std::vector<Coin*> coins;
+    coins.reserve(m_poweringCoins.size());
+    for (const pe::RefPtr<Coin>& coin : m_poweringCoins)
+        coins.push_back(coin.get());
+    return coins;
+}
+
+void RealCoin_impl::setPoweringCoins(const std::vector<Coin*>& coins)
+{
+    m_poweringCoins.assign(coins.begin(), coins.end());
+}
+
+void RealCoin_impl::removePoweringCoin(Coin* coin)
+{
+    if (!coin || !coin->isPoweringCoin())
+        return;
+    std::erase_if(m_poweringCoins, [coin](const pe::RefPtr<Coin>& held) { return held.get() == coin; });
+}

@@ -1,0 +1,211 @@
+#include "game/board/BoardTestFixture.h"
+
+#include "game/board/rules/RulesFixtures.h"
+
+using boardtest::BoardTest;
+using boardtest::GridSet;
+using rules_fixtures::drawLevel;
+
+namespace {
+
+// Two rows of five, each with a right-going coin: row 0 is full from the
+// start; row 1 leaves (0, 1) and (1, 1) empty. Coin 1 to (1, 1) is a move
+// that does not solve; coin 1 to (0, 1), the hint, solves.
+_Level_Data_ twoRowLevel()
+{
+    _Level_Data_ level = drawLevel(0, {".....", "....."}, {{0, 0, DIRECTION_R}, {2, 1, DIRECTION_R}});
+    level.hints = {{0, 1, 1}, {0, 0, 0}};
+    return level;
+}
+
+class BoardMoveTest : public BoardTest {};
+
+TEST_F(BoardMoveTest, RestartPutsCoinsOnTheirCellsWithTagsAndZOrders)
+{
+    BoardMove* board = play(twoRowLevel());
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->getCoins().size(), 2u);
+    EXPECT_EQ(coin(0)->getTag(), 256);
+    EXPECT_EQ(coin(1)->getTag(), 257);
+    EXPECT_EQ(coin(0)->getLocalZOrder(), Board_prototype::kCoinZOrder);
+    EXPECT_EQ(cellAt(3, 1)->pe::Node::getTag(), 3 + 1 * 5);
+    EXPECT_EQ(cellAt(3, 1)->getLocalZOrder(), Board_prototype::kCellZOrder);
+    EXPECT_EQ(board->undoStepNums(), 1);
+    EXPECT_EQ(poweredCells(), (GridSet{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {3, 1}, {4, 1}}));
+    expectMatchesRules("after restart");
+}
+
+TEST_F(BoardMoveTest, DragShowsPreviewThatJumpsAndADropCounts)
+{
+    play(twoRowLevel());
+    press(cellPoint(2, 1));
+    ASSERT_NE(board()->getDraggedCoin(), nullptr);
+    EXPECT_EQ(board()->getDraggedCoin()->getLocalZOrder(), Board_prototype::kDraggedZOrder);
+    // Lifted, the coin's line is gone; the preview stands on the cell it left.
+    ASSERT_NE(board()->getPreviewCoin(), nullptr);
+    EXPECT_EQ(board()->getPreviewCoin()->getGridPos(), (pe::Vec2{2.0f, 1.0f}));
+    EXPECT_EQ(board()->getPreviewCoin()->getLocalZOrder(), Board_prototype::kPreviewZOrder);
+    EXPECT_TRUE(board()->getPreviewCoin()->isPreview());
+    EXPECT_FALSE(board()->isReady());
+
+    moveTo(cellPoint(1, 1));
+    ASSERT_NE(board()->getPreviewCoin(), nullptr);
+    EXPECT_EQ(board()->getPreviewCoin()->getGridPos(), (pe::Vec2{1.0f, 1.0f}));
+    // Over a powered cell no preview is offered and the guide line shows.
+    moveTo(cellPoint(3, 0));
+    EXPECT_EQ(board()->getPreviewCoin(), nullptr);
+    EXPECT_NE(board()->getDraggedCoin()->getChildByTag(Coin::kGuideLineTag), nullptr);
+    moveTo(cellPoint(1, 1));
+    release(cellPoint(1, 1));
+    seconds(1.6f);
+    EXPECT_EQ(moves(), 1);
+    EXPECT_EQ(board()->undoStepNums(), 2);
+    EXPECT_EQ(coin(1)->getGridPos(), (pe::Vec2{1.0f, 1.0f}));
+    EXPECT_EQ(poweredCells(), (GridSet{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {2, 1}, {3, 1}, {4, 1}}));
+    expectMatchesRules("after the move");
+}
+
+TEST_F(BoardMoveTest, DropOnItsOwnCellCountsNothing)
+{
+    play(twoRowLevel());
+    drag(2, 1, 2, 1);
+    EXPECT_EQ(moves(), 0);
+    EXPECT_EQ(board()->undoStepNums(), 1);
+    expectMatchesRules("back on its own cell");
+}
+
+TEST_F(BoardMoveTest, RejectedAndCancelledDropsFlyBackAndCountNothing)
+{
+    for (bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "released off the board");
+        play(twoRowLevel());
+        const pe::Vec2 offBoard{300.0f, 460.0f};
+        press(cellPoint(2, 1));
+        moveTo(offBoard);
+        EXPECT_EQ(board()->getPreviewCoin(), nullptr);
+        if (cancelled)
+            cancel(offBoard);
+        else
+            release(offBoard);
+        EXPECT_TRUE(board()->getIsReturning());
+        // A touch while it flies back is not claimed.
+        press(cellPoint(0, 0));
+        EXPECT_EQ(board()->getDraggedCoin(), nullptr);
+        release(cellPoint(0, 0));
+        seconds(0.5f);
+        EXPECT_FALSE(board()->getIsReturning());
+        EXPECT_EQ(coin(1)->getPosition(), cellAt(2, 1)->getPosition());
+        EXPECT_EQ(moves(), 0);
+        EXPECT_EQ(board()->undoStepNums(), 1);
+        expectMatchesRules("after the coin flew back");
+        m_board->removeFromParent();
+    }
+}
+
+TEST_F(BoardMoveTest, UndoCountsUpThenBackDownOncePoweringHasFinished)
+{
+    play(twoRowLevel());
+    drag(2, 1, 1, 1);
+    ASSERT_EQ(moves(), 1);
+    board()->undo();
+    EXPECT_EQ(board()->undoStepNums(), 1);
+    seconds(0.6f);
+    // Powering runs for 1.4 s; the move is counted back only after it.
+    EXPECT_EQ(moves(), 1);
+    EXPECT_TRUE(board()->isScheduled(BoardMove::kWaitForPoweringKey));
+    seconds(1.6f);
+    EXPECT_EQ(moves(), 0);
+    EXPECT_FALSE(board()->isScheduled(BoardMove::kWaitForPoweringKey));
+    EXPECT_EQ(coin(1)->getGridPos(), (pe::Vec2{2.0f, 1.0f}));
+    EXPECT_EQ(coin(1)->getPosition(), cellAt(2, 1)->getPosition());
+    expectMatchesRules("after undo");
+    board()->undo();
+    seconds(2.0f);
+    EXPECT_EQ(moves(), 0);
+}
+
+TEST_F(BoardMoveTest, CompletionRunsOnceAndItsTimerGoes)
+{
+    play(twoRowLevel());
+    drag(2, 1, 0, 1, 0.0f);
+    EXPECT_TRUE(board()->isScheduled(BoardMove::kCheckCompletedKey));
+    seconds(1.1f);
+    EXPECT_FALSE(board()->isScheduled(BoardMove::kCheckCompletedKey));
+    EXPECT_FALSE(board()->isReadyToPlay());
+    seconds(0.5f);
+    for (const CellBase* cell : board()->getCells()) {
+        const auto* placed = dynamic_cast<const Coin*>(cell->getPlacedCoin());
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->getChildByTag(Coin::kArrowTag), nullptr);
+    }
+    expectMatchesRules("solved");
+}
+
+TEST_F(BoardMoveTest, MakingTheBoardReadyAgainKeepsOneTouchListener)
+{
+    play(twoRowLevel());
+    const std::size_t listeners = director()->getEventDispatcher().getListenerCount();
+    board()->setReadyToPlay(true);
+    board()->setReadyToPlay(true);
+    EXPECT_EQ(director()->getEventDispatcher().getListenerCount(), listeners);
+    drag(2, 1, 1, 1);
+    EXPECT_EQ(moves(), 1);
+    EXPECT_EQ(board()->undoStepNums(), 2);
+}
+
+TEST_F(BoardMoveTest, TouchesBeforeTheBoardIsReadyAreNotClaimed)
+{
+    m_level = twoRowLevel();
+    m_board = dynamic_cast<BoardMove*>(Board::create(m_level));
+    m_scene->addChild(m_board.get());
+    seconds(1.5f);
+    board()->restart();
+    seconds(0.7f);
+    press(cellPoint(0, 0));
+    EXPECT_EQ(board()->getDraggedCoin(), nullptr);
+    release(cellPoint(0, 0));
+}
+
+TEST_F(BoardMoveTest, DuringAHintOnlyTheHintedCoinMovesAndOnlyToTheHintCell)
+{
+    controller()->setMaxHint(1);
+    ASSERT_TRUE(controller()->usingHint());
+    play(twoRowLevel());
+    ASSERT_NE(board()->getChildByTag(board()->getHintGuideTag()), nullptr);
+    EXPECT_EQ(board()->getHintCoin(), coin(1));
+    // The other coin is not picked up.
+    press(cellPoint(0, 0));
+    EXPECT_EQ(board()->getDraggedCoin(), nullptr);
+    release(cellPoint(0, 0));
+    // The hinted coin offers no preview on another cell and flies back.
+    drag(2, 1, 4, 1);
+    EXPECT_EQ(moves(), 0);
+    drag(2, 1, 0, 1);
+    EXPECT_EQ(moves(), 1);
+    EXPECT_EQ(board()->getHintIndex(), 1);
+    EXPECT_EQ(board()->getHintCoin(), coin(0));
+}
+
+TEST_F(BoardMoveTest, ExitAnimationSendsCoinsLeftAndRightOfTheMiddle)
+{
+    play(drawLevel(0, {"....."}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}));
+    std::vector<float> startX;
+    for (int i = 0; i < 5; ++i)
+        startX.push_back(coin(i)->getPositionX());
+    std::vector<pe::RefPtr<RealCoin>> coins(board()->getCoins().begin(), board()->getCoins().end());
+    board()->destroy();
+    EXPECT_TRUE(board()->getCells().empty());
+    EXPECT_TRUE(board()->getCoins().empty());
+    seconds(0.3f);
+    EXPECT_LT(coins[0]->getPositionX(), startX[0]);
+    EXPECT_LT(coins[1]->getPositionX(), startX[1]);
+    EXPECT_NE(coins[2]->getPositionX(), startX[2]);
+    EXPECT_GT(coins[3]->getPositionX(), startX[3]);
+    EXPECT_GT(coins[4]->getPositionX(), startX[4]);
+    seconds(0.5f);
+    for (const pe::RefPtr<RealCoin>& flown : coins)
+        EXPECT_EQ(flown->getParent(), nullptr);
+    EXPECT_EQ(board()->getChildrenCount(), 0u);
+}
+
+} // namespace
