@@ -1,6 +1,6 @@
 #include "game/pieces/CellRectBasic.h"
 
-#include "engine/render/DrawNode.h"
+#include "engine/nodes/DrawNode.h"
 #include "game/pieces/PieceLooks.h"
 #include "game/services/ThemeManager.h"
 

@@ -1,8 +1,8 @@
 #include "game/pieces/Coin.h"
 
 #include "engine/input/Touch.h"
-#include "engine/render/DrawNode.h"
-#include "engine/render/Sprite.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Sprite.h"
 #include "game/pieces/GoldenCoin.h"
 #include "game/pieces/PowerCoin.h"
 

@@ -1,6 +1,6 @@
 #include "game/pieces/PieceLooks.h"
 
-#include "engine/render/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/ui/StageUtils.h"
 

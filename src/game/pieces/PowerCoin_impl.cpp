@@ -4,7 +4,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/render/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "game/pieces/Cell.h"
 #include "game/pieces/RealCoin.h"
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+
+class BoardMove;
+
+// Plays a board through the real touch path, one touch event per frame: a
+// press on a coin where it shows on screen, a few moves, a release over the
+// target. "hints" plays the level's stored hint steps, waiting for the board
+// to be ready between them; "random" drags random coins to random cells and
+// random points of the screen (so many drops are rejected), with an undo or
+// a restart now and then.
+class BoardAutoplay {
+public:
+    enum class Mode { Hints, Random };
+    static std::optional<Mode> modeFromName(const std::string& name);
+
+    static constexpr int kDefaultSteps = 200;
+    // Touch moves between press and release.
+    static constexpr int kMovesPerDrag = 4;
+
+    BoardAutoplay(Mode mode, int steps);
+
+    // A new board to play; the counters start again.
+    void setBoard(BoardMove* board);
+    // One frame's worth: at most one touch event, or one undo or restart.
+    void update();
+    // Hints: every step played. Random: the given number of actions made.
+    bool isFinished() const;
+    int getActions() const { return m_actions; }
+    Mode getMode() const { return m_mode; }
+
+private:
+    struct TouchEvent {
+        enum class Phase { Began, Moved, Ended } phase;
+        pe::Vec2 location;
+    };
+
+    // The board has no animation, timer or flight left that the next action
+    // would disturb.
+    bool isSettled() const;
+    void queueDrag(pe::Vec2 from, pe::Vec2 to);
+    void planHint();
+    void planRandom();
+
+    Mode m_mode;
+    int m_steps;
+    pe::RefPtr<BoardMove> m_board;
+    std::deque<TouchEvent> m_pending;
+    std::size_t m_hintStep = 0;
+    int m_actions = 0;
+};
