@@ -12,6 +12,9 @@
 #include "game/app/CustomDirector.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/ScreenAudit.h"
+#include "game/board/BoardAutoplay.h"
+#include "game/board/BoardTrace.h"
+#include "game/data/DataLevel.h"
 #include "game/app/StartupTiming.h"
 
 #include <cstdio>
@@ -59,6 +62,15 @@ bool isWritableFolder(const std::string& folder)
 {
     std::error_code error;
     return std::filesystem::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// Whether the level database holds a level of that id that a board can lay out.
+bool isPlayableLevel(int id)
+{
+    _Level_Data_ level;
+    if (!DataLevel().getLevelDataFromDB(id, level))
+        return false;
+    return DataLevel::isLevelDataPlayable(level);
 }
 
 // The version text of the shipped application description.
@@ -128,6 +140,18 @@ int main(int argc, char** argv)
     const std::string auditFolder = options.audit && options.dataDir.empty() ? ScreenAudit::makeScratchFolder() : "";
     if (!auditFolder.empty())
         files.setWritablePath(auditFolder);
+    if (!options.autoplay.empty() && !BoardAutoplay::modeFromName(options.autoplay)) {
+        std::fprintf(stderr, "%s: unknown autoplay mode \"%s\" (hints or random)\n", program, options.autoplay.c_str());
+        return pe::RunOptions::kUsageExitStatus;
+    }
+    if (options.level && !isPlayableLevel(*options.level)) {
+        std::fprintf(stderr, "%s: level %d does not exist or cannot be read\n", program, *options.level);
+        return pe::RunOptions::kUsageExitStatus;
+    }
+    if (!options.traceFile.empty() && !BoardTrace::open(options.traceFile)) {
+        std::fprintf(stderr, "%s: cannot create the trace file %s\n", program, options.traceFile.c_str());
+        return pe::RunOptions::kUsageExitStatus;
+    }
     const std::string dataDir = files.getWritablePath();
     if (!isWritableFolder(dataDir))
         pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());

@@ -135,6 +135,43 @@ const Option kOptions[] = {
          o.demo = true;
          return std::string();
      }},
+    {"--level", "N", "open level N after start-up",
+     [](RunOptions& o, const std::string& value) {
+         const auto number = parseInt(value);
+         if (!number || *number <= 0) return "--level needs a level number, 1 or more, got \"" + value + "\"";
+         o.level = *number;
+         return std::string();
+     }},
+    {"--seed", "N", "seed the random generator (the same flags give the same run)",
+     [](RunOptions& o, const std::string& value) {
+         const std::string_view text = trimmed(value);
+         long seed = 0;
+         const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+         if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+             return "--seed needs a whole number, got \"" + value + "\"";
+         o.seed = seed;
+         return std::string();
+     }},
+    {"--autoplay", "MODE", "play the board through touches: hints (the stored solution) or random",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty()) return std::string("--autoplay needs a mode (hints or random)");
+         o.autoplay = value;
+         return std::string();
+     }},
+    {"--autoplay-steps", "K", "random actions per level before the next one (default 200)",
+     [](RunOptions& o, const std::string& value) {
+         const auto number = parseInt(value);
+         if (!number || *number <= 0)
+             return "--autoplay-steps needs a number of actions, 1 or more, got \"" + value + "\"";
+         o.autoplaySteps = *number;
+         return std::string();
+     }},
+    {"--trace", "FILE", "write every board event to FILE as JSON lines",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty()) return std::string("--trace needs a file name");
+         o.traceFile = value;
+         return std::string();
+     }},
     {"--verbose", nullptr, "echo the engine log (always kept in DATA-DIR/pelmora.log) on stderr",
      [](RunOptions& o, const std::string&) {
          o.verbose = true;

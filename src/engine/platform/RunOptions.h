@@ -51,6 +51,16 @@ struct RunOptions {
     // Play the walkthrough of the whole game through the real touch path (the
     // default without a display), in a fresh data folder unless --data-dir.
     bool demo = false;
+    // Board play for players, testers and level designers: the level to open
+    // after start-up, the random generator's seed (the time otherwise), an
+    // autoplay mode ("hints" or "random", checked by the game) with the
+    // number of random actions per level, and the board's event trace file.
+    std::optional<int> level;
+    std::optional<long> seed;
+    std::string autoplay;
+    static constexpr int kDefaultAutoplaySteps = 200;
+    int autoplaySteps = kDefaultAutoplaySteps;
+    std::string traceFile;
     // The engine log is echoed to stderr as well as written to its file.
     bool verbose = false;
     // The start-up and shutdown times are printed on stderr.

@@ -6,6 +6,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
+#include "engine/platform/Application.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager_impl.h"
@@ -162,7 +163,12 @@ void ApplicationManager::exit()
 void ApplicationManager::initApp()
 {
     pe::AudioEngine::getInstance();
-    srand48(static_cast<long>(std::time(nullptr)));
+    // --seed makes a run repeatable: same flags, same pictures, same trace.
+    const pe::Application* application = pe::Application::getInstance();
+    if (application && application->getOptions().seed)
+        srand48(*application->getOptions().seed);
+    else
+        srand48(static_cast<long>(std::time(nullptr)));
 
     const pe::Value description = pe::PlistReader::readFile(kApplicationFile);
     if (!description.isDictionary()) {

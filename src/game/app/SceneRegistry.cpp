@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/menus/LevelSelectDialog.h"
+#include "game/board/BoardScene.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PuzzleItem.h"
@@ -70,6 +71,7 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
         {"gallery-buttons", "the toolkit gallery: buttons, toggle, folding menu, line layout", &createGalleryButtons},
         {"gallery-question", "the toolkit gallery: a yes/no question over a dimmed screen", &createGalleryQuestion},
         {"gallery-corner", "the toolkit gallery: the corner menu", &createGalleryCorner},
+        {"board", "the board of --level N (the last played level without it)", &BoardScene::createFromOptions},
     };
     return table;
 }

@@ -77,9 +77,13 @@ void Splash_impl::checkCompleteActoin(float)
 pe::Scene* Splash_impl::askedScene()
 {
     const pe::Application* application = pe::Application::getInstance();
-    if (!application || application->getOptions().sceneName.empty())
+    if (!application)
         return nullptr;
-    const std::string& name = application->getOptions().sceneName;
+    // --level N alone opens that level's board.
+    const pe::RunOptions& options = application->getOptions();
+    const std::string name = options.sceneName.empty() && options.level ? "board" : options.sceneName;
+    if (name.empty())
+        return nullptr;
     const SceneRegistry::Entry* entry = SceneRegistry::find(name);
     pe::Scene* scene = entry ? entry->create() : nullptr;
     if (!scene)

@@ -95,6 +95,10 @@ void BoardAutoplay::queueDrag(pe::Vec2 from, pe::Vec2 to)
         const float share = static_cast<float>(i) / static_cast<float>(kMovesPerDrag);
         m_pending.push_back({TouchEvent::Phase::Moved, from + (to - from) * share});
     }
+    // The finger rests on the target for a moment: arriving there withdraws
+    // a preview whose own line held the target, and only the next move over
+    // the now free cell offers it.
+    m_pending.push_back({TouchEvent::Phase::Moved, to});
     m_pending.push_back({TouchEvent::Phase::Ended, to});
 }
 

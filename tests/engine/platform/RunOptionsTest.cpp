@@ -40,6 +40,23 @@ TEST(RunOptionsTest, AuditRunsHeadless)
     EXPECT_TRUE(result.options.audit);
     EXPECT_TRUE(result.options.headless);
     EXPECT_FALSE(parse({"--audit=yes"}).ok());
+    EXPECT_FALSE(result.options.level.has_value());
+    EXPECT_FALSE(result.options.seed.has_value());
+    EXPECT_TRUE(result.options.autoplay.empty());
+    EXPECT_EQ(result.options.autoplaySteps, RunOptions::kDefaultAutoplaySteps);
+    EXPECT_TRUE(result.options.traceFile.empty());
+}
+
+TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
+{
+    const auto result = parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30",
+                               "--trace", "run.jsonl"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.options.level, 12);
+    EXPECT_EQ(result.options.seed, -7);
+    EXPECT_EQ(result.options.autoplay, "random");
+    EXPECT_EQ(result.options.autoplaySteps, 30);
+    EXPECT_EQ(result.options.traceFile, "run.jsonl");
 }
 
 TEST(RunOptionsTest, ReadsEveryOption)
@@ -106,6 +123,12 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         {{"--frame", "32 0x480"}, "WIDTHxHEIGHT"},
         {{"--scene"}, "--scene needs a value"},
         {{"--scene="}, "--scene needs a scene name"},
+        {{"--level", "0"}, "--level needs a level number"},
+        {{"--level", "two"}, "--level needs a level number"},
+        {{"--seed", "1.5"}, "--seed needs a whole number"},
+        {{"--autoplay="}, "--autoplay needs a mode"},
+        {{"--autoplay-steps", "-3"}, "--autoplay-steps needs a number"},
+        {{"--trace="}, "--trace needs a file name"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"pelmora"};
