@@ -2,32 +2,14 @@
 
 #include "game/board/BoardTestFixture.h"
 #include "game/control/GameEventDelegate.h"
-#include "game/data/DataLevel.h"
 
-#include "game/data/LevelTestSupport.h"
 
 namespace {
 
+using boardtest::shippedLevels;
+
 using boardtest::BoardTest;
 
-// The shipped levels, read once through the level database.
-const std::vector<_Level_Data_>& shippedLevels()
-{
-    static const std::vector<_Level_Data_> levels = [] {
-        std::vector<_Level_Data_> read;
-        leveltest::LevelFiles files;
-        files.ship(leveltest::shippedLevelDB());
-        DataLevel database;
-        for (long id = 1;; ++id) {
-            _Level_Data_ level;
-            if (!database.getLevelDataFromDB(id, level))
-                break;
-            read.push_back(level);
-        }
-        return read;
-    }();
-    return levels;
-}
 
 // Stands in for the play scene: a solved event is remembered, a restart
 // event restarts the board.

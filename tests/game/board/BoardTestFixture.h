@@ -14,6 +14,8 @@
 #include "game/board/rules/RulesBoard.h"
 #include "game/board/rules/RulesLevel.h"
 #include "game/control/GameController.h"
+#include "game/data/DataLevel.h"
+#include "game/data/LevelTestSupport.h"
 #include "game/pieces/Cell.h"
 #include "game/pieces/ForceTurnCoin.h"
 #include "game/pieces/PowerCoin.h"
@@ -33,6 +35,25 @@ namespace boardtest {
 
 constexpr float kFrame = 1.0f / 60.0f;
 using GridSet = std::set<std::pair<int, int>>;
+
+// The shipped levels, read once through the level database.
+inline const std::vector<_Level_Data_>& shippedLevels()
+{
+    static const std::vector<_Level_Data_> levels = [] {
+        std::vector<_Level_Data_> read;
+        leveltest::LevelFiles files;
+        files.ship(leveltest::shippedLevelDB());
+        DataLevel database;
+        for (long id = 1;; ++id) {
+            _Level_Data_ level;
+            if (!database.getLevelDataFromDB(id, level))
+                break;
+            read.push_back(level);
+        }
+        return read;
+    }();
+    return levels;
+}
 
 class BoardTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "game/control/ControlTestFixture.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "game/board/Board.h"
 #include "game/control/GameController.h"
 #include "game/services/AnalyticsPlugin.h"
@@ -233,10 +234,14 @@ TEST_F(GameControllerTest, CreateBoardBuildsTheLevelAndRecordsIt)
     ServicePlugins::setAnalytics(std::make_unique<RecordingAnalytics>(events));
     controller()->setLevelIndex(3);
 
-    pe::RefPtr<Board> board = controller()->createBoard();
-    ASSERT_NE(board.get(), nullptr);
-    EXPECT_TRUE(board->isHexBoard());
-    EXPECT_EQ(board->getCells().size(), 3u);
+    {
+        pe::RefPtr<Board> board = controller()->createBoard();
+        ASSERT_NE(board.get(), nullptr);
+        EXPECT_TRUE(board->isHexBoard());
+        EXPECT_EQ(board->getCells().size(), 3u);
+    }
+    // The board was handed out autoreleased.
+    pe::AutoreleasePool::instance().drain();
     EXPECT_EQ(controller()->getBoardType(), 1);
     EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 3);
     EXPECT_EQ(events, std::vector<std::string>{"Board/createBoard/Level/3"});
