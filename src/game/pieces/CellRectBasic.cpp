@@ -1,7 +1,7 @@
 #include "game/pieces/CellRectBasic.h"
 
 #include "engine/nodes/DrawNode.h"
-#include "game/pieces/PieceLooks.h"
+#include "game/ui/NodeDescriptions.h"
 #include "game/services/ThemeManager.h"
 
 namespace {
@@ -26,11 +26,11 @@ bool CellRectBasic::init()
         return false;
     pe::Node* face = nullptr;
     if (!getCellSprieteFrameName().empty())
-        face = PieceLooks::createNodeFromDict(ThemeManager::getInstance()->getDict("Game", "Cell"));
+        face = StageUtils::createNodeFromDict(ThemeManager::getInstance()->getDict("Game", "Cell"));
     if (face) {
         addChild(face, 0);
         face->setAnchorPoint({0.5f, 0.5f});
-        const pe::Size size = face->getBoundingBox().size;
+        const pe::Size size = face->getContentSize();
         face->setPosition(size.width / 2.0f, size.height / 2.0f);
         setContentSize(size);
     } else {

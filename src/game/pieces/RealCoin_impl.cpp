@@ -12,7 +12,7 @@
 #include "game/pieces/ArrowSet.h"
 #include "game/pieces/Cell.h"
 #include "game/pieces/ForceTurnCoin.h"
-#include "game/pieces/PieceLooks.h"
+#include "game/ui/NodeDescriptions.h"
 #include "game/pieces/PowerCoin.h"
 #include "game/pieces/PowerCoin_impl.h"
 #include "game/services/ThemeManager.h"
@@ -72,7 +72,7 @@ void RealCoin_impl::setupArrows()
     removeArrow();
     pe::Node* arrow = nullptr;
     if (const ArrowSet* entry = ArrowSet::find(direction))
-        arrow = PieceLooks::createNodeFromDict(ThemeManager::getInstance()->getDict("Game:Arrow", entry->name));
+        arrow = StageUtils::createNodeFromDict(ThemeManager::getInstance()->getDict("Game:Arrow", entry->name));
     else
         arrow = createRays();
     if (!arrow)
@@ -95,7 +95,7 @@ pe::Node* RealCoin_impl::createRays() const
         const float angle = ArrowSet::directionAngle(bit, m_hexDirections, m_upRightDegrees);
         if (std::isnan(angle))
             continue;
-        pe::Node* ray = PieceLooks::createNodeFromDict(description);
+        pe::Node* ray = StageUtils::createNodeFromDict(description);
         if (!ray)
             return nullptr;
         ray->setAnchorPoint({0.5f, 0.5f});
