@@ -53,9 +53,10 @@ bool BoardAutoplay::isFinished() const
 
 bool BoardAutoplay::isSettled() const
 {
+    // The completion check armed by the last drop may still wait: it runs
+    // once whatever is dragged meanwhile.
     return m_board->isReady() && !m_board->getIsReturning() && m_board->getNumberOfRunningActions() == 0
-           && !m_board->isScheduled(BoardMove::kWaitForPoweringKey)
-           && !m_board->isScheduled(BoardMove::kCheckCompletedKey);
+           && !m_board->isScheduled(BoardMove::kWaitForPoweringKey);
 }
 
 void BoardAutoplay::update()

@@ -98,7 +98,8 @@ pe::Node* RealCoin_impl::createRays() const
         pe::Node* ray = StageUtils::createNodeFromDict(description);
         if (!ray)
             return nullptr;
-        ray->setAnchorPoint({0.5f, 0.5f});
+        // Each ray starts near the centre and points outward along its bit.
+        ray->setAnchorPoint({0.0f, 0.5f});
         ray->setPosition(unitVector(angle) * (getContentSize().width * kRayOffset));
         // Node rotation turns clockwise on screen; angles count counter-clockwise.
         ray->setRotation(-angle);

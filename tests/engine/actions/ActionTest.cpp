@@ -195,6 +195,21 @@ TEST_F(ActionTest, CallbackAtTheEndOfASequenceRunsOnceAfterThePrecedingStep)
     EXPECT_EQ(seen, (Vec2{8.0f, 0.0f}));
 }
 
+// Six steps whose times add up to 1.4 s, a whole number of frames: the last
+// step's own time rounds to just short of its end when the sequence ends,
+// and the call-back after it must still run.
+TEST_F(ActionTest, CallbackAfterStepsThatEndOnAFrameRuns)
+{
+    int calls = 0;
+    node->runAction(Sequence::create({ScaleTo::create(0.1f, 0.85f), ScaleTo::create(0.166f, 1.15f),
+                                      ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.267f, 0.95f),
+                                      DelayTime::create(0.3f), ScaleTo::create(0.367f, 1.0f),
+                                      CallFunc::create([&] { ++calls; })}));
+    frames(100);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node->getScale(), 1.0f);
+}
+
 TEST_F(ActionTest, TagsFindCountAndStopRunningActions)
 {
     Action* scaling = ScaleTo::create(1.4f, 1.0f);

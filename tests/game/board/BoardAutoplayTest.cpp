@@ -36,6 +36,9 @@ protected:
         m_board = dynamic_cast<BoardMove*>(Board::create(level));
         ASSERT_NE(m_board.get(), nullptr);
         m_scene->addChild(m_board.get());
+        // Nothing is looked at: an unseen scene is not drawn each frame,
+        // and touches find the board as before.
+        m_scene->setVisible(false);
         // The largest board fits the design width, as the board scene shows it.
         const float scale = std::min(1.0f, 320.0f / m_board->getContentSize().width);
         m_board->setScale(scale);

@@ -37,6 +37,9 @@ protected:
         m_board = dynamic_cast<BoardMove*>(Board::create(level));
         ASSERT_NE(m_board.get(), nullptr);
         m_scene->addChild(m_board.get());
+        // Nothing is looked at: an unseen scene is not drawn each frame,
+        // and touches find the board as before.
+        m_scene->setVisible(false);
         m_board->setScale(std::min(1.0f, 320.0f / m_board->getContentSize().width));
         for (CellBase* cell : m_board->getCells()) {
             auto* node = dynamic_cast<Cell*>(cell);
