@@ -1,0 +1,124 @@
+// The game's own work per frame (scene updates, building, label
+// rasterisation; no drawing) while the main menu makes its entrance and
+// while a theme is switched, on the shipped content at the 2x art of a
+// 640-pixel frame. Each iteration is one whole run; the counters give its
+// worst frame and the frame that builds the menu, in milliseconds, against a
+// 60 Hz frame's budget of 4 ms of our own work. The raw font library doing
+// the menu's rasterising is ToolkitBuildBench's BM_MainMenuTextsRawTtf.
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/ApplicationManager.h"
+#include "game/menus/MainMenu.h"
+#include "game/services/ThemeManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kEntranceFrames = 210; // 3.5 s: the cover, the title, the controls
+constexpr int kClassic = 1;
+constexpr int kContrast = 2;
+
+void useShippedContent()
+{
+    static const bool ready = [] {
+        std::string folder = (std::filesystem::temp_directory_path() / "pelmora-bench-XXXXXX").string();
+        if (mkdtemp(folder.data()))
+            pe::FileUtils::getInstance().setWritablePath(folder + "/");
+        pe::KeyValueStore::getInstance().reload();
+        pe::FileUtils::getInstance().setSearchPaths({"hd", "sd"});
+        pe::Director* director = pe::Director::getInstance();
+        director->setFrameSize({640.0f, 960.0f});
+        director->setDesignResolutionSize(320.0f, 480.0f, pe::ResolutionPolicy::FixedWidth);
+        director->setContentScaleFactor(2.0f);
+        ApplicationManager::getInstance();
+        return true;
+    }();
+    (void)ready;
+}
+
+double milliseconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The frame that makes the menu scene (as the splash's or the theme select's
+// call-back does) and its entrance, frame by frame.
+void runEntrance(double& buildFrame, double& worstFrame)
+{
+    pe::Director* director = pe::Director::getInstance();
+    buildFrame = milliseconds([&] {
+        if (pe::Scene* menu = MainMenu::createScene(true))
+            director->replaceScene(menu);
+        director->mainLoop(kFrame);
+    });
+    worstFrame = buildFrame;
+    for (int i = 0; i < kEntranceFrames; ++i)
+        worstFrame = std::max(worstFrame, milliseconds([&] { director->mainLoop(kFrame); }));
+}
+
+void BM_MainMenuEntrance(benchmark::State& state)
+{
+    useShippedContent();
+    ThemeManager::getInstance()->setCurrentTheme(kClassic);
+    // The first run opens the fonts and rasterises every text once (a cold
+    // start); the later ones find them in the label cache.
+    double coldBuild = -1.0, build = 0.0, worst = 0.0, worstBuild = 0.0, worstOther = 0.0;
+    for (auto _ : state) {
+        runEntrance(build, worst);
+        if (coldBuild < 0.0) {
+            coldBuild = build;
+        } else {
+            worstBuild = std::max(worstBuild, build);
+            worstOther = std::max(worstOther, worst);
+        }
+        pe::AutoreleasePool::instance().drain();
+    }
+    state.counters["cold build frame ms"] = coldBuild;
+    state.counters["warm build frame ms (worst run)"] = worstBuild;
+    state.counters["warm worst frame ms (worst run)"] = worstOther;
+}
+BENCHMARK(BM_MainMenuEntrance)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The check button's frame (the theme's sheets and effects swapped), then the
+// rebuilt menu's frame and its entrance.
+void BM_ThemeSwitch(benchmark::State& state)
+{
+    useShippedContent();
+    double apply = 0.0, build = 0.0, worst = 0.0;
+    int theme = kContrast;
+    for (auto _ : state) {
+        apply = std::max(apply, milliseconds([&] {
+            ThemeManager::getInstance()->setCurrentTheme(theme);
+            pe::Director::getInstance()->mainLoop(kFrame);
+        }));
+        double runBuild = 0.0, runWorst = 0.0;
+        runEntrance(runBuild, runWorst);
+        build = std::max(build, runBuild);
+        worst = std::max(worst, runWorst);
+        theme = theme == kContrast ? kClassic : kContrast;
+        pe::AutoreleasePool::instance().drain();
+    }
+    state.counters["apply frame ms (worst run)"] = apply;
+    state.counters["build frame ms (worst run)"] = build;
+    state.counters["worst entrance frame ms"] = worst;
+}
+BENCHMARK(BM_ThemeSwitch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();
