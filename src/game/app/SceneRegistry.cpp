@@ -54,6 +54,27 @@ void exerciseMainMenu(pe::Scene* scene)
     menu->askForExit();
 }
 
+Gallery* galleryOf(pe::Scene* scene)
+{
+    return scene && scene->getChildrenCount() > 0 ? dynamic_cast<Gallery*>(scene->getChildren().front()) : nullptr;
+}
+
+// Both answers of the gallery's question, and every choice of its corner menu.
+void exerciseGalleryQuestion(pe::Scene* scene)
+{
+    if (Gallery* gallery = galleryOf(scene)) {
+        gallery->showAnswer(0);
+        gallery->showAnswer(1);
+    }
+}
+
+void exerciseGalleryCorner(pe::Scene* scene)
+{
+    if (Gallery* gallery = galleryOf(scene))
+        for (int choice = 1; choice <= 3; ++choice)
+            gallery->showChoice(choice);
+}
+
 pe::Scene* createPackMenu()
 {
     return PackMenu::createScene(true);
@@ -69,8 +90,10 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
         {"themes", "the theme select", &ThemeSelectScene::create},
         {"gallery", "the toolkit gallery: labels and per-letter titles", &createGallery},
         {"gallery-buttons", "the toolkit gallery: buttons, toggle, folding menu, line layout", &createGalleryButtons},
-        {"gallery-question", "the toolkit gallery: a yes/no question over a dimmed screen", &createGalleryQuestion},
-        {"gallery-corner", "the toolkit gallery: the corner menu", &createGalleryCorner},
+        {"gallery-question", "the toolkit gallery: a yes/no question over a dimmed screen", &createGalleryQuestion,
+         &exerciseGalleryQuestion},
+        {"gallery-corner", "the toolkit gallery: the corner menu", &createGalleryCorner,
+         &exerciseGalleryCorner},
         {"board", "the board of --level N (the last played level without it)", &BoardScene::createFromOptions},
     };
     return table;

@@ -227,11 +227,7 @@ void Gallery::ask()
         return;
     DialogBox::Asking(
         kQuestionTag, nullptr, this,
-        [this](pe::Node* sender) {
-            auto* dialog = static_cast<DialogBox::BasicDialogBox*>(sender);
-            setPageText("Answer",
-                        dialog->getSelectedItemIndex() == kAnswerYes ? "GALLERY_ANSWER_YES" : "GALLERY_ANSWER_NO");
-        },
+        [this](pe::Node* sender) { showAnswer(static_cast<DialogBox::BasicDialogBox*>(sender)->getSelectedItemIndex()); },
         localized(question["Title"].asText()), localized(question["Message"].asText()), pe::Vec2(0.5f, 0.5f),
         pe::Vec2(0.0f, 0.0f), StageUtils::Color4BFromHexString(question["TitleColor"].asText()),
         StageUtils::Color4BFromHexString(question["TitleStrokeColor"].asText()));
@@ -247,9 +243,9 @@ void Gallery::openCorner()
         ButtonControl* button = StageUtils::createButtonFromDict(description);
         if (!button)
             continue;
-        const std::string chosen = "GALLERY_CHOSEN_" + std::to_string(buttons.size());
+        const int choice = static_cast<int>(buttons.size());
         if (!buttons.empty())
-            button->setCallback([this, chosen](pe::Node*) { setPageText("Chosen", chosen); });
+            button->setCallback([this, choice](pe::Node*) { showChoice(choice); });
         buttons.push_back(button);
     }
     if (buttons.size() < 2) {
@@ -274,6 +270,16 @@ void Gallery::setPageText(const std::string& labelName, const std::string& key)
 {
     if (auto* label = dynamic_cast<pe::Label*>(pageNode(labelName)))
         label->setString(localized(key));
+}
+
+void Gallery::showAnswer(int index)
+{
+    setPageText("Answer", index == kAnswerYes ? "GALLERY_ANSWER_YES" : "GALLERY_ANSWER_NO");
+}
+
+void Gallery::showChoice(int choice)
+{
+    setPageText("Chosen", "GALLERY_CHOSEN_" + std::to_string(choice));
 }
 
 void Gallery::onKeyBackClicked()

@@ -39,6 +39,12 @@ public:
 
     void onKeyBackClicked() override;
 
+    // What the question page says after an answer (0 yes, 1 no), and the
+    // corner page after choice k (from 1). The dialogs call them; so does
+    // the audit, to reach the texts a player sees only after a tap.
+    void showAnswer(int index);
+    void showChoice(int choice);
+
 protected:
     Gallery() = default;
 
