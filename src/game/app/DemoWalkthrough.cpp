@@ -108,7 +108,10 @@ void DemoWalkthrough::tick(float elapsed)
     if (m_next >= m_steps.size())
         return;
     m_waited += elapsed;
-    if (m_waited + 1e-4f < m_steps[m_next].wait)
+    const Step& next = m_steps[m_next];
+    if (m_waited + 1e-4f < next.wait)
+        return;
+    if (next.until && !next.until() && m_waited < next.wait + kLongestWait)
         return;
     m_waited = 0.0f;
     const Step& step = m_steps[m_next++];

@@ -42,7 +42,12 @@ private:
         // the walk goes on).
         std::function<bool()> run;
         const char* what;
+        // When given, the step also waits until this holds (at most
+        // kLongestWait seconds, then it runs anyway).
+        std::function<bool()> until = {};
     };
+
+    static constexpr float kLongestWait = 30.0f; // seconds
 
     void buildSteps();
     void tick(float elapsed);
