@@ -98,9 +98,10 @@ pe::Node* RealCoin_impl::createRays() const
         pe::Node* ray = StageUtils::createNodeFromDict(description);
         if (!ray)
             return nullptr;
-        // Each ray starts near the centre and points outward along its bit.
-        ray->setAnchorPoint({0.0f, 0.5f});
-        ray->setPosition(unitVector(angle) * (getContentSize().width * kRayOffset));
+        // Like the table's arrows, a ray is drawn around the coin's centre;
+        // the description points right and each copy turns to its bit.
+        ray->setAnchorPoint({0.5f, 0.5f});
+        ray->setPosition(0.0f, 0.0f);
         // Node rotation turns clockwise on screen; angles count counter-clockwise.
         ray->setRotation(-angle);
         rays->addChild(ray);

@@ -54,8 +54,6 @@ public:
     static constexpr float kGuideShrinkSeconds = 0.1f;
     // Arrow pulse, each step in seconds.
     static constexpr float kArrowPulseStep = 1.0f / 6.0f;
-    // Rays start this share of the coin's width away from its centre.
-    static constexpr float kRayOffset = 0.1f;
 
 protected:
     RealCoin_impl() = default;
