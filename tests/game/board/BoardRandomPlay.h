@@ -75,9 +75,9 @@ protected:
         }
     }
 
-    // `actions` random actions, checked after each; false when the level got
-    // solved on the way (the board then stops).
-    bool playRandomly(std::mt19937& random, int actions)
+    // Up to `actions` random actions, each checked; stops early when the
+    // level gets solved. Returns how many were made.
+    int playRandomly(std::mt19937& random, int actions)
     {
         for (int i = 0; i < actions; ++i) {
             act(random);
@@ -86,12 +86,10 @@ protected:
             expectMatchesRules(context);
             const bool drawnSolved = allCellsCompleted();
             EXPECT_EQ(drawnSolved, rulesSolved()) << context;
-            if (::testing::Test::HasFailure())
-                return false;
-            if (drawnSolved)
-                return false;
+            if (::testing::Test::HasFailure() || drawnSolved)
+                return i + 1;
         }
-        return true;
+        return actions;
     }
 
     void act(std::mt19937& random)
