@@ -30,7 +30,8 @@ struct SoundScore {
 
     struct Instrument {
         Wave wave = Wave::Sine;
-        std::vector<std::pair<double, double>> harmonics{{1.0, 1.0}};
+        // Empty: the fundamental alone.
+        std::vector<std::pair<double, double>> harmonics;
         double attack = 0.005;
         double decay = 0.2;
         double sustain = 0.0;

@@ -28,15 +28,25 @@ struct Frame {
     PixelImage picture;
 };
 
-std::string rectText(int x, int y, int w, int h)
-{
-    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," + std::to_string(h) +
-           "}}";
-}
-
+// Built piece by piece: g++ 12 warns falsely (-Wrestrict) on "{" + text.
 std::string sizeText(int w, int h)
 {
-    return "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+    std::string text = "{";
+    text += std::to_string(w);
+    text += ',';
+    text += std::to_string(h);
+    text += '}';
+    return text;
+}
+
+std::string rectText(int x, int y, int w, int h)
+{
+    std::string text = "{";
+    text += sizeText(x, y);
+    text += ',';
+    text += sizeText(w, h);
+    text += '}';
+    return text;
 }
 
 // The picture of one source at one scale, from the cache when the cached

@@ -93,6 +93,10 @@ void renderNote(const SoundScore& score, const SoundScore::Note& note, std::vect
         double v = 0;
         switch (ins.wave) {
         case SoundScore::Wave::Sine:
+            if (ins.harmonics.empty()) {
+                v = std::sin(phase);
+                break;
+            }
             for (const auto& h : ins.harmonics)
                 v += h.second * std::sin(h.first * phase);
             v /= harmonicSum;
