@@ -129,4 +129,49 @@ TEST_F(LevelSelectTest, ANumberZeroLeavesAnItemUnnumbered)
     EXPECT_EQ(item->getAnchorPoint(), (pe::Vec2{0.5f, 0.5f}));
 }
 
+TEST_F(LevelSelectTest, AnItemWithoutANumberStillStartsItsLevelAndOneWithoutACoinCannot)
+{
+    run(MainMenu::createScene(false), 0.1f);
+    pe::ValueDictionary coinOnly;
+    coinOnly.set("Size", pe::Value("40,40"));
+    pe::Value components = pe::Value(pe::Value::Array{});
+    pe::ValueDictionary coin;
+    coin.set("Type", pe::Value("Button"));
+    coin.set("Name", pe::Value("PuzzleCoin"));
+    coin.set("Normal", pe::Value("face.png"));
+    coin.set("Selected", pe::Value("face.png"));
+    components.arrayRef().push_back(pe::Value(coin));
+    coinOnly.set("Components", components);
+    PuzzleItem* item = PuzzleItem::create(pe::Value(coinOnly), 2);
+    ASSERT_NE(item, nullptr);
+    item->setPosition(100.0f, 100.0f);
+    director->getRunningScene()->addChild(item, 30);
+    GameController::getInstance()->setLevelIndex(1);
+    step(0.1f);
+    tap(item);
+    EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 2);
+
+    pe::ValueDictionary bare;
+    bare.set("Size", pe::Value("40,40"));
+    PuzzleItem* still = PuzzleItem::create(pe::Value(bare), 3);
+    still->setPosition(200.0f, 100.0f);
+    director->getRunningScene()->addChild(still, 30);
+    step(0.1f);
+    tap(still);
+    EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 2) << "nothing to press";
+}
+
+TEST_F(LevelSelectTest, TwentyLevelsOrFewerMakeNoPageButtons)
+{
+    run(MainMenu::createScene(false), 0.1f);
+    auto* menu = runningLayer<MainMenu_Impl>();
+    std::vector<PuzzleItem*> items = getLevelItems();
+    items.resize(20);
+    DialogBox::BasicDialogBox* dialog = DialogBox::LevelSelectDialog(777, menu, menu, items);
+    ASSERT_NE(dialog, nullptr);
+    step(1.0f);
+    EXPECT_TRUE(pageButtons(dialog).empty());
+    EXPECT_EQ(gridOf(dialog)->getMaxPages(), 1);
+}
+
 } // namespace
