@@ -203,19 +203,7 @@ void DemoWalkthrough::buildSteps()
         {kSceneChange, [this] { return tapNode(optionMenu() ? optionMenu()->getFoldingButton() : nullptr); },
          "the option button"},
         {kShort, [this] { return optionMenu() && picture("OptionMenu"); }, "the option menu"},
-        {0.0f, [tapOption] { return tapOption("Tutorial"); }, "the tutorial item"},
-        {kDialogOpen, [this] { return menuDialog(MainMenu_Impl::kTutorialTag) && picture("Tutorial"); },
-         "the tutorial"},
-        {0.0f, [this] { return tapAt({160.0f, 240.0f}); }, "turning the tutorial's page"},
-        {kShort, [this] { return picture("Tutorial-Page2"); }, "the tutorial's second page"},
-        {0.0f, [this] { return pressBack(); }, "closing the tutorial"},
-
-        {kSceneChange, [this] { return tapNode(menuControl(MainMenu_Impl::kSocialButtonTag)); }, "the sign-in button"},
-        {kDialogOpen, [this] { return menuDialog(MainMenu_Impl::kSocialDialogTag) && picture("SignIn"); },
-         "the sign-in answer"},
-        {0.0f, [this] { return tapAt({160.0f, 240.0f}); }, "closing the sign-in answer"},
-
-        {kSceneChange, [tapOption] { return tapOption("Theme"); }, "the theme item"},
+        {0.0f, [tapOption] { return tapOption("Theme"); }, "the theme item"},
         {kSceneChange, [this] { return runningLayer<ThemeSelect_impl>() && picture("ThemeSelect"); },
          "the theme select"},
         {0.0f,
@@ -265,8 +253,21 @@ void DemoWalkthrough::buildSteps()
         {kShort, [this] { return picture("LanguageDialog-Thai"); }, "the language dialog in Thai"},
         {0.0f, [this] { return pressBack(); }, "closing the language dialog"},
         {kSceneChange, [this] { return menu() && picture("MainMenu-Thai"); }, "the main menu in Thai"},
+        {kSceneChange, [this] { return tapNode(optionMenu() ? optionMenu()->getFoldingButton() : nullptr); },
+         "the option button"},
+        {kShort, [tapOption] { return tapOption("Tutorial"); }, "the tutorial item"},
+        {kDialogOpen, [this] { return menuDialog(MainMenu_Impl::kTutorialTag) && picture("Tutorial"); },
+         "the tutorial"},
+        {0.0f, [this] { return tapAt({160.0f, 240.0f}); }, "turning the tutorial's page"},
+        {kShort, [this] { return picture("Tutorial-Page2"); }, "the tutorial's second page"},
+        {0.0f, [this] { return pressBack(); }, "closing the tutorial"},
 
-        {0.0f,
+        {kSceneChange, [this] { return tapNode(menuControl(MainMenu_Impl::kSocialButtonTag)); }, "the sign-in button"},
+        {kDialogOpen, [this] { return menuDialog(MainMenu_Impl::kSocialDialogTag) && picture("SignIn"); },
+         "the sign-in answer"},
+        {0.0f, [this] { return tapAt({160.0f, 240.0f}); }, "closing the sign-in answer"},
+
+        {kSceneChange,
          [] {
              pe::Scene* packs = PackMenu::createScene(true);
              if (packs)
