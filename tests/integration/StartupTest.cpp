@@ -312,4 +312,47 @@ TEST(StartupTest, TheDemoKeepsToItsDataFolderAndOutPicksThePictureFolder)
     EXPECT_TRUE(std::filesystem::exists(data.file("app.plist"))) << "--data-dir is used as given";
 }
 
+// --level, --autoplay and --trace refuse what they cannot use before anything starts.
+TEST(StartupTest, BoardFlagsWithBadValuesEndWithStatusTwo)
+{
+    TempDirectory work;
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const Case& c : {Case{{"--level", "9999"}, "level 9999 does not exist or cannot be read"},
+                          Case{{"--level", "1", "--autoplay", "sideways"}, "unknown autoplay mode \"sideways\""},
+                          Case{{"--level", "1", "--trace", "/nonexistent/folder/trace.jsonl"}, "cannot create the trace file"}}) {
+        std::vector<std::string> args = {"--headless", "--data-dir", work.path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = runPelmora(args, work);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+// The stored hints, played through touches from level 1 on, solve each level
+// with three stars; the trace says so one line per event.
+TEST(StartupTest, HintAutoplayFromLevelOneWritesASolvedTrace)
+{
+    TempDirectory work;
+    const ProgramRun run = runPelmora({"--headless", "--data-dir", work.path(), "--seed", "1", "--level", "1",
+                                       "--autoplay", "hints", "--trace", "trace.jsonl", "--quit-after", "9"},
+                                      work);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> trace = lines(TempDirectory::read(work.file("trace.jsonl")));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(trace.front().find("\"event\":\"level\",\"level\":1,"), std::string::npos) << trace.front();
+    int solved = 0;
+    for (const std::string& line : trace) {
+        EXPECT_EQ(line.front(), '{') << line;
+        EXPECT_EQ(line.back(), '}') << line;
+        if (line.find("\"event\":\"solved\"") != std::string::npos) {
+            ++solved;
+            EXPECT_NE(line.find("\"stars\":3}"), std::string::npos) << line;
+        }
+    }
+    EXPECT_GE(solved, 2);
+}
+
 } // namespace

@@ -1,0 +1,71 @@
+#include "game/board/BoardTrace.h"
+
+#include "game/board/BoardTestFixture.h"
+#include "game/board/rules/RulesFixtures.h"
+
+#include <fstream>
+
+using boardtest::BoardTest;
+using rules_fixtures::drawLevel;
+
+namespace {
+
+class BoardTraceTest : public BoardTest {
+protected:
+    void TearDown() override
+    {
+        BoardTrace::close();
+        BoardTest::TearDown();
+    }
+
+    // The trace's lines without their time, which depends on the frames run
+    // before.
+    std::vector<std::string> untimedLines() const
+    {
+        std::vector<std::string> result;
+        std::ifstream in(m_dir.file("trace.jsonl"));
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t comma = line.find(',');
+            EXPECT_EQ(line.rfind("{\"t\":", 0), 0u) << line;
+            result.push_back(line.substr(comma + 1));
+        }
+        return result;
+    }
+};
+
+// One line per event, in the keys' order, coins as [index, column, row] by
+// index, powered cells sorted, written as they happen.
+TEST_F(BoardTraceTest, EveryEventIsOneLine)
+{
+    ASSERT_TRUE(BoardTrace::open(m_dir.file("trace.jsonl")));
+    _Level_Data_ level = drawLevel(0, {"...", "...", "..."}, {{2, 2, DIRECTION_L}, {0, 0, DIRECTION_D}});
+    level.id = 7;
+    play(level);
+    drag(2, 2, 2, 1);
+    drag(0, 0, {310.0f, 470.0f});
+    board()->undo();
+    seconds(2.5f);
+    drag(0, 0, 1, 0);
+    drag(2, 2, 2, 0, 2.0f);
+    const std::vector<std::string> expected = {
+        R"("event":"level","level":7,"moves":0,"coins":[],"powered":[]})",
+        R"("event":"restart","level":7,"moves":0,"coins":[],"powered":[]})",
+        R"("event":"ready","level":7,"moves":0,"coins":[[0,2,2],[1,0,0]],"powered":[[0,1],[0,2],[1,2]]})",
+        R"("event":"move","level":7,"moves":1,"coins":[[0,2,1],[1,0,0]],"powered":[[0,1],[0,2],[1,1]]})",
+        R"("event":"reject","level":7,"moves":1,"coins":[[0,2,1],[1,0,0]],"powered":[[0,1],[0,2],[1,1]]})",
+        R"("event":"undo","level":7,"moves":0,"coins":[[0,2,2],[1,0,0]],"powered":[[0,1],[0,2],[1,2]]})",
+        R"("event":"move","level":7,"moves":1,"coins":[[0,2,2],[1,1,0]],"powered":[[0,2],[1,1],[1,2]]})",
+    };
+    const std::vector<std::string> lines = untimedLines();
+    ASSERT_GE(lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+}
+
+TEST_F(BoardTraceTest, AFileThatCannotBeMadeIsRefused)
+{
+    EXPECT_FALSE(BoardTrace::open(m_dir.file("missing/folder/trace.jsonl")));
+    EXPECT_FALSE(BoardTrace::isOpen());
+}
+
+} // namespace
