@@ -253,7 +253,7 @@ TEST(LevelSet, PacksBringInOneThingEach)
 
 TEST(LevelSet, SeedReproducesTheShippedPacks)
 {
-    // The whole set takes the generator a few seconds in an optimised build
+    // The whole set takes the generator minutes even in an optimised build
     // (the README gives the command that remakes and compares it); the first
     // packs are remade here, in the test build, and must match line for line.
     using levels::LevelSet;
