@@ -1,0 +1,281 @@
+#!/usr/bin/python3
+"""The browser build played in a real browser, as a phone would.
+
+    browser_test.py SITE_DIR NATIVE_BUILD_DIR WORK_DIR
+
+Serves the site, opens it in headless Chromium in a phone-sized viewport with
+touch, waits for the main menu and compares it with the native headless
+picture of the same frame size, plays level 1 by touches sent through the
+browser's own input (the DevTools protocol), checks the result dialog with
+three stars, reloads the page and checks that the game continues at level 2.
+Last, it measures frame times on the largest level against the native
+software build. Exits 77 (skipped) with a line saying why when there is no
+Chromium or no site.
+"""
+import asyncio
+import functools
+import http.server
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+SKIPPED = 77
+# A phone: 390 x 844 CSS pixels at twice the density: a 780 x 1688 frame.
+PHONE = (390, 844, 2)
+FRAME = f"{PHONE[0] * PHONE[2]}x{PHONE[1] * PHONE[2]}"
+DESIGN_WIDTH = 320.0
+CSS_SCALE = PHONE[0] / DESIGN_WIDTH
+MAIN_MENU = 'Analytics: {"type":"screen","name":"Main Menu"}'
+# Seconds after the main menu's first frame by which its entrance has ended.
+MENU_SETTLED = 4.0
+# The browser draws with the GPU (WebGL), the native pictures come from SDL's
+# software renderer: antialiased edges and filtered textures land up to a
+# pixel apart and blend a little differently. A pixel matches when one within
+# a pixel of it does, at the golden images' per-channel tolerance, and 1 % of
+# the pixels may differ beyond that (the golden images allow 0.2 % between
+# runs of the same renderer).
+EDGE_REACH = 1
+CROSS_RENDERER_SHARE = 0.01
+LARGEST_LEVEL = int(os.environ.get("PELMORA_LARGEST_LEVEL", "220"))
+
+
+def fail(message):
+    print(f"browser test: FAILED: {message}")
+    sys.exit(1)
+
+
+def serve(folder):
+    """An HTTP server for the folder on a free port of 127.0.0.1."""
+
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(Quiet, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def native(pelmora, work, *args):
+    """Runs the native game headless at the phone's frame size in a fresh data folder."""
+    data = tempfile.mkdtemp(prefix="data-", dir=work)
+    command = [pelmora, "--headless", "--frame", FRAME, "--data-dir", data, *args]
+    done = subprocess.run(command, capture_output=True, text=True, timeout=300)
+    if done.returncode != 0:
+        fail(f"{' '.join(command)} ended with {done.returncode}: {done.stderr[-400:]}")
+    return done
+
+
+def hint_moves(pelmora, work, level):
+    """The drops that solve a level: (coin index, column, row), read from the
+    trace of a native run playing its stored hints through the touch path."""
+    trace = os.path.join(work, f"native-level-{level}.jsonl")
+    native(pelmora, work, "--level", str(level), "--autoplay", "hints", "--trace", trace, "--quit-after", "40")
+    moves, before = [], None
+    with open(trace) as lines:
+        for line in lines:
+            event = json.loads(line)
+            if event.get("level") != level:
+                continue
+            coins = {c[0]: (c[1], c[2]) for c in event["coins"]}
+            if event["event"] == "move" and before is not None:
+                moved = [(i, *at) for i, at in coins.items() if before.get(i) != at]
+                if len(moved) != 1:
+                    fail(f"a native move of level {level} moved {len(moved)} coins")
+                moves.append(moved[0])
+            if event["event"] in ("ready", "move"):
+                before = coins
+            if event["event"] == "solved":
+                return moves
+    fail(f"the native run did not solve level {level} with its hints")
+
+
+class Page:
+    """The game's page in the browser, and its trace."""
+
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.url = url
+
+    async def open(self, query=""):
+        self.browser.console.clear()
+        await self.browser.navigate(self.url + query)
+        if not await self.browser.wait_for("window.pelmoraReady === true", 60):
+            fail("the page did not start the game: " + " | ".join(self.browser.console[-5:]))
+
+    async def wait_console(self, text, seconds):
+        deadline = asyncio.get_running_loop().time() + seconds
+        while asyncio.get_running_loop().time() < deadline:
+            if any(text in line for line in self.browser.console):
+                return True
+            await asyncio.sleep(0.1)
+        return False
+
+    async def trace(self):
+        text = await self.browser.evaluate(
+            "(() => { try { return FS.readFile('/tmp/trace.jsonl', {encoding: 'utf8'}); } catch (e) { return ''; } })()")
+        return [json.loads(line) for line in (text or "").splitlines() if line.strip()]
+
+    async def wait_event(self, predicate, seconds, what):
+        deadline = asyncio.get_running_loop().time() + seconds
+        while asyncio.get_running_loop().time() < deadline:
+            for event in await self.trace():
+                if predicate(event):
+                    return event
+            await asyncio.sleep(0.1)
+        fail(f"no {what} within {seconds} s: " + " | ".join(self.browser.console[-4:]))
+
+    async def box(self, path):
+        answer = await self.browser.evaluate(
+            f"Module.ccall('pelmora_node_box', 'string', ['string', 'number'], [{json.dumps(path)}, {CSS_SCALE}])")
+        return None if answer in (None, "null") else json.loads(answer)
+
+    async def centre(self, path):
+        box = await self.box(path)
+        if box is None:
+            fail(f"nothing on the page at {path}")
+        return box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
+
+
+def level_columns(build, level):
+    """The column count of a level, from the native build's level database."""
+    import sqlite3
+    database = os.path.join(build, "assets", "level", "levels.movegame.db")
+    with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as connection:
+        found = connection.execute('SELECT "Col" FROM levels WHERE "Id" = ?', (level,)).fetchone()
+    if not found:
+        fail(f"level {level} is not in {database}")
+    return int(found[0])
+
+
+async def play_level(page, level, columns, moves):
+    """Drags each coin to its cell by touch (a coin is tagged 256 + its index
+    on the board, a cell column + row x columns), waiting for each drop to count."""
+    await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == level, 30, f"level {level} ready")
+    for count, (index, column, row) in enumerate(moves, start=1):
+        coin = await page.centre(f"Board/#{256 + index}")
+        cell = await page.centre(f"Board/#{column + row * columns}")
+        await page.browser.drag(coin, cell)
+        await page.wait_event(lambda e: e["event"] == "move" and e["level"] == level and e["moves"] == count, 20,
+                              f"move {count} of level {level}")
+    return await page.wait_event(lambda e: e["event"] == "result" and e["level"] == level, 30,
+                                 f"the result dialog of level {level}")
+
+
+async def frame_times(browser, seconds):
+    """Intervals between animation frames over a few seconds, in ms."""
+    return await browser.evaluate(f"""new Promise(done => {{
+        const times = []; const end = performance.now() + {seconds * 1000};
+        function frame(t) {{ times.push(t); if (t < end) requestAnimationFrame(frame); else done(times); }}
+        requestAnimationFrame(frame); }})""")
+
+
+async def run(site, build, work):
+    pelmora = os.path.join(build, "pelmora")
+    from cdp import Browser, find_chromium
+    from png_compare import compare, moving_mask, read_png
+
+    chromium = find_chromium()
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = Browser(chromium)
+    await browser.start()
+    try:
+        await browser.phone(*PHONE)
+        page = Page(browser, url)
+
+        # 1. The main menu, as the native build draws it.
+        await page.open("?trace=1")
+        if not await page.wait_console(MAIN_MENU, 30):
+            fail("the main menu did not open: " + " | ".join(browser.console[-5:]))
+        await asyncio.sleep(MENU_SETTLED)
+        shot = os.path.join(work, "browser-menu.png")
+        await browser.screenshot(shot)
+        reference = os.path.join(work, "native-menu.png")
+        # Nodes with idle animations (a breathing play button) never show in
+        # the same phase in two runs: what moves between native pictures
+        # taken at other times is left out.
+        later = [os.path.join(work, f"native-menu-{i}.png") for i in range(1, 4)]
+        native(pelmora, work, "--screenshot", reference, "--at", "8", *sum(
+            (["--screenshot", f, "--at", str(8 + 0.3 * i)] for i, f in enumerate(later, start=1)), []),
+            "--quit-after", "9.1")
+        pictures = [read_png(reference)] + [read_png(f) for f in later]
+        moving = moving_mask(pictures)
+        _, share, worst = compare(pictures[0], read_png(shot), moving, EDGE_REACH)
+        matches = share <= CROSS_RENDERER_SHARE
+        print(f"browser test: main menu against the native picture ({len(moving) * 100.0 / (pictures[0].width * pictures[0].height):.1f} % "
+              f"of it animated and left out): {share * 100:.3f} % of pixels differ (worst channel {worst})")
+        if not matches:
+            fail(f"the browser's main menu differs from the native one beyond the tolerance ({shot})")
+
+        # 2. Level 1 by touch, from the main menu's play button.
+        moves = hint_moves(pelmora, work, 1)
+        await browser.tap(*await page.centre("PlayButton"))
+        result = await play_level(page, 1, level_columns(build, 1), moves)
+        if result.get("stars") != 3:
+            fail(f"level 1 solved in {len(moves)} moves gave {result.get('stars')} stars")
+        await browser.screenshot(os.path.join(work, "browser-result.png"))
+        print(f"browser test: level 1 solved by touch in {len(moves)} moves, three stars")
+        # The stored progress reaches IndexedDB when the page is hidden at
+        # the latest; a reload hides it.
+        await asyncio.sleep(1.0)
+
+        # 3. A reload continues at level 2.
+        await page.open("?trace=1")
+        if not await page.wait_console(MAIN_MENU, 30):
+            fail("the main menu did not open after the reload")
+        await asyncio.sleep(MENU_SETTLED)
+        await browser.tap(*await page.centre("PlayButton"))
+        await page.wait_event(lambda e: e["event"] == "level" and e["level"] == 2, 30, "level 2 after the reload")
+        print("browser test: after a reload the play button continues at level 2")
+
+        # 4. Frame times on the largest level, against the native software build.
+        await page.open(f"?level={LARGEST_LEVEL}&trace=1")
+        await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == LARGEST_LEVEL, 60,
+                              f"level {LARGEST_LEVEL} ready")
+        times = await frame_times(browser, 3)
+        intervals = sorted(b - a for a, b in zip(times, times[1:]))
+        browser_mean = sum(intervals) / len(intervals)
+        browser_p95 = intervals[int(len(intervals) * 0.95)]
+        done = native(pelmora, work, "--level", str(LARGEST_LEVEL), "--quit-after", "6", "--timing")
+        print(f"browser test: level {LARGEST_LEVEL} in the browser: {browser_mean:.2f} ms per frame "
+              f"(95th percentile {browser_p95:.2f} ms, {len(intervals)} frames)")
+        for line in done.stderr.splitlines() + done.stdout.splitlines():
+            if "frame" in line:
+                print(f"browser test: native: {line.strip()}")
+        print("browser test: passed")
+    finally:
+        await browser.close()
+        server.shutdown()
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    site, build, work = sys.argv[1:]
+    try:
+        import websockets  # noqa: F401  (Debian's python3-websockets)
+        from cdp import find_chromium
+    except ImportError:
+        print("browser test skipped: python3-websockets is not installed (apt-get install python3-websockets)")
+        return SKIPPED
+    if not find_chromium():
+        print("browser test skipped: no Chromium found (apt-get install chromium, or set PELMORA_CHROMIUM)")
+        return SKIPPED
+    if not os.path.isfile(os.path.join(site, "index.html")):
+        print(f"browser test skipped: no site in {site} (build it with ./run web)")
+        return SKIPPED
+    os.makedirs(work, exist_ok=True)
+    asyncio.run(run(site, build, work))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
