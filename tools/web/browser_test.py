@@ -255,6 +255,18 @@ async def run(site, build, work):
         server.shutdown()
 
 
+def newest_source_change(repo):
+    """The time of the newest change to what the site is built from."""
+    newest = 0.0
+    for folder in ("src", "art", "assets", "tools/web"):
+        for root, _, files in os.walk(os.path.join(repo, folder)):
+            for name in files:
+                if name.endswith(".py") or name.endswith(".pyc"):
+                    continue
+                newest = max(newest, os.path.getmtime(os.path.join(root, name)))
+    return newest
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
@@ -271,6 +283,10 @@ def main():
         return SKIPPED
     if not os.path.isfile(os.path.join(site, "index.html")):
         print(f"browser test skipped: no site in {site} (build it with ./run web)")
+        return SKIPPED
+    stale = newest_source_change(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+    if stale > os.path.getmtime(os.path.join(site, "pelmora.wasm")):
+        print(f"browser test skipped: the site in {site} is older than the sources (rebuild it with ./run web)")
         return SKIPPED
     os.makedirs(work, exist_ok=True)
     asyncio.run(run(site, build, work))
