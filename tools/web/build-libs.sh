@@ -63,9 +63,11 @@ source_dir() {
   echo "$dir"
 }
 
-# built NAME: true when NAME was already built from its pinned version.
-built() { [ "$(cat "$prefix/.stamp-$1" 2>/dev/null)" = "$(version_of "$1")" ]; }
-mark_built() { version_of "$1" > "$prefix/.stamp-$1"; }
+# built NAME: true when NAME was already built from its pinned version by
+# this script as it is now (a changed option builds it again).
+recipe() { echo "$(version_of "$1") $(sha256sum "$here/build-libs.sh" | cut -c1-16)"; }
+built() { [ "$(cat "$prefix/.stamp-$1" 2>/dev/null)" = "$(recipe "$1")" ]; }
+mark_built() { recipe "$1" > "$prefix/.stamp-$1"; }
 
 # cmake_lib NAME SOURCE_DIR [cmake args...]: configure, build and install one CMake project.
 cmake_lib() {
@@ -187,7 +189,7 @@ built libsdl2-ttf || cmake_lib libsdl2-ttf "$(source_dir libsdl2-ttf)" "${lib[@]
   -Dharfbuzz_LIBRARY="$prefix/lib/libharfbuzz.a" -Dharfbuzz_INCLUDE_DIR="$prefix/include/harfbuzz"
 
 built libsdl2-mixer || cmake_lib libsdl2-mixer "$(source_dir libsdl2-mixer)" "${lib[@]}" "${sdl_args[@]}" \
-  -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
   -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF \
   -DVorbis_vorbisfile_INCLUDE_PATH="$prefix/include" -DVorbis_vorbisfile_LIBRARY="$prefix/lib/libvorbisfile.a" \

@@ -16,6 +16,9 @@ public:
     // Largest level the board holds.
     static constexpr float kMaxColumns = 10.0f;
     static constexpr float kMaxRows = 12.0f;
+    // The board node's name, by which tools outside the scene find it (the
+    // browser test's page probe looks for "Board/#<tag>").
+    static constexpr const char* kNodeName = "Board";
 
     static Board* create();
     // A board set up from the record; null when the record cannot be set up.

@@ -51,6 +51,7 @@ BoardMove* BoardMove::create()
         board->release();
         return nullptr;
     }
+    board->setName(kNodeName);
     board->autorelease();
     return board;
 }
