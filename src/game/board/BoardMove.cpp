@@ -93,6 +93,7 @@ void BoardMove::restart()
 {
     GameController* controller = GameController::getInstance();
     AnalyticsManager::getInstance()->logEvent("Board", "Restart", "Level", controller->getLevelIndex());
+    abandonPendingWork();
     m_hintIndex = 0;
     m_coins.clear();
     for (CellBase* base : getCells()) {
@@ -120,6 +121,22 @@ void BoardMove::restart()
                                         setReadyToPlay(true);
                                         GameController::getInstance()->gameRefresh();
                                     })}));
+}
+
+void BoardMove::abandonPendingWork()
+{
+    // An undo still waiting to power and count back would count a move
+    // off the fresh start.
+    stopAllActionsByTag(kUndoActionTag);
+    unschedule(kWaitForPoweringKey);
+    // A coin held by a finger, or its preview, stands on no cell: nothing
+    // below would take it away.
+    setPreviewCoin(nullptr);
+    if (m_draggedCoin) {
+        m_draggedCoin->removeFromParent();
+        m_draggedCoin = nullptr;
+    }
+    m_dragBackup.clear();
 }
 
 void BoardMove::addUndo()
@@ -292,7 +309,8 @@ int BoardMove::undoStepNums()
 
 void BoardMove::undo()
 {
-    if (undoStepNums() == 1)
+    // While a coin is held or flies back it stands on no cell of any snapshot.
+    if (undoStepNums() == 1 || m_draggedCoin || m_returning)
         return;
     m_undoStack.pop_back();
     m_coins.clear();
@@ -325,11 +343,13 @@ void BoardMove::undo()
         coin->runAction(flight);
         m_coins.push_back(placed[i]);
     }
-    runAction(pe::Sequence::create({pe::DelayTime::create(kUndoPowerDelay), pe::CallFunc::create([this] {
-                                        repowerCoins();
-                                        undoProcessing();
-                                        nextHint(false);
-                                    })}));
+    pe::Action* powering = pe::Sequence::create({pe::DelayTime::create(kUndoPowerDelay), pe::CallFunc::create([this] {
+                                                      repowerCoins();
+                                                      undoProcessing();
+                                                      nextHint(false);
+                                                  })});
+    powering->setTag(kUndoActionTag);
+    runAction(powering);
 }
 
 void BoardMove::undoProcessing()
@@ -393,6 +413,7 @@ void BoardMove::destroy()
 
 void BoardMove::removeCells()
 {
+    abandonPendingWork();
     std::vector<CellBase*>& cells = getCells();
     if (cells.empty())
         return;

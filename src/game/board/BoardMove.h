@@ -58,6 +58,8 @@ public:
     static constexpr float kExitSpinSeconds = 0.4f;
     // Action tag of a coin's flight back to a cell (rejected drop, undo).
     static constexpr int kFlightActionTag = 1;
+    // Action tag of an undo's wait before the coins power again.
+    static constexpr int kUndoActionTag = 2;
     static constexpr const char* kCheckCompletedKey = "checkCompleted";
     static constexpr const char* kWaitForPoweringKey = "WaitForPoweringComplete";
     static constexpr const char* kStarFrame = "puzzle_star.png";
@@ -68,9 +70,9 @@ protected:
 private:
     // The coin goes back to its own cell with a bounce; nothing counts.
     void rejectDrop();
-    // Every coin's powering from scratch: force-turn coins untriggered, then
-    // every coin powers in list order (undo re-places every coin).
-    void powerFromScratch();
+    // Drops what a restart or the exit would leave half done: an undo still
+    // to be counted back, a held coin and its preview.
+    void abandonPendingWork();
     pe::Node* createStar() const;
 
     std::vector<std::vector<_UNDO_INFO_>> m_undoStack;

@@ -52,7 +52,7 @@ void PowerCoin_impl::setMasterCoin(RealCoin* master)
 void PowerCoin_impl::setAttachedCell(CellBase* cell)
 {
     if (!cell) {
-        if (auto* attached = dynamic_cast<Cell*>(m_attachedCell))
+        if (auto* attached = dynamic_cast<Cell*>(m_attachedCell); attached && attached->getPlacedCoin() == this)
             attached->setPlacedCoin(static_cast<Coin*>(nullptr));
         m_attachedCell = nullptr;
         removeFromParentAndCleanup(true);

@@ -202,7 +202,8 @@ void RealCoin_impl::setAttachedCell(CellBase* cell)
         m_attachedCell = cell;
         return;
     }
-    if (auto* attached = dynamic_cast<Cell*>(m_attachedCell))
+    // The cell is freed only while it still holds this coin.
+    if (auto* attached = dynamic_cast<Cell*>(m_attachedCell); attached && attached->getPlacedCoin() == this)
         attached->setPlacedCoin(static_cast<Coin*>(nullptr));
     removePoweringCoins();
     m_attachedCell = nullptr;

@@ -124,6 +124,36 @@ TEST_F(BoardMoveTest, UndoCountsUpThenBackDownOncePoweringHasFinished)
     EXPECT_EQ(moves(), 0);
 }
 
+// A second finger can press restart while one holds a coin, or right after
+// an undo: the restart leaves no held coin behind and counts nothing back.
+TEST_F(BoardMoveTest, RestartDuringADragOrAnUndoLeavesAFreshStart)
+{
+    play(twoRowLevel());
+    press(cellPoint(2, 1));
+    moveTo(cellPoint(1, 1));
+    pe::RefPtr<RealCoin> held = board()->getDraggedCoin();
+    ASSERT_NE(held.get(), nullptr);
+    board()->undo();
+    EXPECT_EQ(held->getParent(), board()) << "no undo while a coin is held";
+    board()->restart();
+    EXPECT_EQ(held->getParent(), nullptr);
+    release(cellPoint(1, 1));
+    seconds(1.5f);
+    EXPECT_EQ(moves(), 0);
+    EXPECT_EQ(board()->getCoins().size(), 2u);
+    expectMatchesRules("restarted during a drag");
+
+    drag(2, 1, 1, 1);
+    ASSERT_EQ(moves(), 1);
+    board()->undo();
+    controller()->getModel().setMoveCount(0); // the controller's restartLevel does this
+    board()->restart();
+    seconds(3.0f);
+    EXPECT_EQ(moves(), 0) << "the undone move is not counted off the fresh start";
+    EXPECT_EQ(board()->undoStepNums(), 1);
+    expectMatchesRules("restarted during an undo");
+}
+
 TEST_F(BoardMoveTest, CompletionRunsOnceAndItsTimerGoes)
 {
     play(twoRowLevel());
