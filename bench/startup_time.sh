@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up and shutdown times, headless, as the program reports them with
 # --timing: "first menu frame at X ms" (from the program's start to the first
-# presented frame that shows the main menu) and "shutdown took Y ms" (from the
+# presented frame that shows the main menu, and the main thread's processor
+# time by then, which a busy machine does not inflate) and "shutdown took Y
+# ms" (from the
 # end of the frame loop to the end of main), beside the wall time of the
 # whole process measured from outside.
 #
@@ -25,13 +27,14 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-menu=() shutdown=() wall=()
+menu=() cpu=() shutdown=() wall=()
 for ((i = 0; i < runs; i++)); do
   start=$(date +%s%N)
   "$exe" --headless --timing --data-dir "$scratch/data-$i" --quit-after 0.3 2>"$scratch/stderr-$i"
   end=$(date +%s%N)
   wall+=("$(( (end - start) / 1000 ))")
-  menu+=("$(sed -n 's/^pelmora: first menu frame at \([0-9.]*\) ms$/\1/p' "$scratch/stderr-$i")")
+  menu+=("$(sed -n 's/^pelmora: first menu frame at \([0-9.]*\) ms .*/\1/p' "$scratch/stderr-$i")")
+  cpu+=("$(sed -n 's/^pelmora: first menu frame at .* (\([0-9.]*\) ms of processor time)$/\1/p' "$scratch/stderr-$i")")
   shutdown+=("$(sed -n 's/^pelmora: shutdown took \([0-9.]*\) ms$/\1/p' "$scratch/stderr-$i")")
 done
 
@@ -42,5 +45,6 @@ for w in "${wall[@]}"; do wall_ms+=("$(awk -v us="$w" 'BEGIN {printf "%.3f", us 
 
 echo "startup_time: $runs runs of $exe (headless, first install)"
 echo "  first menu frame (reported): $(summary "${menu[@]}")"
+echo "    of it on the processor:    $(summary "${cpu[@]}")"
 echo "  shutdown (reported):         $(summary "${shutdown[@]}")"
 echo "  whole process (wall):        $(summary "${wall_ms[@]}")"

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -18,6 +19,15 @@ bool menuIsDrawn(pe::Scene* scene)
     if (auto* transition = dynamic_cast<pe::TransitionScene*>(scene))
         scene = transition->getInScene();
     return scene && scene->getName() == StartupTiming::kMenuSceneName;
+}
+
+// Processor time of the calling thread, in milliseconds: what the start-up
+// cost, whatever else the machine was busy with meanwhile.
+double threadProcessorMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -49,5 +59,6 @@ void StartupTiming::framePresented()
     if (m_reported || !menuIsDrawn(pe::Director::getInstance()->getRunningScene()))
         return;
     m_reported = true;
-    std::fprintf(stderr, "pelmora: first menu frame at %.1f ms\n", millisecondsSinceStart());
+    std::fprintf(stderr, "pelmora: first menu frame at %.1f ms (%.1f ms of processor time)\n", millisecondsSinceStart(),
+                 threadProcessorMilliseconds());
 }

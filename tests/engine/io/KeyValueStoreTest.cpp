@@ -11,6 +11,8 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
+#include <vector>
 
 namespace pe {
 namespace {
@@ -138,11 +140,18 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeReadIsLeftAloneAndTheRunUsesDefaults
         const char* name;
         std::function<void()> make;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"a directory", [&] { m_dir.write(std::string(KeyValueStore::kFileName) + "/inner", progress); }},
         {"a link loop", [&] { std::filesystem::create_symlink(KeyValueStore::kFileName, storePath()); }},
         {"a link to a file that is gone", [&] { std::filesystem::create_symlink(m_dir.file("gone"), storePath()); }},
     };
+    // Permissions bind everyone but the superuser.
+    if (::geteuid() != 0) {
+        cases.push_back({"a file without read permission", [&] {
+                             m_dir.write(KeyValueStore::kFileName, progress);
+                             std::filesystem::permissions(storePath(), std::filesystem::perms::none);
+                         }});
+    }
     for (const Case& c : cases) {
         std::filesystem::remove_all(storePath());
         c.make();
@@ -155,8 +164,7 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeReadIsLeftAloneAndTheRunUsesDefaults
         EXPECT_EQ(log.count("cannot be read; it is left as it is"), 1u) << c.name;
         EXPECT_FALSE(log.contains("could not save")) << c.name << ": said once, at the read";
         EXPECT_FALSE(std::filesystem::exists(storePath() + ".corrupt")) << c.name;
-        EXPECT_TRUE(std::filesystem::is_symlink(storePath()) || std::filesystem::is_directory(storePath()))
-            << c.name;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(storePath()))) << c.name << ": kept";
     }
     // What was in the folder's place is untouched after the saves were refused.
     std::filesystem::remove_all(storePath());

@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <functional>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -326,7 +327,7 @@ TEST_F(DataLevelDatabaseTest, ADamagedWorkingCopyIsSetAsideAndCopiedAgain)
         std::function<void()> make;
         const char* fault;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"empty", [&] { leveltest::writeBytes(copy, ""); }, "no \"levels\" table"},
         {"truncated", [&] { leveltest::writeBytes(copy, shipped.substr(0, shipped.size() / 2)); }, ""},
         {"random bytes", [&] { leveltest::writeBytes(copy, std::string(4096, '\x5a')); }, "file is not a database"},
@@ -335,6 +336,14 @@ TEST_F(DataLevelDatabaseTest, ADamagedWorkingCopyIsSetAsideAndCopiedAgain)
         {"no levels table", [&] { fs::copy_file(otherTable, copy); }, "no \"levels\" table"},
         {"a directory", [&] { fs::create_directories(copy / "inner"); }, ""},
     };
+    // Permissions bind everyone but the superuser.
+    if (::geteuid() != 0) {
+        cases.push_back({"unreadable", [&] {
+                             fs::copy_file(m_files.shippedCopy(), copy);
+                             fs::permissions(copy, fs::perms::none);
+                         },
+                         ""});
+    }
     for (const Case& c : cases) {
         for (const auto& entry : fs::directory_iterator(m_files.writableDir())) {
             if (entry.path().filename().string().find(".corrupt") != std::string::npos) {
