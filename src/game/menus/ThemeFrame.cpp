@@ -1,10 +1,13 @@
 #include "game/menus/ThemeFrame.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "game/menus/ThemeSelect.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
+#include "game/ui/LabelAttribute.h"
+#include "game/ui/LabelFactory.h"
 #include "game/ui/ShapeNode.h"
 
 #include <algorithm>
@@ -15,6 +18,10 @@ const pe::Size kCheckExtraSize{0.0f, 4.0f};
 constexpr float kCheckLift = 20.0f; // points above the outer square's bottom
 const pe::Color4B kWhite{255, 255, 255, 255};
 const pe::Color4B kGrey{127, 127, 127, 255};
+const pe::Color4B kBlack{0, 0, 0, 255};
+constexpr float kNameSize = 22.0f;  // points
+constexpr float kNameStroke = 2.0f; // points
+constexpr float kNameGap = 12.0f;   // points above the outer square
 
 } // namespace
 
@@ -73,6 +80,16 @@ void ThemeFrame::setThemeInfo(const _THEME_INFO& info)
 {
     m_themeInfo = info;
     setName(info.name);
+    // The theme's name over its preview, so that a player knows what the
+    // check button applies.
+    removeChildByTag(kNameTag);
+    StageUtils::LabelAttribute attribute;
+    attribute.setTitleProfile(kNameSize, kWhite, kNameStroke, kBlack);
+    attribute.setAnchor({0.5f, 0.0f});
+    if (pe::Label* name = StageUtils::createLabel(info.name, attribute, pe::Size{})) {
+        name->setPosition(kOuterSide * 0.5f, kOuterSide + kNameGap);
+        addChild(name, 1, kNameTag);
+    }
     if (!m_pictureArea || info.screenshot.empty())
         return;
     std::string file = info.screenshot;

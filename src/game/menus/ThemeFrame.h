@@ -24,6 +24,8 @@ public:
 
     static constexpr float kOuterSide = 240.0f;   // points
     static constexpr float kPictureSide = 220.0f; // points
+    // The label of the theme's name above the preview.
+    static constexpr int kNameTag = 1;
 
 private:
     ThemeFrame() = default;
