@@ -148,6 +148,28 @@ TEST(StartupTest, TheSplashShowsTheLogoFromItsFirstFrame)
     }
 }
 
+TEST(StartupTest, TheAuditListsWhatAThemeLacksAndFails)
+{
+    // An extra asset root whose theme list names one theme that has only its
+    // descriptor: every screen's lookups find nothing there.
+    TempDirectory root;
+    TempDirectory work;
+    root.write("themes.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Path</key><string>bare</string>"
+                               "<key>DefaultThemeID</key><integer>7</integer><key>Themes</key><array><dict>"
+                               "<key>ThemeFileName</key><string>bare.plist</string></dict></array></dict></plist>");
+    root.write("bare/bare.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ID</key><integer>7</integer>"
+                                  "<key>Name</key><string>Bare</string></dict></plist>");
+    const ProgramRun run = runPelmora({"--audit", "--assets", root.path()}, work);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("audit: missing theme \"\" \"MainMenu\" (theme \"Bare\", language \"English\")"),
+              std::string::npos)
+        << run.out.substr(0, 2000);
+    EXPECT_NE(run.out.find("(theme \"Bare\", language \"日本語\")"), std::string::npos);
+    const std::string last = lines(run.out).back();
+    EXPECT_EQ(last.rfind("audit: ", 0), 0u) << last;
+    EXPECT_EQ(last.find(" 0 missing"), std::string::npos) << last;
+}
+
 TEST(StartupTest, VerboseEchoesTheLogAndTimingReportsStartAndShutdown)
 {
     TempDirectory data;
