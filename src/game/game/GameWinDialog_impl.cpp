@@ -1,0 +1,274 @@
+#include "game/game/GameWinDialog_impl.h"
+
+#include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/DelayTime.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/MoveBy.h"
+#include "engine/scene/MoveTo.h"
+#include "engine/scene/ScaleTo.h"
+#include "engine/scene/Sequence.h"
+#include "game/control/GameController.h"
+#include "game/services/LocalizeManager.h"
+#include "game/services/ThemeManager.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/ComponnetsNode.h"
+#include "game/ui/Letters.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace {
+
+// The drop: five moves, (distance in points, duration as a share of the time
+// base); 414 points down in all.
+constexpr std::array<std::pair<float, float>, 5> kDropSteps{{
+    {-620.0f, 0.166f}, {448.0f, 0.3f}, {-230.0f, 0.4f}, {108.0f, 0.5f}, {-120.0f, 0.667f},
+}};
+
+// Each star: (scale, duration as a share of the time base); a negative scale is a pause.
+constexpr std::array<std::pair<float, float>, 6> kStarPop{{
+    {0.85f, 0.1f}, {1.15f, 0.166f}, {1.2f, 0.2f}, {0.95f, 0.267f}, {-1.0f, 0.3f}, {1.0f, 0.367f},
+}};
+constexpr float kStarSpacing = 0.5f;   // share of the time base between two stars
+constexpr float kSettleAfter = 0.3f;   // share of the time base after the last star starts
+
+constexpr float kCaptionTime = 1.0f;
+constexpr float kCaptionStartScale = 2.0f;
+constexpr float kDescriptionTime = 1.0f;
+constexpr float kGlitterTime = 4.0f;
+constexpr float kGlitterDelay = 0.1f;
+const pe::Color3B kGlitterTint{255, 127, 0};
+
+constexpr float kMoveOutTime = 0.3f;
+
+constexpr std::array<const char*, 3> kStarNames{"Star1", "Star2", "Star3"};
+constexpr std::array<int, 3> kStarTags{GameWinDialog::kStar1Tag, GameWinDialog::kStar2Tag, GameWinDialog::kStar3Tag};
+
+// The localised line for `key` with "{moves}" replaced by the number. The
+// number is put in by replacement, never by handing the text to printf: the
+// text comes from a data file.
+std::string movesLine(const std::string& key, int moves)
+{
+    std::string text = LocalizeManager::getInstance()->getLocalizedString(key, key);
+    const std::string placeholder = "{moves}";
+    const std::string number = std::to_string(moves);
+    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + number.size()))
+        text.replace(at, placeholder.size(), number);
+    return text;
+}
+
+} // namespace
+
+GameWinDialog_impl* GameWinDialog_impl::create()
+{
+    auto* dialog = new GameWinDialog_impl();
+    if (!dialog->init()) {
+        dialog->release();
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
+}
+
+void GameWinDialog_impl::initLayout()
+{
+    ModalLayer::initLayout();
+    m_rank = GameController::getInstance()->getCurrentLevelRank();
+    pe::log("Game Rank: %zd", static_cast<std::size_t>(m_rank));
+    m_timeBase = kTimeBase;
+    initWithDict(ThemeManager::getInstance()->getDict("Game", "ResultDialog"));
+}
+
+void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)
+{
+    if (!dictionary.isDictionary())
+        return;
+    ComponnetsNode* tree = ComponnetsNode::create(dictionary);
+    if (!tree)
+        return;
+    m_panel = tree->getChildByName("ResultGameDialog");
+    if (m_panel) {
+        const pe::Vec2 themed = m_panel->getPosition();
+        const float visibleHeight = pe::Director::getInstance()->getVisibleSize().height;
+        m_startPosition = {themed.x, themed.y + visibleHeight - m_panel->getContentSize().height / 2};
+        m_panel->setPosition(m_startPosition);
+    }
+    addChild(tree, 0, kTreeTag);
+    if (!m_panel)
+        return;
+
+    m_caption = dynamic_cast<Letters*>(m_panel->getChildByName("Caption"));
+    m_description = dynamic_cast<Letters*>(m_panel->getChildByName("Description"));
+    if (m_caption)
+        m_caption->setVisible(false);
+    if (m_description)
+        m_description->setVisible(false);
+
+    // rank + 1 stars get their tags; a star without one is never shown.
+    for (std::size_t i = 0; i < kStarNames.size(); ++i) {
+        pe::Node* star = m_panel->getChildByName(kStarNames[i]);
+        if (!star)
+            continue;
+        star->setVisible(false);
+        if (static_cast<int>(i) <= m_rank)
+            star->setTag(kStarTags[i]);
+    }
+
+    fillMoveLines();
+
+    m_restartButton = dynamic_cast<ButtonControl*>(m_panel->getChildByName("RestartButton"));
+    if (m_restartButton) {
+        m_restartButton->setCallback([this](pe::Node*) { onButtonProcess(kRestartCode); });
+        m_buttons.push_back(m_restartButton);
+    }
+    if (auto* next = dynamic_cast<ButtonControl*>(m_panel->getChildByName("NextButton"))) {
+        if (GameController::getInstance()->isLastLevel()) {
+            next->setVisible(false);
+        } else {
+            next->setCallback([this](pe::Node*) { onButtonProcess(kNextCode); });
+            m_buttons.push_back(next);
+        }
+    }
+}
+
+void GameWinDialog_impl::fillMoveLines()
+{
+    GameController* controller = GameController::getInstance();
+    if (auto* moves = dynamic_cast<pe::Label*>(m_panel->getChildByName("MovesLabel")))
+        moves->setString(movesLine("RESULT_MOVES", controller->getModel().getMoveCount()));
+    if (auto* best = dynamic_cast<pe::Label*>(m_panel->getChildByName("BestLabel"))) {
+        // The stored hint steps are a shortest solution.
+        const std::size_t fewest = controller->getModel().getLevelData(controller->getLevelIndex()).hints.size();
+        if (fewest > 0)
+            best->setString(movesLine("RESULT_BEST", static_cast<int>(fewest)));
+        else
+            best->setVisible(false);
+    }
+}
+
+void GameWinDialog_impl::onEnter()
+{
+    GameWinDialog::onEnter();
+    MoveIn();
+}
+
+void GameWinDialog_impl::MoveIn()
+{
+    if (!m_panel)
+        return;
+    std::vector<pe::ActionInterval*> steps;
+    for (const auto& [distance, share] : kDropSteps)
+        steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance}));
+    steps.push_back(pe::CallFunc::create([this] { movedIn(); }));
+    m_panel->runAction(pe::Sequence::create(steps));
+}
+
+void GameWinDialog_impl::movedIn()
+{
+    if (m_caption) {
+        m_caption->scaleAndFaceIn(kCaptionTime, kCaptionStartScale);
+        m_caption->setVisible(true);
+    }
+    if (m_description) {
+        const float from = pe::Director::getInstance()->getVisibleSize().width + m_description->getMaxCharSize().width;
+        m_description->moveBackOut(kDescriptionTime, {from, 0.0f}, 0.0f);
+        m_description->setVisible(true);
+    }
+    animateStars();
+}
+
+void GameWinDialog_impl::animateStars()
+{
+    if (!m_panel)
+        return;
+    float delay = 0.0f;
+    for (const int tag : kStarTags) {
+        pe::Node* star = m_panel->getChildByTag(tag);
+        if (!star)
+            continue;
+        star->setVisible(true);
+        star->setScale(0.0f);
+        std::vector<pe::ActionInterval*> steps{pe::DelayTime::create(delay)};
+        for (const auto& [scale, share] : kStarPop) {
+            if (scale < 0.0f)
+                steps.push_back(pe::DelayTime::create(m_timeBase * share));
+            else
+                steps.push_back(pe::ScaleTo::create(m_timeBase * share, scale));
+        }
+        star->runAction(pe::Sequence::create(steps));
+        delay += m_timeBase * kStarSpacing;
+    }
+    runAction(pe::Sequence::create({
+        pe::DelayTime::create(m_timeBase * kSettleAfter + delay),
+        pe::CallFunc::create([this] {
+            // A choice made before the stars ended keeps the buttons off.
+            if (m_leaving)
+                return;
+            if (m_description)
+                m_description->glitter(kGlitterTime, kGlitterTint, kGlitterDelay);
+            enableButtons(true);
+            m_settled = true;
+        }),
+    }));
+}
+
+void GameWinDialog_impl::enableButtons(bool enabled)
+{
+    for (ButtonControl* button : m_buttons)
+        button->setDisabled(!enabled);
+}
+
+void GameWinDialog_impl::onButtonProcess(int code)
+{
+    if (m_leaving || (code != kRestartCode && code != kNextCode))
+        return;
+    MoveOut([this, code] {
+        // The controller's answer reaches the play scene once this layer is gone.
+        const pe::RefPtr<GameWinDialog_impl> self(this);
+        closeLayer();
+        GameController* controller = GameController::getInstance();
+        if (code == kNextCode)
+            controller->nextLevel(true);
+        else
+            controller->restartLevel();
+    });
+}
+
+void GameWinDialog_impl::MoveOut(std::function<void()> callback)
+{
+    m_leaving = true;
+    m_settled = false;
+    enableButtons(false);
+    if (!m_panel) {
+        if (callback)
+            callback();
+        return;
+    }
+    m_panel->runAction(pe::Sequence::create({
+        pe::MoveTo::create(kMoveOutTime, m_startPosition),
+        pe::CallFunc::create([callback = std::move(callback)] {
+            if (callback)
+                callback();
+        }),
+    }));
+}
+
+void GameWinDialog_impl::menuCloseCallback(pe::Node*)
+{
+    MoveOut([this] { closeLayer(); });
+}
+
+void GameWinDialog_impl::closeLayer()
+{
+    const pe::RefPtr<GameWinDialog_impl> self(this);
+    ModalLayer::menuCloseCallback(this);
+}
+
+void GameWinDialog_impl::onKeyBackClicked()
+{
+    if (m_restartButton && !m_restartButton->isDisabled())
+        onButtonProcess(kRestartCode);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Value.h"
+#include "game/game/GameWinDialog.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class ButtonControl;
+class Letters;
+
+// The result dialog as the game builds it from the theme's "Game"
+// "ResultDialog" component tree.
+class GameWinDialog_impl : public GameWinDialog {
+public:
+    static GameWinDialog_impl* create();
+
+    // The panel falls in with a bounce, then the texts and stars animate.
+    virtual void MoveIn();
+    // Every wired button is disabled; the panel goes back up, then `callback`.
+    virtual void MoveOut(std::function<void()> callback);
+
+    // The dim layer, the rank, then the panel from the theme.
+    void initLayout() override;
+    // Leaves as restart does not: the panel goes up, then the layer closes.
+    void menuCloseCallback(pe::Node* sender) override;
+    // Restart, when the restart button is there and enabled.
+    void onKeyBackClicked() override;
+    void onEnter() override;
+
+    void initWithDict(const pe::Value& dictionary);
+    void movedIn();
+    void animateStars();
+    void onButtonProcess(int code);
+
+    std::int32_t getRank() const { return m_rank; }
+    pe::Node* getPanel() const { return m_panel; }
+    // The restart and next buttons that were wired up, in that order.
+    const std::vector<ButtonControl*>& getButtons() const { return m_buttons; }
+    // True once the stars have popped in and the buttons are enabled.
+    bool isSettled() const { return m_settled; }
+
+    static constexpr float kTimeBase = 0.5f; // seconds
+
+protected:
+    GameWinDialog_impl() = default;
+
+private:
+    // The beyond-the-minimum lines: the moves made and the fewest possible.
+    void fillMoveLines();
+    void enableButtons(bool enabled);
+    // The modal layer's own closing.
+    void closeLayer();
+
+    std::int32_t m_rank = 0;
+    // Not owned: parts of the panel, or null.
+    Letters* m_caption = nullptr;
+    Letters* m_description = nullptr;
+    pe::Node* m_panel = nullptr;
+    std::vector<ButtonControl*> m_buttons;
+    pe::Vec2 m_startPosition;
+    ButtonControl* m_restartButton = nullptr;
+    float m_timeBase = kTimeBase;
+    // Set when a choice was made: the stars' end must not enable the buttons again.
+    bool m_leaving = false;
+    bool m_settled = false;
+};

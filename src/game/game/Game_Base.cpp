@@ -1,0 +1,598 @@
+#include "game/game/Game_Base.h"
+
+#include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/TransitionFlipX.h"
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/DelayTime.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/MoveBy.h"
+#include "engine/scene/MoveTo.h"
+#include "engine/scene/RotateBy.h"
+#include "engine/scene/ScaleTo.h"
+#include "engine/scene/Sequence.h"
+#include "engine/scene/Spawn.h"
+#include "game/board/Board.h"
+#include "game/control/GameController.h"
+#include "game/game/GameWinDialog.h"
+#include "game/game/LevelStars.h"
+#include "game/game/OptionDialog.h"
+#include "game/menus/MainMenu.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/LocalizeManager.h"
+#include "game/services/ThemeManager.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/ComponentBuilders.h"
+#include "game/ui/DialogBox.h"
+#include "game/ui/LabelAttribute.h"
+#include "game/ui/Letters.h"
+#include "game/ui/NodeDescriptions.h"
+#include "game/ui/ToggleButton.h"
+#include "game/ui/ValueParsers.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Z-orders of the scene's children.
+constexpr int kBackgroundZ = 0;
+constexpr int kPlayFieldZ = 0;
+constexpr int kDecorZ = 1;
+constexpr int kBoardZ = 0;
+constexpr int kTitleZ = 2;
+constexpr int kButtonZ = 3;
+
+// The board keeps this much room (width, height) inside the play rectangle.
+constexpr float kBoardMarginWidth = 10.0f;
+constexpr float kBoardMarginHeight = 20.0f;
+
+// The level title, seconds and scales.
+constexpr float kTitleBigScale = 3.0f;
+constexpr float kTitleBigLetterSpace = 5.0f;
+constexpr float kTitleFlyInTime = 0.75f;
+constexpr float kTitleFlyInAbove = 60.0f; // points above the visible top the letters start
+constexpr float kTitleRestTime = 0.975f;
+constexpr float kTitleHoldTime = 0.375f;
+constexpr float kTitleShrinkTime = 0.125f;
+constexpr float kTitleShrinkScale = 0.25f;
+constexpr float kTitleSquashTime = 0.08125f;
+constexpr float kTitleSquashScale = 0.23f;
+constexpr float kTitleSettleTime = 0.04375f;
+constexpr float kTitleFlipTime = 0.6f;
+constexpr float kTitleFlipSecond = 0.1f;
+constexpr float kTitleSlideTime = 0.3f;
+const pe::Size kTitleShadowOffset{1.0f, -1.0f};
+constexpr int kTitleShadowBlur = 1;
+
+// The hint counter's turn about the vertical axis, seconds.
+constexpr float kCounterTurnOutTime = 0.2f;
+constexpr float kCounterTurnInTime = 0.1f;
+constexpr float kCounterPollInterval = 0.3f;
+const char* const kHintCountTimerKey = "WaitForAnotherHintCountAction";
+
+// Questions: where they sit and their title colours.
+const pe::Vec2 kQuestionAnchor{0.5f, 0.0f};
+const pe::Vec2 kQuestionOffset{0.0f, 150.0f};
+const pe::Color4B kRed{255, 0, 0, 255};
+const pe::Color4B kOrange{255, 127, 0, 255};
+const pe::Color4B kBlack{0, 0, 0, 255};
+const pe::Color4B kWhite{255, 255, 255, 255};
+
+// The option fan's back item title.
+constexpr float kBackTitleFontSize = 15.0f;
+const pe::Vec2 kBackTitleAnchor{0.5f, 0.0f};
+
+constexpr float kMainMenuFlipTime = 0.5f;
+
+const char* const kButtonSound = "BTN_TOUCH";
+const char* const kSolvedSound = "SOLVED";
+const char* const kDelayedActionsKey = "GameDelayedStep";
+
+std::string localized(const std::string& key)
+{
+    return LocalizeManager::getInstance()->getLocalizedString(key, key);
+}
+
+void playButtonSound()
+{
+    ThemeManager::getInstance()->playSFX(kButtonSound);
+}
+
+pe::Rect visibleRect()
+{
+    const pe::Director* director = pe::Director::getInstance();
+    return {director->getVisibleOrigin(), director->getVisibleSize()};
+}
+
+pe::Vec2 centreOf(const pe::Rect& rect)
+{
+    return {rect.origin.x + rect.size.width * 0.5f, rect.origin.y + rect.size.height * 0.5f};
+}
+
+} // namespace
+
+Game_Base::Game_Base() : m_playRect(visibleRect()) {}
+
+Game_Base::~Game_Base()
+{
+    // No later event may reach a scene that is gone.
+    GameController* controller = GameController::getInstance();
+    if (controller->getGame() == this)
+        controller->setGame(nullptr);
+}
+
+bool Game_Base::init()
+{
+    if (!KeyboardLayer::init())
+        return false;
+    initGame();
+    return true;
+}
+
+void Game_Base::initGame()
+{
+    setupFlatPlayField();
+    GameController* controller = GameController::getInstance();
+    controller->setGame(this);
+    setBoard(controller->createBoard());
+    setupButtons();
+    setupLabels();
+}
+
+void Game_Base::setupFlatPlayField()
+{
+    ThemeManager* theme = ThemeManager::getInstance();
+    if (pe::LayerColor* background = pe::LayerColor::create(theme->getColor("Game", "Background")))
+        addChild(background, kBackgroundZ);
+
+    const pe::Rect visible = visibleRect();
+    if (pe::Node* field = StageUtils::createNodeFromDict(theme->getDict("Game", "PlayField"), nullptr)) {
+        addChild(field, kPlayFieldZ, kPlayFieldTag);
+        const pe::Size fieldSize = field->getContentSize();
+        const pe::Size margin{visible.size.width - fieldSize.width, visible.size.height - fieldSize.height};
+        m_playRect = {{margin.width * 0.5f, margin.height * 0.5f}, fieldSize};
+    }
+
+    const pe::Value decor = theme->getArray("Game", "Decor");
+    if (!decor.isArray())
+        return;
+    for (const pe::Value& element : decor.asArray()) {
+        if (!element.isDictionary())
+            continue;
+        if (pe::Node* node = StageUtils::createNodeFromDict(element, nullptr))
+            addChild(node, kDecorZ);
+    }
+}
+
+void Game_Base::setBoard(Board* board)
+{
+    if (!board)
+        return;
+    removeChildByTag(kBoardTag, true);
+    m_board = nullptr;
+
+    const pe::Size boardSize = board->getContentSize();
+    const pe::Size room{m_playRect.size.width - kBoardMarginWidth, m_playRect.size.height - kBoardMarginHeight};
+    if (boardSize.width > room.width || boardSize.height > room.height)
+        board->setScale(std::min(room.width / boardSize.width, room.height / boardSize.height));
+    board->setAnchorPoint({0.5f, 0.5f});
+    board->setPosition(centreOf(m_playRect));
+    addChild(board, kBoardZ, kBoardTag);
+    m_board = board;
+}
+
+void Game_Base::setupButtons()
+{
+    ThemeManager* theme = ThemeManager::getInstance();
+
+    if (auto* option = dynamic_cast<ButtonControl*>(
+            StageUtils::createButtonFromDict(theme->getDict("Game:Buttons", "Option"), nullptr))) {
+        // The button behaves like the back key.
+        option->setCallback([this](pe::Node*) {
+            playButtonSound();
+            onKeyBackClicked();
+        });
+        option->setDisabled(true);
+        addChild(option, kButtonZ, kOptionButtonTag);
+    }
+
+    if (auto* hint = dynamic_cast<ToggleButton*>(
+            StageUtils::createToggleButtonFromDict(theme->getDict("Game:Buttons", "Hint"), nullptr))) {
+        hint->setCallback([this](pe::Node* sender) {
+            playButtonSound();
+            hintActive(static_cast<ToggleButton*>(sender));
+        });
+        hint->setSelectedIndex(kHintOff);
+        hint->setEnabled(false);
+        hint->setVisible(false);
+        addChild(hint, kButtonZ, kHintButtonTag);
+        m_hintCountLabel = dynamic_cast<pe::Label*>(hint->getChildByName("HintCountLabel"));
+        hintUpdate();
+    }
+
+    if (auto* reset = dynamic_cast<ButtonControl*>(
+            StageUtils::createButtonFromDict(theme->getDict("Game:Buttons", "Reset"), nullptr))) {
+        reset->setCallback([this](pe::Node*) {
+            playButtonSound();
+            resetDidPressed();
+        });
+        reset->setDisabled(true);
+        addChild(reset, kButtonZ, kResetButtonTag);
+    }
+}
+
+void Game_Base::setupLabels() {}
+
+void Game_Base::enableButtons(bool enabled)
+{
+    if (auto* option = dynamic_cast<ButtonControl*>(getChildByTag(kOptionButtonTag)))
+        option->setDisabled(!enabled);
+    if (auto* reset = dynamic_cast<ButtonControl*>(getChildByTag(kResetButtonTag)))
+        reset->setDisabled(!enabled);
+}
+
+void Game_Base::refresh()
+{
+    const bool ready = m_board && m_board->isReady();
+    if (ToggleButton* hint = getHintToggle()) {
+        hint->setVisible(m_board && m_board->isHintAvailable());
+        hint->setEnabled(ready);
+    }
+    if (auto* option = dynamic_cast<ButtonControl*>(getChildByTag(kOptionButtonTag)))
+        option->setDisabled(!ready);
+    if (auto* reset = dynamic_cast<ButtonControl*>(getChildByTag(kResetButtonTag)))
+        reset->setDisabled(!(ready && GameController::getInstance()->getModel().getMoveCount() >= 1));
+    hintUpdate();
+}
+
+void Game_Base::onKeyBackClicked()
+{
+    if (m_board && m_board->isReady())
+        gameOptionInvoke();
+}
+
+void Game_Base::beginning()
+{
+    KeyboardLayer::beginning();
+    levelTitleIntermission();
+}
+
+void Game_Base::onModalEntering(pe::Node*)
+{
+    ++m_openDialogs;
+    pause();
+    if (m_board)
+        m_board->pause();
+}
+
+void Game_Base::onModalDidClosed(pe::Node*)
+{
+    if (m_openDialogs > 0)
+        --m_openDialogs;
+    if (m_openDialogs > 0)
+        return;
+    resume();
+    if (m_board)
+        m_board->resume();
+}
+
+void Game_Base::onModalClosing(pe::Node*) {}
+
+// ---- level title -------------------------------------------------------------
+
+Letters* Game_Base::createLevelTitle(float scale, float letterSpace, bool withShadow)
+{
+    const pe::Value description = ThemeManager::getInstance()->getDict("Game", "LevelLabel");
+    StageUtils::LabelAttribute attribute;
+    attribute.setFontName(LocalizeManager::getInstance()->getMessageFont());
+    attribute.setFontSize(static_cast<float>(description["FontSize"].asDouble()) * scale);
+    attribute.setTextColor(StageUtils::Color4BFromHexString(description["TextColor"].asText()));
+    attribute.setStorkeColor(StageUtils::Color4BFromHexString(description["TextStrokeColor"].asText()));
+    attribute.setStorkeWidth(static_cast<float>(description["StrokeWidth"].asDouble()));
+    if (withShadow) {
+        attribute.setShadowColor(StageUtils::Color4BFromHexString(description["ShadowColor"].asText()));
+        attribute.setShadowOffset(kTitleShadowOffset);
+        attribute.setShadowBlurRadius(kTitleShadowBlur);
+    }
+    Letters* title = Letters::create(GameController::getInstance()->getLevelTitle(), attribute, 1.0f, letterSpace);
+    if (title)
+        title->setAnchorPoint(StageUtils::anchorFromString(description["Anchor"].asText()));
+    return title;
+}
+
+void Game_Base::levelTitleIntermission()
+{
+    removeChildByTag(kLevelTitleTag, true);
+    Letters* big = createLevelTitle(kTitleBigScale, kTitleBigLetterSpace, false);
+    if (!big) {
+        // Without a title the board still has to start.
+        if (m_board)
+            m_board->restart();
+        return;
+    }
+    const pe::Rect visible = visibleRect();
+    big->setPosition(centreOf(m_playRect));
+    addChild(big, kTitleZ, kLevelTitleTag);
+    big->moveBackOut(kTitleFlyInTime, {0.0f, visible.origin.y + visible.size.height + kTitleFlyInAbove}, 0.0f);
+
+    const pe::Vec2 offset = ThemeManager::getInstance()->getVec2("Game:LevelLabel", "Offset");
+    const pe::Vec2 centre = centreOf(visible);
+    const pe::Vec2 target{centre.x + offset.x, centre.y + offset.y};
+
+    big->runAction(pe::Sequence::create({
+        pe::DelayTime::create(kTitleRestTime),
+        pe::DelayTime::create(kTitleHoldTime),
+        pe::CallFunc::createWithNode([](pe::Node* node) { static_cast<Letters*>(node)->setLetterSpace(0.0f); }),
+        pe::Spawn::create({pe::ScaleTo::create(kTitleShrinkTime, kTitleShrinkScale),
+                           pe::MoveTo::create(kTitleShrinkTime, target)}),
+        pe::ScaleTo::create(kTitleSquashTime, kTitleSquashScale),
+        pe::ScaleTo::create(kTitleSettleTime, kTitleShrinkScale),
+        pe::CallFunc::create([this, target] {
+            Letters* small = createLevelTitle(1.0f, 0.0f, true);
+            // The big title runs this very step: it goes at the end of the frame.
+            removeChildByTag(kLevelTitleTag, true);
+            if (small) {
+                small->setPosition(target);
+                addChild(small, kTitleZ, kLevelTitleTag);
+                small->flip(kTitleFlipTime, kTitleFlipSecond);
+            }
+            if (m_board)
+                m_board->restart();
+        }),
+    }));
+}
+
+// ---- events ------------------------------------------------------------------
+
+void Game_Base::onEvent(_GAME_EVENTS_ event)
+{
+    switch (event) {
+    case GAME_EVENT_LEVEL_SOLVED:
+        AnalyticsManager::getInstance()->logEvent("Game", "Solved", "Level",
+                                                  GameController::getInstance()->getLevelIndex());
+        invokeResultDialog();
+        break;
+    case GAME_EVENT_RESTART_LEVEL:
+        gameRestart();
+        break;
+    case GAME_EVENT_REFRESH:
+        refresh();
+        break;
+    case GAME_EVENT_LEVEL_CHANGED:
+        changeLevel();
+        break;
+    default:
+        break;
+    }
+}
+
+void Game_Base::invokeResultDialog()
+{
+    setHintIndex(kHintOff);
+    ThemeManager::getInstance()->stopBGM();
+    GameController* controller = GameController::getInstance();
+    LevelStars::record(controller->getLevelIndex(), LevelStars::starsForRank(controller->getCurrentLevelRank()));
+    runAction(pe::Sequence::create({
+        pe::DelayTime::create(m_resultDialogDelay),
+        pe::CallFunc::create([this] {
+            // A second solved event finds the first dialog up.
+            if (getChildByTag(kResultDialogTag))
+                return;
+            ThemeManager::getInstance()->playSFX(kSolvedSound);
+            GameWinDialog::resultDialog(this, kResultDialogTag, this);
+        }),
+    }));
+}
+
+void Game_Base::gameRestart()
+{
+    if (auto* undo = dynamic_cast<ButtonControl*>(getChildByTag(kUndoButtonTag)))
+        undo->setDisabled(true);
+    if (m_board)
+        m_board->restart();
+}
+
+void Game_Base::changeLevel()
+{
+    if (pe::Node* title = getChildByTag(kLevelTitleTag)) {
+        title->setTag(pe::Node::kInvalidTag); // the new title takes the tag before this one has gone
+        title->runAction(pe::Sequence::create({
+            pe::MoveBy::create(kTitleSlideTime, {-visibleRect().size.width, 0.0f}),
+            pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); }),
+        }));
+    }
+    refresh();
+    float wait = 0.0f;
+    if (m_board) {
+        wait = m_board->getAnimationTimeBase() * 0.5f;
+        m_board->destroy();
+    }
+    runAction(pe::Sequence::create({
+        pe::DelayTime::create(wait),
+        pe::CallFunc::create([this] {
+            setBoard(GameController::getInstance()->createBoard());
+            levelTitleIntermission();
+        }),
+    }));
+}
+
+// ---- hints, reset and options ---------------------------------------------------
+
+ToggleButton* Game_Base::getHintToggle() const
+{
+    return dynamic_cast<ToggleButton*>(getChildByTag(kHintButtonTag));
+}
+
+void Game_Base::setHintIndex(int index)
+{
+    if (ToggleButton* hint = getHintToggle())
+        hint->setSelectedIndex(index);
+}
+
+void Game_Base::ask(int tag, const std::string& titleKey, const std::string& messageKey,
+                    const pe::Color4B& titleColor, const pe::Color4B& strokeColor, std::function<void()> onYes,
+                    std::function<void()> onNo)
+{
+    DialogBox::Asking(
+        tag, this, this,
+        [onYes = std::move(onYes), onNo = std::move(onNo)](pe::Node* sender) {
+            auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(sender);
+            const bool yes = dialog && dialog->getSelectedItemIndex() == kAnswerYes;
+            if (yes && onYes)
+                onYes();
+            else if (!yes && onNo)
+                onNo();
+        },
+        localized(titleKey), localized(messageKey), kQuestionAnchor, kQuestionOffset, titleColor, strokeColor);
+}
+
+void Game_Base::hintActive(ToggleButton* toggle)
+{
+    if (!toggle)
+        return;
+    GameController* controller = GameController::getInstance();
+    if (toggle->getSelectedIndex() == kHintOn) {
+        if (controller->getMaxHint() > 0) {
+            ask(kUseHintQuestionTag, "ASK_USE_HINT", "USE_HINT_MSG", kOrange, kWhite,
+                [this] { usingHint(getHintToggle()); }, [this] { setHintIndex(kHintOff); });
+            return;
+        }
+        toggle->setSelectedIndex(kHintOff);
+        ask(kHintRanOutQuestionTag, "HINT_RANOUT", "PURCHASE_HINT_MSG", kOrange, kWhite,
+            [] { GameController::getInstance()->initMaxHint(); }, nullptr);
+        return;
+    }
+    ask(kCancelHintQuestionTag, "CANCEL_HINT", "CANCEL_HINT_MSG", kRed, kBlack,
+        [this] {
+            GameController::getInstance()->deactivateHint();
+            if (m_board)
+                m_board->setReadyToPlay(true);
+        },
+        [this] { setHintIndex(kHintOn); });
+}
+
+void Game_Base::usingHint(ToggleButton*)
+{
+    GameController* controller = GameController::getInstance();
+    if (controller->getModel().getMoveCount() >= 1) {
+        ask(kResetPlayQuestionTag, "RESET_PLAY", "RESET_PLAY_MSG", kRed, kBlack,
+            [] { GameController::getInstance()->usingHint(); }, [this] { setHintIndex(kHintOff); });
+        return;
+    }
+    controller->usingHint();
+    if (m_board)
+        m_board->setReadyToPlay(true);
+}
+
+void Game_Base::hintUpdate()
+{
+    if (!m_hintCountLabel)
+        return;
+    if (m_hintCountLabel->getNumberOfRunningActions() > 0) {
+        schedule([this](float) { hintUpdate(); }, kCounterPollInterval, kHintCountTimerKey);
+        return;
+    }
+    const std::string text = GameController::getInstance()->getHintCountText();
+    if (text == m_hintCountLabel->getString())
+        return;
+    m_hintCountLabel->runAction(pe::Sequence::create({
+        pe::RotateBy::create(kCounterTurnOutTime, pe::Vec3{0.0f, 90.0f, 0.0f}),
+        pe::CallFunc::createWithNode([text](pe::Node* node) { static_cast<pe::Label*>(node)->setString(text); }),
+        pe::RotateBy::create(kCounterTurnInTime, pe::Vec3{0.0f, -90.0f, 0.0f}),
+    }));
+}
+
+void Game_Base::resetDidPressed()
+{
+    const bool active = GameController::getInstance()->getHintActivated();
+    ask(kCancelHintQuestionTag, active ? "CANCEL_HINT" : "RESTART", active ? "RESET_CANCEL_HINT_MSG" : "RESET_CONFIRM",
+        kOrange, kWhite,
+        [this] {
+            GameController* controller = GameController::getInstance();
+            controller->deactivateHint();
+            setHintIndex(kHintOff);
+            if (m_board)
+                m_board->setReadyToPlay(false);
+            controller->restartLevel();
+            if (m_board)
+                m_board->setReadyToPlay(true);
+        },
+        nullptr);
+}
+
+void Game_Base::gameOptionInvoke()
+{
+    pe::Node* optionButton = getChildByTag(kOptionButtonTag);
+    if (!optionButton)
+        return;
+    const pe::Vec2 centre = centreOf(optionButton->getBoundingBox());
+    OptionDialog* dialog = OptionDialog::create(kOptionDialogTag, this);
+    if (!dialog)
+        return;
+
+    ThemeManager* theme = ThemeManager::getInstance();
+    std::vector<ButtonControl*> items;
+    if (auto* back = dynamic_cast<ButtonControl*>(
+            StageUtils::createButtonFromDict(theme->getDict("Game", "Option"), nullptr))) {
+        StageUtils::LabelAttribute attribute = back->getTitleAttribute();
+        attribute.setFontSize(kBackTitleFontSize);
+        attribute.setTextColor(kRed);
+        attribute.setAnchor(kBackTitleAnchor);
+        back->setTitleAttribute(attribute);
+        back->setTitle(localized("BACK"));
+        items.push_back(back);
+    }
+    const pe::Value descriptions = theme->getArray("Game:Option", "items");
+    if (descriptions.isArray()) {
+        for (const pe::Value& description : descriptions.asArray()) {
+            // The level select dialog comes with the menus; until it does, its item is left out.
+            if (items.size() == kOptionLevelSelectItem) {
+                pe::log("Game: the option fan leaves out the level select, which this build does not have");
+                break;
+            }
+            if (auto* item = dynamic_cast<ButtonControl*>(StageUtils::createButtonFromDict(description, nullptr)))
+                items.push_back(item);
+        }
+    }
+    dialog->setupOptionItems(items, centre, [this](OptionDialog* closed) {
+        playButtonSound();
+        optionChosen(closed->getSelectedItemIndex());
+    });
+    dialog->doModal(this);
+}
+
+void Game_Base::optionChosen(int item)
+{
+    switch (item) {
+    case kOptionMainMenuItem:
+        if (GameController::getInstance()->getHintActivated()) {
+            ask(kCancelHintQuestionTag, "CANCEL_HINT", "MAIMMENU_CANCEL_HINT_MSG", kOrange, kWhite,
+                [this] {
+                    GameController* controller = GameController::getInstance();
+                    controller->getModel().setMoveCount(0);
+                    controller->deactivateHint();
+                    goToMainMenu();
+                },
+                nullptr);
+            return;
+        }
+        goToMainMenu();
+        return;
+    default:
+        // The back item (or the back key): the game goes on.
+        return;
+    }
+}
+
+void Game_Base::goToMainMenu()
+{
+    pe::Scene* menu = MainMenu::createScene(false);
+    if (!menu) {
+        pe::log("Error: the main menu cannot be made; the game goes on");
+        return;
+    }
+    pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kMainMenuFlipTime, menu));
+}
