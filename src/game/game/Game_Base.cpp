@@ -4,16 +4,17 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/TransitionFlipX.h"
-#include "engine/scene/CallFunc.h"
-#include "engine/scene/DelayTime.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/MoveBy.h"
-#include "engine/scene/MoveTo.h"
-#include "engine/scene/RotateBy.h"
-#include "engine/scene/ScaleTo.h"
-#include "engine/scene/Sequence.h"
-#include "engine/scene/Spawn.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "game/board/Board.h"
+#include "game/board/Board_prototype.h"
 #include "game/control/GameController.h"
 #include "game/game/GameWinDialog.h"
 #include "game/game/LevelStars.h"
@@ -29,7 +30,7 @@
 #include "game/ui/Letters.h"
 #include "game/ui/NodeDescriptions.h"
 #include "game/ui/ToggleButton.h"
-#include "game/ui/ValueParsers.h"
+#include "game/ui/StageUtils.h"
 
 #include <algorithm>
 #include <functional>
@@ -86,6 +87,9 @@ constexpr float kBackTitleFontSize = 15.0f;
 const pe::Vec2 kBackTitleAnchor{0.5f, 0.0f};
 
 constexpr float kMainMenuFlipTime = 0.5f;
+
+// The next board comes in after this share of the old one's animation time base.
+constexpr float kBoardExitShare = 0.5f;
 
 const char* const kButtonSound = "BTN_TOUCH";
 const char* const kSolvedSound = "SOLVED";
@@ -260,7 +264,7 @@ void Game_Base::beginning()
     levelTitleIntermission();
 }
 
-void Game_Base::onModalEntering(pe::Node*)
+void Game_Base::onModalEntering(ModalLayer*)
 {
     ++m_openDialogs;
     pause();
@@ -268,7 +272,7 @@ void Game_Base::onModalEntering(pe::Node*)
         m_board->pause();
 }
 
-void Game_Base::onModalDidClosed(pe::Node*)
+void Game_Base::onModalDidClosed(ModalLayer*)
 {
     if (m_openDialogs > 0)
         --m_openDialogs;
@@ -279,7 +283,7 @@ void Game_Base::onModalDidClosed(pe::Node*)
         m_board->resume();
 }
 
-void Game_Base::onModalClosing(pe::Node*) {}
+void Game_Base::onModalClosing(ModalLayer*) {}
 
 // ---- level title -------------------------------------------------------------
 
@@ -407,7 +411,8 @@ void Game_Base::changeLevel()
     refresh();
     float wait = 0.0f;
     if (m_board) {
-        wait = m_board->getAnimationTimeBase() * 0.5f;
+        if (const auto* board = dynamic_cast<const Board_prototype*>(m_board))
+            wait = board->getAnimationTimeBase() * kBoardExitShare;
         m_board->destroy();
     }
     runAction(pe::Sequence::create({

@@ -57,9 +57,9 @@ public:
     void onEvent(_GAME_EVENTS_ event) override;
     Board* getBoard() const override { return m_board; }
 
-    void onModalEntering(pe::Node* dialog) override;
-    void onModalDidClosed(pe::Node* dialog) override;
-    void onModalClosing(pe::Node* dialog) override;
+    void onModalEntering(ModalLayer* dialog) override;
+    void onModalDidClosed(ModalLayer* dialog) override;
+    void onModalClosing(ModalLayer* dialog) override;
 
     // Option (261) and reset (262) buttons: disabled := !enabled.
     virtual void enableButtons(bool enabled);

@@ -2,11 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/CallFunc.h"
-#include "engine/scene/FadeTo.h"
-#include "engine/scene/ScaleTo.h"
-#include "engine/scene/Sequence.h"
-#include "engine/scene/Spawn.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
 

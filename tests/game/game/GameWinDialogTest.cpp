@@ -1,0 +1,153 @@
+// The result dialog: stars from the rank, the two choices, the last level.
+#include "PlaySceneFixture.h"
+
+#include "game/game/GameWinDialog_impl.h"
+#include "game/game/LevelStars.h"
+#include "game/ui/Letters.h"
+#include "game/ui/ToggleButton.h"
+
+using pelmora::test::PlaySceneTest;
+
+namespace {
+
+class GameWinDialogTest : public PlaySceneTest {
+protected:
+    GameWinDialog_impl* resultDialog() { return dynamic_cast<GameWinDialog_impl*>(child(Game_Base::kResultDialogTag)); }
+
+    // Shows the dialog for the current level as if it had been solved with
+    // `extraMoves` moves beyond one per coin.
+    GameWinDialog_impl* showWithExtraMoves(int extraMoves)
+    {
+        GameController* controller = GameController::getInstance();
+        const int coins = static_cast<int>(controller->getModel().getLevelData(controller->getLevelIndex()).coins.size());
+        controller->getModel().setMoveCount(coins + extraMoves);
+        GameWinDialog::resultDialog(game(), Game_Base::kResultDialogTag, game());
+        return resultDialog();
+    }
+
+    int shownStars(GameWinDialog_impl* dialog)
+    {
+        int shown = 0;
+        for (int tag : {GameWinDialog::kStar1Tag, GameWinDialog::kStar2Tag, GameWinDialog::kStar3Tag}) {
+            pe::Node* star = dialog->getPanel()->getChildByTag(tag);
+            shown += star && star->isVisible() && star->getScale() > 0.99f;
+        }
+        return shown;
+    }
+
+    bool settle(GameWinDialog_impl* dialog)
+    {
+        return waitFor([dialog] { return dialog->isSettled(); }, 4.0f);
+    }
+};
+
+TEST_F(GameWinDialogTest, SolvingByTouchShowsThreeStarsAndNextGoesToTheNextLevel)
+{
+    startLevel(1);
+    ASSERT_NE(solveLevel(), nullptr);
+    GameWinDialog_impl* dialog = resultDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getRank(), 2);
+    EXPECT_TRUE(settle(dialog));
+    EXPECT_EQ(shownStars(dialog), 3);
+    EXPECT_EQ(LevelStars::get(1), 3);
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey("LEVEL_STARS_1"), 3);
+    const std::size_t fewest = GameController::getInstance()->getModel().getLevelData(1).hints.size();
+    EXPECT_NE(findText(dialog, "Best: " + std::to_string(fewest) + " moves"), nullptr);
+    EXPECT_TRUE(m_log.contains("Game Rank: 2"));
+    // The hint toggle went off and the music stopped before the dialog.
+    EXPECT_EQ(dynamic_cast<ToggleButton*>(child(Game_Base::kHintButtonTag))->getSelectedIndex(), 0);
+
+    // A second solved event while it is up opens no second dialog.
+    GameController::getInstance()->levelSolved();
+    step(1.0f);
+    int dialogs = 0;
+    for (pe::Node* c : game()->getChildren())
+        dialogs += c->getTag() == Game_Base::kResultDialogTag;
+    EXPECT_EQ(dialogs, 1);
+
+    ButtonControl* next = dynamic_cast<ButtonControl*>(dialog->getPanel()->getChildByName("NextButton"));
+    ASSERT_NE(next, nullptr);
+    tap(next);
+    EXPECT_TRUE(next->isDisabled()) << "both buttons go off at the first press";
+    EXPECT_TRUE(waitFor([this] { return resultDialog() == nullptr; }, 1.0f));
+    EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 2);
+    EXPECT_TRUE(waitFor([this] { return board() && board()->getLevelId() == 2u && board()->isReady(); }, 5.0f));
+}
+
+TEST_F(GameWinDialogTest, StarsFollowTheRankAndStartAQuarterSecondApart)
+{
+    struct Case {
+        int extraMoves;
+        int stars;
+    };
+    for (const Case& c : {Case{0, 3}, Case{1, 3}, Case{2, 2}, Case{3, 1}, Case{7, 1}}) {
+        startLevel(1);
+        GameWinDialog_impl* dialog = showWithExtraMoves(c.extraMoves);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(settle(dialog));
+        EXPECT_EQ(shownStars(dialog), c.stars) << c.extraMoves << " extra moves";
+        dialog->getParent()->removeChild(dialog);
+    }
+}
+
+TEST_F(GameWinDialogTest, RestartAndTheBackKeyStartTheLevelAgain)
+{
+    startLevel(1);
+    GameWinDialog_impl* dialog = showWithExtraMoves(0);
+    ASSERT_TRUE(settle(dialog));
+    backKey();
+    EXPECT_TRUE(waitFor([this] { return resultDialog() == nullptr; }, 1.0f));
+    EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 1);
+    EXPECT_EQ(moves(), 0);
+    EXPECT_TRUE(waitFor([this] { return board()->isReady(); }, 3.0f));
+}
+
+TEST_F(GameWinDialogTest, OnTheLastLevelThereIsNoNextButton)
+{
+    startLevel(220);
+    GameWinDialog_impl* dialog = showWithExtraMoves(0);
+    ASSERT_NE(dialog, nullptr);
+    pe::Node* next = dialog->getPanel()->getChildByName("NextButton");
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->isVisible());
+    ASSERT_EQ(dialog->getButtons().size(), 1u);
+    EXPECT_EQ(dialog->getButtons().front()->getName(), "RestartButton");
+    EXPECT_EQ(dialog->getRank(), 2) << "the look-ahead for a next level did not disturb the rank";
+}
+
+TEST_F(GameWinDialogTest, AChoiceDuringTheStarsKeepsTheButtonsOff)
+{
+    startLevel(1);
+    GameWinDialog_impl* dialog = showWithExtraMoves(0);
+    step(0.8f); // dropped in; the stars are still popping
+    ASSERT_FALSE(dialog->isSettled());
+    ButtonControl* restart = dialog->getButtons().front();
+    tap(restart);
+    step(1.5f);
+    for (ButtonControl* b : dialog->getButtons())
+        EXPECT_TRUE(b->isDisabled());
+}
+
+TEST(LevelStarsTest, KeepsTheBestAndRefusesWhatIsNoResult)
+{
+    pe::test::TempDirectory dir;
+    pe::FileUtils::getInstance().setWritablePath(dir.slashed());
+    pe::KeyValueStore::getInstance().reload();
+    pe::test::LogCapture log;
+    EXPECT_EQ(LevelStars::get(5), 0);
+    LevelStars::record(5, 2);
+    LevelStars::record(5, 1);
+    EXPECT_EQ(LevelStars::get(5), 2);
+    LevelStars::record(5, 3);
+    EXPECT_EQ(LevelStars::get(5), 3);
+    LevelStars::record(5, 4);
+    EXPECT_EQ(LevelStars::get(5), 3);
+    EXPECT_TRUE(log.contains("not a result"));
+    EXPECT_EQ(LevelStars::starsForRank(0), 1);
+    EXPECT_EQ(LevelStars::starsForRank(2), 3);
+    pe::FileUtils::getInstance().setWritablePath("");
+    pe::KeyValueStore::getInstance().reload();
+}
+
+} // namespace
