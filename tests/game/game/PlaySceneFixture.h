@@ -41,7 +41,8 @@ protected:
         files.setSearchPaths({"sd"});
         director->setContentScaleFactor(1.0f);
         freshServices();
-        GameController::getInstance()->firstInstall();
+        if (m_installInSetUp)
+            GameController::getInstance()->firstInstall();
     }
 
     void TearDown() override
@@ -260,6 +261,8 @@ protected:
     static constexpr int kLevelsSearched = 60;
 
     std::vector<std::string> m_searchPaths;
+    // False for tests that start the application themselves.
+    bool m_installInSetUp = true;
 };
 
 } // namespace pelmora::test

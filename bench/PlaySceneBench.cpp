@@ -1,0 +1,306 @@
+// Frame cost of the play scene on the largest shipped levels at 640x960
+// (software renderer): the level title sequence and a level change (the
+// exit animation, the next board built, its title again). Each frame is
+// stepped, drawn and presented as the game does it; the same frames'
+// triangles, recorded on the way, are then replayed through raw
+// SDL_RenderGeometryRaw calls on an identical software renderer. Prints both
+// frame times, their ratio (target <= 1.30) and the largest share of one
+// frame spent in the game's own work (updates, building, label
+// rasterisation; target <= 4 ms).
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/control/GameController.h"
+#include "game/game/Game.h"
+#include "game/services/LocalizeManager.h"
+#include "game/services/ThemeManager.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 960;
+constexpr float kViewScale = 2.0f;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The title flies in, shrinks and the board becomes ready within 3 s.
+constexpr int kTitleFrames = 180;
+// The exit (0.75 s), the next board and its title (3 s).
+constexpr int kChangeFrames = 225;
+// The largest levels: 10 x 12 boards with ten coins.
+constexpr int kFromLevel = 219;
+constexpr int kLargestLevel = 220;
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// One frame's triangles as the raw replay draws them.
+struct RecordedBatch {
+    pe::RefPtr<pe::Texture> texture;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+struct RecordedFrame {
+    std::vector<float> positions; // pixels
+    std::vector<SDL_Color> colors;
+    std::vector<float> uvs;
+    std::vector<std::uint32_t> indices;
+    std::vector<RecordedBatch> batches;
+};
+
+RecordedFrame record(const pe::DrawList& list)
+{
+    RecordedFrame frame;
+    for (const pe::DrawVertex& v : list.getVertices()) {
+        frame.positions.push_back(v.position.x * kViewScale);
+        frame.positions.push_back(kFrameHeight - v.position.y * kViewScale);
+        frame.colors.push_back({v.color.r, v.color.g, v.color.b, v.color.a});
+        frame.uvs.push_back(v.uv.x);
+        frame.uvs.push_back(v.uv.y);
+    }
+    frame.indices = list.getIndices();
+    for (const pe::DrawBatch& b : list.getBatches())
+        frame.batches.push_back({b.texture, b.firstIndex, b.indexCount});
+    return frame;
+}
+
+// What one run of a sequence measured.
+struct SequenceRun {
+    double frameMilliseconds = 0.0; // sum over the frames: step, draw, present
+    double worstGameMilliseconds = 0.0; // one frame's work outside drawing
+    std::vector<RecordedFrame> frames;
+};
+
+// The game as it runs headless, with the shipped data, a fresh data folder
+// and the level database copied in.
+class PlayWorld {
+public:
+    PlayWorld()
+    {
+        m_dataDir = std::filesystem::temp_directory_path() / ("pelmora-playbench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dataDir);
+        pe::FileUtils& files = pe::FileUtils::getInstance();
+        files.setWritablePath(m_dataDir.string() + "/");
+        files.setSearchPaths({"hd", "sd"});
+        pe::KeyValueStore::getInstance().reload();
+        pe::Director* director = pe::Director::getInstance();
+        director->setFrameSize({static_cast<float>(kFrameWidth), static_cast<float>(kFrameHeight)});
+        director->setDesignResolutionSize(320, 480, pe::ResolutionPolicy::FixedWidth);
+        director->setContentScaleFactor(kViewScale);
+        m_backend = pe::RenderBackend::createHeadless(kFrameWidth, kFrameHeight);
+        if (m_backend)
+            m_backend->setViewTransform(kViewScale, pe::Vec2());
+        ThemeManager::getInstance();
+        LocalizeManager::getInstance();
+        GameController::getInstance()->firstInstall();
+    }
+    ~PlayWorld()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dataDir, ignored);
+    }
+
+    bool ok() const { return m_backend != nullptr; }
+
+    // Opens `level` and runs `frames` frames; with `changeAfter` >= 0 the
+    // level changes to the next one after that many frames, and only the
+    // frames from then on are measured.
+    SequenceRun run(int level, int frames, int changeAfter, bool recordFrames)
+    {
+        SequenceRun result;
+        pe::Director* director = pe::Director::getInstance();
+        double drawMilliseconds = 0.0;
+        director->setRenderCallback([this, &drawMilliseconds](const pe::DrawList& list) {
+            const Clock::time_point start = Clock::now();
+            m_backend->clear(pe::Color4B(0, 0, 0, 255));
+            m_backend->draw(list);
+            m_backend->present();
+            drawMilliseconds = millisecondsSince(start);
+        });
+        srand48(7);
+        GameController::getInstance()->setLevelIndex(level);
+        pe::Scene* scene = Game::createScene();
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        director->mainLoop(kFrameSeconds);
+        const int warm = changeAfter < 0 ? 0 : changeAfter;
+        for (int i = 0; i < warm; ++i)
+            director->mainLoop(kFrameSeconds);
+        if (changeAfter >= 0)
+            GameController::getInstance()->nextLevel(true);
+        for (int i = 0; i < frames; ++i) {
+            const Clock::time_point start = Clock::now();
+            director->mainLoop(kFrameSeconds);
+            const double frame = millisecondsSince(start);
+            result.frameMilliseconds += frame;
+            result.worstGameMilliseconds = std::max(result.worstGameMilliseconds, frame - drawMilliseconds);
+            if (recordFrames)
+                result.frames.push_back(record(director->getDrawList()));
+        }
+        director->setRenderCallback({});
+        return result;
+    }
+
+    std::filesystem::path m_dataDir;
+    std::unique_ptr<pe::RenderBackend> m_backend;
+};
+
+PlayWorld& world()
+{
+    static PlayWorld instance;
+    return instance;
+}
+
+std::map<std::string, std::vector<RecordedFrame>>& recordings()
+{
+    static std::map<std::string, std::vector<RecordedFrame>> frames;
+    return frames;
+}
+
+std::map<std::string, double>& worstGameWork()
+{
+    static std::map<std::string, double> worst;
+    return worst;
+}
+
+void runSequence(benchmark::State& state, const std::string& name, int level, int frames, int changeAfter)
+{
+    if (!world().ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    // Quiet: the game's log lines are not what is measured.
+    pe::setLogSink([](const std::string&) {});
+    double worst = 0.0;
+    bool first = true;
+    for (auto _ : state) {
+        SequenceRun run = world().run(level, frames, changeAfter, first);
+        if (first)
+            recordings()[name] = std::move(run.frames);
+        first = false;
+        worst = std::max(worst, run.worstGameMilliseconds);
+        state.SetIterationTime(run.frameMilliseconds / 1e3 / frames);
+    }
+    worstGameWork()[name] = worst;
+    state.counters["worst_game_ms"] = worst;
+}
+
+void BM_TitleSequence(benchmark::State& state) { runSequence(state, "title", kLargestLevel, kTitleFrames, -1); }
+BENCHMARK(BM_TitleSequence)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LevelChange(benchmark::State& state)
+{
+    runSequence(state, "change", kFromLevel, kChangeFrames, kTitleFrames);
+}
+BENCHMARK(BM_LevelChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The recorded frames of `name` through raw geometry calls, per frame.
+void replay(benchmark::State& state, const std::string& name)
+{
+    const std::vector<RecordedFrame>& frames = recordings()[name];
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer || frames.empty()) {
+        state.SkipWithError("nothing recorded, or no software renderer");
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // The device textures are made before timing, as the game's are by its first frame.
+    std::map<const pe::Texture*, SDL_Texture*> textures;
+    for (const RecordedFrame& frame : frames)
+        for (const RecordedBatch& b : frame.batches)
+            if (b.texture && !textures.count(b.texture.get()))
+                textures[b.texture.get()] = b.texture->resolve(renderer);
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (const RecordedFrame& frame : frames) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            const int count = static_cast<int>(frame.colors.size());
+            for (const RecordedBatch& b : frame.batches) {
+                if (b.indexCount == 0)
+                    continue;
+                SDL_Texture* texture = b.texture ? textures[b.texture.get()] : nullptr;
+                SDL_RenderGeometryRaw(renderer, texture, frame.positions.data(), 2 * sizeof(float),
+                                      frame.colors.data(), sizeof(SDL_Color), frame.uvs.data(), 2 * sizeof(float),
+                                      count, frame.indices.data() + b.firstIndex, static_cast<int>(b.indexCount),
+                                      sizeof(std::uint32_t));
+            }
+            SDL_RenderPresent(renderer);
+        }
+        state.SetIterationTime(millisecondsSince(start) / 1e3 / static_cast<double>(frames.size()));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+void BM_TitleSequenceReplay(benchmark::State& state) { replay(state, "title"); }
+BENCHMARK(BM_TitleSequenceReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_LevelChangeReplay(benchmark::State& state) { replay(state, "change"); }
+BENCHMARK(BM_LevelChangeReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                // With manual timing this is the time each iteration reported.
+                m_seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatios() const
+    {
+        for (const char* name : {"TitleSequence", "LevelChange"}) {
+            const auto game = m_seconds.find(std::string("BM_") + name);
+            const auto raw = m_seconds.find(std::string("BM_") + name + "Replay");
+            if (game == m_seconds.end() || raw == m_seconds.end() || raw->second <= 0)
+                continue;
+            const std::string key = std::string(name) == "TitleSequence" ? "title" : "change";
+            std::printf("%s: play scene %.3f ms per frame, raw replay %.3f ms, ratio %.2f (target <= 1.30); "
+                        "largest game work in one frame %.2f ms (target <= 4)\n",
+                        name, game->second * 1e3, raw->second * 1e3, game->second / raw->second,
+                        worstGameWork().count(key) ? worstGameWork().at(key) : 0.0);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

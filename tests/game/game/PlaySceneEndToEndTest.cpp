@@ -1,0 +1,83 @@
+// From a fresh data directory: start, play level 1 with a hint through the
+// touch path, three stars, on to level 2, quit; a second start continues at
+// level 2 with the hint count as it was left.
+#include "PlaySceneFixture.h"
+
+#include "game/app/ApplicationManager.h"
+#include "game/app/Splash.h"
+#include "game/game/GameWinDialog_impl.h"
+#include "game/ui/ToggleButton.h"
+
+using pelmora::test::PlaySceneTest;
+
+namespace {
+
+class PlaySceneEndToEndTest : public PlaySceneTest {
+protected:
+    PlaySceneEndToEndTest() { m_installInSetUp = false; }
+
+    // The program's start: the splash, which makes the application manager.
+    void start()
+    {
+        director->runWithScene(Splash::createScene());
+        m_madeManager = true;
+        step(1.5f);
+        ASSERT_TRUE(ApplicationManager::getInstance()->isInitailzed());
+    }
+
+    // The application's exit path, then a new process's view of the data
+    // directory: only what was written to it survives.
+    void quit()
+    {
+        ApplicationManager::getInstance()->exit();
+        m_madeManager = false;
+        step(2.0f / kFramesPerSecond);
+        pe::Director::setInstance(new pelmora::test::FreshDirector());
+        director = CustomDirector::getInstance();
+        director->setContentScaleFactor(1.0f);
+        pe::AutoreleasePool::instance().drain();
+        GameController::destroyInstance();
+        pe::KeyValueStore::getInstance().reload();
+        freshServices();
+    }
+};
+
+TEST_F(PlaySceneEndToEndTest, ASecondStartContinuesWhereThePlayerLeft)
+{
+    start();
+    EXPECT_TRUE(m_log.contains("Controller::First Install"));
+    ASSERT_EQ(hints(), 3);
+
+    // As --level 1 opens it.
+    ASSERT_NE(startLevel(1), nullptr);
+    tap(child(Game_Base::kHintButtonTag));
+    answer(Game_Base::kUseHintQuestionTag, true);
+    ASSERT_EQ(hints(), 2);
+    ASSERT_TRUE(GameController::getInstance()->getHintActivated());
+
+    ModalLayer* result = solveLevel();
+    auto* dialog = dynamic_cast<GameWinDialog_impl*>(result);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitFor([dialog] { return dialog->isSettled(); }, 4.0f));
+    int stars = 0;
+    for (int tag : {GameWinDialog::kStar1Tag, GameWinDialog::kStar2Tag, GameWinDialog::kStar3Tag}) {
+        pe::Node* star = dialog->getPanel()->getChildByTag(tag);
+        stars += star && star->isVisible();
+    }
+    EXPECT_EQ(stars, 3);
+
+    tap(dialog->getPanel()->getChildByName("NextButton"));
+    ASSERT_TRUE(waitFor([this] { return board() && board()->getLevelId() == 2u && board()->isReady(); }, 5.0f));
+    quit();
+
+    m_log.clear();
+    start();
+    EXPECT_FALSE(m_log.contains("Controller::First Install")) << "a second start is no first install";
+    GameController* controller = GameController::getInstance();
+    controller->setLevelIndex(0); // what the main menu's play button asks for
+    EXPECT_EQ(controller->getLevelIndex(), 2);
+    EXPECT_EQ(controller->getMaxHint(), 2);
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey("LEVEL_STARS_1"), 3);
+}
+
+} // namespace

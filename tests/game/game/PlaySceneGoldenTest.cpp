@@ -1,0 +1,85 @@
+// Pictures of the play scene in both themes, drawn by the software renderer
+// and compared with the references in tests/golden/.
+#include "PlaySceneFixture.h"
+
+#include "support/GoldenImage.h"
+#include "support/RenderTestSupport.h"
+
+#include <cstdlib>
+
+using pelmora::test::PlaySceneTest;
+
+namespace {
+
+struct ThemeCase {
+    int themeID;
+    const char* suffix;
+};
+
+class PlaySceneGoldenTest : public PlaySceneTest, public ::testing::WithParamInterface<ThemeCase> {
+protected:
+    void SetUp() override
+    {
+        PlaySceneTest::SetUp();
+        // The cells pop in and coins fly out in an order drawn at random.
+        srand48(kSeed);
+        useTheme(GetParam().themeID);
+    }
+
+    void expectPicture(const std::string& scene)
+    {
+        const pe::Image image = pe::rendertest::renderNode(director->getRunningScene(), {320, 480}, 1.0f,
+                                                           pe::Color4B(0, 0, 0, 255));
+        EXPECT_TRUE(pe::golden::matchesGolden(image, "play_" + scene + "_" + GetParam().suffix));
+    }
+
+    static constexpr long kSeed = 20261224;
+};
+
+TEST_P(PlaySceneGoldenTest, AtRest)
+{
+    startLevel(levelWithSteps(2));
+    step(0.5f);
+    expectPicture("rest");
+}
+
+TEST_P(PlaySceneGoldenTest, DraggingWithItsPreview)
+{
+    startLevel(levelWithSteps(2));
+    const GridData_ first = board()->getHints().front();
+    drag(coinPosition(static_cast<int>(first.value)), cellPosition({first.x, first.y}), false);
+    step(0.4f);
+    expectPicture("drag");
+    director->getEventDispatcher().dispatchTouchEnded(1, cellPosition({first.x, first.y}));
+}
+
+TEST_P(PlaySceneGoldenTest, WithTheHintGuide)
+{
+    startLevel(levelWithSteps(2));
+    tap(child(Game_Base::kHintButtonTag));
+    answer(Game_Base::kUseHintQuestionTag, true);
+    step(1.0f);
+    expectPicture("hint");
+}
+
+TEST_P(PlaySceneGoldenTest, WithAQuestionUp)
+{
+    startLevel(levelWithSteps(2));
+    tap(button(Game_Base::kResetButtonTag));
+    ASSERT_NE(question(Game_Base::kCancelHintQuestionTag), nullptr);
+    expectPicture("question");
+}
+
+TEST_P(PlaySceneGoldenTest, TheResultDialog)
+{
+    startLevel(1);
+    ASSERT_NE(solveLevel(), nullptr);
+    step(3.0f);
+    expectPicture("result");
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, PlaySceneGoldenTest,
+                         ::testing::Values(ThemeCase{1, "classic"}, ThemeCase{2, "contrast"}),
+                         [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.suffix); });
+
+} // namespace
