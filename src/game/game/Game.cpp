@@ -1,6 +1,11 @@
 #include "game/game/Game.h"
 
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
+#include "game/board/BoardAutoplay.h"
+#include "game/control/GameController.h"
+#include "game/game/GameAutoplay.h"
 #include "game/game/GameMove.h"
 
 pe::Scene* Game::createScene()
@@ -19,4 +24,26 @@ pe::Scene* Game::createScene()
 Game* Game::create()
 {
     return GameMove::create();
+}
+
+pe::Scene* Game::createSceneFromOptions()
+{
+    const pe::Application* application = pe::Application::getInstance();
+    if (!application)
+        return nullptr;
+    const pe::RunOptions& options = application->getOptions();
+    GameController* controller = GameController::getInstance();
+    controller->setLevelIndex(options.level.value_or(0));
+    if (options.level && controller->getLevelIndex() != *options.level) {
+        pe::log("Error: level %d cannot be read", *options.level);
+        return nullptr;
+    }
+    pe::Scene* scene = createScene();
+    if (!scene)
+        return nullptr;
+    if (const auto mode = BoardAutoplay::modeFromName(options.autoplay)) {
+        if (GameAutoplay* autoplay = GameAutoplay::create(*mode, options.autoplaySteps))
+            scene->addChild(autoplay);
+    }
+    return scene;
 }

@@ -87,7 +87,7 @@ void GameMove::refresh()
     movecountUpdate();
     enableButtons(true);
     if (auto* undo = dynamic_cast<ButtonControl*>(getChildByTag(kUndoButtonTag))) {
-        const Board* board = getBoard();
+        Board* board = getBoard();
         undo->setDisabled(!board || board->undoStepNums() < kMinUndoSteps);
     }
 }

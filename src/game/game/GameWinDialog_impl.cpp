@@ -9,7 +9,10 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "game/board/BoardTrace.h"
+#include "game/board/Board_prototype.h"
 #include "game/control/GameController.h"
+#include "game/game/Game.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
@@ -79,7 +82,17 @@ void GameWinDialog_impl::initLayout()
     m_rank = GameController::getInstance()->getCurrentLevelRank();
     pe::log("Game Rank: %zd", static_cast<std::size_t>(m_rank));
     m_timeBase = kTimeBase;
+    traceShown();
     initWithDict(ThemeManager::getInstance()->getDict("Game", "ResultDialog"));
+}
+
+void GameWinDialog_impl::traceShown() const
+{
+    // Before the look-ahead for a next level, which may replace the level
+    // record the rank is computed from.
+    const auto* game = dynamic_cast<const Game*>(GameController::getInstance()->getGame());
+    if (const auto* board = game ? dynamic_cast<const Board_prototype*>(game->getBoard()) : nullptr)
+        BoardTrace::record(*board, "result");
 }
 
 void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)

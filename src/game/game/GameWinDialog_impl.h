@@ -50,6 +50,8 @@ protected:
 private:
     // The beyond-the-minimum lines: the moves made and the fewest possible.
     void fillMoveLines();
+    // The "result" line of the board's trace, with the stars.
+    void traceShown() const;
     void enableButtons(bool enabled);
     // The modal layer's own closing.
     void closeLayer();

@@ -25,7 +25,8 @@
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponentBuilders.h"
-#include "game/ui/DialogBox.h"
+#include "game/ui/Asking.h"
+#include "game/ui/BasicDialogBox.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/Letters.h"
 #include "game/ui/NodeDescriptions.h"
@@ -93,7 +94,6 @@ constexpr float kBoardExitShare = 0.5f;
 
 const char* const kButtonSound = "BTN_TOUCH";
 const char* const kSolvedSound = "SOLVED";
-const char* const kDelayedActionsKey = "GameDelayedStep";
 
 std::string localized(const std::string& key)
 {
@@ -377,22 +377,29 @@ void Game_Base::invokeResultDialog()
 {
     setHintIndex(kHintOff);
     ThemeManager::getInstance()->stopBGM();
+    // One dialog per solved level: a second solved event finds the first
+    // dialog up, or still waiting (the scene is paused while a dialog is up,
+    // so a wait started then would only run once the first one has gone).
+    if (getChildByTag(kResultDialogTag) || getActionByTag(kResultDialogActionTag))
+        return;
     GameController* controller = GameController::getInstance();
     LevelStars::record(controller->getLevelIndex(), LevelStars::starsForRank(controller->getCurrentLevelRank()));
-    runAction(pe::Sequence::create({
+    pe::Action* open = runAction(pe::Sequence::create({
         pe::DelayTime::create(m_resultDialogDelay),
         pe::CallFunc::create([this] {
-            // A second solved event finds the first dialog up.
             if (getChildByTag(kResultDialogTag))
                 return;
             ThemeManager::getInstance()->playSFX(kSolvedSound);
             GameWinDialog::resultDialog(this, kResultDialogTag, this);
         }),
     }));
+    open->setTag(kResultDialogActionTag);
 }
 
 void Game_Base::gameRestart()
 {
+    // A dialog still waiting belongs to the level as it was.
+    stopActionByTag(kResultDialogActionTag);
     if (auto* undo = dynamic_cast<ButtonControl*>(getChildByTag(kUndoButtonTag)))
         undo->setDisabled(true);
     if (m_board)
@@ -401,6 +408,7 @@ void Game_Base::gameRestart()
 
 void Game_Base::changeLevel()
 {
+    stopActionByTag(kResultDialogActionTag);
     if (pe::Node* title = getChildByTag(kLevelTitleTag)) {
         title->setTag(pe::Node::kInvalidTag); // the new title takes the tag before this one has gone
         title->runAction(pe::Sequence::create({

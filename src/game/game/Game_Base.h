@@ -52,6 +52,8 @@ public:
     static constexpr int kHintOn = 1;
 
     static constexpr float kResultDialogDelay = 0.5f; // seconds after the solved event
+    // The wait between the solved event and the result dialog.
+    static constexpr int kResultDialogActionTag = 512;
 
     bool init() override;
     void onEvent(_GAME_EVENTS_ event) override;

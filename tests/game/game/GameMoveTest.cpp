@@ -16,6 +16,7 @@ protected:
 TEST_F(GameMoveTest, UndoIsOfferedOnceAMoveCanBeTakenBack)
 {
     startLevel(levelWithSteps(2));
+    step(0.4f); // the counter's first turn, from no text to the count
     EXPECT_TRUE(button(Game_Base::kUndoButtonTag)->isDisabled()) << "only the start snapshot";
     EXPECT_EQ(counter()->getString(), "0");
 
@@ -37,6 +38,8 @@ TEST_F(GameMoveTest, UndoIsOfferedOnceAMoveCanBeTakenBack)
 TEST_F(GameMoveTest, ACountChangedTwiceWhileTurningShowsOnceWithTheLatestValue)
 {
     auto* layer = dynamic_cast<GameMove*>(startLevel(1));
+    step(0.4f);
+    ASSERT_EQ(counter()->getString(), "0");
     MoveGameModel& model = GameController::getInstance()->getModel();
     model.setMoveCount(4);
     layer->movecountUpdate();
@@ -47,13 +50,13 @@ TEST_F(GameMoveTest, ACountChangedTwiceWhileTurningShowsOnceWithTheLatestValue)
     model.setMoveCount(6);
     layer->movecountUpdate();
     EXPECT_TRUE(layer->isScheduled("WaitForAnotherMoveCountAction"));
-    std::vector<std::string> shown;
+    std::vector<std::string> shown{"0"};
     for (int frame = 0; frame < 60; ++frame) {
         step(1.0f / kFramesPerSecond);
         if (shown.empty() || shown.back() != counter()->getString())
             shown.push_back(counter()->getString());
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"4", "6"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"0", "4", "6"})) << "5 is never shown";
 }
 
 TEST_F(GameMoveTest, TheHintCounterTurnsOnlyWhenItsTextChanges)

@@ -104,13 +104,13 @@ TEST_F(GameSceneTest, TheTitleFliesInShrinksToItsPlaceAndThenTheBoardGetsReady)
 
 TEST_F(GameSceneTest, TheBackKeyOpensTheOptionFanOnlyWhileTheBoardIsReady)
 {
-    startLevel(1);
+    startLevel(levelWithSteps(2));
     // A finger holding a coin: the board is not ready for the fan.
     const GridData_ first = board()->getHints().front();
-    drag(coinPosition(static_cast<int>(first.value)), cellPosition({first.x, first.y}), false);
+    drag(coinPosition(static_cast<int>(first.value)), cellPosition(gridOf(first)), false);
     backKey();
     EXPECT_EQ(child(Game_Base::kOptionDialogTag), nullptr);
-    director->getEventDispatcher().dispatchTouchEnded(1, cellPosition({first.x, first.y}));
+    director->getEventDispatcher().dispatchTouchEnded(1, cellPosition(gridOf(first)));
     waitFor([this] { return board()->isReady() && !board()->getIsReturning(); }, 2.0f);
 
     backKey();
@@ -131,7 +131,7 @@ TEST_F(GameSceneTest, ADialogPausesTheSceneAndTheBoardUntilTheLastOneCloses)
 
 TEST_F(GameSceneTest, EventsReachTheirHandlersAndUnknownOnesDoNothing)
 {
-    Game_Base* layer = startLevel(2);
+    Game_Base* layer = startLevel(levelWithSteps(2));
     // Refresh: the counter shows the model's count.
     GameController::getInstance()->getModel().setMoveCount(7);
     layer->onEvent(GAME_EVENT_REFRESH);
@@ -140,12 +140,12 @@ TEST_F(GameSceneTest, EventsReachTheirHandlersAndUnknownOnesDoNothing)
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(static_cast<pe::Label*>(counter->getChildByName("MoveLabel"))->getString(), "7");
 
-    // Restart: undo is disabled and the board restarts (not ready until it has).
+    // Restart: undo is disabled and the board puts its coins back.
+    playHintStep(0);
+    ASSERT_EQ(board()->undoStepNums(), 2);
     layer->onEvent(GAME_EVENT_RESTART_LEVEL);
     EXPECT_TRUE(button(Game_Base::kUndoButtonTag)->isDisabled());
-    step(2.0f / kFramesPerSecond);
-    EXPECT_FALSE(board()->isReady());
-    EXPECT_TRUE(waitFor([this] { return board()->isReady(); }, 2.0f));
+    EXPECT_TRUE(waitFor([this] { return board()->isReady() && board()->undoStepNums() == 1; }, 2.0f));
 
     const std::size_t children = layer->getChildrenCount();
     layer->onEvent(static_cast<_GAME_EVENTS_>(9));

@@ -35,9 +35,19 @@ protected:
         return shown;
     }
 
+    // Until the buttons are on and every star has popped in.
     bool settle(GameWinDialog_impl* dialog)
     {
-        return waitFor([dialog] { return dialog->isSettled(); }, 4.0f);
+        return waitFor(
+            [dialog] {
+                if (!dialog->isSettled())
+                    return false;
+                for (pe::Node* c : dialog->getPanel()->getChildren())
+                    if (c->getNumberOfRunningActions() > 0)
+                        return false;
+                return true;
+            },
+            4.0f);
     }
 };
 
@@ -73,6 +83,8 @@ TEST_F(GameWinDialogTest, SolvingByTouchShowsThreeStarsAndNextGoesToTheNextLevel
     EXPECT_TRUE(waitFor([this] { return resultDialog() == nullptr; }, 1.0f));
     EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 2);
     EXPECT_TRUE(waitFor([this] { return board() && board()->getLevelId() == 2u && board()->isReady(); }, 5.0f));
+    step(1.0f);
+    EXPECT_EQ(resultDialog(), nullptr) << "the second solved event left nothing waiting for the next level";
 }
 
 TEST_F(GameWinDialogTest, StarsFollowTheRankAndStartAQuarterSecondApart)
@@ -119,7 +131,8 @@ TEST_F(GameWinDialogTest, OnTheLastLevelThereIsNoNextButton)
 TEST_F(GameWinDialogTest, AChoiceDuringTheStarsKeepsTheButtonsOff)
 {
     startLevel(1);
-    GameWinDialog_impl* dialog = showWithExtraMoves(0);
+    // Held: the dialog closes and goes while the test still looks at it.
+    pe::RefPtr<GameWinDialog_impl> dialog = showWithExtraMoves(0);
     step(0.8f); // dropped in; the stars are still popping
     ASSERT_FALSE(dialog->isSettled());
     ButtonControl* restart = dialog->getButtons().front();

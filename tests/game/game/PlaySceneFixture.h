@@ -10,7 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppTestFixture.h"
-#include "game/board/Board_prototype.h"
+#include "game/board/BoardMove.h"
 #include "game/control/GameController.h"
 #include "game/game/Game.h"
 #include "game/pieces/Cell.h"
@@ -91,10 +91,10 @@ protected:
         return dynamic_cast<Game_Base*>(scene->getChildren().front());
     }
 
-    Board_prototype* board() const
+    BoardMove* board() const
     {
         Game_Base* layer = game();
-        return layer ? dynamic_cast<Board_prototype*>(layer->getBoard()) : nullptr;
+        return layer ? dynamic_cast<BoardMove*>(layer->getBoard()) : nullptr;
     }
 
     pe::Node* child(int tag) const { return game() ? game()->getChildByTag(tag) : nullptr; }
@@ -165,6 +165,7 @@ protected:
         const pe::Node* coin = board()->getChildByTag(board()->getCoinTagBase() + index);
         return coin ? centreOf(coin) : pe::Vec2{};
     }
+    static pe::Vec2 gridOf(const GridData_& step) { return {static_cast<float>(step.x), static_cast<float>(step.y)}; }
     pe::Vec2 cellPosition(const pe::Vec2& grid) const
     {
         const pe::Node* cell = board()->getCellFromGrid(grid);
@@ -176,7 +177,7 @@ protected:
     void playHintStep(std::size_t index)
     {
         const GridData_ move = board()->getHints().at(index);
-        drag(coinPosition(static_cast<int>(move.value)), cellPosition({move.x, move.y}));
+        drag(coinPosition(static_cast<int>(move.value)), cellPosition(gridOf(move)));
         waitFor([this] { return board() && board()->isReady() && !board()->getIsReturning(); }, 2.0f);
     }
 

@@ -47,10 +47,10 @@ TEST_P(PlaySceneGoldenTest, DraggingWithItsPreview)
 {
     startLevel(levelWithSteps(2));
     const GridData_ first = board()->getHints().front();
-    drag(coinPosition(static_cast<int>(first.value)), cellPosition({first.x, first.y}), false);
+    drag(coinPosition(static_cast<int>(first.value)), cellPosition(gridOf(first)), false);
     step(0.4f);
     expectPicture("drag");
-    director->getEventDispatcher().dispatchTouchEnded(1, cellPosition({first.x, first.y}));
+    director->getEventDispatcher().dispatchTouchEnded(1, cellPosition(gridOf(first)));
 }
 
 TEST_P(PlaySceneGoldenTest, WithTheHintGuide)
