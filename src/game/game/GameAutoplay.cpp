@@ -16,6 +16,10 @@ constexpr int kTouchID = 1;
 
 } // namespace
 
+GameAutoplay::GameAutoplay(BoardAutoplay::Mode mode, int steps) : m_board(mode, steps) {}
+
+GameAutoplay::~GameAutoplay() = default;
+
 GameAutoplay* GameAutoplay::create(BoardAutoplay::Mode mode, int steps)
 {
     auto* node = new GameAutoplay(mode, steps);

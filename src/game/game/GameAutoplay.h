@@ -21,7 +21,8 @@ public:
     void update(float dt) override;
 
 protected:
-    GameAutoplay(BoardAutoplay::Mode mode, int steps) : m_board(mode, steps) {}
+    GameAutoplay(BoardAutoplay::Mode mode, int steps);
+    ~GameAutoplay() override;
 
 private:
     Game_Base* game() const;
