@@ -17,9 +17,11 @@
 #include "game/board/Board_prototype.h"
 #include "game/control/GameController.h"
 #include "game/game/GameWinDialog.h"
-#include "game/game/LevelStars.h"
 #include "game/game/OptionDialog.h"
+#include "game/menus/LevelSelectDialog.h"
+#include "game/menus/LevelStars.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/PuzzleItem.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
@@ -383,7 +385,8 @@ void Game_Base::invokeResultDialog()
     if (getChildByTag(kResultDialogTag) || getActionByTag(kResultDialogActionTag))
         return;
     GameController* controller = GameController::getInstance();
-    LevelStars::record(controller->getLevelIndex(), LevelStars::starsForRank(controller->getCurrentLevelRank()));
+    // Ranks 0 to 2 are one to three stars.
+    LevelStars::record(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
     pe::Action* open = runAction(pe::Sequence::create({
         pe::DelayTime::create(m_resultDialogDelay),
         pe::CallFunc::create([this] {
@@ -561,11 +564,6 @@ void Game_Base::gameOptionInvoke()
     const pe::Value descriptions = theme->getArray("Game:Option", "items");
     if (descriptions.isArray()) {
         for (const pe::Value& description : descriptions.asArray()) {
-            // The level select dialog comes with the menus; until it does, its item is left out.
-            if (items.size() == kOptionLevelSelectItem) {
-                pe::log("Game: the option fan leaves out the level select, which this build does not have");
-                break;
-            }
             if (auto* item = dynamic_cast<ButtonControl*>(StageUtils::createButtonFromDict(description, nullptr)))
                 items.push_back(item);
         }
@@ -580,6 +578,9 @@ void Game_Base::gameOptionInvoke()
 void Game_Base::optionChosen(int item)
 {
     switch (item) {
+    case kOptionLevelSelectItem:
+        DialogBox::LevelSelectDialog(kLevelSelectDialogTag, this, this, getLevelItems());
+        return;
     case kOptionMainMenuItem:
         if (GameController::getInstance()->getHintActivated()) {
             ask(kCancelHintQuestionTag, "CANCEL_HINT", "MAIMMENU_CANCEL_HINT_MSG", kOrange, kWhite,

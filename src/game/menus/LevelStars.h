@@ -9,6 +9,9 @@ public:
     static std::string key(int level);
     // The stored stars of the level, clamped to 0 .. kMaxStars.
     static int stored(int level);
+    // Stores `stars` when it beats the stored best; values outside
+    // 1 .. kMaxStars are refused with a log line.
+    static void record(int level, int stars);
 
     static constexpr int kMaxStars = 3;
 };

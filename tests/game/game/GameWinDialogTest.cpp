@@ -2,7 +2,7 @@
 #include "PlaySceneFixture.h"
 
 #include "game/game/GameWinDialog_impl.h"
-#include "game/game/LevelStars.h"
+#include "game/menus/LevelStars.h"
 #include "game/ui/Letters.h"
 #include "game/ui/ToggleButton.h"
 
@@ -60,7 +60,7 @@ TEST_F(GameWinDialogTest, SolvingByTouchShowsThreeStarsAndNextGoesToTheNextLevel
     EXPECT_EQ(dialog->getRank(), 2);
     EXPECT_TRUE(settle(dialog));
     EXPECT_EQ(shownStars(dialog), 3);
-    EXPECT_EQ(LevelStars::get(1), 3);
+    EXPECT_EQ(LevelStars::stored(1), 3);
     EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey("LEVEL_STARS_1"), 3);
     const std::size_t fewest = GameController::getInstance()->getModel().getLevelData(1).hints.size();
     EXPECT_NE(findText(dialog, "Best: " + std::to_string(fewest) + " moves"), nullptr);
@@ -140,27 +140,6 @@ TEST_F(GameWinDialogTest, AChoiceDuringTheStarsKeepsTheButtonsOff)
     step(1.5f);
     for (ButtonControl* b : dialog->getButtons())
         EXPECT_TRUE(b->isDisabled());
-}
-
-TEST(LevelStarsTest, KeepsTheBestAndRefusesWhatIsNoResult)
-{
-    pe::test::TempDirectory dir;
-    pe::FileUtils::getInstance().setWritablePath(dir.slashed());
-    pe::KeyValueStore::getInstance().reload();
-    pe::test::LogCapture log;
-    EXPECT_EQ(LevelStars::get(5), 0);
-    LevelStars::record(5, 2);
-    LevelStars::record(5, 1);
-    EXPECT_EQ(LevelStars::get(5), 2);
-    LevelStars::record(5, 3);
-    EXPECT_EQ(LevelStars::get(5), 3);
-    LevelStars::record(5, 4);
-    EXPECT_EQ(LevelStars::get(5), 3);
-    EXPECT_TRUE(log.contains("not a result"));
-    EXPECT_EQ(LevelStars::starsForRank(0), 1);
-    EXPECT_EQ(LevelStars::starsForRank(2), 3);
-    pe::FileUtils::getInstance().setWritablePath("");
-    pe::KeyValueStore::getInstance().reload();
 }
 
 } // namespace

@@ -72,13 +72,15 @@ TEST_F(OptionDialogTest, TheFanGrowsFromTheOptionButtonWithTheBackItemOnIt)
     const pe::Size backSize = back->getContentSize();
     EXPECT_EQ(curve->getPosition(),
               (pe::Vec2{back->getPositionX() + backSize.width / 2, back->getPositionY() - backSize.height / 2}));
-    // The items of the theme, less the level select this build leaves out.
-    ASSERT_NE(curve->getChildByTag(Game_Base::kOptionMainMenuItem), nullptr);
-    EXPECT_EQ(curve->getChildByTag(Game_Base::kOptionLevelSelectItem), nullptr);
-    EXPECT_TRUE(m_log.contains("leaves out the level select"));
+    // Three items: the main menu on the left (180 degrees), the level select on top (270).
     pe::Node* menu = curve->getChildByTag(Game_Base::kOptionMainMenuItem);
-    EXPECT_EQ(menu->getPosition(),
-              OptionDialog::itemPosition(curve->getContentSize().width, menu->getContentSize(), 225));
+    pe::Node* levels = curve->getChildByTag(Game_Base::kOptionLevelSelectItem);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(levels, nullptr);
+    const float radius = curve->getContentSize().width;
+    EXPECT_EQ(menu->getPosition(), OptionDialog::itemPosition(radius, menu->getContentSize(), 180));
+    EXPECT_EQ(levels->getPosition(), OptionDialog::itemPosition(radius, levels->getContentSize(), 270));
+    EXPECT_EQ(menu->getLocalZOrder(), 1);
 }
 
 TEST_F(OptionDialogTest, TheBackItemAndTheBackKeyCloseItAndTheGameGoesOn)
@@ -98,6 +100,17 @@ TEST_F(OptionDialogTest, TheBackItemAndTheBackKeyCloseItAndTheGameGoesOn)
     EXPECT_TRUE(waitFor([this] { return child(Game_Base::kOptionDialogTag) == nullptr; }, 1.0f));
     EXPECT_FALSE(layer->isPaused());
     EXPECT_TRUE(board()->isReady());
+}
+
+TEST_F(OptionDialogTest, TheLevelSelectItemOpensTheLevelSelectOverTheGame)
+{
+    Game_Base* layer = startLevel(1);
+    OptionDialog* fan = openFan();
+    ASSERT_NE(fan, nullptr);
+    tap(findButton(fan, Game_Base::kOptionLevelSelectItem));
+    EXPECT_TRUE(waitFor([this] { return child(Game_Base::kLevelSelectDialogTag) != nullptr; }, 1.0f));
+    EXPECT_EQ(child(Game_Base::kOptionDialogTag), nullptr);
+    EXPECT_TRUE(layer->isPaused()) << "paused while the level select is up";
 }
 
 TEST_F(OptionDialogTest, WithoutItemsClosingOnlyRunsTheCallback)

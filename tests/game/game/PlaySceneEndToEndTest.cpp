@@ -6,6 +6,8 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/Splash.h"
 #include "game/game/GameWinDialog_impl.h"
+#include "game/menus/MainMenu_Impl.h"
+#include "game/ui/ComponnetsNode.h"
 #include "game/ui/ToggleButton.h"
 
 using pelmora::test::PlaySceneTest;
@@ -14,6 +16,8 @@ namespace {
 
 class PlaySceneEndToEndTest : public PlaySceneTest {
 protected:
+    static constexpr float kMenuEntranceSeconds = 4.0f;
+
     PlaySceneEndToEndTest() { m_installInSetUp = false; }
 
     // The program's start: the splash, which makes the application manager.
@@ -45,11 +49,23 @@ protected:
 TEST_F(PlaySceneEndToEndTest, ASecondStartContinuesWhereThePlayerLeft)
 {
     start();
-    EXPECT_TRUE(m_log.contains("Controller::First Install"));
-    ASSERT_EQ(hints(), 3);
+    ASSERT_EQ(hints(), 3) << "a first install";
+    ASSERT_TRUE(std::filesystem::exists(m_dir.file("app.plist")));
 
-    // As --level 1 opens it.
-    ASSERT_NE(startLevel(1), nullptr);
+    // The main menu's play button continues the last played level: 1.
+    MainMenu_Impl* menu = nullptr;
+    ASSERT_TRUE(waitFor(
+        [this, &menu] {
+            pe::Scene* scene = director->getRunningScene();
+            menu = scene && scene->getChildrenCount() == 1 ? dynamic_cast<MainMenu_Impl*>(scene->getChildren().front())
+                                                           : nullptr;
+            return menu != nullptr;
+        },
+        3.0f));
+    step(kMenuEntranceSeconds);
+    tap(menu->getMenuNode()->getChildByTag(MainMenu_Impl::kPlayButtonTag));
+    ASSERT_TRUE(waitFor([this] { return board() && board()->isReady(); }, 6.0f));
+    EXPECT_EQ(board()->getLevelId(), 1u);
     tap(child(Game_Base::kHintButtonTag));
     answer(Game_Base::kUseHintQuestionTag, true);
     ASSERT_EQ(hints(), 2);
@@ -70,13 +86,11 @@ TEST_F(PlaySceneEndToEndTest, ASecondStartContinuesWhereThePlayerLeft)
     ASSERT_TRUE(waitFor([this] { return board() && board()->getLevelId() == 2u && board()->isReady(); }, 5.0f));
     quit();
 
-    m_log.clear();
     start();
-    EXPECT_FALSE(m_log.contains("Controller::First Install")) << "a second start is no first install";
     GameController* controller = GameController::getInstance();
     controller->setLevelIndex(0); // what the main menu's play button asks for
     EXPECT_EQ(controller->getLevelIndex(), 2);
-    EXPECT_EQ(controller->getMaxHint(), 2);
+    EXPECT_EQ(controller->getMaxHint(), 2) << "as left: a second start is no first install";
     EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey("LEVEL_STARS_1"), 3);
 }
 
