@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/scene/Scene.h"
-#include "game/menus/LevelSelectDialog.h"
 #include "game/board/BoardScene.h"
+#include "game/game/Game.h"
+#include "game/game/PlaySceneAudit.h"
+#include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PuzzleItem.h"
@@ -95,6 +97,8 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
         {"gallery-corner", "the toolkit gallery: the corner menu", &createGalleryCorner,
          &exerciseGalleryCorner},
         {"board", "the board of --level N (the last played level without it)", &BoardScene::createFromOptions},
+        {"game", "the play scene of --level N (the last played level without it)", &Game::createSceneFromOptions,
+         &PlaySceneAudit::exercise},
     };
     return table;
 }

@@ -97,6 +97,8 @@ public:
     void hintUpdate();
     void resetDidPressed();
     void gameOptionInvoke();
+    // What the option fan's call-back does with the item chosen (its tag).
+    void optionChosen(int item);
 
 protected:
     Game_Base();
@@ -109,8 +111,6 @@ protected:
     // Opens a yes/no question over the scene; `onYes` / `onNo` run after it closed.
     void ask(int tag, const std::string& titleKey, const std::string& messageKey, const pe::Color4B& titleColor,
              const pe::Color4B& strokeColor, std::function<void()> onYes, std::function<void()> onNo);
-    // What the option fan's call-back does with the chosen item.
-    void optionChosen(int item);
     void goToMainMenu();
 
     // Not owned: the board is the child with kBoardTag.
