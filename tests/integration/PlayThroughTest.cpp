@@ -1,0 +1,82 @@
+// The program plays itself, as `pelmora --level 1 --autoplay hints` does:
+// level after level through the touch path, each answered "next" in its
+// result dialog, with every step in the JSON-lines trace.
+#include "engine/base/Value.h"
+#include "engine/io/PlistReader.h"
+#include "support/ProgramRun.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pe::test::TempDirectory;
+
+// One "key":number field of a trace line; -1 when absent.
+int field(const std::string& line, const std::string& key)
+{
+    const std::regex pattern("\"" + key + "\":(-?[0-9]+)");
+    std::smatch match;
+    return std::regex_search(line, match, pattern) ? std::stoi(match[1]) : -1;
+}
+
+std::string eventOf(const std::string& line)
+{
+    const std::regex pattern("\"event\":\"([a-z]+)\"");
+    std::smatch match;
+    return std::regex_search(line, match, pattern) ? match[1].str() : std::string();
+}
+
+constexpr int kLevelsPlayed = 20;
+
+TEST(PlayThroughTest, TheHintsPlayTwentyLevelsWithThreeStarsEachAndASecondStartContinues)
+{
+    TempDirectory dir;
+    const std::string trace = dir.file("trace.jsonl");
+    const pe::test::ProgramRun run = pe::test::runProgram(
+        PELMORA_EXECUTABLE,
+        {"--headless", "--frame", "320x480", "--data-dir", dir.file("data"), "--seed", "7", "--level", "1",
+         "--autoplay", "hints", "--trace", trace, "--quit-after", "150"},
+        dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::istringstream lines(TempDirectory::read(trace));
+    std::map<int, int> resultStars; // level -> stars of its result dialog
+    std::vector<int> levelsBuilt;
+    double lastTime = -1.0;
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_TRUE(line.size() > 2 && line.front() == '{' && line.back() == '}') << line;
+        const double t = std::stod(line.substr(line.find("\"t\":") + 4));
+        EXPECT_GE(t, lastTime) << "game time only goes forward: " << line;
+        lastTime = t;
+        const std::string event = eventOf(line);
+        if (event == "result") {
+            EXPECT_EQ(resultStars.count(field(line, "level")), 0u) << "one result dialog per level: " << line;
+            resultStars[field(line, "level")] = field(line, "stars");
+        } else if (event == "level") {
+            levelsBuilt.push_back(field(line, "level"));
+        }
+    }
+    for (int level = 1; level <= kLevelsPlayed; ++level) {
+        ASSERT_EQ(resultStars.count(level), 1u) << "level " << level << " reached its result dialog";
+        EXPECT_EQ(resultStars[level], 3) << "level " << level;
+    }
+    ASSERT_GE(levelsBuilt.size(), static_cast<std::size_t>(kLevelsPlayed));
+    for (std::size_t i = 0; i < levelsBuilt.size(); ++i)
+        EXPECT_EQ(levelsBuilt[i], static_cast<int>(i) + 1) << "levels follow one another";
+
+    // What a second start reads: the last level built is the last played one,
+    // and the result of every level solved is kept.
+    const pe::Value settings = pe::PlistReader::readFile(dir.file("data/settings.plist"));
+    EXPECT_EQ(settings["LAST_PLAYED_LEVEL"].asInt(), levelsBuilt.back());
+    EXPECT_EQ(settings["LEVEL_STARS_20"].asInt(), 3);
+    EXPECT_EQ(settings["MAX_HINT"].asInt(), 3) << "autoplay spends no hint";
+}
+
+} // namespace
