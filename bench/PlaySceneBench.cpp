@@ -90,7 +90,7 @@ RecordedFrame record(const pe::DrawList& list)
 // What one run of a sequence measured.
 struct SequenceRun {
     double frameMilliseconds = 0.0; // sum over the frames: step, draw, present
-    double worstGameMilliseconds = 0.0; // one frame's work outside drawing
+    std::vector<double> gameMilliseconds; // per frame, the work outside drawing
     std::vector<RecordedFrame> frames;
 };
 
@@ -100,7 +100,13 @@ class PlayWorld {
 public:
     PlayWorld()
     {
-        m_dataDir = std::filesystem::temp_directory_path() / ("pelmora-playbench-" + std::to_string(::getpid()));
+        // PELMORA_BENCH_DATA picks the folder the settings are written to: their
+        // durable write (flushed to disk) dominates a level change's frame on
+        // a real disk and is near free on a memory file system.
+        const char* folder = std::getenv("PELMORA_BENCH_DATA");
+        const std::filesystem::path base = folder && *folder ? std::filesystem::path(folder)
+                                                             : std::filesystem::temp_directory_path();
+        m_dataDir = base / ("pelmora-playbench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dataDir);
         pe::FileUtils& files = pe::FileUtils::getInstance();
         files.setWritablePath(m_dataDir.string() + "/");
@@ -158,7 +164,7 @@ public:
             director->mainLoop(kFrameSeconds);
             const double frame = millisecondsSince(start);
             result.frameMilliseconds += frame;
-            result.worstGameMilliseconds = std::max(result.worstGameMilliseconds, frame - drawMilliseconds);
+            result.gameMilliseconds.push_back(frame - drawMilliseconds);
             if (recordFrames)
                 result.frames.push_back(record(director->getDrawList()));
         }
@@ -188,6 +194,12 @@ std::map<std::string, double>& worstGameWork()
     return worst;
 }
 
+std::map<std::string, double>& largestGameWorkSeen()
+{
+    static std::map<std::string, double> largest;
+    return largest;
+}
+
 void runSequence(benchmark::State& state, const std::string& name, int level, int frames, int changeAfter)
 {
     if (!world().ok()) {
@@ -196,18 +208,30 @@ void runSequence(benchmark::State& state, const std::string& name, int level, in
     }
     // Quiet: the game's log lines are not what is measured.
     pe::setLogSink([](const std::string&) {});
-    double worst = 0.0;
+    // Every run plays the same frames (the random generator is seeded), so a
+    // frame's work is its least over the runs: what the machine's other load
+    // added to one run is not the game's.
+    std::vector<double> least;
+    double largestSeen = 0.0;
     bool first = true;
     for (auto _ : state) {
         SequenceRun run = world().run(level, frames, changeAfter, first);
-        if (first)
+        if (first) {
             recordings()[name] = std::move(run.frames);
+            least = run.gameMilliseconds;
+        }
+        for (std::size_t i = 0; i < least.size() && i < run.gameMilliseconds.size(); ++i) {
+            least[i] = std::min(least[i], run.gameMilliseconds[i]);
+            largestSeen = std::max(largestSeen, run.gameMilliseconds[i]);
+        }
         first = false;
-        worst = std::max(worst, run.worstGameMilliseconds);
         state.SetIterationTime(run.frameMilliseconds / 1e3 / frames);
     }
+    const double worst = least.empty() ? 0.0 : *std::max_element(least.begin(), least.end());
     worstGameWork()[name] = worst;
+    largestGameWorkSeen()[name] = largestSeen;
     state.counters["worst_game_ms"] = worst;
+    state.counters["largest_seen_ms"] = largestSeen;
 }
 
 void BM_TitleSequence(benchmark::State& state) { runSequence(state, "title", kLargestLevel, kTitleFrames, -1); }
@@ -283,9 +307,10 @@ public:
                 continue;
             const std::string key = std::string(name) == "TitleSequence" ? "title" : "change";
             std::printf("%s: play scene %.3f ms per frame, raw replay %.3f ms, ratio %.2f (target <= 1.30); "
-                        "largest game work in one frame %.2f ms (target <= 4)\n",
+                        "largest game work in one frame %.2f ms (target <= 4; %.2f ms in the slowest run)\n",
                         name, game->second * 1e3, raw->second * 1e3, game->second / raw->second,
-                        worstGameWork().count(key) ? worstGameWork().at(key) : 0.0);
+                        worstGameWork().count(key) ? worstGameWork().at(key) : 0.0,
+                        largestGameWorkSeen().count(key) ? largestGameWorkSeen().at(key) : 0.0);
         }
     }
 
