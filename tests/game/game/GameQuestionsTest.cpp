@@ -189,6 +189,9 @@ protected:
 
     bool mainMenuRuns()
     {
+        // The main menu shows the version, which makes the application
+        // manager; the fixture shuts it down at the end.
+        m_madeManager = true;
         return waitFor(
             [this] {
                 pe::Scene* scene = director->getRunningScene();
