@@ -244,7 +244,18 @@ void Game_Base::refresh()
 {
     const bool ready = m_board && m_board->isReady();
     if (ToggleButton* hint = getHintToggle()) {
-        hint->setVisible(m_board && m_board->isHintAvailable());
+        const bool available = m_board && m_board->isHintAvailable();
+        // Showing a node shows all of its children: a toggle shown again
+        // would show every item, the first on top, whatever is selected. So
+        // it is shown only when it was hidden, and its selection put back.
+        if (hint->isVisible() != available) {
+            hint->setVisible(available);
+            const int index = hint->getSelectedIndex();
+            if (available && index != kHintOff) {
+                hint->setSelectedIndex(kHintOff);
+                hint->setSelectedIndex(index);
+            }
+        }
         hint->setEnabled(ready);
     }
     if (auto* option = dynamic_cast<ButtonControl*>(getChildByTag(kOptionButtonTag)))
@@ -444,8 +455,13 @@ ToggleButton* Game_Base::getHintToggle() const
 
 void Game_Base::setHintIndex(int index)
 {
-    if (ToggleButton* hint = getHintToggle())
-        hint->setSelectedIndex(index);
+    ToggleButton* hint = getHintToggle();
+    if (!hint)
+        return;
+    hint->setSelectedIndex(index);
+    // Only the selected item follows the board's readiness; the one shown now
+    // may have been left disabled while another was selected.
+    hint->setEnabled(m_board && m_board->isReady());
 }
 
 void Game_Base::ask(int tag, const std::string& titleKey, const std::string& messageKey,
@@ -469,6 +485,7 @@ void Game_Base::hintActive(ToggleButton* toggle)
 {
     if (!toggle)
         return;
+    toggle->setEnabled(m_board && m_board->isReady());
     GameController* controller = GameController::getInstance();
     if (toggle->getSelectedIndex() == kHintOn) {
         if (controller->getMaxHint() > 0) {
@@ -476,7 +493,7 @@ void Game_Base::hintActive(ToggleButton* toggle)
                 [this] { usingHint(getHintToggle()); }, [this] { setHintIndex(kHintOff); });
             return;
         }
-        toggle->setSelectedIndex(kHintOff);
+        setHintIndex(kHintOff);
         ask(kHintRanOutQuestionTag, "HINT_RANOUT", "PURCHASE_HINT_MSG", kOrange, kWhite,
             [] { GameController::getInstance()->initMaxHint(); }, nullptr);
         return;

@@ -30,6 +30,22 @@ protected:
 
     bool hintGuideShown() { return board()->getChildByTag(board()->getHintGuideTag()) != nullptr; }
 
+    // The toggle shows its selected item, enabled, and no other item over it.
+    void expectToggleShows(int index)
+    {
+        ToggleButton* toggle = hintToggle();
+        ASSERT_EQ(toggle->getSelectedIndex(), index);
+        for (int k : {Game_Base::kHintOff, Game_Base::kHintOn}) {
+            auto* item = dynamic_cast<ButtonControl*>(toggle->getChildByTag(kFirstToggleItemTag + k));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->isVisible(), k == index) << "item " << k;
+            if (k == index)
+                EXPECT_FALSE(item->isDisabled()) << "item " << k;
+        }
+    }
+
+    static constexpr int kFirstToggleItemTag = 4096;
+
     // The question `tag` is up and shows the texts of these keys.
     void expectQuestion(int tag, const std::string& titleKey, const std::string& messageKey)
     {
@@ -51,7 +67,10 @@ TEST_F(GameQuestionsTest, HintOnWithHintsAndNoMovesYesShowsTheGuideAndTakesOne)
     EXPECT_EQ(hints(), 1);
     EXPECT_TRUE(GameController::getInstance()->getHintActivated());
     EXPECT_TRUE(waitFor([this] { return hintGuideShown(); }, 1.0f)) << "the first hint guide";
-    EXPECT_EQ(hintToggle()->getSelectedIndex(), Game_Base::kHintOn);
+    expectToggleShows(Game_Base::kHintOn);
+    // A refresh (a move, the count) keeps it so.
+    GameController::getInstance()->gameRefresh();
+    expectToggleShows(Game_Base::kHintOn);
 }
 
 TEST_F(GameQuestionsTest, HintOnAnsweredNoPutsTheToggleBackAndKeepsTheCount)
@@ -127,6 +146,7 @@ TEST_F(GameQuestionsTest, HintOffAsksToCancelNoKeepsItOnYesEndsIt)
 
     tapHint();
     answer(Game_Base::kCancelHintQuestionTag, true);
+    expectToggleShows(Game_Base::kHintOff);
     EXPECT_FALSE(GameController::getInstance()->getHintActivated());
     EXPECT_TRUE(waitFor([this] { return !hintGuideShown(); }, 1.0f)) << "the guide is cleared";
     EXPECT_EQ(hints(), 2) << "a cancelled hint is not given back";
