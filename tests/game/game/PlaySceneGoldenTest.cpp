@@ -58,7 +58,8 @@ TEST_P(PlaySceneGoldenTest, WithTheHintGuide)
     startLevel(levelWithSteps(2));
     tap(child(Game_Base::kHintButtonTag));
     answer(Game_Base::kUseHintQuestionTag, true);
-    step(1.0f);
+    // The guide has turned on the coin; its twin is on the way to the cell.
+    step(0.7f);
     expectPicture("hint");
 }
 
