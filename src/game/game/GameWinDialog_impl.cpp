@@ -156,7 +156,7 @@ void GameWinDialog_impl::fillMoveLines()
         // The stored hint steps are a shortest solution.
         const std::size_t fewest = controller->getModel().getLevelData(controller->getLevelIndex()).hints.size();
         if (fewest > 0)
-            best->setString(movesLine("RESULT_BEST", static_cast<int>(fewest)));
+            best->setString(movesLine(fewest == 1 ? "RESULT_BEST_ONE" : "RESULT_BEST", static_cast<int>(fewest)));
         else
             best->setVisible(false);
     }

@@ -63,7 +63,7 @@ TEST_F(GameWinDialogTest, SolvingByTouchShowsThreeStarsAndNextGoesToTheNextLevel
     EXPECT_EQ(LevelStars::stored(1), 3);
     EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey("LEVEL_STARS_1"), 3);
     const std::size_t fewest = GameController::getInstance()->getModel().getLevelData(1).hints.size();
-    EXPECT_NE(findText(dialog, "Best: " + std::to_string(fewest) + " moves"), nullptr);
+    EXPECT_NE(findText(dialog, fewest == 1 ? "Best: 1 move" : "Best: " + std::to_string(fewest) + " moves"), nullptr);
     EXPECT_TRUE(m_log.contains("Game Rank: 2"));
     // The hint toggle went off and the music stopped before the dialog.
     EXPECT_EQ(dynamic_cast<ToggleButton*>(child(Game_Base::kHintButtonTag))->getSelectedIndex(), 0);
