@@ -79,9 +79,9 @@ pe::Scene* Splash_impl::askedScene()
     const pe::Application* application = pe::Application::getInstance();
     if (!application)
         return nullptr;
-    // --level N alone opens that level's board.
+    // --level N alone opens that level in the play scene.
     const pe::RunOptions& options = application->getOptions();
-    const std::string name = options.sceneName.empty() && options.level ? "board" : options.sceneName;
+    const std::string name = options.sceneName.empty() && options.level ? "game" : options.sceneName;
     if (name.empty())
         return nullptr;
     const SceneRegistry::Entry* entry = SceneRegistry::find(name);

@@ -87,7 +87,8 @@ std::string BoardTrace::line(const Board_prototype& board, const char* event)
     out += ",\"powered\":";
     appendTuples(out, std::move(powered));
 
-    if (std::strcmp(event, "solved") == 0)
+    // The solved event and the result dialog shown for it carry the stars.
+    if (std::strcmp(event, "solved") == 0 || std::strcmp(event, "result") == 0)
         out += ",\"stars\":" + std::to_string(controller->getCurrentLevelRank() + 1);
     out += '}';
     return out;

@@ -17,7 +17,7 @@ public:
     static bool isOpen();
 
     // One line for `event` ("ready", "move", "reject", "undo", "restart",
-    // "solved", "level") with the board's state as it is now.
+    // "solved", "level"; "result" from the play scene) with the board's state as it is now.
     static void record(const Board_prototype& board, const char* event);
     // The line record writes, without writing it.
     static std::string line(const Board_prototype& board, const char* event);

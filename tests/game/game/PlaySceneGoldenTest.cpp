@@ -6,6 +6,7 @@
 #include "support/RenderTestSupport.h"
 
 #include <cstdlib>
+#include <ostream>
 
 using pelmora::test::PlaySceneTest;
 
@@ -15,6 +16,11 @@ struct ThemeCase {
     int themeID;
     const char* suffix;
 };
+
+void PrintTo(const ThemeCase& theme, std::ostream* out)
+{
+    *out << theme.suffix;
+}
 
 class PlaySceneGoldenTest : public PlaySceneTest, public ::testing::WithParamInterface<ThemeCase> {
 protected:
