@@ -10,6 +10,7 @@ TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* scene)
         return nullptr;
     }
     transition->m_inSceneOnTop = false;
+    transition->m_fadesPictures = true;
     transition->autorelease();
     return transition;
 }

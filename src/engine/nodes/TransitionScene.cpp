@@ -147,16 +147,37 @@ void TransitionScene::visit(DrawList& list, const Mat4& parentWorld, bool parent
     }
     Scene::visit(list, parentWorld, parentChanged);
     if (m_inSceneOnTop) {
-        drawScene(list, m_outScene.get(), m_outPicture, m_outOpacity, parentWorld);
-        drawScene(list, m_inScene.get(), m_inPicture, m_inOpacity, parentWorld);
+        drawOutScene(list, parentWorld);
+        drawInScene(list, parentWorld, parentChanged);
     } else {
-        drawScene(list, m_inScene.get(), m_inPicture, m_inOpacity, parentWorld);
-        drawScene(list, m_outScene.get(), m_outPicture, m_outOpacity, parentWorld);
+        drawInScene(list, parentWorld, parentChanged);
+        drawOutScene(list, parentWorld);
     }
 }
 
-void TransitionScene::drawScene(DrawList& list, Scene* scene, RefPtr<Texture>& picture, float opacity,
-                                const Mat4& parentWorld)
+void TransitionScene::drawOutScene(DrawList& list, const Mat4& parentWorld)
+{
+    drawPicture(list, m_outScene.get(), m_outPicture, m_outOpacity, parentWorld);
+}
+
+void TransitionScene::drawInScene(DrawList& list, const Mat4& parentWorld, bool parentChanged)
+{
+    Scene* in = m_inScene.get();
+    if (!in->isVisible()) {
+        return;
+    }
+    const Vec3& turn = in->getRotation3D();
+    if (m_inOpacity < 1.0f || turn.x != 0.0f || turn.y != 0.0f) {
+        drawPicture(list, in, m_inPicture, m_inOpacity, parentWorld);
+        return;
+    }
+    // Flat and opaque (under a cross-fade, sliding in): drawn as it is, so
+    // its own animations show while the transition runs.
+    in->visit(list, parentWorld, parentChanged);
+}
+
+void TransitionScene::drawPicture(DrawList& list, Scene* scene, RefPtr<Texture>& picture, float opacity,
+                                  const Mat4& parentWorld)
 {
     if (!scene || !scene->isVisible()) {
         return;
@@ -165,7 +186,7 @@ void TransitionScene::drawScene(DrawList& list, Scene* scene, RefPtr<Texture>& p
     const int width = static_cast<int>(director->getFrameSize().width);
     const int height = static_cast<int>(director->getFrameSize().height);
     if (!picture || picture->getPixelsWide() != width || picture->getPixelsHigh() != height) {
-        picture = Texture::createRenderTarget(width, height);
+        picture = Texture::createRenderTarget(width, height, m_fadesPictures);
         if (!picture) {
             return; // logged by the texture
         }

@@ -12,13 +12,15 @@ namespace pe {
 // off while it runs. Subclasses animate the two scenes in applyProgress by
 // giving them a transform, a visibility and an opacity.
 //
-// Each scene is drawn once, the first frame it shows, into a picture (a
-// render-target texture the size of the frame, on the frame's black); the
-// frames after that only draw the pictures, turned, moved or faded as the
-// scenes' transforms and opacities say. So a transition frame costs a few
-// textured quads whatever the scenes hold, and a fading scene fades as one
-// picture. What the in scene's own actions do while the transition runs
-// shows once it is over.
+// A scene that is turned or faded is drawn once, the first frame it shows
+// so, into a picture (a render-target texture the size of the frame, on the
+// frame's black); the frames after that only draw the picture, turned,
+// moved or faded as the scene's transform and opacity say, so such a frame
+// costs a few textured quads whatever the scene holds, and a fading scene
+// fades as one picture. The out scene, which is leaving, is always shown
+// as its picture. The in scene is drawn as it is while it is flat and
+// opaque (under a cross-fade, sliding in), so its own entrance shows; only
+// its turn in a flip uses a picture.
 class TransitionScene : public Scene {
 public:
     static TransitionScene* create(float duration, Scene* scene);
@@ -54,11 +56,15 @@ protected:
     // Extra opacity each scene is drawn with (0..1); cross-fades set them.
     float m_inOpacity = 1.0f;
     float m_outOpacity = 1.0f;
+    // The pictures are faded rather than turned (cross-fades).
+    bool m_fadesPictures = false;
 
 private:
+    void drawOutScene(DrawList& list, const Mat4& parentWorld);
+    void drawInScene(DrawList& list, const Mat4& parentWorld, bool parentChanged);
     // Draws the scene's picture (taking it first when it has none) through
     // the scene's transform.
-    void drawScene(DrawList& list, Scene* scene, RefPtr<Texture>& picture, float opacity, const Mat4& parentWorld);
+    void drawPicture(DrawList& list, Scene* scene, RefPtr<Texture>& picture, float opacity, const Mat4& parentWorld);
     // Draws the scene into picture as it stands on its own.
     static void takePicture(DrawList& list, Scene* scene, Texture* picture);
 

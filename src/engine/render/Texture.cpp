@@ -122,7 +122,7 @@ Texture* Texture::createWithSurface(SDL_Surface* surface)
     return texture;
 }
 
-Texture* Texture::createRenderTarget(int width, int height)
+Texture* Texture::createRenderTarget(int width, int height, bool fadesWhole)
 {
     if (width <= 0 || height <= 0) {
         pe::log("Texture: refusing a %dx%d render target; both sides must be positive", width, height);
@@ -130,6 +130,7 @@ Texture* Texture::createRenderTarget(int width, int height)
     }
     auto* texture = new Texture();
     texture->m_isRenderTarget = true;
+    texture->m_fadesWhole = fadesWhole;
     texture->m_width = width;
     texture->m_height = height;
     texture->autorelease();
@@ -216,9 +217,11 @@ SDL_Texture* Texture::resolve(SDL_Renderer* renderer)
         return nullptr;
     }
     if (m_isRenderTarget) {
-        // ARGB8888 is what the software renderer's blitters are fastest on.
-        m_deviceTexture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_width, m_height);
+        // Without an alpha channel the software renderer fades a picture
+        // with its fast whole-surface blitters; in the frame's own format
+        // (ARGB) it draws one through triangles fastest.
+        const Uint32 format = m_fadesWhole ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        m_deviceTexture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, m_width, m_height);
         if (!m_deviceTexture) {
             pe::log("Texture: cannot make a %dx%d render target: %s", m_width, m_height, SDL_GetError());
             return nullptr;

@@ -28,10 +28,12 @@ public:
     // caller's. For engine code that renders into surfaces (text).
     [[nodiscard]] static Texture* createWithSurface(SDL_Surface* surface);
     // A texture the render backend draws into (a DrawList target pass) and
-    // nodes then draw from; width x height pixels, transparent until drawn
-    // into. Its pixels live only on the device: a new renderer starts it
-    // empty again (hasDrawnContent tells). Null for a zero or negative size.
-    [[nodiscard]] static Texture* createRenderTarget(int width, int height);
+    // nodes then draw from: a picture of width x height pixels, opaque once
+    // drawn from an opaque clear. fadesWhole: it will be drawn faded as a
+    // whole rather than turned, and is kept without an alpha channel. Its
+    // pixels live only on the device: a new renderer starts it empty again
+    // (hasDrawnContent tells). Null for a zero or negative size.
+    [[nodiscard]] static Texture* createRenderTarget(int width, int height, bool fadesWhole = false);
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
@@ -79,6 +81,7 @@ private:
     SDL_Texture* m_deviceTexture = nullptr;
     std::uint64_t m_deviceGeneration = 0;
     bool m_isRenderTarget = false;
+    bool m_fadesWhole = false;
     // The generation whose renderer last drew into this target; 0: never.
     std::uint64_t m_contentGeneration = 0;
     bool m_opaqueContent = false;

@@ -117,16 +117,16 @@ TEST_F(TransitionGoldenTest, SlideBringsTheNewSceneInFromTheRight)
     EXPECT_TRUE(golden::matchesGolden(midway(slide, 0.4f), "transition_slide"));
 }
 
-TEST_F(TransitionGoldenTest, EachSceneIsDrawnOnceIntoItsPicture)
+TEST_F(TransitionGoldenTest, TheLeavingSceneIsDrawnOnceIntoItsPicture)
 {
     director()->runWithScene(sceneA());
     frames(1);
     director()->replaceScene(TransitionCrossFade::create(kDuration, sceneB()));
-    frames(1); // the transition starts: both pictures are taken
+    frames(1); // the transition starts: the old scene's picture is taken
     EXPECT_GT(m_pictureBatches, 0);
     frames(1);
     EXPECT_EQ(m_pictureBatches, 0);
-    EXPECT_EQ(m_drawCalls, 2u); // the two pictures, nothing else
+    EXPECT_EQ(m_drawCalls, 3u); // the new scene's gradient and sprite, then the old picture
     // A new renderer starts with empty pictures: they are taken again.
     m_backend.reset();
     m_backend = RenderBackend::createHeadless(320, 480);

@@ -154,18 +154,16 @@ protected:
     std::uint32_t vertexIndex(const DrawBatch& batch, std::uint32_t i) const { return indices[batch.firstIndex + i]; }
 };
 
-TEST_F(TransitionDrawingTest, CrossFadeDrawsTheNewPictureUnderTheFadingOldOne)
+TEST_F(TransitionDrawingTest, CrossFadeDrawsTheNewSceneUnderTheFadingOldPicture)
 {
     startHalfWay([](float d, Scene* s) -> TransitionScene* { return TransitionCrossFade::create(d, s); });
     Texture* oldPicture = pictureOf(255, 0);
-    Texture* newPicture = pictureOf(0, 255);
     ASSERT_NE(oldPicture, nullptr);
-    ASSERT_NE(newPicture, nullptr);
-    EXPECT_NE(oldPicture, newPicture);
+    EXPECT_EQ(pictureOf(0, 255), nullptr) << "the new scene is drawn as it is, animations and all";
     const std::vector<DrawBatch> frame = onFrame();
     ASSERT_EQ(frame.size(), 2u);
-    EXPECT_EQ(frame[0].texture, newPicture); // new scene first, opaque
-    EXPECT_EQ(verticesOf(frame[0])[0].color, (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(frame[0].texture, nullptr); // new scene first, opaque
+    EXPECT_EQ(verticesOf(frame[0])[0].color, (Color4B{0, 0, 255, 255}));
     EXPECT_EQ(frame[1].texture, oldPicture); // old scene over it, 40 % faded
     EXPECT_NEAR(verticesOf(frame[1])[0].color.a, 0.6f * 255.0f, 2.0f);
 }
@@ -192,7 +190,7 @@ TEST_F(TransitionDrawingTest, FlipShowsOnlyTheOldPictureTurningInTheFirstHalf)
     EXPECT_EQ(frame[0].texture, pictureOf(0, 255));
 }
 
-TEST_F(TransitionDrawingTest, SlideInRightMovesTheNewPictureOverTheOldOne)
+TEST_F(TransitionDrawingTest, SlideInRightMovesTheNewSceneOverTheOldPicture)
 {
     startHalfWay([](float d, Scene* s) -> TransitionScene* { return TransitionSlideInR::create(d, s); });
     const std::vector<DrawBatch> frame = onFrame();
@@ -203,9 +201,10 @@ TEST_F(TransitionDrawingTest, SlideInRightMovesTheNewPictureOverTheOldOne)
         oldLeft = std::min(oldLeft, v.position.x);
     }
     EXPECT_EQ(oldLeft, 0.0f);
-    EXPECT_EQ(frame[1].texture, pictureOf(0, 255));
+    EXPECT_EQ(frame[1].texture, nullptr); // the new scene itself
     float newLeft = 1e9f;
     for (const DrawVertex& v : verticesOf(frame[1])) {
+        EXPECT_EQ(v.color.b, 255);
         newLeft = std::min(newLeft, v.position.x);
     }
     // Quadratic ease-out at 0.4: 1 - 0.6^2 = 0.64 of the way in.
