@@ -3,7 +3,7 @@
 // exit animation, the next board built, its title again). Each frame is
 // stepped, drawn and presented as the game does it; the same frames'
 // triangles, recorded on the way, are then replayed through raw
-// SDL_RenderGeometryRaw calls on an identical software renderer. Prints both
+// SDL_RenderGeometryRaw calls on the same software renderer. Prints both
 // frame times, their ratio (target <= 1.30) and the largest share of one
 // frame spent in the game's own work (updates, building, label
 // rasterisation; target <= 4 ms).
@@ -247,14 +247,15 @@ BENCHMARK(BM_LevelChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 void replay(benchmark::State& state, const std::string& name)
 {
     const std::vector<RecordedFrame>& frames = recordings()[name];
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    // The game's own software renderer and frame: a device texture belongs to
+    // the renderer it was made on, and the game's are made on this one.
+    SDL_Renderer* renderer = world().ok() ? world().m_backend->getSdlRenderer() : nullptr;
     if (!renderer || frames.empty()) {
         state.SkipWithError("nothing recorded, or no software renderer");
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    // The device textures are made before timing, as the game's are by its first frame.
+    // The device textures exist already, as the game's do after its first frame.
     std::map<const pe::Texture*, SDL_Texture*> textures;
     for (const RecordedFrame& frame : frames)
         for (const RecordedBatch& b : frame.batches)
@@ -279,8 +280,6 @@ void replay(benchmark::State& state, const std::string& name)
         }
         state.SetIterationTime(millisecondsSince(start) / 1e3 / static_cast<double>(frames.size()));
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 
 void BM_TitleSequenceReplay(benchmark::State& state) { replay(state, "title"); }
