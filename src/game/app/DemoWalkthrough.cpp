@@ -6,6 +6,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
+#include "game/board/BoardAutoplay.h"
+#include "game/board/BoardMove.h"
+#include "game/game/GameAutoplay.h"
+#include "game/game/GameWinDialog_impl.h"
+#include "game/game/Game_Base.h"
+#include "game/game/OptionDialog.h"
 #include "game/menus/Carousel_impl.h"
 #include "game/menus/GridNode.h"
 #include "game/menus/MainMenu_Impl.h"
@@ -34,6 +40,10 @@ constexpr float kDialogOpen = 1.2f;
 constexpr float kShort = 0.8f;
 constexpr float kSceneChange = 1.5f;
 constexpr float kThemeChange = 4.5f;
+// The play scene's title flies in before the board is ready.
+constexpr float kLevelStart = 5.0f;
+constexpr float kPollStep = 0.5f;
+constexpr int kAutoplayTag = 0x0DE0;
 // The "High contrast" theme and the Thai language, by their list positions.
 constexpr unsigned kContrastThemeID = 2;
 constexpr const char* kThaiSuffix = "th";
@@ -61,6 +71,24 @@ pe::Node* menuControl(int tag)
 FoldingMenu* optionMenu()
 {
     return dynamic_cast<FoldingMenu*>(menuControl(MainMenu_Impl::kOptionMenuTag));
+}
+
+Game_Base* game()
+{
+    return runningLayer<Game_Base>();
+}
+
+pe::Node* gameChild(int tag)
+{
+    Game_Base* layer = game();
+    return layer ? layer->getChildByTag(tag) : nullptr;
+}
+
+bool boardReady()
+{
+    Game_Base* layer = game();
+    auto* board = layer ? dynamic_cast<BoardMove*>(layer->getBoard()) : nullptr;
+    return board && board->isReady();
 }
 
 pe::Node* menuDialog(int tag)
@@ -200,7 +228,63 @@ void DemoWalkthrough::buildSteps()
         {kShort, [this] { return picture("LevelSelect-Page2"); }, "the second page"},
         {0.0f, [this] { return pressBack(); }, "closing the level select"},
 
-        {kSceneChange, [this] { return tapNode(optionMenu() ? optionMenu()->getFoldingButton() : nullptr); },
+        // Level 1 from the play button, solved with the hint guide.
+        {kSceneChange, [this] { return tapNode(menuControl(MainMenu_Impl::kPlayButtonTag)); }, "the play button"},
+        {kShort, [this] { return boardReady() && picture("Game"); }, "the play scene", &boardReady},
+        {0.0f, [this] { return tapNode(gameChild(Game_Base::kHintButtonTag)); }, "the hint button"},
+        {kDialogOpen, [this] { return gameChild(Game_Base::kUseHintQuestionTag) && picture("HintQuestion"); },
+         "the hint question"},
+        {0.0f,
+         [this] {
+             auto* question = dynamic_cast<DialogBox::BasicDialogBox*>(gameChild(Game_Base::kUseHintQuestionTag));
+             pe::Node* content = question ? question->getDialogContent() : nullptr;
+             return content && tapNode(content->getChildByTag(DialogBox::BasicDialogBox::kMenuItemTagBase));
+         },
+         "using a hint"},
+        {kLevelStart, [this] { return boardReady() && picture("Game-HintGuide"); }, "the hint guide", &boardReady},
+        {0.0f,
+         [this] {
+             // The stored steps, dragged through the touch path.
+             pe::Scene* scene = pe::Director::getInstance()->getRunningScene();
+             GameAutoplay* autoplay = scene ? GameAutoplay::create(BoardAutoplay::Mode::Hints, BoardAutoplay::kDefaultSteps) : nullptr;
+             if (autoplay)
+                 scene->addChild(autoplay, 0, kAutoplayTag);
+             return autoplay != nullptr;
+         },
+         "playing the hint's moves"},
+        {kPollStep,
+         [] {
+             // The walk answers the result dialog itself.
+             pe::Scene* scene = pe::Director::getInstance()->getRunningScene();
+             pe::Node* autoplay = scene ? scene->getChildByTag(kAutoplayTag) : nullptr;
+             if (autoplay)
+                 autoplay->removeFromParent();
+             return autoplay != nullptr;
+         },
+         "the result dialog", [] { return gameChild(Game_Base::kResultDialogTag) != nullptr; }},
+        {kDialogOpen, [this] { return picture("ResultDialog"); }, "the result dialog",
+         [] {
+             auto* result = dynamic_cast<GameWinDialog_impl*>(gameChild(Game_Base::kResultDialogTag));
+             return result && result->isSettled();
+         }},
+        {0.0f,
+         [this] {
+             auto* result = dynamic_cast<GameWinDialog_impl*>(gameChild(Game_Base::kResultDialogTag));
+             return result && tapNode(result->getPanel()->getChildByName("NextButton"));
+         },
+         "the next level"},
+        {kShort, [this] { return boardReady() && picture("Game-Level2"); }, "the next level", &boardReady},
+        {0.0f, [this] { return tapNode(gameChild(Game_Base::kOptionButtonTag)); }, "the option fan"},
+        {kShort, [this] { return gameChild(Game_Base::kOptionDialogTag) && picture("OptionFan"); }, "the option fan"},
+        {0.0f,
+         [this] {
+             pe::Node* fan = gameChild(Game_Base::kOptionDialogTag);
+             pe::Node* curve = fan ? fan->getChildByTag(OptionDialog::kCurveTag) : nullptr;
+             return curve && tapNode(curve->getChildByTag(Game_Base::kOptionMainMenuItem));
+         },
+         "back to the main menu"},
+
+        {kEntrance, [this] { return tapNode(optionMenu() ? optionMenu()->getFoldingButton() : nullptr); },
          "the option button"},
         {kShort, [this] { return optionMenu() && picture("OptionMenu"); }, "the option menu"},
         {0.0f, [tapOption] { return tapOption("Theme"); }, "the theme item"},

@@ -13,9 +13,11 @@ class Node;
 // `pelmora --demo`: walks through the whole game as a player would, through
 // the real touch path (touches and the back key go to the event dispatcher
 // as the platform sends them): the main menu and its entrance, the level
-// select with a page turned, a level, the option menu, the theme select
+// select with a page turned, level 1 from the play button solved with the
+// hint guide (the hint's moves dragged by the board's autoplay), the result
+// dialog, the next level, the option fan back to the menu, the theme select
 // applying the high-contrast theme, the language dialog switching to Thai,
-// the tutorial, the pack menu, sign-in, and the exit question answered yes,
+// the tutorial, sign-in, the pack menu, and the exit question answered yes,
 // which ends the program through the application's exit path.
 //
 // With a picture folder, a picture of every screen and dialog it shows is
