@@ -33,6 +33,8 @@ CSS_SCALE = PHONE[0] / DESIGN_WIDTH
 MAIN_MENU = 'Analytics: {"type":"screen","name":"Main Menu"}'
 # Seconds after the main menu's first frame by which its entrance has ended.
 MENU_SETTLED = 4.0
+# Seconds after the result event by which the result dialog has come in.
+RESULT_SETTLED = 2.0
 # The browser draws with the GPU (WebGL), the native pictures come from SDL's
 # software renderer: antialiased edges and filtered textures land up to a
 # pixel apart and blend a little differently. A pixel matches when one within
@@ -41,7 +43,6 @@ MENU_SETTLED = 4.0
 # runs of the same renderer).
 EDGE_REACH = 1
 CROSS_RENDERER_SHARE = 0.01
-LARGEST_LEVEL = int(os.environ.get("PELMORA_LARGEST_LEVEL", "220"))
 
 
 def fail(message):
@@ -143,6 +144,27 @@ class Page:
         return box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
 
 
+def largest_level(build):
+    """The level with the most grid positions (the first of equals)."""
+    import sqlite3
+    database = os.path.join(build, "assets", "level", "levels.movegame.db")
+    with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as connection:
+        found = connection.execute('SELECT "Id" FROM levels ORDER BY "Col" * "Row" DESC, "Id" LIMIT 1').fetchone()
+    return int(found[0])
+
+
+def native_frame_ms(pelmora, work, level):
+    """The native software build's time per frame on a level, in ms: two
+    headless runs that differ by 360 frames, so start-up cancels out."""
+    import time
+    spans = []
+    for seconds in (2, 8):
+        start = time.perf_counter()
+        native(pelmora, work, "--level", str(level), "--quit-after", str(seconds))
+        spans.append(time.perf_counter() - start)
+    return (spans[1] - spans[0]) * 1000.0 / (6 * 60)
+
+
 def level_columns(build, level):
     """The column count of a level, from the native build's level database."""
     import sqlite3
@@ -220,10 +242,14 @@ async def run(site, build, work):
         result = await play_level(page, 1, level_columns(build, 1), moves)
         if result.get("stars") != 3:
             fail(f"level 1 solved in {len(moves)} moves gave {result.get('stars')} stars")
+        # The dialog's buttons take touches once it has come in.
+        await asyncio.sleep(RESULT_SETTLED)
         await browser.screenshot(os.path.join(work, "browser-result.png"))
         print(f"browser test: level 1 solved by touch in {len(moves)} moves, three stars")
-        # The stored progress reaches IndexedDB when the page is hidden at
-        # the latest; a reload hides it.
+        await browser.tap(*await page.centre("NextButton"))
+        await page.wait_event(lambda e: e["event"] == "level" and e["level"] == 2, 30, "level 2 from the result dialog")
+        # The stored progress reaches IndexedDB after the save and when the
+        # page is hidden at the latest; a reload hides it.
         await asyncio.sleep(1.0)
 
         # 3. A reload continues at level 2.
@@ -233,22 +259,21 @@ async def run(site, build, work):
         await asyncio.sleep(MENU_SETTLED)
         await browser.tap(*await page.centre("PlayButton"))
         await page.wait_event(lambda e: e["event"] == "level" and e["level"] == 2, 30, "level 2 after the reload")
+        await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == 2, 30, "level 2 ready after the reload")
         print("browser test: after a reload the play button continues at level 2")
 
         # 4. Frame times on the largest level, against the native software build.
-        await page.open(f"?level={LARGEST_LEVEL}&trace=1")
-        await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == LARGEST_LEVEL, 60,
-                              f"level {LARGEST_LEVEL} ready")
+        largest = largest_level(build)
+        await page.open(f"?level={largest}&trace=1")
+        await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == largest, 60, f"level {largest} ready")
         times = await frame_times(browser, 3)
         intervals = sorted(b - a for a, b in zip(times, times[1:]))
         browser_mean = sum(intervals) / len(intervals)
         browser_p95 = intervals[int(len(intervals) * 0.95)]
-        done = native(pelmora, work, "--level", str(LARGEST_LEVEL), "--quit-after", "6", "--timing")
-        print(f"browser test: level {LARGEST_LEVEL} in the browser: {browser_mean:.2f} ms per frame "
-              f"(95th percentile {browser_p95:.2f} ms, {len(intervals)} frames)")
-        for line in done.stderr.splitlines() + done.stdout.splitlines():
-            if "frame" in line:
-                print(f"browser test: native: {line.strip()}")
+        native_ms = native_frame_ms(pelmora, work, largest)
+        print(f"browser test: level {largest} (the largest board): {browser_mean:.2f} ms between frames in the "
+              f"browser (95th percentile {browser_p95:.2f} ms, {len(intervals)} frames), {native_ms:.2f} ms per "
+              f"frame native (software renderer, {FRAME}): ratio {browser_mean / native_ms:.2f}")
         print("browser test: passed")
     finally:
         await browser.close()
