@@ -54,6 +54,7 @@ void MoveGameModel::initialize()
         if (!edge.empty())
             look.edge = StageUtils::Color4BFromHexString(edge);
         look.isSetColor = flagFromText(element["IsSetColor"].asText());
+        look.poweredSprite = element["PoweredSprite"].asText();
         m_coinPresents.push_back(look);
     }
     m_moveCount = 0;

@@ -14,6 +14,10 @@ struct _COIN_PRESENT_ {
     pe::Color4B color;  // coin colour (white unless the theme gives one)
     pe::Color4B edge;   // edge colour (white unless the theme gives one)
     bool isSetColor = false; // tint the face with the edge colour; the coin colour goes to an overlay
+    // Optional ("PoweredSprite"): the frame of the coins this look powers, so
+    // that they read as powered rather than as more coins. Empty: they show
+    // the face sprite, as without the key.
+    std::string poweredSprite;
 };
 
 // The undrawn state of the move game: the move count of the level being

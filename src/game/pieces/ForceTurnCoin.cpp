@@ -22,7 +22,9 @@ bool ForceTurnCoin::setCoinData(const _Coin_Data_& data)
 {
     if (!CoinBase::setCoinData(data))
         return false;
-    setCoinSprite(ThemeManager::getInstance()->getDict("Game:Mechanics", "ForceTurn")["Sprite"].asText());
+    const pe::Value look = ThemeManager::getInstance()->getDict("Game:Mechanics", "ForceTurn");
+    setCoinSprite(look["Sprite"].asText());
+    m_poweredSprite = look["PoweredSprite"].asText();
     setEdgeColor(kOpaqueWhite);
     setCoinColor(kOpaqueWhite);
     m_triggered = false;

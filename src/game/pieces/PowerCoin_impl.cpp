@@ -24,7 +24,7 @@ PowerCoin_impl* PowerCoin_impl::create()
 void PowerCoin_impl::setMasterCoin(RealCoin* master)
 {
     const pe::Color4F edge = master->getEdgeColor();
-    if (const std::string frame = master->getCoinSprite(); !frame.empty()) {
+    if (const std::string frame = master->getPoweredCoinSprite(); !frame.empty()) {
         setCoinSprite(frame);
         if (pe::Node* face = getChildByTag(kFaceTag)) {
             face->setColor({static_cast<std::uint8_t>(std::clamp(edge.r, 0.0f, 1.0f) * 255.0f),

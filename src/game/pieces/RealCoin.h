@@ -27,6 +27,9 @@ public:
     virtual void setVisibleArrows(bool visible) = 0;
     virtual void setupArrows() = 0;
     virtual void removePoweringCoin(Coin* coin) = 0;
+    // The sprite frame of the coins this coin powers: the theme's powered
+    // frame for its look when there is one, its own face otherwise.
+    virtual std::string getPoweredCoinSprite() const = 0;
     bool setCoinData(const _Coin_Data_& data) override = 0;
 
 protected:

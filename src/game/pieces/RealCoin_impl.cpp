@@ -57,6 +57,7 @@ bool RealCoin_impl::setCoinData(const _Coin_Data_& data)
         return false;
     const _COIN_PRESENT_ look = getCoinPresent(direction);
     setCoinSprite(look.sprite);
+    m_poweredSprite = look.poweredSprite;
     setEdgeColor(colorFrom(look.edge));
     setCoinColor(colorFrom(look.color));
     if (look.isSetColor) {
@@ -65,6 +66,11 @@ bool RealCoin_impl::setCoinData(const _Coin_Data_& data)
     }
     setupArrows();
     return true;
+}
+
+std::string RealCoin_impl::getPoweredCoinSprite() const
+{
+    return m_poweredSprite.empty() ? getCoinSprite() : m_poweredSprite;
 }
 
 void RealCoin_impl::setupArrows()

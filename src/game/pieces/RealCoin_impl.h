@@ -28,6 +28,7 @@ public:
     // direction bit when the theme describes "Ray"; otherwise none.
     void setupArrows() override;
     void removePoweringCoin(Coin* coin) override;
+    std::string getPoweredCoinSprite() const override;
 
     // Non-null: leaves the guide line. Null: frees the cell and takes this
     // coin's powered coins off the board.
@@ -66,6 +67,8 @@ protected:
 
     std::vector<pe::RefPtr<Coin>> m_poweringCoins;
     std::uint8_t m_previewOpacity = kPreviewOpacity;
+    // The look's powered frame; empty when the theme gives none.
+    std::string m_poweredSprite;
     bool m_hexDirections = false;
     float m_upRightDegrees = 45.0f;
 };

@@ -26,6 +26,7 @@ TEST_F(MoveGameModelTest, CoinLooksComeFromTheThemeInOrder)
     EXPECT_EQ(first.color, pe::Color4B(255, 128, 0, 255));
     EXPECT_EQ(first.edge, pe::Color4B(0x10, 0x20, 0x30, 0x40));
     EXPECT_TRUE(first.isSetColor);
+    EXPECT_EQ(first.poweredSprite, "coin_a_powered.png");
 
     // Empty or absent colours stay white; the flag is read from text.
     const _COIN_PRESENT_ second = model().getCoinPresent(1);
@@ -33,6 +34,7 @@ TEST_F(MoveGameModelTest, CoinLooksComeFromTheThemeInOrder)
     EXPECT_EQ(second.color, pe::Color4B(255, 255, 255, 255));
     EXPECT_EQ(second.edge, pe::Color4B(255, 255, 255, 255));
     EXPECT_FALSE(second.isSetColor);
+    EXPECT_EQ(second.poweredSprite, "") << "without the key powered coins keep the face sprite";
     EXPECT_TRUE(model().getCoinPresent(2).isSetColor);
     EXPECT_FALSE(model().getCoinPresent(3).isSetColor);
 }

@@ -138,6 +138,28 @@ TEST_F(RealCoinTest, WithoutRayInTheThemeAMaskOffTheTableHasNoArrow)
     EXPECT_EQ(coin(0)->getChildByTag(Coin::kArrowTag), nullptr);
 }
 
+// A look with a powered frame gives the coins it powers that frame; a look
+// without one gives them its own face, as before the key existed.
+TEST_F(RealCoinTest, PoweredCoinsShowTheirLooksPoweredFrameOrElseTheFace)
+{
+    useRayTheme();
+    play(drawLevel(0, {"..", ".."}, {{0, 0, DIRECTION_D}, {0, 1, DIRECTION_R}}));
+    ASSERT_EQ(coin(0)->getPoweringCoins().size(), 0u) << "the right-going coin stands below";
+    ASSERT_EQ(coin(1)->getPoweringCoins().size(), 1u);
+    Coin* byFace = coin(1)->getPoweringCoins().front();
+    EXPECT_EQ(byFace->getCoinSprite(), "frame9.png");
+    EXPECT_EQ(byFace->getContentSize(), pe::Size(30.0f, 30.0f));
+
+    play(drawLevel(0, {"..", ".."}, {{0, 0, DIRECTION_D}, {1, 1, DIRECTION_R}}));
+    EXPECT_EQ(coin(0)->getCoinSprite(), "frame9.png") << "the coin itself keeps its face";
+    ASSERT_EQ(coin(0)->getPoweringCoins().size(), 1u);
+    Coin* byFrame = coin(0)->getPoweringCoins().front();
+    EXPECT_EQ(byFrame->getCoinSprite(), "picture.png");
+    EXPECT_EQ(byFrame->getContentSize(), pe::Size(24.0f, 16.0f));
+    ASSERT_NE(byFrame->getChildByTag(Coin::kFaceTag), nullptr);
+    EXPECT_NE(byFrame->getChildByTag(Coin::kFaceTag)->getChildByTag(Coin::kOverlayTag), nullptr);
+}
+
 // Coins whose masks the arrow table lacks get one ray per direction bit,
 // turned to its direction, and their guide lines draw the diagonal bits.
 TEST_F(RealCoinTest, RaysAndDiagonalGuideLinesOnBothBoardTypes)
