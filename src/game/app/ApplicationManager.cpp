@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager_impl.h"
 #include "game/control/GameController.h"
+#include "game/menus/SoundSwitch.h"
 #include "game/services/LocalizeManager.h"
 
 #include <algorithm>
@@ -163,6 +164,8 @@ void ApplicationManager::exit()
 void ApplicationManager::initApp()
 {
     pe::AudioEngine::getInstance();
+    // The player's sound switch (the main menu's option menu) holds across starts.
+    SoundSwitch::apply();
     // --seed makes a run repeatable: same flags, same pictures, same trace.
     const pe::Application* application = pe::Application::getInstance();
     if (application && application->getOptions().seed)
