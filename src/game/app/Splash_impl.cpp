@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
-#include "engine/nodes/LayerGradient.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TransitionCrossFade.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -27,8 +27,10 @@ namespace {
 // The application sheet's logo and name, and the backdrop behind them.
 constexpr const char* kLogoFrame = "app_logo.png";
 constexpr const char* kTitleFrame = "app_title.png";
-const pe::Color4B kBackdropTop{23, 92, 92, 255};
-const pe::Color4B kBackdropBottom{8, 38, 42, 255};
+// One colour, not a gradient: a gradient over the whole screen costs the
+// software renderer (headless runs) about 4.5 ms a frame, which was a third
+// of the time to the first menu frame.
+const pe::Color4B kBackdrop{14, 62, 64, 255};
 constexpr float kLogoAbove = 40.0f;  // points above the middle of the screen
 constexpr float kTitleBelow = 50.0f; // points below it
 
@@ -37,7 +39,7 @@ constexpr float kTitleBelow = 50.0f; // points below it
 void Splash_impl::showLogo()
 {
     const pe::Size screen = pe::Director::getInstance()->getVisibleSize();
-    if (pe::LayerGradient* backdrop = pe::LayerGradient::create(kBackdropBottom, kBackdropTop, pe::Vec2(0.0f, 1.0f))) {
+    if (pe::LayerColor* backdrop = pe::LayerColor::create(kBackdrop)) {
         backdrop->setContentSize(screen);
         addChild(backdrop);
     }
