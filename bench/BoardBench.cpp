@@ -471,12 +471,14 @@ public:
                     std::printf("  %s: %.3f ms / %.3f ms = %.2f (target <= %.2f)\n", what, numerator, denominator,
                                 numerator / denominator, target);
             };
-            line("busy frame / raw replay", ms("BM_BoardBusySecond") / kFramesPerSecond, ms("BM_BoardBusyRawReplay"), 1.3);
+            line("busy frame / raw replay", ms("BM_BoardBusySecond") / kFramesPerSecond, ms("BM_BoardBusyRawReplay"),
+                 1.3);
             line("idle frame / raw replay", ms("BM_BoardIdle"), ms("BM_BoardIdleRawReplay"), 1.3);
             const auto allocations = m_allocations.find(arg);
             std::printf("  allocations per idle frame: %.2f (target 0)\n",
                         allocations == m_allocations.end() ? -1.0 : allocations->second);
-            std::printf("  next board built and on the stage: %.3f ms (target < 4 ms)\n", ms("BM_NextBoardBuildAndPopIn"));
+            std::printf("  next board built and on the stage: %.3f ms (target < 4 ms)\n",
+                        ms("BM_NextBoardBuildAndPopIn"));
         }
     }
 

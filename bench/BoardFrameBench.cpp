@@ -115,9 +115,8 @@ pe::Scene* boardScene(pe::Texture* atlas, int variant)
             const pe::Vec2 corner = origin + pe::Vec2(column * kCellPoints, row * kCellPoints);
             const int i = row * kColumns + column;
             const bool dark = (row + column + variant) % 2 == 0;
-            pe::LayerColor* fill = pe::LayerColor::create(dark ? pe::Color4B(40, 60, 90, 255)
-                                                               : pe::Color4B(70, 90, 120, 255),
-                                                          kCellPoints, kCellPoints);
+            pe::LayerColor* fill = pe::LayerColor::create(
+                dark ? pe::Color4B(40, 60, 90, 255) : pe::Color4B(70, 90, 120, 255), kCellPoints, kCellPoints);
             fill->setPosition(corner);
             scene->addChild(fill);
             pe::Sprite* frame = pe::Sprite::createWithSpriteFrame(tile(atlas, 1));
@@ -319,7 +318,8 @@ void BM_BoardRawReplay(benchmark::State& state)
     for (const pe::DrawBatch& batch : batches) {
         for (std::size_t at = batch.firstIndex; at < batch.firstIndex + batch.indexCount; at += 3) {
             const bool textured = batch.texture && !(white.size.width > 0 && plain(at));
-            if (calls.empty() || calls.back().textured != textured || calls.back().first + calls.back().count != static_cast<int>(at)) {
+            if (calls.empty() || calls.back().textured != textured
+                || calls.back().first + calls.back().count != static_cast<int>(at)) {
                 calls.push_back({textured, static_cast<int>(at), 0});
             }
             calls.back().count += 3;
@@ -352,7 +352,8 @@ public:
     {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                m_ms[run.run_name.function_name] = run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
+                m_ms[run.run_name.function_name] =
+                    run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
             }
         }
         ConsoleReporter::ReportRuns(runs);

@@ -4,8 +4,8 @@
 // outline and shadow.
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/render/DrawList.h"
 #include "engine/nodes/Label.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/LabelRasterizer.h"
 #include "engine/scene/Director.h"
 

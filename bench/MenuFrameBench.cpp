@@ -18,8 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -110,9 +110,9 @@ void BM_ThemeSwitch(benchmark::State& state)
     int theme = kContrast;
     for (auto _ : state) {
         apply = std::max(apply, milliseconds([&] {
-            ThemeManager::getInstance()->setCurrentTheme(theme);
-            pe::Director::getInstance()->mainLoop(kFrame);
-        }));
+                             ThemeManager::getInstance()->setCurrentTheme(theme);
+                             pe::Director::getInstance()->mainLoop(kFrame);
+                         }));
         double runBuild = 0.0, runWorst = 0.0;
         runEntrance(runBuild, runWorst);
         build = std::max(build, runBuild);

@@ -89,7 +89,7 @@ RecordedFrame record(const pe::DrawList& list)
 
 // What one run of a sequence measured.
 struct SequenceRun {
-    double frameMilliseconds = 0.0; // sum over the frames: step, draw, present
+    double frameMilliseconds = 0.0;       // sum over the frames: step, draw, present
     std::vector<double> gameMilliseconds; // per frame, the work outside drawing
     std::vector<RecordedFrame> frames;
 };
@@ -104,8 +104,8 @@ public:
         // durable write (flushed to disk) dominates a level change's frame on
         // a real disk and is near free on a memory file system.
         const char* folder = std::getenv("PELMORA_BENCH_DATA");
-        const std::filesystem::path base = folder && *folder ? std::filesystem::path(folder)
-                                                             : std::filesystem::temp_directory_path();
+        const std::filesystem::path base =
+            folder && *folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
         m_dataDir = base / ("pelmora-playbench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dataDir);
         pe::FileUtils& files = pe::FileUtils::getInstance();
@@ -234,7 +234,10 @@ void runSequence(benchmark::State& state, const std::string& name, int level, in
     state.counters["largest_seen_ms"] = largestSeen;
 }
 
-void BM_TitleSequence(benchmark::State& state) { runSequence(state, "title", kLargestLevel, kTitleFrames, -1); }
+void BM_TitleSequence(benchmark::State& state)
+{
+    runSequence(state, "title", kLargestLevel, kTitleFrames, -1);
+}
 BENCHMARK(BM_TitleSequence)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LevelChange(benchmark::State& state)
@@ -271,9 +274,9 @@ void replay(benchmark::State& state, const std::string& name)
                 if (b.indexCount == 0)
                     continue;
                 SDL_Texture* texture = b.texture ? textures[b.texture.get()] : nullptr;
-                SDL_RenderGeometryRaw(renderer, texture, frame.positions.data(), 2 * sizeof(float),
-                                      frame.colors.data(), sizeof(SDL_Color), frame.uvs.data(), 2 * sizeof(float),
-                                      count, frame.indices.data() + b.firstIndex, static_cast<int>(b.indexCount),
+                SDL_RenderGeometryRaw(renderer, texture, frame.positions.data(), 2 * sizeof(float), frame.colors.data(),
+                                      sizeof(SDL_Color), frame.uvs.data(), 2 * sizeof(float), count,
+                                      frame.indices.data() + b.firstIndex, static_cast<int>(b.indexCount),
                                       sizeof(std::uint32_t));
             }
             SDL_RenderPresent(renderer);
@@ -282,9 +285,15 @@ void replay(benchmark::State& state, const std::string& name)
     }
 }
 
-void BM_TitleSequenceReplay(benchmark::State& state) { replay(state, "title"); }
+void BM_TitleSequenceReplay(benchmark::State& state)
+{
+    replay(state, "title");
+}
 BENCHMARK(BM_TitleSequenceReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-void BM_LevelChangeReplay(benchmark::State& state) { replay(state, "change"); }
+void BM_LevelChangeReplay(benchmark::State& state)
+{
+    replay(state, "change");
+}
 BENCHMARK(BM_LevelChangeReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -4,10 +4,10 @@
 // calls on an identical software renderer. Prints the ratio at the end.
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -63,8 +63,9 @@ pe::Image atlasImage()
             const int fy = y % 64;
             if (fx < kFramePixels && fy < kFramePixels) {
                 const bool ring = (fx - 24) * (fx - 24) + (fy - 24) * (fy - 24) < 22 * 22;
-                atlas.setPixel(x, y, ring ? pe::Color4B(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 180, 255)
-                                          : pe::Color4B(255, 255, 255, 40));
+                atlas.setPixel(x, y,
+                               ring ? pe::Color4B(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 180, 255)
+                                    : pe::Color4B(255, 255, 255, 40));
             }
         }
     }
@@ -88,8 +89,8 @@ void BM_EngineFrame(benchmark::State& state)
     pe::Texture* atlas = pe::Texture::createWithImage(atlasImage());
     pe::RefPtr<pe::Node> root = pe::Node::create();
     for (const Placement& p : placements()) {
-        pe::Sprite* sprite =
-            pe::Sprite::createWithSpriteFrame(pe::SpriteFrame::create(atlas, frameRect(p.frame), false, {}, {}, kDensity));
+        pe::Sprite* sprite = pe::Sprite::createWithSpriteFrame(
+            pe::SpriteFrame::create(atlas, frameRect(p.frame), false, {}, {}, kDensity));
         sprite->setPosition(p.centre);
         root->addChild(sprite);
     }

@@ -6,8 +6,8 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/scene/Director.h"
 #include "engine/nodes/LayerColor.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
@@ -50,7 +50,10 @@ namespace {
 constexpr int kNodeCount = 2000;
 constexpr float kFrame = 1.0f / 60.0f;
 
-enum class Content { PlainNodes, ColourQuads };
+enum class Content {
+    PlainNodes,
+    ColourQuads
+};
 
 pe::Node* makeNode(Content content, int i)
 {
@@ -72,9 +75,9 @@ void buildScene(Content content, bool animated)
         if (animated) {
             // Different lengths per node so the nodes are not in lock step.
             const float d = 0.2f + static_cast<float>(i % 7) * 0.05f;
-            node->runAction(pe::RepeatForever::create(pe::Sequence::create(
-                {pe::MoveBy::create(d, {10.0f, 0.0f}), pe::FadeTo::create(d, 80), pe::MoveBy::create(d, {-10.0f, 0.0f}),
-                 pe::FadeTo::create(d, 255)})));
+            node->runAction(pe::RepeatForever::create(
+                pe::Sequence::create({pe::MoveBy::create(d, {10.0f, 0.0f}), pe::FadeTo::create(d, 80),
+                                      pe::MoveBy::create(d, {-10.0f, 0.0f}), pe::FadeTo::create(d, 255)})));
         }
     }
     director->runWithScene(scene);

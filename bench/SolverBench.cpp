@@ -109,7 +109,8 @@ void BM_SolveShippedSet(benchmark::State& state)
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["max_ms"] = sorted.back();
     state.counters["total_ms"] = total;
-    const std::size_t slowest = static_cast<std::size_t>(std::max_element(millis.begin(), millis.end()) - millis.begin());
+    const std::size_t slowest =
+        static_cast<std::size_t>(std::max_element(millis.begin(), millis.end()) - millis.begin());
     state.counters["slowest_level"] = static_cast<double>(slowest + 1);
     state.counters["max_positions"] = static_cast<double>(maxPositions);
 }

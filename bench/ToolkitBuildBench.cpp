@@ -85,21 +85,24 @@ void buildLoop(benchmark::State& state, const std::function<pe::Node*()>& make, 
         pe::AutoreleasePool::instance().drain();
         state.ResumeTiming();
     }
-    state.counters["rasterisations/build"] = benchmark::Counter(double(rasterisations), benchmark::Counter::kAvgIterations);
+    state.counters["rasterisations/build"] =
+        benchmark::Counter(double(rasterisations), benchmark::Counter::kAvgIterations);
     state.counters["labels/build"] = benchmark::Counter(double(labels), benchmark::Counter::kAvgIterations);
 }
 
 void BM_MainMenuBuild(benchmark::State& state)
 {
     const pe::Value description = mainMenu();
-    buildLoop(state, [&] { return ComponnetsNode::create(description); }, false);
+    buildLoop(
+        state, [&] { return ComponnetsNode::create(description); }, false);
 }
 BENCHMARK(BM_MainMenuBuild)->Unit(benchmark::kMicrosecond);
 
 void BM_MainMenuBuildAndFirstFrame(benchmark::State& state)
 {
     const pe::Value description = mainMenu();
-    buildLoop(state, [&] { return ComponnetsNode::create(description); }, true);
+    buildLoop(
+        state, [&] { return ComponnetsNode::create(description); }, true);
 }
 BENCHMARK(BM_MainMenuBuildAndFirstFrame)->Unit(benchmark::kMicrosecond);
 
@@ -126,7 +129,8 @@ void BM_MainMenuTextsRawTtf(benchmark::State& state)
         TTF_Init();
     for (pe::Label* label : labels) {
         const pe::LabelStyle& style = label->getStyle();
-        const pe::FontResolver::Resolution font = pe::FontResolver::getInstance().resolve(style.fontName, label->getString());
+        const pe::FontResolver::Resolution font =
+            pe::FontResolver::getInstance().resolve(style.fontName, label->getString());
         const int pixels = int(style.fontSize * scale + 0.5f);
         TTF_Font* opened = TTF_OpenFontIndex(font.file.c_str(), pixels, font.faceIndex);
         if (!opened)
@@ -203,7 +207,8 @@ void BM_LettersTitle(benchmark::State& state)
     for (const pe::Value& entry : page["Components"].asArray())
         if (entry["Name"].asText() == (state.range(0) ? "LettersTh" : "LettersEn"))
             component = entry;
-    buildLoop(state, [&] { return Letters::create(component, nullptr); }, true);
+    buildLoop(
+        state, [&] { return Letters::create(component, nullptr); }, true);
 }
 BENCHMARK(BM_LettersTitle)->ArgName("thai")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -12,10 +12,10 @@
 #include "game/app/CustomDirector.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/ScreenAudit.h"
+#include "game/app/StartupTiming.h"
 #include "game/board/BoardAutoplay.h"
 #include "game/board/BoardTrace.h"
 #include "game/data/DataLevel.h"
-#include "game/app/StartupTiming.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -39,11 +39,11 @@ TEST(PlayThroughTest, TheHintsPlayTwentyLevelsWithThreeStarsEachAndASecondStartC
 {
     TempDirectory dir;
     const std::string trace = dir.file("trace.jsonl");
-    const pe::test::ProgramRun run = pe::test::runProgram(
-        PELMORA_EXECUTABLE,
-        {"--headless", "--frame", "320x480", "--data-dir", dir.file("data"), "--seed", "7", "--level", "1",
-         "--autoplay", "hints", "--trace", trace, "--quit-after", "150"},
-        dir);
+    const pe::test::ProgramRun run =
+        pe::test::runProgram(PELMORA_EXECUTABLE,
+                             {"--headless", "--frame", "320x480", "--data-dir", dir.file("data"), "--seed", "7",
+                              "--level", "1", "--autoplay", "hints", "--trace", trace, "--quit-after", "150"},
+                             dir);
     ASSERT_EQ(run.status, 0) << run.err;
 
     std::istringstream lines(TempDirectory::read(trace));

@@ -101,9 +101,8 @@ TEST(StartupTest, FirstStartHeadlessSetsUpAndShowsTheMenu)
     TempDirectory data;
     TempDirectory work;
     const std::string shot = work.file("menu.png");
-    const ProgramRun run = runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "2", "--screenshot",
-                                shot, "--at", "1.5"},
-                               work);
+    const ProgramRun run = runPelmora(
+        {"--headless", "--data-dir", data.path(), "--quit-after", "2", "--screenshot", shot, "--at", "1.5"}, work);
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(data.file("app.plist")));
@@ -114,13 +113,13 @@ TEST(StartupTest, FirstStartHeadlessSetsUpAndShowsTheMenu)
     EXPECT_EQ(settings["LAST_PLAYED_LEVEL"].asInt(-1), 1);
 
     // The log goes to the data directory; a clean start says nothing on the terminal.
-    EXPECT_TRUE(linesInOrder(TempDirectory::read(data.file("pelmora.log")),
-                             {
-                                 "loading pelmora_app.plist : pelmora_app.png",
-                                 "done pelmora_app.plist : pelmora_app.png",
-                                 "onNewerVersionInstalled",
-                                 "Controller::First Install",
-                             }));
+    EXPECT_TRUE(
+        linesInOrder(TempDirectory::read(data.file("pelmora.log")), {
+                                                                        "loading pelmora_app.plist : pelmora_app.png",
+                                                                        "done pelmora_app.plist : pelmora_app.png",
+                                                                        "onNewerVersionInstalled",
+                                                                        "Controller::First Install",
+                                                                    }));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(std::filesystem::exists(shot)) << run.err;
@@ -154,11 +153,13 @@ TEST(StartupTest, TheAuditListsWhatAThemeLacksAndFails)
     // descriptor: every screen's lookups find nothing there.
     TempDirectory root;
     TempDirectory work;
-    root.write("themes.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Path</key><string>bare</string>"
-                               "<key>DefaultThemeID</key><integer>7</integer><key>Themes</key><array><dict>"
-                               "<key>ThemeFileName</key><string>bare.plist</string></dict></array></dict></plist>");
-    root.write("bare/bare.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ID</key><integer>7</integer>"
-                                  "<key>Name</key><string>Bare</string></dict></plist>");
+    root.write("themes.plist",
+               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Path</key><string>bare</string>"
+               "<key>DefaultThemeID</key><integer>7</integer><key>Themes</key><array><dict>"
+               "<key>ThemeFileName</key><string>bare.plist</string></dict></array></dict></plist>");
+    root.write("bare/bare.plist",
+               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ID</key><integer>7</integer>"
+               "<key>Name</key><string>Bare</string></dict></plist>");
     const ProgramRun run = runPelmora({"--audit", "--assets", root.path()}, work);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.out.find("audit: missing theme \"\" \"MainMenu\" (theme \"Bare\", language \"English\")"),
@@ -174,9 +175,8 @@ TEST(StartupTest, VerboseEchoesTheLogAndTimingReportsStartAndShutdown)
 {
     TempDirectory data;
     TempDirectory work;
-    const ProgramRun run = runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "1", "--verbose",
-                                       "--timing"},
-                                      work);
+    const ProgramRun run =
+        runPelmora({"--headless", "--data-dir", data.path(), "--quit-after", "1", "--verbose", "--timing"}, work);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(linesInOrder(run.err, {"onNewerVersionInstalled", "Controller::First Install",
                                        "pelmora: first menu frame at ", "pelmora: shutdown took "}));
@@ -187,9 +187,8 @@ TEST(StartupTest, AHeadlessRunEndsAfterTenSecondsOfGameTime)
 {
     TempDirectory data;
     TempDirectory work;
-    const ProgramRun run = runPelmora({"--headless", "--data-dir", data.path(), "--screenshot", "late.png", "--at",
-                                       "10.5"},
-                                      work);
+    const ProgramRun run =
+        runPelmora({"--headless", "--data-dir", data.path(), "--screenshot", "late.png", "--at", "10.5"}, work);
     EXPECT_EQ(run.status, 1) << "the picture was never taken";
     EXPECT_EQ(run.err, "pelmora: screenshot late.png at 10.500 s not taken: the run ended at 10.000 s\n");
 }
@@ -225,8 +224,7 @@ TEST(StartupTest, AnUnwritableDataDirectoryGivesOneWarning)
     const ProgramRun run =
         runPelmora({"--headless", "--data-dir", work.file("plain-file/data"), "--quit-after", "1"}, work);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err,
-              "pelmora: progress will not be saved: " + work.file("plain-file/data/") + " is not writable\n");
+    EXPECT_EQ(run.err, "pelmora: progress will not be saved: " + work.file("plain-file/data/") + " is not writable\n");
 }
 
 TEST(StartupTest, ScreenshotsThatCannotBeWrittenEndWithStatusOne)
@@ -311,11 +309,13 @@ TEST(StartupTest, WithoutADisplayTheDemoPicturesEveryScreenAndEndsThroughTheExit
     EXPECT_NE(run.err.find("no display; running headless and playing the demo"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("demo: skipped"), std::string::npos) << run.err;
     const std::vector<std::string> pictures = lines(run.out);
-    EXPECT_TRUE(linesInOrder(run.out, {"pelmora-screens/01-Splash.png", "pelmora-screens/02-MainMenu.png",
-                                       "pelmora-screens/03-LevelSelect.png", "pelmora-screens/04-LevelSelect-Page2.png"}));
-    for (const char* screen : {"-Game.png", "-Game-HintGuide.png", "-ResultDialog.png", "-Game-Level2.png",
-                               "-OptionFan.png", "-Tutorial.png", "-SignIn.png", "-ThemeSelect-Contrast.png", "-MainMenu-Contrast.png",
-                               "-LanguageDialog-Thai.png", "-MainMenu-Thai.png", "-PackMenu.png", "-ExitQuestion.png"})
+    EXPECT_TRUE(
+        linesInOrder(run.out, {"pelmora-screens/01-Splash.png", "pelmora-screens/02-MainMenu.png",
+                               "pelmora-screens/03-LevelSelect.png", "pelmora-screens/04-LevelSelect-Page2.png"}));
+    for (const char* screen :
+         {"-Game.png", "-Game-HintGuide.png", "-ResultDialog.png", "-Game-Level2.png", "-OptionFan.png",
+          "-Tutorial.png", "-SignIn.png", "-ThemeSelect-Contrast.png", "-MainMenu-Contrast.png",
+          "-LanguageDialog-Thai.png", "-MainMenu-Thai.png", "-PackMenu.png", "-ExitQuestion.png"})
         EXPECT_NE(run.out.find(screen), std::string::npos) << screen << " in\n" << run.out;
     for (const std::string& picture : pictures)
         EXPECT_TRUE(std::filesystem::exists(work.file(picture))) << picture;
@@ -343,9 +343,10 @@ TEST(StartupTest, BoardFlagsWithBadValuesEndWithStatusTwo)
         std::vector<std::string> args;
         const char* message;
     };
-    for (const Case& c : {Case{{"--level", "9999"}, "level 9999 does not exist or cannot be read"},
-                          Case{{"--level", "1", "--autoplay", "sideways"}, "unknown autoplay mode \"sideways\""},
-                          Case{{"--level", "1", "--trace", "/nonexistent/folder/trace.jsonl"}, "cannot create the trace file"}}) {
+    for (const Case& c :
+         {Case{{"--level", "9999"}, "level 9999 does not exist or cannot be read"},
+          Case{{"--level", "1", "--autoplay", "sideways"}, "unknown autoplay mode \"sideways\""},
+          Case{{"--level", "1", "--trace", "/nonexistent/folder/trace.jsonl"}, "cannot create the trace file"}}) {
         std::vector<std::string> args = {"--headless", "--data-dir", work.path()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const ProgramRun run = runPelmora(args, work);

@@ -113,8 +113,9 @@ std::vector<IncludeFault> findIncludeFaults(const fs::path& root, const std::vec
             const std::string targetFolder = engineFolder(*target);
             const int targetFloor = floorOf(floors, targetFolder);
             if (floor >= 0 && targetFloor > floor) {
-                faults.push_back({shown, number, name,
-                                  "src/engine/" + folder + " includes src/engine/" + targetFolder + ", a floor above it"});
+                faults.push_back(
+                    {shown, number, name,
+                     "src/engine/" + folder + " includes src/engine/" + targetFolder + ", a floor above it"});
             }
         }
     }

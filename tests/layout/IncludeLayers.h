@@ -8,7 +8,7 @@ namespace pe::test {
 
 // The engine's floors, lowest first: a folder of src/engine may include its
 // own floor and the ones before it, never one after it.
-inline const std::vector<std::string> kEngineFloors = {"base",  "io",      "input", "render", "scene",
+inline const std::vector<std::string> kEngineFloors = {"base",    "io",    "input", "render",  "scene",
                                                        "actions", "nodes", "audio", "platform"};
 
 // One #include that breaks the layering, with the file and line that holds it.

@@ -34,10 +34,9 @@ TEST(IncludeLayers, EachKindOfFaultIsReportedWithItsFileAndLine)
     root.write("src/engine/base/Ref.h", "#pragma once\n");
     root.write("src/engine/render/Texture.h", "#pragma once\n#include \"engine/base/Ref.h\"\n");
     root.write("src/engine/scene/Node.h", "#pragma once\n#include \"engine/render/Texture.h\"\n#include <vector>\n");
-    root.write("src/engine/render/DrawList.cpp",
-               "#include \"engine/render/Texture.h\"\n"
-               "// #include \"engine/scene/Node.h\" in a comment is no include\n"
-               "  #  include \"engine/scene/Node.h\"\n");
+    root.write("src/engine/render/DrawList.cpp", "#include \"engine/render/Texture.h\"\n"
+                                                 "// #include \"engine/scene/Node.h\" in a comment is no include\n"
+                                                 "  #  include \"engine/scene/Node.h\"\n");
     root.write("src/engine/render/Camera.cpp", "#include \"../scene/Node.h\"\n");
     root.write("src/engine/base/Log.cpp", "#include \"game/data/LevelData.h\"\n");
     root.write("src/engine/widgets/Button.h", "#include \"engine/base/Ref.h\"\n");

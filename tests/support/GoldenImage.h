@@ -56,7 +56,8 @@ inline Image differenceImage(const Image& expected, const Image& actual, int per
         for (int x = 0; x < expected.width(); ++x) {
             const Color4B e = expected.pixel(x, y);
             const Color4B a = actual.pixel(x, y);
-            const int d = std::max({std::abs(e.r - a.r), std::abs(e.g - a.g), std::abs(e.b - a.b), std::abs(e.a - a.a)});
+            const int d =
+                std::max({std::abs(e.r - a.r), std::abs(e.g - a.g), std::abs(e.b - a.b), std::abs(e.a - a.a)});
             if (d > perChannel) {
                 diff.setPixel(x, y, Color4B(static_cast<std::uint8_t>(std::min(255, 128 + d)), 0, 0, 255));
             } else {
@@ -68,8 +69,7 @@ inline Image differenceImage(const Image& expected, const Image& actual, int per
     return diff;
 }
 
-inline ::testing::AssertionResult matchesGolden(const Image& actual, const std::string& name,
-                                                Tolerance tolerance = {})
+inline ::testing::AssertionResult matchesGolden(const Image& actual, const std::string& name, Tolerance tolerance = {})
 {
     const std::string reference = referencePath(name);
     if (actual.empty()) {
@@ -89,14 +89,14 @@ inline ::testing::AssertionResult matchesGolden(const Image& actual, const std::
     };
     if (expected.empty()) {
         const std::string drawn = keep(actual, failureOutputPath(name, ".actual.png"));
-        return ::testing::AssertionFailure() << "no reference " << reference
-                                             << "; run with PELMORA_UPDATE_GOLDEN=1 to create it; drawn: " << drawn;
+        return ::testing::AssertionFailure()
+               << "no reference " << reference << "; run with PELMORA_UPDATE_GOLDEN=1 to create it; drawn: " << drawn;
     }
     if (expected.width() != actual.width() || expected.height() != actual.height()) {
         const std::string drawn = keep(actual, failureOutputPath(name, ".actual.png"));
-        return ::testing::AssertionFailure() << name << ": size " << actual.width() << "x" << actual.height()
-                                             << ", reference " << expected.width() << "x" << expected.height()
-                                             << "; drawn: " << drawn;
+        return ::testing::AssertionFailure()
+               << name << ": size " << actual.width() << "x" << actual.height() << ", reference " << expected.width()
+               << "x" << expected.height() << "; drawn: " << drawn;
     }
     long differing = 0;
     int worst = 0;
@@ -104,7 +104,8 @@ inline ::testing::AssertionResult matchesGolden(const Image& actual, const std::
         for (int x = 0; x < actual.width(); ++x) {
             const Color4B e = expected.pixel(x, y);
             const Color4B a = actual.pixel(x, y);
-            const int d = std::max({std::abs(e.r - a.r), std::abs(e.g - a.g), std::abs(e.b - a.b), std::abs(e.a - a.a)});
+            const int d =
+                std::max({std::abs(e.r - a.r), std::abs(e.g - a.g), std::abs(e.b - a.b), std::abs(e.a - a.a)});
             worst = std::max(worst, d);
             if (d > tolerance.perChannel) {
                 ++differing;
@@ -115,12 +116,11 @@ inline ::testing::AssertionResult matchesGolden(const Image& actual, const std::
     const long allowed = static_cast<long>(tolerance.differingShare * static_cast<double>(total));
     if (differing > allowed) {
         const std::string actualPath = keep(actual, failureOutputPath(name, ".actual.png"));
-        const std::string diffPath = keep(differenceImage(expected, actual, tolerance.perChannel),
-                                          failureOutputPath(name, ".diff.png"));
-        return ::testing::AssertionFailure() << name << ": " << differing << " of " << total
-                                             << " pixels differ by more than " << tolerance.perChannel
-                                             << " (allowed " << allowed << ", worst " << worst << "); see "
-                                             << actualPath << " and " << diffPath;
+        const std::string diffPath =
+            keep(differenceImage(expected, actual, tolerance.perChannel), failureOutputPath(name, ".diff.png"));
+        return ::testing::AssertionFailure()
+               << name << ": " << differing << " of " << total << " pixels differ by more than " << tolerance.perChannel
+               << " (allowed " << allowed << ", worst " << worst << "); see " << actualPath << " and " << diffPath;
     }
     return ::testing::AssertionSuccess();
 }

@@ -25,7 +25,7 @@ public:
     std::size_t count(const std::string& fragment) const
     {
         return std::size_t(std::count_if(m_lines.begin(), m_lines.end(),
-                                          [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+                                         [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
     }
     // True when some line contains fragment.
     bool contains(const std::string& fragment) const { return count(fragment) > 0; }

@@ -24,8 +24,7 @@ struct ProgramRun {
 };
 
 // `program` with `args`, started in the folder `dir`.
-inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                             const TempDirectory& dir)
+inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const TempDirectory& dir)
 {
     std::vector<std::string> argvText = {program};
     argvText.insert(argvText.end(), args.begin(), args.end());

@@ -35,8 +35,8 @@ inline Image quadrantImage(int width, int height, Color4B tl, Color4B tr, Color4
 // pixels back. The frame is design size x scale pixels.
 inline Image renderNode(Node* root, Size design, float scale, Color4B background)
 {
-    auto backend = RenderBackend::createHeadless(static_cast<int>(design.width * scale),
-                                                 static_cast<int>(design.height * scale));
+    auto backend =
+        RenderBackend::createHeadless(static_cast<int>(design.width * scale), static_cast<int>(design.height * scale));
     if (!backend) {
         ADD_FAILURE() << "no headless renderer";
         return {};

@@ -5,9 +5,9 @@
 // trimmed frame and a nine-slice frame, described in packer format 3.
 
 #include "engine/render/Image.h"
-#include "support/RenderTestSupport.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "support/PlistDocument.h"
+#include "support/RenderTestSupport.h"
 #include "support/TempDirectory.h"
 
 #include <string>
@@ -76,9 +76,9 @@ inline std::string atlasPlist()
                     const std::string& source) {
         const std::string size = rect.substr(rect.find("},{") + 2, rect.size() - rect.find("},{") - 3);
         return "<key>" + name + "</key><dict><key>aliases</key><array/><key>spriteOffset</key><string>" + offset
-            + "</string><key>spriteSize</key><string>" + size + "</string><key>spriteSourceSize</key><string>"
-            + source + "</string><key>textureRect</key><string>" + rect
-            + "</string><key>textureRotated</key>" + (rotated ? "<true/>" : "<false/>") + "</dict>";
+               + "</string><key>spriteSize</key><string>" + size + "</string><key>spriteSourceSize</key><string>"
+               + source + "</string><key>textureRect</key><string>" + rect + "</string><key>textureRotated</key>"
+               + (rotated ? "<true/>" : "<false/>") + "</dict>";
     };
     return test::plistDocument("<dict><key>frames</key><dict>"
                                + frame("picture.png", "{{0,0},{24,16}}", false, "{0,0}", "{24,16}")

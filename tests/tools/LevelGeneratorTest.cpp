@@ -1,6 +1,6 @@
 #include "levels/LevelGenerator.h"
-#include "levels/LevelSet.h"
 #include "levels/LevelQuality.h"
+#include "levels/LevelSet.h"
 #include "levels/LevelText.h"
 
 #include "game/board/rules/LevelSolver.h"
@@ -72,18 +72,23 @@ TEST(LevelGenerator, LevelsKeepToTheirParameters)
             ASSERT_TRUE(made) << c.name << ": " << error;
             const _Level_Data_& level = made->level;
             EXPECT_EQ(level.type, c.params.boardType) << c.name;
-            EXPECT_EQ(level.size, pe::Size(static_cast<float>(c.params.columns), static_cast<float>(c.params.rows))) << c.name;
+            EXPECT_EQ(level.size, pe::Size(static_cast<float>(c.params.columns), static_cast<float>(c.params.rows)))
+                << c.name;
             int forceTurn = 0;
             for (const _Coin_Data_& coin : level.coins) {
                 forceTurn += coin.type == 2 ? 1 : 0;
-                EXPECT_TRUE(levels::isArrowSetUsable(level.type, coin.direction)) << c.name << " mask " << coin.direction;
+                EXPECT_TRUE(levels::isArrowSetUsable(level.type, coin.direction))
+                    << c.name << " mask " << coin.direction;
                 if (!c.params.masks.empty()) {
-                    EXPECT_NE(std::find(c.params.masks.begin(), c.params.masks.end(), coin.direction), c.params.masks.end()) << c.name;
+                    EXPECT_NE(std::find(c.params.masks.begin(), c.params.masks.end(), coin.direction),
+                              c.params.masks.end())
+                        << c.name;
                 }
             }
             EXPECT_EQ(forceTurn, c.params.forceTurnCoins) << c.name;
             EXPECT_EQ(static_cast<int>(level.coins.size()) - forceTurn, c.params.coins) << c.name;
-            EXPECT_LE(static_cast<int>(level.cells.size()), c.params.columns * c.params.rows - c.params.holes) << c.name;
+            EXPECT_LE(static_cast<int>(level.cells.size()), c.params.columns * c.params.rows - c.params.holes)
+                << c.name;
 
             // Not solved at the start; the stored hints are a shortest solution.
             std::string why;
@@ -93,7 +98,8 @@ TEST(LevelGenerator, LevelsKeepToTheirParameters)
             SolveBudget budget;
             const SolveResult solved = LevelSolver(*rules).solve(budget);
             ASSERT_EQ(solved.status, SolveStatus::Solved) << c.name;
-            EXPECT_EQ(solved.steps.size(), static_cast<std::size_t>(c.params.coins + (c.params.extraMove ? 1 : 0))) << c.name;
+            EXPECT_EQ(solved.steps.size(), static_cast<std::size_t>(c.params.coins + (c.params.extraMove ? 1 : 0)))
+                << c.name;
             EXPECT_EQ(made->hints.size(), solved.steps.size()) << c.name;
             RulesBoard board(*rules);
             EXPECT_TRUE(board.play(made->hints) && board.isSolved()) << c.name;
@@ -133,9 +139,11 @@ TEST(LevelGenerator, LevelsMeetTheAskedFigures)
             // The figures the generator kept it on are the level's own.
             const std::optional<RulesLevel> rules = RulesLevel::create(made->level, &error);
             ASSERT_TRUE(rules) << error;
-            const auto figures = levels::LevelQuality::measure(made->level, *rules, static_cast<int>(made->hints.size()), made->hints, &error);
+            const auto figures = levels::LevelQuality::measure(
+                made->level, *rules, static_cast<int>(made->hints.size()), made->hints, &error);
             ASSERT_TRUE(figures) << error;
-            EXPECT_EQ(levels::LevelQuality::describe(*figures), levels::LevelQuality::describe(made->figures)) << c.name;
+            EXPECT_EQ(levels::LevelQuality::describe(*figures), levels::LevelQuality::describe(made->figures))
+                << c.name;
             EXPECT_GE(figures->optimalEnds, 1) << c.name;
             EXPECT_LE(figures->optimalEnds, c.params.maxSolvedPositions) << c.name;
             EXPECT_LE(figures->optimalFirstShare(), c.params.maxOptimalFirstShare) << c.name;
@@ -163,8 +171,15 @@ TEST(LevelGenerator, RefusesParametersItCannotHonour)
     crowded.holes = 1;
     GeneratorParams overfilled = params(0, 4, 4, 2);
     overfilled.minFillPercent = 101;
-    const GeneratorParams cases[] = {params(2, 4, 4, 2), params(0, 11, 4, 2), params(0, 4, 13, 2), params(0, 4, 4, 0),
-                                     hexVertical, noDiagonal, empty, crowded, overfilled};
+    const GeneratorParams cases[] = {params(2, 4, 4, 2),
+                                     params(0, 11, 4, 2),
+                                     params(0, 4, 13, 2),
+                                     params(0, 4, 4, 0),
+                                     hexVertical,
+                                     noDiagonal,
+                                     empty,
+                                     crowded,
+                                     overfilled};
     for (const GeneratorParams& p : cases) {
         std::string error;
         EXPECT_FALSE(LevelGenerator::generate(p, 1, &error).has_value());

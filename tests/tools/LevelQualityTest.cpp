@@ -120,5 +120,6 @@ TEST(LevelQuality, SeesDiagonalsBlockedLinesAndRisingDifficulty)
     // Solved as it stands, each coin's line ending at the other coin.
     EXPECT_TRUE(measureLine("1 | 0 | 3 | 1 | 0:0,1,2 | 0,0:R;2,0:L | ").blockedLine);
     // More ways to try before the one that works cost the search more.
-    EXPECT_LT(straight.difficulty, measureLine("1 | 0 | 2 | 3 | 0:0,1;1:0,1;2:0,1 | 0,2:R,D;0,0:U,L | 0:1,0;1:0,2").difficulty);
+    EXPECT_LT(straight.difficulty,
+              measureLine("1 | 0 | 2 | 3 | 0:0,1;1:0,1;2:0,1 | 0,2:R,D;0,0:U,L | 0:1,0;1:0,2").difficulty);
 }

@@ -29,10 +29,12 @@ TEST(LevelSymmetry, SameLevelUnderTheBoardsSymmetries)
     };
     const Case cases[] = {
         {"square mirror", "1 | 0 | 3 | 1 | 0:0,1,2 | 2,0:R | 0:0,0", "2 | 0 | 3 | 1 | 0:0,1,2 | 0,0:L | 0:2,0", true},
-        {"square quarter turn", "1 | 0 | 3 | 1 | 0:0,1,2 | 2,0:R | 0:0,0", "2 | 0 | 1 | 3 | 0:0;1:0;2:0 | 0,2:D | 0:0,0", true},
-        {"square shifted by a hole row", "1 | 0 | 3 | 1 | 0:0,1,2 | 2,0:R | 0:0,0", "2 | 0 | 3 | 2 | 1:0,1,2 | 2,1:R | 0:0,1",
-         true},
-        {"square other direction", "1 | 0 | 3 | 1 | 0:0,1,2 | 2,0:R | 0:0,0", "2 | 0 | 3 | 1 | 0:0,1,2 | 2,0:L | 0:0,0", false},
+        {"square quarter turn", "1 | 0 | 3 | 1 | 0:0,1,2 | 2,0:R | 0:0,0",
+         "2 | 0 | 1 | 3 | 0:0;1:0;2:0 | 0,2:D | 0:0,0", true},
+        {"square shifted by a hole row", "1 | 0 | 3 | 1 | 0:0,1,2 | 2,0:R | 0:0,0",
+         "2 | 0 | 3 | 2 | 1:0,1,2 | 2,1:R | 0:0,1", true},
+        {"square other direction", "1 | 0 | 3 | 1 | 0:0,1,2 | 2,0:R | 0:0,0", "2 | 0 | 3 | 1 | 0:0,1,2 | 2,0:L | 0:0,0",
+         false},
         // Rows 0 and 2 of three cells, row 1 (shifted right) of two: the
         // board is its own mirror image; a down-right coin top left mirrors
         // to a down-left coin top right.
@@ -40,10 +42,12 @@ TEST(LevelSymmetry, SameLevelUnderTheBoardsSymmetries)
          "2 | 1 | 3 | 3 | 0:0,1,2;1:0,1;2:0,1,2 | 2,0:DL;0,1:R,L | ", true},
         // A half turn of a full 2 x 2 hexagonal board: bottom left up-right
         // becomes top right down-left.
-        {"hexagonal half turn", "1 | 1 | 2 | 2 | 0:0,1;1:0,1 | 0,1:UR | ", "2 | 1 | 2 | 2 | 0:0,1;1:0,1 | 1,0:DL | ", true},
+        {"hexagonal half turn", "1 | 1 | 2 | 2 | 0:0,1;1:0,1 | 0,1:UR | ", "2 | 1 | 2 | 2 | 0:0,1;1:0,1 | 1,0:DL | ",
+         true},
         {"hexagonal not a mirror", "1 | 1 | 3 | 3 | 0:0,1,2;1:0,1;2:0,1,2 | 0,0:DR;1,1:R,L | ",
          "2 | 1 | 3 | 3 | 0:0,1,2;1:0,1;2:0,1,2 | 2,0:DR;0,1:R,L | ", false},
-        {"square and hexagonal", "1 | 0 | 2 | 2 | 0:0,1;1:0,1 | 0,1:R | ", "2 | 1 | 2 | 2 | 0:0,1;1:0,1 | 0,1:R | ", false},
+        {"square and hexagonal", "1 | 0 | 2 | 2 | 0:0,1;1:0,1 | 0,1:R | ", "2 | 1 | 2 | 2 | 0:0,1;1:0,1 | 0,1:R | ",
+         false},
     };
     for (const Case& c : cases) {
         const _Level_Data_ a = fromLine(c.a);
@@ -63,10 +67,13 @@ TEST(LevelSymmetry, SameLevelUnderTheBoardsSymmetries)
 TEST(LevelSymmetry, DirectionsTurnWithTheBoard)
 {
     // Square: transform 1 mirrors left-right, 4 swaps the axes.
-    EXPECT_EQ(LevelSymmetry::transformMask(0, 1, DIRECTION_R | DIRECTION_UR), static_cast<std::uint32_t>(DIRECTION_L | DIRECTION_UL));
-    EXPECT_EQ(LevelSymmetry::transformMask(0, 4, DIRECTION_R | DIRECTION_U), static_cast<std::uint32_t>(DIRECTION_D | DIRECTION_L));
+    EXPECT_EQ(LevelSymmetry::transformMask(0, 1, DIRECTION_R | DIRECTION_UR),
+              static_cast<std::uint32_t>(DIRECTION_L | DIRECTION_UL));
+    EXPECT_EQ(LevelSymmetry::transformMask(0, 4, DIRECTION_R | DIRECTION_U),
+              static_cast<std::uint32_t>(DIRECTION_D | DIRECTION_L));
     // Hexagonal: transform 2 mirrors top-bottom; U and D have no step.
-    EXPECT_EQ(LevelSymmetry::transformMask(1, 2, DIRECTION_UR | DIRECTION_L), static_cast<std::uint32_t>(DIRECTION_DR | DIRECTION_L));
+    EXPECT_EQ(LevelSymmetry::transformMask(1, 2, DIRECTION_UR | DIRECTION_L),
+              static_cast<std::uint32_t>(DIRECTION_DR | DIRECTION_L));
     EXPECT_EQ(LevelSymmetry::transformMask(1, 0, DIRECTION_U | DIRECTION_D), 0U);
     EXPECT_EQ(LevelSymmetry::transformCount(0), 8);
     EXPECT_EQ(LevelSymmetry::transformCount(1), 4);

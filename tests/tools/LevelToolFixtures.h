@@ -25,8 +25,8 @@ inline void makeDatabase(const std::string& path, const std::vector<Row>& rows)
               " \"Hints\" TEXT NOT NULL DEFAULT '');");
     for (const Row& row : rows) {
         // Fixture text only: no quotes inside the values.
-        db.Excute("INSERT INTO levels VALUES (" + std::to_string(row.id) + ", '" + row.type + "', '" + row.columns + "', '" + row.rows
-                  + "', '" + row.cells + "', '" + row.coins + "', '" + row.hints + "');");
+        db.Excute("INSERT INTO levels VALUES (" + std::to_string(row.id) + ", '" + row.type + "', '" + row.columns
+                  + "', '" + row.rows + "', '" + row.cells + "', '" + row.coins + "', '" + row.hints + "');");
     }
     db.CloseConnection();
 }
@@ -54,7 +54,8 @@ inline pe::Value rowFromLine(const std::string& line)
     const char* names[] = {"Id", "Type", "Col", "Row", "Cells", "Coins", "Hints"};
     for (std::size_t i = 0; i < fields.size() && i < 7; ++i) {
         const std::string name = names[i];
-        row.dictionaryRef().set(name, name == "Cells" || name == "Coins" ? array(fields[i]) : pe::Value::string(trim(fields[i])));
+        row.dictionaryRef().set(name, name == "Cells" || name == "Coins" ? array(fields[i])
+                                                                         : pe::Value::string(trim(fields[i])));
     }
     return row;
 }

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+using pe::test::TempDirectory;
 using tool_fixtures::makeDatabase;
 using tool_fixtures::Row;
-using pe::test::TempDirectory;
 
 namespace {
 
@@ -65,17 +65,32 @@ TEST(LevelsToolValidate, FailsOnEveryKindOfBadLevel)
         const char* line;
     };
     const Case cases[] = {
-        {"longer hints", {2, "0", "3", "1", "0:0,1,2", "1,0:R", "0:2,0;0:0,0"}, false,
+        {"longer hints",
+         {2, "0", "3", "1", "0:0,1,2", "1,0:R", "0:2,0;0:0,0"},
+         false,
          "level 2: fewest moves 1, 1 movable coins; stored hints take 2 moves, not the fewest"},
-        {"illegal hint", {2, "0", "3", "1", "0:0,1,2", "1,0:R", "0:1,0"}, false,
+        {"illegal hint",
+         {2, "0", "3", "1", "0:0,1,2", "1,0:R", "0:1,0"},
+         false,
          "level 2: fewest moves 1, 1 movable coins; stored hint step 1 is not a legal move"},
-        {"hints that do not solve", {2, "0", "4", "1", "0:0,1,2,3", "2,0:R", "0:1,0"}, false,
+        {"hints that do not solve",
+         {2, "0", "4", "1", "0:0,1,2,3", "2,0:R", "0:1,0"},
+         false,
          "level 2: fewest moves 1, 1 movable coins; stored hints leave the level unsolved"},
-        {"no hints", {2, "0", "3", "1", "0:0,1,2", "1,0:R", ""}, false, "level 2: fewest moves 1, 1 movable coins; no stored hints"},
+        {"no hints",
+         {2, "0", "3", "1", "0:0,1,2", "1,0:R", ""},
+         false,
+         "level 2: fewest moves 1, 1 movable coins; no stored hints"},
         {"hint naming no coin", {2, "0", "3", "1", "0:0,1,2", "1,0:R", "4:0,0"}, false, "stored hints do not parse"},
         {"unsolvable", {2, "0", "3", "1", "0:0,1,2", "1,0:U", ""}, false, "level 2: unsolvable"},
-        {"coin off the cells", {2, "0", "3", "1", "0:0,1", "2,0:R", ""}, false, "level 2: not playable: coin at (2,0) stands on no cell"},
-        {"text that does not parse", {2, "0", "3", "1", "0:0,1,x", "1,0:R", ""}, false, "level 2: not playable: 1 faults in the level text"},
+        {"coin off the cells",
+         {2, "0", "3", "1", "0:0,1", "2,0:R", ""},
+         false,
+         "level 2: not playable: coin at (2,0) stands on no cell"},
+        {"text that does not parse",
+         {2, "0", "3", "1", "0:0,1,x", "1,0:R", ""},
+         false,
+         "level 2: not playable: 1 faults in the level text"},
         {"solved at the start", {2, "0", "3", "1", "0:0,1,2", "0,0:R", ""}, true, "solved at the start"},
         {"a copy of level 1", {2, "0", "3", "1", "0:0,1,2", "1,0:R", "0:0,0"}, true, "the same puzzle as level 1"},
     };
@@ -141,8 +156,8 @@ TEST(LevelsToolSolve, PrintsTheStepsOrSaysWhyNot)
 
 TEST(LevelsToolGenerate, WritesLevelTextTheGameReads)
 {
-    const std::vector<std::string> args = {"generate", "--cols", "5", "--rows", "4", "--coins", "3", "--holes", "2", "--seed", "11",
-                                           "--count", "3", "--id", "40"};
+    const std::vector<std::string> args = {"generate", "--cols", "5",  "--rows",  "4", "--coins", "3", "--holes",
+                                           "2",        "--seed", "11", "--count", "3", "--id",    "40"};
     const ToolRun first = run(args);
     ASSERT_EQ(first.status, levels::LevelsTool::kOk) << first.err;
     EXPECT_EQ(run(args).out, first.out) << "same seed, same levels";

@@ -33,7 +33,8 @@ std::vector<SetQuality::Level> goodSet(int count)
 
 bool mentions(const std::vector<std::string>& missed, const std::string& part)
 {
-    return std::any_of(missed.begin(), missed.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return std::any_of(missed.begin(), missed.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
 } // namespace
@@ -48,17 +49,31 @@ TEST(SetQuality, PassesAGoodSetAndNamesEachMissedTarget)
         const char* missed;
     };
     const Case cases[] = {
-        {"four optimal ends", [](auto& set) { set[5].figures.optimalEnds = 4; }, "most optimal end positions: 4, level 6"},
-        {"too few single ends", [](auto& set) { for (int i = 0; i < 20; ++i) set[static_cast<std::size_t>(i)].figures.optimalEnds = 2; },
+        {"four optimal ends", [](auto& set) { set[5].figures.optimalEnds = 4; },
+         "most optimal end positions: 4, level 6"},
+        {"too few single ends",
+         [](auto& set) {
+             for (int i = 0; i < 20; ++i)
+                 set[static_cast<std::size_t>(i)].figures.optimalEnds = 2;
+         },
          "single optimal end position: 40 of 60"},
-        {"loose first moves", [](auto& set) { for (int i = 20; i < 26; ++i) set[static_cast<std::size_t>(i)].figures.optimalFirstMoves = 4; },
+        {"loose first moves",
+         [](auto& set) {
+             for (int i = 20; i < 26; ++i)
+                 set[static_cast<std::size_t>(i)].figures.optimalFirstMoves = 4;
+         },
          "first moves optimal: 34 of 40"},
         {"greedy after level 30", [](auto& set) { set[40].figures.greedyRate = 0.5; }, "games: 41"},
         {"mirror duplicate", [](auto& set) { set[9].puzzleKey = set[2].puzzleKey; }, "symmetries: 10=3"},
         {"inert force-turn coin", [](auto& set) { set[11].figures.forceTurnCoins = 1; }, "not needed: 12"},
-        {"flat difficulty", [](auto& set) { for (int i = 20; i < 40; ++i) set[static_cast<std::size_t>(i)].figures.difficulty = 5; },
+        {"flat difficulty",
+         [](auto& set) {
+             for (int i = 20; i < 40; ++i)
+                 set[static_cast<std::size_t>(i)].figures.difficulty = 5;
+         },
          "median difficulty"},
-        {"hexagonal without diagonal", [](auto& set) { set[15].figures.diagonal = false; }, "without a diagonal coin: 16"},
+        {"hexagonal without diagonal", [](auto& set) { set[15].figures.diagonal = false; },
+         "without a diagonal coin: 16"},
         {"too few hexagonal", [](auto& set) { set[7].hex = false; }, "hexagonal levels: 7 of 60"},
     };
     for (const Case& c : cases) {

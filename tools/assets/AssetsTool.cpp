@@ -20,13 +20,12 @@ namespace assets {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: pelmora-assets merge OUT.plist FRAGMENT.plist...\n"
-    "       pelmora-assets sheet NAME OUT_ROOT CACHE_DIR WHITE_FRAME SOURCE.svg...\n"
-    "       pelmora-assets sound OUT.wav SCORE.txt\n"
-    "       pelmora-assets music OUT.ogg SCORE.txt\n"
-    "       pelmora-assets check THEME.plist [ASSET_ROOT...] [--pending SCREEN]...\n"
-    "       pelmora-assets icon OUT.png ICON.svg SCALE\n";
+constexpr const char* kUsage = "usage: pelmora-assets merge OUT.plist FRAGMENT.plist...\n"
+                               "       pelmora-assets sheet NAME OUT_ROOT CACHE_DIR WHITE_FRAME SOURCE.svg...\n"
+                               "       pelmora-assets sound OUT.wav SCORE.txt\n"
+                               "       pelmora-assets music OUT.ogg SCORE.txt\n"
+                               "       pelmora-assets check THEME.plist [ASSET_ROOT...] [--pending SCREEN]...\n"
+                               "       pelmora-assets icon OUT.png ICON.svg SCALE\n";
 
 int usage(std::ostream& err)
 {

@@ -64,7 +64,8 @@ bool AudioFileWriter::writeWav(const std::string& path, const std::vector<float>
     out += "data";
     put32(out, dataBytes);
     for (float s : samples)
-        put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+        put16(out, static_cast<std::uint16_t>(
+                       static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
     return writeAtomically(path, out);
 }
 
@@ -102,7 +103,7 @@ bool AudioFileWriter::writeOgg(const std::string& path, const std::vector<float>
         const std::size_t n = std::min<std::size_t>(kEncodeBlock, samples.size() - position);
         if (n == 0) {
             if (allWritten)
-                break; // the encoder gave no last page; the file would be cut short
+                break;                      // the encoder gave no last page; the file would be cut short
             vorbis_analysis_wrote(&dsp, 0); // end of stream
             allWritten = true;
         } else {

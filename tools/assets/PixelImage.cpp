@@ -47,8 +47,8 @@ bool PixelImage::writePng(const std::string& path) const
         return false;
     // cairo only reads the pixels here; the const_cast is its C signature.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(m_pixels.data())), CAIRO_FORMAT_ARGB32,
-        m_width, m_height, stride);
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(m_pixels.data())), CAIRO_FORMAT_ARGB32, m_width,
+        m_height, stride);
     const std::string temporary = path + ".tmp";
     const cairo_status_t status = cairo_surface_write_to_png(surface, temporary.c_str());
     cairo_surface_destroy(surface);
@@ -82,8 +82,8 @@ bool PixelImage::readRaw(const std::string& path, PixelImage& out)
     std::uint32_t size[2] = {};
     in.read(magic, sizeof magic);
     in.read(reinterpret_cast<char*>(size), sizeof size);
-    if (!in || !std::equal(magic, magic + sizeof magic, kRawMagic) || size[0] == 0 || size[1] == 0 ||
-        size[0] > kMaxRawSide || size[1] > kMaxRawSide)
+    if (!in || !std::equal(magic, magic + sizeof magic, kRawMagic) || size[0] == 0 || size[1] == 0
+        || size[0] > kMaxRawSide || size[1] > kMaxRawSide)
         return false;
     PixelImage image(static_cast<int>(size[0]), static_cast<int>(size[1]));
     in.read(reinterpret_cast<char*>(image.m_pixels.data()),

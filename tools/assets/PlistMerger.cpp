@@ -21,8 +21,8 @@ bool PlistMerger::addRoot(const pe::Value& root, const std::string& source)
     return m_errors.size() == before;
 }
 
-void PlistMerger::mergeInto(pe::ValueDictionary& target, const pe::ValueDictionary& source,
-                            const std::string& keyPath, const std::string& file)
+void PlistMerger::mergeInto(pe::ValueDictionary& target, const pe::ValueDictionary& source, const std::string& keyPath,
+                            const std::string& file)
 {
     for (const auto& [key, value] : source) {
         const std::string path = keyPath.empty() ? key : keyPath + ":" + key;

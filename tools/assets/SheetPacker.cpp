@@ -53,8 +53,8 @@ void splitFreeRects(std::vector<Rect>& freeRects, const Rect& used)
 
 } // namespace
 
-std::optional<std::vector<SheetPacker::Placement>> SheetPacker::packInto(const std::vector<Size>& rectangles,
-                                                                         int width, int height)
+std::optional<std::vector<SheetPacker::Placement>> SheetPacker::packInto(const std::vector<Size>& rectangles, int width,
+                                                                         int height)
 {
     // Largest first (by longer side, then area, then input order) packs tightest.
     std::vector<std::size_t> order(rectangles.size());
@@ -62,8 +62,8 @@ std::optional<std::vector<SheetPacker::Placement>> SheetPacker::packInto(const s
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const Size& ra = rectangles[a];
         const Size& rb = rectangles[b];
-        return std::make_tuple(std::max(ra.width, ra.height), ra.width * ra.height) >
-               std::make_tuple(std::max(rb.width, rb.height), rb.width * rb.height);
+        return std::make_tuple(std::max(ra.width, ra.height), ra.width * ra.height)
+               > std::make_tuple(std::max(rb.width, rb.height), rb.width * rb.height);
     });
 
     std::vector<Rect> freeRects{{0, 0, width, height}};
@@ -107,8 +107,8 @@ std::optional<SheetPacker::Result> SheetPacker::pack(const std::vector<Size>& re
             if (w >= widest && h >= tallest && static_cast<long long>(w) * h >= area)
                 candidates.emplace_back(w, h);
     std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-        return std::make_tuple(static_cast<long long>(a.first) * a.second, a.first) <
-               std::make_tuple(static_cast<long long>(b.first) * b.second, b.first);
+        return std::make_tuple(static_cast<long long>(a.first) * a.second, a.first)
+               < std::make_tuple(static_cast<long long>(b.first) * b.second, b.first);
     });
     for (const auto& [w, h] : candidates) {
         if (auto placements = packInto(rectangles, w, h))

@@ -30,8 +30,7 @@ public:
     static std::optional<Result> pack(const std::vector<Size>& rectangles, int maxSide);
 
     // Packs into one texture of the given size; nullopt when they do not fit.
-    static std::optional<std::vector<Placement>> packInto(const std::vector<Size>& rectangles, int width,
-                                                          int height);
+    static std::optional<std::vector<Placement>> packInto(const std::vector<Size>& rectangles, int width, int height);
 };
 
 } // namespace assets

@@ -55,8 +55,8 @@ bool setInstrumentKey(SoundScore::Instrument& ins, const std::string& key, const
         for (std::string pair; std::getline(in, pair, ',');) {
             const auto colon = pair.find(':');
             double ratio = 0, amplitude = 0;
-            if (colon == std::string::npos || !number(pair.substr(0, colon), ratio) ||
-                !number(pair.substr(colon + 1), amplitude) || ratio <= 0) {
+            if (colon == std::string::npos || !number(pair.substr(0, colon), ratio)
+                || !number(pair.substr(colon + 1), amplitude) || ratio <= 0) {
                 why = "harmonics are ratio:amplitude pairs separated by commas";
                 return false;
             }
@@ -75,11 +75,15 @@ bool setInstrumentKey(SoundScore::Instrument& ins, const std::string& key, const
         double low, high;
     };
     static const Field fields[] = {
-        {"attack", &SoundScore::Instrument::attack, 0, 10},       {"decay", &SoundScore::Instrument::decay, 0.0005, 30},
-        {"sustain", &SoundScore::Instrument::sustain, 0, 1},      {"release", &SoundScore::Instrument::release, 0, 30},
-        {"cutoff", &SoundScore::Instrument::cutoff, 0, 20000},    {"bend", &SoundScore::Instrument::bend, -48, 48},
+        {"attack", &SoundScore::Instrument::attack, 0, 10},
+        {"decay", &SoundScore::Instrument::decay, 0.0005, 30},
+        {"sustain", &SoundScore::Instrument::sustain, 0, 1},
+        {"release", &SoundScore::Instrument::release, 0, 30},
+        {"cutoff", &SoundScore::Instrument::cutoff, 0, 20000},
+        {"bend", &SoundScore::Instrument::bend, -48, 48},
         {"bendtime", &SoundScore::Instrument::bendTime, 0.0005, 10},
-        {"vibrato", &SoundScore::Instrument::vibrato, 0, 2},      {"vibratorate", &SoundScore::Instrument::vibratoRate, 0, 20},
+        {"vibrato", &SoundScore::Instrument::vibrato, 0, 2},
+        {"vibratorate", &SoundScore::Instrument::vibratoRate, 0, 20},
         {"gain", &SoundScore::Instrument::gain, 0, 4},
     };
     for (const Field& f : fields) {
@@ -136,7 +140,9 @@ bool SoundScore::parse(const std::string& text, SoundScore& out, std::vector<std
         const std::vector<std::string> w = words(line);
         if (w.empty())
             continue;
-        auto fail = [&](const std::string& why) { errors.push_back("line " + std::to_string(lineNumber) + ": " + why); };
+        auto fail = [&](const std::string& why) {
+            errors.push_back("line " + std::to_string(lineNumber) + ": " + why);
+        };
         const std::string& cmd = w[0];
         double a = 0, b = 0, c = 0;
         if (cmd == "tempo" || cmd == "length" || cmd == "peak") {
@@ -157,8 +163,8 @@ bool SoundScore::parse(const std::string& text, SoundScore& out, std::vector<std
             else
                 out.peakDb = a;
         } else if (cmd == "echo") {
-            if (w.size() != 4 || !number(w[1], a) || !number(w[2], b) || !number(w[3], c) || a <= 0 || b < 0 ||
-                b >= 0.95 || c < 0 || c > 1) {
+            if (w.size() != 4 || !number(w[1], a) || !number(w[2], b) || !number(w[3], c) || a <= 0 || b < 0
+                || b >= 0.95 || c < 0 || c > 1) {
                 fail("echo takes a delay in beats, a feedback below 0.95 and a wet share of 0..1");
                 continue;
             }
@@ -187,8 +193,8 @@ bool SoundScore::parse(const std::string& text, SoundScore& out, std::vector<std
                 out.instruments[w[1]] = ins;
         } else if (cmd == "note") {
             double velocity = 1.0;
-            if ((w.size() != 5 && w.size() != 6) || !number(w[1], a) || !number(w[2], b) || a < 0 || b <= 0 ||
-                (w.size() == 6 && !number(w[5], velocity))) {
+            if ((w.size() != 5 && w.size() != 6) || !number(w[1], a) || !number(w[2], b) || a < 0 || b <= 0
+                || (w.size() == 6 && !number(w[5], velocity))) {
                 fail("note takes START LENGTH PITCH INSTRUMENT [VELOCITY]");
                 continue;
             }
@@ -204,8 +210,8 @@ bool SoundScore::parse(const std::string& text, SoundScore& out, std::vector<std
             out.notes.push_back({a, b, f, w[4], velocity, lineNumber});
         } else if (cmd == "seq") {
             double velocity = 0;
-            if (w.size() < 7 || w[5] != ":" || !number(w[1], a) || !number(w[2], b) || !number(w[4], velocity) ||
-                a < 0 || b <= 0) {
+            if (w.size() < 7 || w[5] != ":" || !number(w[1], a) || !number(w[2], b) || !number(w[4], velocity) || a < 0
+                || b <= 0) {
                 fail("seq takes START STEP INSTRUMENT VELOCITY : PITCH...");
                 continue;
             }

@@ -26,7 +26,12 @@ namespace assets {
 // with an octave (C4, F#3, Bb5; A4 = 440 Hz). In a seq each pitch lasts one
 // STEP, PITCH/N lasts N steps, "-" is a rest.
 struct SoundScore {
-    enum class Wave { Sine, Triangle, Pluck, Noise };
+    enum class Wave {
+        Sine,
+        Triangle,
+        Pluck,
+        Noise
+    };
 
     struct Instrument {
         Wave wave = Wave::Sine;

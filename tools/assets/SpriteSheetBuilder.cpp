@@ -55,8 +55,7 @@ bool framePicture(const std::filesystem::path& source, const std::filesystem::pa
                   PixelImage& out, std::string& error)
 {
     std::error_code ec;
-    const std::filesystem::path cached =
-        cacheDir / (source.stem().string() + "@" + std::to_string(scale) + "x.raw");
+    const std::filesystem::path cached = cacheDir / (source.stem().string() + "@" + std::to_string(scale) + "x.raw");
     const auto sourceTime = std::filesystem::last_write_time(source, ec);
     if (!ec) {
         std::error_code cachedError;
@@ -83,11 +82,10 @@ bool writeSheet(const std::vector<Frame>& frames, const std::string& folder, con
         long long area = 0;
         for (const auto& s : sizes)
             area += static_cast<long long>(s.width) * s.height;
-        errors.push_back("sheet " + name + ": its " + std::to_string(frames.size()) + " frames (" +
-                         std::to_string(area) + " pixels with borders) do not fit in " +
-                         std::to_string(SpriteSheetBuilder::kMaxSheetSide) + "x" +
-                         std::to_string(SpriteSheetBuilder::kMaxSheetSide) + " at " + density +
-                         "; shrink sprites or move some to another sheet");
+        errors.push_back("sheet " + name + ": its " + std::to_string(frames.size()) + " frames (" + std::to_string(area)
+                         + " pixels with borders) do not fit in " + std::to_string(SpriteSheetBuilder::kMaxSheetSide)
+                         + "x" + std::to_string(SpriteSheetBuilder::kMaxSheetSide) + " at " + density
+                         + "; shrink sprites or move some to another sheet");
         return false;
     }
     PixelImage texture(packed->width, packed->height);
@@ -138,12 +136,11 @@ bool SpriteSheetBuilder::build(const Options& options, std::vector<std::string>&
     const std::size_t errorsBefore = errors.size();
     std::vector<std::filesystem::path> sources(options.sources.begin(), options.sources.end());
     // Frame order follows the names, not the order the build system lists files in.
-    std::sort(sources.begin(), sources.end(),
-              [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+    std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
     for (std::size_t i = 1; i < sources.size(); ++i) {
         if (sources[i].filename() == sources[i - 1].filename())
-            errors.push_back("sheet " + options.name + ": " + sources[i - 1].string() + " and " +
-                             sources[i].string() + " both make frame " + sources[i].stem().string() + ".png");
+            errors.push_back("sheet " + options.name + ": " + sources[i - 1].string() + " and " + sources[i].string()
+                             + " both make frame " + sources[i].stem().string() + ".png");
     }
     std::error_code ec;
     std::filesystem::create_directories(options.cacheDir, ec);

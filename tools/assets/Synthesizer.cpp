@@ -84,8 +84,8 @@ void renderNote(const SoundScore& score, const SoundScore::Note& note, std::vect
     double filtered = 0, phase = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = i / rate;
-        const double semitones = ins.bend * std::exp(-t / ins.bendTime) +
-                                 ins.vibrato * std::sin(kTwoPi * ins.vibratoRate * t);
+        const double semitones =
+            ins.bend * std::exp(-t / ins.bendTime) + ins.vibrato * std::sin(kTwoPi * ins.vibratoRate * t);
         const double f = note.frequency * std::pow(2.0, semitones / 12.0);
         phase += kTwoPi * f / rate;
         if (phase > kTwoPi * 1024)
@@ -130,7 +130,8 @@ std::vector<float> Synthesizer::render(const SoundScore& score)
 
     const double rate = kSampleRate;
     if (score.echoBeats > 0 && score.echoMix > 0) {
-        const std::size_t delay = std::max<std::size_t>(1, std::llround(score.echoBeats * score.secondsPerBeat() * rate));
+        const std::size_t delay =
+            std::max<std::size_t>(1, std::llround(score.echoBeats * score.secondsPerBeat() * rate));
         if (score.lengthBeats <= 0 && score.echoFeedback > 0) {
             const double repeats = std::log(kEchoFloor) / std::log(score.echoFeedback);
             mix.resize(mix.size() + static_cast<std::size_t>(repeats * delay), 0.0);

@@ -18,7 +18,15 @@ namespace assets {
 
 namespace {
 
-enum class Kind { Text, Frame, Integer, Colour, Point, Array, Dictionary };
+enum class Kind {
+    Text,
+    Frame,
+    Integer,
+    Colour,
+    Point,
+    Array,
+    Dictionary
+};
 
 struct Required {
     const char* path;
@@ -89,26 +97,33 @@ const Required kRequired[] = {
     {"BGM", "Play", Kind::Text, "the move board"},
 };
 
-const char* const kAnchorNames[] = {"center",     "center-left", "center-right", "bottom-center", "bottom-left",
-                                    "bottom-right", "top-center", "top-left",     "top-right"};
+const char* const kAnchorNames[] = {"center",       "center-left", "center-right", "bottom-center", "bottom-left",
+                                    "bottom-right", "top-center",  "top-left",     "top-right"};
 const char* const kColourKeys[] = {"Color", "Edge", "Background"};
 const char* const kPointKeys[] = {"Position", "Offset", "Size"};
 const char* const kAnchorKeys[] = {"Anchor", "AnchorPos", "Direction"};
-const char* const kBooleanKeys[] = {"Visible", "FlipX", "FlipY", "IsSetColor", "CascadeOpacityEnabled",
-                                    "CascadeColorEnabled"};
+const char* const kBooleanKeys[] = {
+    "Visible", "FlipX", "FlipY", "IsSetColor", "CascadeOpacityEnabled", "CascadeColorEnabled"};
 const char* const kIntegerKeys[] = {"Zorder", "ID"};
 const char* const kFloatKeys[] = {"FontSize", "Rotate", "StrokeWidth"};
 
 const char* kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Text: return "a text";
-    case Kind::Frame: return "a sprite frame name";
-    case Kind::Integer: return "an integer";
-    case Kind::Colour: return "a colour RRGGBBAA";
-    case Kind::Point: return "a point x,y";
-    case Kind::Array: return "an array";
-    case Kind::Dictionary: return "a dictionary";
+    case Kind::Text:
+        return "a text";
+    case Kind::Frame:
+        return "a sprite frame name";
+    case Kind::Integer:
+        return "an integer";
+    case Kind::Colour:
+        return "a colour RRGGBBAA";
+    case Kind::Point:
+        return "a point x,y";
+    case Kind::Array:
+        return "an array";
+    case Kind::Dictionary:
+        return "a dictionary";
     }
     return "";
 }
@@ -159,8 +174,8 @@ bool isInteger(const std::string& text)
 bool isPoint(const std::string& text)
 {
     const auto comma = text.find(',');
-    return comma != std::string::npos && text.find(',', comma + 1) == std::string::npos &&
-           isNumber(text.substr(0, comma)) && isNumber(text.substr(comma + 1));
+    return comma != std::string::npos && text.find(',', comma + 1) == std::string::npos
+           && isNumber(text.substr(0, comma)) && isNumber(text.substr(comma + 1));
 }
 
 // Why a colour text is wrong, or empty when it is right.
@@ -169,7 +184,9 @@ std::string colourProblem(const std::string& text)
     std::string digits = text;
     if (!digits.empty() && digits[0] == '#')
         digits.erase(0, 1);
-    const bool hex = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    const bool hex = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c));
+    });
     if (hex && digits.size() == 8)
         return {};
     if (hex && digits.size() == 6)
@@ -209,7 +226,9 @@ private:
     {
         if (offset < 0)
             return 1;
-        return 1 + static_cast<int>(std::count(m_text.begin(), m_text.begin() + std::min<std::ptrdiff_t>(offset, m_text.size()), '\n'));
+        return 1
+               + static_cast<int>(
+                   std::count(m_text.begin(), m_text.begin() + std::min<std::ptrdiff_t>(offset, m_text.size()), '\n'));
     }
     void walk(const pugi::xml_node& node, const std::string& path)
     {
@@ -261,8 +280,8 @@ public:
         for (const auto& [key, file] : theme["BGM"].asDictionary())
             checkFile("BGM:" + key, file.asText(), "music");
         const std::string screenshot = theme["Screenshot"].asText();
-        if (!screenshot.empty() && findFile(screenshot).empty() &&
-            findFile(theme["Path"].asText() + "/" + screenshot).empty() && findFile("themes/" + screenshot).empty())
+        if (!screenshot.empty() && findFile(screenshot).empty()
+            && findFile(theme["Path"].asText() + "/" + screenshot).empty() && findFile("themes/" + screenshot).empty())
             add("Screenshot", "the screenshot " + screenshot + " is in no asset folder");
         // One line per problem: a value both required and walked, or a
         // section several required keys live in, is reported once.
@@ -368,15 +387,16 @@ private:
                 isPending(r.readBy));
             return;
         }
-        const bool fits = r.kind == Kind::Dictionary ? value.isDictionary() || (value.isString() && !value.asText().empty())
-                          : r.kind == Kind::Array    ? value.isArray()
-                                                     : value.isScalar();
+        const bool fits = r.kind == Kind::Dictionary
+                              ? value.isDictionary() || (value.isString() && !value.asText().empty())
+                          : r.kind == Kind::Array ? value.isArray()
+                                                  : value.isScalar();
         if (!fits) {
             add(keyPath, "\"" + keyPath + "\" should be " + kindName(r.kind));
             return;
         }
-        if (r.kind == Kind::Dictionary && value.isString() && findFile(value.asText()).empty() &&
-            findFile(theme["Path"].asText() + "/" + value.asText()).empty())
+        if (r.kind == Kind::Dictionary && value.isString() && findFile(value.asText()).empty()
+            && findFile(theme["Path"].asText() + "/" + value.asText()).empty())
             add(keyPath, "\"" + keyPath + "\" names the file " + value.asText() + ", which is in no asset folder");
         if (r.kind == Kind::Integer && !isInteger(value.asText()))
             add(keyPath, "\"" + keyPath + "\" is not an integer: " + value.asText());
@@ -409,8 +429,8 @@ private:
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             if (!oneOf(lower, kAnchorNames))
                 add(path, "\"" + path + "\" is neither an anchor name (center, top-left, ...) nor x,y: " + text);
-        } else if (oneOf(key, kBooleanKeys) && value.type() != pe::Value::Type::Boolean &&
-                   !oneOf(text, {"true", "false", "0", "1", "yes", "no"})) {
+        } else if (oneOf(key, kBooleanKeys) && value.type() != pe::Value::Type::Boolean
+                   && !oneOf(text, {"true", "false", "0", "1", "yes", "no"})) {
             add(path, "\"" + path + "\" is not a boolean: " + text);
         } else if (oneOf(key, kIntegerKeys) && !isInteger(text)) {
             add(path, "\"" + path + "\" is not an integer: " + text);

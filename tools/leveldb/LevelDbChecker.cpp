@@ -35,7 +35,8 @@ bool LevelDbChecker::check(const std::string& path, const std::vector<LevelSourc
         DataLevel::TextFaults hintFaults;
         DataLevel::getHintsFromText(entry.hints, level, &hintFaults);
         if (hintFaults.count > 0) {
-            m_errors.push_back(where + ": " + std::to_string(hintFaults.count) + " hint steps the game would skip, the first: " + hintFaults.first);
+            m_errors.push_back(where + ": " + std::to_string(hintFaults.count)
+                               + " hint steps the game would skip, the first: " + hintFaults.first);
         }
     }
     return m_errors.empty();

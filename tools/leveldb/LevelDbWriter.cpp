@@ -8,15 +8,14 @@ namespace leveltool {
 
 namespace {
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE levels ("
-    "\"Id\" INTEGER PRIMARY KEY, "
-    "\"Type\" INTEGER NOT NULL, "
-    "\"Col\" INTEGER NOT NULL, "
-    "\"Row\" INTEGER NOT NULL, "
-    "\"Cells\" TEXT NOT NULL, "
-    "\"Coins\" TEXT NOT NULL, "
-    "\"Hints\" TEXT NOT NULL DEFAULT '');";
+constexpr const char* kCreateTable = "CREATE TABLE levels ("
+                                     "\"Id\" INTEGER PRIMARY KEY, "
+                                     "\"Type\" INTEGER NOT NULL, "
+                                     "\"Col\" INTEGER NOT NULL, "
+                                     "\"Row\" INTEGER NOT NULL, "
+                                     "\"Cells\" TEXT NOT NULL, "
+                                     "\"Coins\" TEXT NOT NULL, "
+                                     "\"Hints\" TEXT NOT NULL DEFAULT '');";
 
 constexpr const char* kInsertLevel =
     "INSERT INTO levels (\"Id\", \"Type\", \"Col\", \"Row\", \"Cells\", \"Coins\", \"Hints\") "
@@ -39,10 +38,7 @@ public:
 
     bool exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-    bool prepareInsert()
-    {
-        return sqlite3_prepare_v2(m_db, kInsertLevel, -1, &m_statement, nullptr) == SQLITE_OK;
-    }
+    bool prepareInsert() { return sqlite3_prepare_v2(m_db, kInsertLevel, -1, &m_statement, nullptr) == SQLITE_OK; }
 
     bool insert(const LevelSourceEntry& entry)
     {

@@ -6,10 +6,15 @@
 namespace levels {
 
 namespace {
-constexpr int opposite(int direction) { return (direction + RulesLevel::kDirections / 2) % RulesLevel::kDirections; }
+constexpr int opposite(int direction)
+{
+    return (direction + RulesLevel::kDirections / 2) % RulesLevel::kDirections;
+}
 } // namespace
 
-CoverSearch::CoverSearch(const RulesLevel& level) : m_level(level), m_remaining(level.groups().size()) {}
+CoverSearch::CoverSearch(const RulesLevel& level) : m_level(level), m_remaining(level.groups().size())
+{
+}
 
 double CoverSearch::meanNodes(int orders, std::uint64_t seed)
 {
@@ -69,7 +74,8 @@ void CoverSearch::forEachWay(int cell, Fn&& fn) const
             if ((mask & (1U << d)) == 0) {
                 continue;
             }
-            for (int from = m_level.neighbour(cell, opposite(d)); from >= 0 && m_occupancy[static_cast<std::size_t>(from)] == kNoCoin;
+            for (int from = m_level.neighbour(cell, opposite(d));
+                 from >= 0 && m_occupancy[static_cast<std::size_t>(from)] == kNoCoin;
                  from = m_level.neighbour(from, opposite(d))) {
                 fn(group, from);
             }

@@ -15,7 +15,10 @@ namespace levels {
 // Ties are broken at random, so each plays many tries from one seed.
 class GreedyPlayer {
 public:
-    enum class Style { Greedy, OncePerCoin };
+    enum class Style {
+        Greedy,
+        OncePerCoin
+    };
 
     GreedyPlayer(const RulesLevel& level, Style style) : m_level(level), m_style(style) {}
 

@@ -14,10 +14,10 @@ namespace levels {
 // One level row of a database file, read the way the game reads it.
 struct LevelRow {
     long id = 0;
-    bool readable = false; // the row parsed and describes a playable board
-    std::string problem;   // why it is not readable
-    _Level_Data_ level;    // with the stored hint steps
-    std::string hintsText; // the "Hints" column as stored
+    bool readable = false;  // the row parsed and describes a playable board
+    std::string problem;    // why it is not readable
+    _Level_Data_ level;     // with the stored hint steps
+    std::string hintsText;  // the "Hints" column as stored
     bool hintsClean = true; // every stored hint step parsed
 };
 

@@ -26,9 +26,9 @@ constexpr std::size_t kSolveStates = 200'000;
 constexpr int kStartsPerLayout = 12;
 
 const std::vector<ArrowSet> kArrowSets = {
-    {"Right", 0x04},     {"RightUp", 0x05},  {"All", 0x55},   {"Horz", 0x44},      {"Vert", 0x11},    {"Left", 0x40},
-    {"Down", 0x10},      {"Up", 0x01},       {"RightDown", 0x14}, {"LeftDown", 0x50}, {"LeftUp", 0x41},
-    {"Slash", 0x22},     {"Backslash", 0x88}, {"Cross", 0xAA},   {"Star", 0xFF},      {"HexStar", 0xEE},
+    {"Right", 0x04},     {"RightUp", 0x05}, {"All", 0x55},       {"Horz", 0x44},     {"Vert", 0x11},   {"Left", 0x40},
+    {"Down", 0x10},      {"Up", 0x01},      {"RightDown", 0x14}, {"LeftDown", 0x50}, {"LeftUp", 0x41}, {"Slash", 0x22},
+    {"Backslash", 0x88}, {"Cross", 0xAA},   {"Star", 0xFF},      {"HexStar", 0xEE},
 };
 // The straight sets a board draws from when none are given.
 constexpr std::uint32_t kSquareDefaults[] = {0x04, 0x05, 0x55, 0x44, 0x11, 0x40, 0x10, 0x01, 0x14, 0x50, 0x41};
@@ -134,7 +134,8 @@ bool buildLayout(const GeneratorParams& params, const RulesLevel& board, LevelRa
         for (int spot : spots) {
             bool backed = true;
             for (int d = 0; d < RulesLevel::kDirections && backed; ++d) {
-                backed = (mask & (1U << d)) == 0 || board.neighbour(spot, (d + RulesLevel::kDirections / 2) % RulesLevel::kDirections) < 0;
+                backed = (mask & (1U << d)) == 0
+                         || board.neighbour(spot, (d + RulesLevel::kDirections / 2) % RulesLevel::kDirections) < 0;
             }
             if (backed) {
                 anchored.push_back(spot);
@@ -192,7 +193,15 @@ bool onlyAlong(const std::vector<std::uint32_t>& pool, std::uint32_t directions)
 }
 
 // Why the attempts of generate fail, counted to say the most common.
-enum class Miss { Layout, LeavesALineEmpty, NoBlockedLine, TooLoose, NoStart, Figures, Count };
+enum class Miss {
+    Layout,
+    LeavesALineEmpty,
+    NoBlockedLine,
+    TooLoose,
+    NoStart,
+    Figures,
+    Count
+};
 
 std::string describe(Miss miss, const GeneratorParams& params)
 {
@@ -304,7 +313,8 @@ bool LevelGenerator::checkParams(const GeneratorParams& params, std::string* err
     const int coinTotal = params.coins + params.forceTurnCoins;
     const std::string counts = " (" + std::to_string(coinTotal) + " coins for ";
     if (onlyAlong(pool, DIRECTION_L | DIRECTION_R) && coinTotal < params.rows) {
-        return fail(std::string(params.boardType == kHexBoard ? "a hexagonal board" : "a board whose coins point only left or right")
+        return fail(std::string(params.boardType == kHexBoard ? "a hexagonal board"
+                                                              : "a board whose coins point only left or right")
                     + " needs at least as many coins as rows, its lines run along the rows only" + counts
                     + std::to_string(params.rows) + " rows)");
     }
@@ -315,7 +325,8 @@ bool LevelGenerator::checkParams(const GeneratorParams& params, std::string* err
     return true;
 }
 
-std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& params, std::uint32_t id, std::string* error)
+std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& params, std::uint32_t id,
+                                                       std::string* error)
 {
     if (!checkParams(params, error)) {
         return std::nullopt;
@@ -350,7 +361,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
             masks[random.below(static_cast<std::uint32_t>(coinTotal))] = pick(diagonalPool, random);
         }
         std::vector<int> coinAt(order.begin() + params.holes, order.begin() + params.holes + coinTotal);
-        const std::optional<RulesLevel> board = RulesLevel::create(makeRecord(params, id, isCell, masks, coinAt, params.coins), nullptr);
+        const std::optional<RulesLevel> board =
+            RulesLevel::create(makeRecord(params, id, isCell, masks, coinAt, params.coins), nullptr);
         std::vector<int> cellOf;
         if (!board || !buildLayout(params, *board, random, cellOf)) {
             missed(Miss::Layout);
@@ -366,7 +378,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         // The cells no line reaches become holes; the board keeps its size
         // only when every row and column still has a cell.
         std::vector<bool> solvedCells(static_cast<std::size_t>(area), false);
-        filled.forEach([&](int cell) { solvedCells[static_cast<std::size_t>(gridIndex(*board, cell, params.columns))] = true; });
+        filled.forEach(
+            [&](int cell) { solvedCells[static_cast<std::size_t>(gridIndex(*board, cell, params.columns))] = true; });
         bool spansBoard = true;
         for (int y = 0; y < params.rows && spansBoard; ++y) {
             bool any = false;
@@ -392,7 +405,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
             continue;
         }
         for (int c = 0; c < coinTotal; ++c) {
-            coinAt[static_cast<std::size_t>(c)] = gridIndex(*board, cellOf[static_cast<std::size_t>(c)], params.columns);
+            coinAt[static_cast<std::size_t>(c)] =
+                gridIndex(*board, cellOf[static_cast<std::size_t>(c)], params.columns);
         }
 
         // Few solved positions make a tight puzzle.
@@ -404,7 +418,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         }
         GoalEnumerator goals(*solved);
         SolveBudget goalBudget(std::nullopt, kGoalSearchStates);
-        if (goals.run(goalBudget, static_cast<std::size_t>(params.maxSolvedPositions)) != GoalEnumerator::Outcome::Complete) {
+        if (goals.run(goalBudget, static_cast<std::size_t>(params.maxSolvedPositions))
+            != GoalEnumerator::Outcome::Complete) {
             missed(Miss::TooLoose);
             continue;
         }
@@ -465,8 +480,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
             const std::optional<QualityFigures> figures =
                 LevelQuality::measure(result.level, *rules, wantedMoves, solution.steps, nullptr, &solver.goals());
             if (!figures || figures->neededForceTurnCoins < figures->forceTurnCoins
-                || figures->optimalFirstShare() > params.maxOptimalFirstShare || figures->greedyRate > params.maxGreedyRate
-                || (params.blockedLine && !figures->blockedLine)) {
+                || figures->optimalFirstShare() > params.maxOptimalFirstShare
+                || figures->greedyRate > params.maxGreedyRate || (params.blockedLine && !figures->blockedLine)) {
                 layoutMiss = Miss::Figures;
                 continue;
             }
@@ -479,7 +494,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
     if (error != nullptr) {
         const auto most = std::max_element(misses.begin(), misses.end());
         *error = "no level fits these parameters within " + std::to_string(params.attempts) + " attempts; most ("
-                 + std::to_string(*most) + ") failed because " + describe(static_cast<Miss>(most - misses.begin()), params);
+                 + std::to_string(*most) + ") failed because "
+                 + describe(static_cast<Miss>(most - misses.begin()), params);
     }
     return std::nullopt;
 }

@@ -30,20 +30,20 @@ struct GeneratorParams {
     std::uint32_t boardType = 0; // 0 square, 1 hexagonal
     int columns = 4;
     int rows = 4;
-    int holes = 0;          // holes placed before the coins; cells no line reaches become holes too
+    int holes = 0;             // holes placed before the coins; cells no line reaches become holes too
     bool noOtherHoles = false; // only the placed holes: every other cell must be filled in the solved layout
-    int coins = 2;          // movable coins
+    int coins = 2;             // movable coins
     int forceTurnCoins = 0;
     std::vector<std::uint32_t> masks; // direction sets to draw from; empty means the board's straight sets
-    bool extraMove = false; // want fewest moves = coins + 1 rather than = coins
-    bool diagonal = false;  // some coin must carry a diagonal direction
-    bool blockedLine = false; // in the solved layout a coin must stop another coin's line
-    int maxSolvedPositions = 1; // solved positions the board may have in all
-    int minFillPercent = 0;     // cells the solved layout must fill, in percent of the cells left after the placed holes
+    bool extraMove = false;           // want fewest moves = coins + 1 rather than = coins
+    bool diagonal = false;            // some coin must carry a diagonal direction
+    bool blockedLine = false;         // in the solved layout a coin must stop another coin's line
+    int maxSolvedPositions = 1;       // solved positions the board may have in all
+    int minFillPercent = 0; // cells the solved layout must fill, in percent of the cells left after the placed holes
     double maxOptimalFirstShare = 1.0; // share of legal first moves that may be optimal
     double maxGreedyRate = 1.0;        // share of greedy games that may solve it in the fewest moves
     std::uint64_t seed = 1;
-    int attempts = 400;     // solved layouts tried before giving up
+    int attempts = 400; // solved layouts tried before giving up
 };
 
 // A generated level with its shortest solution as hint steps and its figures.

@@ -116,8 +116,10 @@ std::optional<QualityFigures> LevelQuality::measure(const _Level_Data_& level, c
         }
     }
 
-    figures.greedyRate = GreedyPlayer(rules, GreedyPlayer::Style::Greedy).optimalRate(fewest, kPlayerGames, kGreedySeed);
-    figures.oncePerCoinRate = GreedyPlayer(rules, GreedyPlayer::Style::OncePerCoin).optimalRate(fewest, kPlayerGames, kOnceSeed);
+    figures.greedyRate =
+        GreedyPlayer(rules, GreedyPlayer::Style::Greedy).optimalRate(fewest, kPlayerGames, kGreedySeed);
+    figures.oncePerCoinRate =
+        GreedyPlayer(rules, GreedyPlayer::Style::OncePerCoin).optimalRate(fewest, kPlayerGames, kOnceSeed);
 
     for (std::size_t i = 0; i < level.coins.size(); ++i) {
         if (level.coins[i].type != kForceTurnKind) {
@@ -151,12 +153,15 @@ std::optional<QualityFigures> LevelQuality::measure(const _Level_Data_& level, c
 std::string LevelQuality::describe(const QualityFigures& f)
 {
     char text[400];
-    std::snprintf(text, sizeof text,
-                  "fewest %d, coins %d, solved positions %zu%s, optimal ends %d, optimal first moves %d/%d, greedy %.2f, "
-                  "once-per-coin %.2f, force-turn needed %d/%d, diagonal %s, blocked line %s, difficulty %.1f (%d of %d searches cut off)%s",
-                  f.fewest, f.movable, f.solved, f.solvedComplete ? "" : "+", f.optimalEnds, f.optimalFirstMoves, f.legalFirstMoves,
-                  f.greedyRate, f.oncePerCoinRate, f.neededForceTurnCoins, f.forceTurnCoins, f.diagonal ? "yes" : "no",
-                  f.blockedLine ? "yes" : "no", f.difficulty, f.difficultyCutOffs, kDifficultyOrders, f.exact ? "" : ", some counts cut off");
+    std::snprintf(
+        text, sizeof text,
+        "fewest %d, coins %d, solved positions %zu%s, optimal ends %d, optimal first moves %d/%d, greedy %.2f, "
+        "once-per-coin %.2f, force-turn needed %d/%d, diagonal %s, blocked line %s, difficulty %.1f (%d of %d searches "
+        "cut off)%s",
+        f.fewest, f.movable, f.solved, f.solvedComplete ? "" : "+", f.optimalEnds, f.optimalFirstMoves,
+        f.legalFirstMoves, f.greedyRate, f.oncePerCoinRate, f.neededForceTurnCoins, f.forceTurnCoins,
+        f.diagonal ? "yes" : "no", f.blockedLine ? "yes" : "no", f.difficulty, f.difficultyCutOffs, kDifficultyOrders,
+        f.exact ? "" : ", some counts cut off");
     return text;
 }
 

@@ -23,11 +23,11 @@ struct QualityFigures {
     double oncePerCoinRate = 0; // the same for the once-per-coin player
     int forceTurnCoins = 0;
     int neededForceTurnCoins = 0; // those without which the fewest moves no longer solve it
-    bool diagonal = false;      // some coin powers along a diagonal direction
-    bool blockedLine = false;   // in the end position a coin stops another coin's line
-    double difficulty = 0;      // mean nodes of the propagating search
-    int difficultyCutOffs = 0;  // its searches cut off at the node cap
-    bool exact = true;          // false when a count was cut off by a search limit
+    bool diagonal = false;        // some coin powers along a diagonal direction
+    bool blockedLine = false;     // in the end position a coin stops another coin's line
+    double difficulty = 0;        // mean nodes of the propagating search
+    int difficultyCutOffs = 0;    // its searches cut off at the node cap
+    bool exact = true;            // false when a count was cut off by a search limit
 
     double optimalFirstShare() const
     {

@@ -11,7 +11,19 @@ namespace levels {
 
 namespace {
 
-enum Pack { kBasics, kHoles, kExtraMove, kForceTurn, kTwoForceTurns, kHexBoards, kDiagonals, kHexDiagonals, kBlockedLines, kCrowded, kFinale };
+enum Pack {
+    kBasics,
+    kHoles,
+    kExtraMove,
+    kForceTurn,
+    kTwoForceTurns,
+    kHexBoards,
+    kDiagonals,
+    kHexDiagonals,
+    kBlockedLines,
+    kCrowded,
+    kFinale
+};
 
 constexpr int kTriesPerLevel = 40;
 // From this try on a level may have up to three solved positions.
@@ -77,9 +89,17 @@ double medianDifficulty(const std::vector<GeneratedLevel>& levels)
 
 std::string LevelSet::packTitle(int pack)
 {
-    static const char* const kTitles[kPacks] = {"the rules", "holes", "the extra move", "a force-turn coin", "two force-turn coins",
-                                                "hexagonal boards", "diagonal directions", "hexagonal diagonals", "blocked lines",
-                                                "crowded boards", "everything together"};
+    static const char* const kTitles[kPacks] = {"the rules",
+                                                "holes",
+                                                "the extra move",
+                                                "a force-turn coin",
+                                                "two force-turn coins",
+                                                "hexagonal boards",
+                                                "diagonal directions",
+                                                "hexagonal diagonals",
+                                                "blocked lines",
+                                                "crowded boards",
+                                                "everything together"};
     return "Pack " + std::to_string(pack + 1) + ": " + (pack >= 0 && pack < kPacks ? kTitles[pack] : "?");
 }
 
@@ -247,8 +267,8 @@ GeneratorParams LevelSet::paramsFor(int pack, int index, int attempt, std::uint6
     return params;
 }
 
-std::optional<std::vector<GeneratedLevel>> LevelSet::build(int packs, std::uint64_t seed, const std::function<void(int)>& progress,
-                                                           std::string* error)
+std::optional<std::vector<GeneratedLevel>> LevelSet::build(int packs, std::uint64_t seed,
+                                                           const std::function<void(int)>& progress, std::string* error)
 {
     std::vector<GeneratedLevel> levels;
     std::set<std::string> seen;
@@ -267,7 +287,8 @@ std::optional<std::vector<GeneratedLevel>> LevelSet::build(int packs, std::uint6
             for (int index = 0; index < kPackSize && why.empty(); ++index) {
                 std::optional<GeneratedLevel> hardest;
                 int attempt = 0;
-                for (int found = 0; found < (index == 0 ? 1 : candidates) && attempt < kTriesPerLevel + candidates; ++attempt) {
+                for (int found = 0; found < (index == 0 ? 1 : candidates) && attempt < kTriesPerLevel + candidates;
+                     ++attempt) {
                     std::optional<GeneratedLevel> level =
                         LevelGenerator::generate(paramsFor(pack, index, attempt, seed, extraCoins), 0, nullptr);
                     if (!level || packSeen.count(LevelSymmetry::puzzleKey(level->level)) > 0) {
@@ -279,7 +300,8 @@ std::optional<std::vector<GeneratedLevel>> LevelSet::build(int packs, std::uint6
                     }
                 }
                 if (!hardest) {
-                    why = "pack " + std::to_string(pack + 1) + ", level " + std::to_string(index + 1) + ": no try gave a level";
+                    why = "pack " + std::to_string(pack + 1) + ", level " + std::to_string(index + 1)
+                          + ": no try gave a level";
                     break;
                 }
                 packSeen.insert(LevelSymmetry::puzzleKey(hardest->level));
@@ -309,8 +331,9 @@ std::optional<std::vector<GeneratedLevel>> LevelSet::build(int packs, std::uint6
         // The pack's first level introduces its new thing and stays first;
         // the rest rise in difficulty, with every fourth level swapped with
         // the one before it, so a hard level is followed by a rest.
-        std::stable_sort(made.begin() + 1, made.end(),
-                         [](const GeneratedLevel& a, const GeneratedLevel& b) { return a.figures.difficulty < b.figures.difficulty; });
+        std::stable_sort(made.begin() + 1, made.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
+            return a.figures.difficulty < b.figures.difficulty;
+        });
         for (std::size_t i = 4; i < made.size(); i += 4) {
             std::swap(made[i - 1], made[i]);
         }

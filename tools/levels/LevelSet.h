@@ -47,8 +47,8 @@ public:
     // Generates the first `packs` packs from `seed`. Calls progress(levels
     // made) after each level. Nothing, with the reason in `error`, when a
     // level cannot be made.
-    static std::optional<std::vector<GeneratedLevel>> build(int packs, std::uint64_t seed, const std::function<void(int)>& progress,
-                                                            std::string* error);
+    static std::optional<std::vector<GeneratedLevel>>
+    build(int packs, std::uint64_t seed, const std::function<void(int)>& progress, std::string* error);
 };
 
 } // namespace levels

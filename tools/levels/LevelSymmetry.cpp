@@ -27,13 +27,13 @@ constexpr std::array<Vector, 8> kHexSteps = {{{0, 0}, {1, -1}, {2, 0}, {1, 1}, {
 // in x' = a x + b y, y' = c x + d y. Hexagonal: the first four (identity,
 // the two mirrors and their product) keep rows as rows.
 constexpr std::array<std::array<int, 4>, 8> kMaps = {{{1, 0, 0, 1},
-                                                     {-1, 0, 0, 1},
-                                                     {1, 0, 0, -1},
-                                                     {-1, 0, 0, -1},
-                                                     {0, 1, 1, 0},
-                                                     {0, -1, 1, 0},
-                                                     {0, 1, -1, 0},
-                                                     {0, -1, -1, 0}}};
+                                                      {-1, 0, 0, 1},
+                                                      {1, 0, 0, -1},
+                                                      {-1, 0, 0, -1},
+                                                      {0, 1, 1, 0},
+                                                      {0, -1, 1, 0},
+                                                      {0, 1, -1, 0},
+                                                      {0, -1, -1, 0}}};
 
 Vector apply(int transform, Vector v)
 {
@@ -113,7 +113,8 @@ std::string LevelSymmetry::key(const _Level_Data_& level, bool withCoins)
             std::sort(coins.begin(), coins.end());
             text += '|';
             for (const auto& [y, x, mask, kind] : coins) {
-                text += std::to_string(x) + ',' + std::to_string(y) + ':' + std::to_string(mask) + ':' + std::to_string(kind) + ';';
+                text += std::to_string(x) + ',' + std::to_string(y) + ':' + std::to_string(mask) + ':'
+                        + std::to_string(kind) + ';';
             }
         }
         if (best.empty() || text < best) {

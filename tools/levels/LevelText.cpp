@@ -76,8 +76,9 @@ std::string LevelText::hints(const std::vector<GridData_>& steps)
 
 std::string LevelText::line(const _Level_Data_& level, const std::vector<GridData_>& steps)
 {
-    return std::to_string(level.id) + " | " + std::to_string(level.type) + " | " + std::to_string(static_cast<int>(level.size.width))
-           + " | " + std::to_string(static_cast<int>(level.size.height)) + " | " + cells(level) + " | " + coins(level) + " | "
+    return std::to_string(level.id) + " | " + std::to_string(level.type) + " | "
+           + std::to_string(static_cast<int>(level.size.width)) + " | "
+           + std::to_string(static_cast<int>(level.size.height)) + " | " + cells(level) + " | " + coins(level) + " | "
            + hints(steps);
 }
 
@@ -85,8 +86,8 @@ std::string LevelText::puzzleKey(const _Level_Data_& level)
 {
     std::vector<std::string> coinTexts;
     for (const _Coin_Data_& coin : level.coins) {
-        coinTexts.push_back(std::to_string(coin.gridX) + ',' + std::to_string(coin.gridY) + ':' + std::to_string(coin.direction) + ':'
-                            + std::to_string(coin.type));
+        coinTexts.push_back(std::to_string(coin.gridX) + ',' + std::to_string(coin.gridY) + ':'
+                            + std::to_string(coin.direction) + ':' + std::to_string(coin.type));
     }
     // The coins' order does not change the puzzle.
     std::sort(coinTexts.begin(), coinTexts.end());

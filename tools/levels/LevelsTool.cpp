@@ -59,7 +59,8 @@ int fail(std::ostream& err, const std::string& message)
 
 bool parseNumber(const std::string& text, long min, long max, long* value)
 {
-    if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.empty() || text.size() > 18
+        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return false;
     }
     *value = std::strtol(text.c_str(), nullptr, 10);
@@ -69,10 +70,14 @@ bool parseNumber(const std::string& text, long min, long max, long* value)
 std::string describeStatus(SolveStatus status)
 {
     switch (status) {
-    case SolveStatus::Solved: return "solved";
-    case SolveStatus::Unsolvable: return "unsolvable";
-    case SolveStatus::OutOfBudget: return "undecided, the search budget ran out";
-    case SolveStatus::Invalid: return "not playable";
+    case SolveStatus::Solved:
+        return "solved";
+    case SolveStatus::Unsolvable:
+        return "unsolvable";
+    case SolveStatus::OutOfBudget:
+        return "undecided, the search budget ran out";
+    case SolveStatus::Invalid:
+        return "not playable";
     }
     return "";
 }
@@ -103,15 +108,17 @@ std::string checkHints(const RulesLevel& rules, const LevelRow& row, std::size_t
 
 // The quality figures of a solved level, with its keys for the set's checks;
 // nothing (and the reason in `problem`) when it cannot be measured.
-std::optional<SetQuality::Level> measureLevel(long id, const LevelRow& row, const RulesLevel& rules, const LevelSolver& solver,
-                                              const SolveResult& solved, std::string* problem)
+std::optional<SetQuality::Level> measureLevel(long id, const LevelRow& row, const RulesLevel& rules,
+                                              const LevelSolver& solver, const SolveResult& solved,
+                                              std::string* problem)
 {
-    const std::optional<QualityFigures> figures =
-        LevelQuality::measure(row.level, rules, static_cast<int>(solved.steps.size()), solved.steps, problem, &solver.goals());
+    const std::optional<QualityFigures> figures = LevelQuality::measure(
+        row.level, rules, static_cast<int>(solved.steps.size()), solved.steps, problem, &solver.goals());
     if (!figures) {
         return std::nullopt;
     }
-    return SetQuality::Level{id, rules.isHexBoard(), *figures, LevelSymmetry::puzzleKey(row.level), LevelSymmetry::boardKey(row.level)};
+    return SetQuality::Level{id, rules.isHexBoard(), *figures, LevelSymmetry::puzzleKey(row.level),
+                             LevelSymmetry::boardKey(row.level)};
 }
 
 int validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -244,7 +251,8 @@ int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     SolveBudget budget;
     const SolveResult result = LevelSolver::solve(row.level, budget);
     if (result.status != SolveStatus::Solved) {
-        return fail(err, "level " + std::to_string(id) + ": " + describeStatus(result.status) + (result.error.empty() ? "" : ": " + result.error));
+        return fail(err, "level " + std::to_string(id) + ": " + describeStatus(result.status)
+                             + (result.error.empty() ? "" : ": " + result.error));
     }
     out << "level " << id << ": fewest moves " << result.steps.size() << '\n';
     for (std::size_t i = 0; i < result.steps.size(); ++i) {
@@ -257,12 +265,13 @@ int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 std::string setHeader(std::uint64_t seed)
 {
-    return "# Pelmora levels, made by `pelmora-levels generate --set --seed " + std::to_string(seed) + "` and checked by\n"
-           "# `pelmora-levels validate --strict --quality` on the built database. Format (see the\n"
-           "# README, \"Level source format\"): one level per line,\n"
-           "#   Id | Type | Col | Row | Cells | Coins | Hints\n"
-           "# Cells \"row:col,col;...\", Coins \"col,row:DIR,DIR[:F]\" (F = force-turn),\n"
-           "# Hints \"coin:col,row;...\" (a shortest solution).\n";
+    return "# Pelmora levels, made by `pelmora-levels generate --set --seed " + std::to_string(seed)
+           + "` and checked by\n"
+             "# `pelmora-levels validate --strict --quality` on the built database. Format (see the\n"
+             "# README, \"Level source format\"): one level per line,\n"
+             "#   Id | Type | Col | Row | Cells | Coins | Hints\n"
+             "# Cells \"row:col,col;...\", Coins \"col,row:DIR,DIR[:F]\" (F = force-turn),\n"
+             "# Hints \"coin:col,row;...\" (a shortest solution).\n";
 }
 
 bool writeText(const std::string& path, const std::string& text, std::string* error)
@@ -323,7 +332,8 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         long number = 0;
         const auto numeric = [&](long min, long max) {
             if (!parseNumber(value, min, max, &number)) {
-                err << "pelmora-levels: " << option << " takes a number from " << min << " to " << max << ", not \"" << value << "\"\n";
+                err << "pelmora-levels: " << option << " takes a number from " << min << " to " << max << ", not \""
+                    << value << "\"\n";
                 return false;
             }
             return true;
@@ -386,7 +396,8 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::string error;
     if (wholeSet) {
         Progress progress(err, "made", static_cast<std::size_t>(packs) * LevelSet::kPackSize);
-        const auto set = LevelSet::build(static_cast<int>(packs), setSeed, [&](int id) { progress.step(static_cast<std::size_t>(id)); }, &error);
+        const auto set = LevelSet::build(
+            static_cast<int>(packs), setSeed, [&](int id) { progress.step(static_cast<std::size_t>(id)); }, &error);
         if (!set) {
             return fail(err, error);
         }
@@ -407,7 +418,8 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         for (long n = 0; n < count; ++n) {
             GeneratorParams one = params;
             one.seed = params.seed + static_cast<std::uint64_t>(n);
-            const std::optional<GeneratedLevel> level = LevelGenerator::generate(one, static_cast<std::uint32_t>(firstId + n), &error);
+            const std::optional<GeneratedLevel> level =
+                LevelGenerator::generate(one, static_cast<std::uint32_t>(firstId + n), &error);
             if (!level) {
                 return fail(err, "seed " + std::to_string(one.seed) + ": " + error);
             }
@@ -493,7 +505,8 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         extraMove += result.steps.size() > static_cast<std::size_t>(rules->movableCount()) ? 1 : 0;
     }
     out << "levels: " << ids.size() << " (" << unreadable << " not playable, " << unsolved << " not solved)\n";
-    out << "hexagonal boards: " << hex << "\nwith holes: " << withHoles << "\nwith force-turn coins: " << withForceTurn << '\n';
+    out << "hexagonal boards: " << hex << "\nwith holes: " << withHoles << "\nwith force-turn coins: " << withForceTurn
+        << '\n';
     out << "largest board: " << largest << " positions\n";
     out << "levels by coins:";
     for (const auto& [coins, levels] : byCoins) {
@@ -511,7 +524,8 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         for (double ms : sorted) {
             total += ms;
         }
-        out << "solve time: median " << sorted[sorted.size() / 2] << " ms, max " << sorted.back() << " ms, total " << total << " ms\n";
+        out << "solve time: median " << sorted[sorted.size() / 2] << " ms, max " << sorted.back() << " ms, total "
+            << total << " ms\n";
     }
     if (quality) {
         out << SetQuality(std::move(measured)).summary();
@@ -524,16 +538,16 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 void LevelsTool::usage(std::ostream& stream)
 {
     stream << "usage: pelmora-levels validate [--strict] [--quality] DB\n"
-           "       pelmora-levels solve DB ID\n"
-           "       pelmora-levels generate [--type square|hex] [--cols N] [--rows N] [--holes N] [--coins N]\n"
-           "                               [--force-turn N] [--directions SET,SET...] [--extra-move]\n"
-           "                               [--diagonal] [--blocked-line] [--max-solved N] [--min-fill PERCENT]\n"
-           "                               [--seed N] [--count N] [--id N] [--out FILE]\n"
-           "       pelmora-levels generate --set [--seed N] [--packs N] [--out FILE]\n"
-           "       pelmora-levels stats [--quality] DB\n"
-           "       pelmora-levels --help\n"
-           "direction sets: Right RightUp All Horz Vert Left Down Up RightDown LeftDown LeftUp Slash Backslash\n"
-           "                Cross Star HexStar, or directions joined by + (UR+DL)\n";
+              "       pelmora-levels solve DB ID\n"
+              "       pelmora-levels generate [--type square|hex] [--cols N] [--rows N] [--holes N] [--coins N]\n"
+              "                               [--force-turn N] [--directions SET,SET...] [--extra-move]\n"
+              "                               [--diagonal] [--blocked-line] [--max-solved N] [--min-fill PERCENT]\n"
+              "                               [--seed N] [--count N] [--id N] [--out FILE]\n"
+              "       pelmora-levels generate --set [--seed N] [--packs N] [--out FILE]\n"
+              "       pelmora-levels stats [--quality] DB\n"
+              "       pelmora-levels --help\n"
+              "direction sets: Right RightUp All Horz Vert Left Down Up RightDown LeftDown LeftUp Slash Backslash\n"
+              "                Cross Star HexStar, or directions joined by + (UR+DL)\n";
 }
 
 int LevelsTool::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

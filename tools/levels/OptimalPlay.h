@@ -48,7 +48,7 @@ private:
     std::uint64_t positionHash() const;
 
     const RulesLevel& m_level;
-    std::vector<int> m_slotCoin;  // movable coins in group order
+    std::vector<int> m_slotCoin; // movable coins in group order
     std::vector<int> m_slotGroup;
     std::vector<int> m_slotCell;
     std::vector<CellSet> m_groupCells;

@@ -53,8 +53,9 @@ std::vector<SetQuality::Target> SetQuality::targets() const
     }
     result.push_back({format("single optimal end position: %.0f of %.0f levels (at least 70 %%)", single, count),
                       single >= kSingleEndShare * count});
-    result.push_back({format("most optimal end positions: %.0f, level %.0f (at most 3)", mostEnds, static_cast<double>(loosest)),
-                      mostEnds <= kMostEnds});
+    result.push_back(
+        {format("most optimal end positions: %.0f, level %.0f (at most 3)", mostEnds, static_cast<double>(loosest)),
+         mostEnds <= kMostEnds});
 
     int late = 0;
     int tight = 0;
@@ -64,8 +65,10 @@ std::vector<SetQuality::Target> SetQuality::targets() const
             tight += level.figures.optimalFirstShare() <= kOptimalFirstShare ? 1 : 0;
         }
     }
-    result.push_back({format("after level 20, at most a third of first moves optimal: %.0f of %.0f levels (at least 90 %%)", tight, late),
-                      tight >= kTightFirstMovesShare * late});
+    result.push_back(
+        {format("after level 20, at most a third of first moves optimal: %.0f of %.0f levels (at least 90 %%)", tight,
+                late),
+         tight >= kTightFirstMovesShare * late});
 
     std::string greedy;
     for (const Level& level : m_levels) {
@@ -73,7 +76,8 @@ std::vector<SetQuality::Target> SetQuality::targets() const
             greedy += ' ' + std::to_string(level.id);
         }
     }
-    result.push_back({"after level 30, solved by the greedy player in over a quarter of its games:" + (greedy.empty() ? " none" : greedy),
+    result.push_back({"after level 30, solved by the greedy player in over a quarter of its games:"
+                          + (greedy.empty() ? " none" : greedy),
                       greedy.empty()});
 
     std::map<std::string, long> puzzles;
@@ -87,7 +91,8 @@ std::vector<SetQuality::Target> SetQuality::targets() const
         }
         sharedBoards += boards.emplace(level.boardKey, level.id).second ? 0 : 1;
     }
-    result.push_back({"the same level under the board's symmetries:" + (duplicates.empty() ? " none" : duplicates), duplicates.empty()});
+    result.push_back({"the same level under the board's symmetries:" + (duplicates.empty() ? " none" : duplicates),
+                      duplicates.empty()});
     // Shared boards are a figure, not a target: a board can carry two puzzles.
     result.push_back({format("levels sharing a board with an earlier level: %.0f", sharedBoards), true});
 
@@ -97,7 +102,8 @@ std::vector<SetQuality::Target> SetQuality::targets() const
             inert += ' ' + std::to_string(level.id);
         }
     }
-    result.push_back({"levels with a force-turn coin that is not needed:" + (inert.empty() ? " none" : inert), inert.empty()});
+    result.push_back(
+        {"levels with a force-turn coin that is not needed:" + (inert.empty() ? " none" : inert), inert.empty()});
 
     std::string medians;
     bool rising = true;
@@ -118,7 +124,8 @@ std::vector<SetQuality::Target> SetQuality::targets() const
         capped += level.figures.difficultyCutOffs > 0 ? 1 : 0;
     }
     // A figure: past the cap the measure no longer tells levels apart.
-    result.push_back({format("levels whose difficulty search was cut off at its cap at least once: %.0f", capped), true});
+    result.push_back(
+        {format("levels whose difficulty search was cut off at its cap at least once: %.0f", capped), true});
 
     int hex = 0;
     std::string straight;
@@ -130,14 +137,17 @@ std::vector<SetQuality::Target> SetQuality::targets() const
             }
         }
     }
-    result.push_back({format("hexagonal levels: %.0f of %.0f (at least one in eight)", hex, count), hex * kHexEvery >= count});
-    result.push_back({"hexagonal levels without a diagonal coin:" + (straight.empty() ? " none" : straight), straight.empty()});
+    result.push_back(
+        {format("hexagonal levels: %.0f of %.0f (at least one in eight)", hex, count), hex * kHexEvery >= count});
+    result.push_back(
+        {"hexagonal levels without a diagonal coin:" + (straight.empty() ? " none" : straight), straight.empty()});
 
     bool exact = true;
     for (const Level& level : m_levels) {
         exact = exact && level.figures.exact;
     }
-    result.push_back({exact ? "every figure exact" : "some figures cut off by a search limit (counted the stricter way)", true});
+    result.push_back(
+        {exact ? "every figure exact" : "some figures cut off by a search limit (counted the stricter way)", true});
     return result;
 }
 

@@ -61,12 +61,24 @@ ActionEase* ActionEase::reverse() const
 {
     Curve mirrored = m_curve;
     switch (m_curve) {
-    case Curve::In: mirrored = Curve::Out; break;
-    case Curve::Out: mirrored = Curve::In; break;
-    case Curve::BackIn: mirrored = Curve::BackOut; break;
-    case Curve::BackOut: mirrored = Curve::BackIn; break;
-    case Curve::BounceIn: mirrored = Curve::BounceOut; break;
-    case Curve::BounceOut: mirrored = Curve::BounceIn; break;
+    case Curve::In:
+        mirrored = Curve::Out;
+        break;
+    case Curve::Out:
+        mirrored = Curve::In;
+        break;
+    case Curve::BackIn:
+        mirrored = Curve::BackOut;
+        break;
+    case Curve::BackOut:
+        mirrored = Curve::BackIn;
+        break;
+    case Curve::BounceIn:
+        mirrored = Curve::BounceOut;
+        break;
+    case Curve::BounceOut:
+        mirrored = Curve::BounceIn;
+        break;
     }
     return finishCopy(new ActionEase(m_inner ? m_inner->reverse() : nullptr, mirrored, m_rate));
 }
@@ -90,12 +102,18 @@ void ActionEase::stop()
 float ActionEase::ease(Curve curve, float rate, float t)
 {
     switch (curve) {
-    case Curve::In: return easing::in(t, rate);
-    case Curve::Out: return easing::out(t, rate);
-    case Curve::BackIn: return easing::backIn(t);
-    case Curve::BackOut: return easing::backOut(t);
-    case Curve::BounceIn: return easing::bounceIn(t);
-    case Curve::BounceOut: return easing::bounceOut(t);
+    case Curve::In:
+        return easing::in(t, rate);
+    case Curve::Out:
+        return easing::out(t, rate);
+    case Curve::BackIn:
+        return easing::backIn(t);
+    case Curve::BackOut:
+        return easing::backOut(t);
+    case Curve::BounceIn:
+        return easing::bounceIn(t);
+    case Curve::BounceOut:
+        return easing::bounceOut(t);
     }
     return t;
 }

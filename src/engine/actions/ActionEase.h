@@ -7,7 +7,14 @@ namespace pe {
 // Runs an action with its progress reshaped by an easing curve (Easing.h).
 class ActionEase : public ActionInterval {
 public:
-    enum class Curve { In, Out, BackIn, BackOut, BounceIn, BounceOut };
+    enum class Curve {
+        In,
+        Out,
+        BackIn,
+        BackOut,
+        BounceIn,
+        BounceOut
+    };
 
     // In: slow start (t^rate); Out: slow end (t^(1/rate)).
     static ActionEase* createIn(ActionInterval* action, float rate);

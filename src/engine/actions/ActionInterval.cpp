@@ -4,7 +4,9 @@
 
 namespace pe {
 
-ActionInterval::ActionInterval(float duration) : Action(std::max(0.0f, duration)) {}
+ActionInterval::ActionInterval(float duration) : Action(std::max(0.0f, duration))
+{
+}
 
 void ActionInterval::startWithTarget(Node* target)
 {

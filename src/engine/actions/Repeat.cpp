@@ -8,7 +8,8 @@
 namespace pe {
 
 Repeat::Repeat(ActionInterval* action, unsigned times)
-    : ActionInterval(action ? action->getDuration() * static_cast<float>(times) : 0.0f), m_inner(action), m_times(action ? times : 0)
+    : ActionInterval(action ? action->getDuration() * static_cast<float>(times) : 0.0f), m_inner(action),
+      m_times(action ? times : 0)
 {
 }
 

@@ -35,8 +35,7 @@ void RotateBy::startWithTarget(Node* target)
 void RotateBy::update(float t)
 {
     if (m_target) {
-        m_target->setRotation3D(
-            {m_start.x + m_delta.x * t, m_start.y + m_delta.y * t, m_start.z + m_delta.z * t});
+        m_target->setRotation3D({m_start.x + m_delta.x * t, m_start.y + m_delta.y * t, m_start.z + m_delta.z * t});
     }
 }
 

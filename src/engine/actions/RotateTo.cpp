@@ -65,8 +65,7 @@ void RotateTo::update(float t)
     if (t == 1.0f) {
         m_target->setRotation3D(m_end);
     } else {
-        m_target->setRotation3D(
-            {m_start.x + m_delta.x * t, m_start.y + m_delta.y * t, m_start.z + m_delta.z * t});
+        m_target->setRotation3D({m_start.x + m_delta.x * t, m_start.y + m_delta.y * t, m_start.z + m_delta.z * t});
     }
 }
 

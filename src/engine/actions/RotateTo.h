@@ -19,8 +19,7 @@ public:
     void update(float t) override;
 
 private:
-    RotateTo(float duration, const Vec3& end, bool only2D)
-        : ActionInterval(duration), m_end(end), m_only2D(only2D) {}
+    RotateTo(float duration, const Vec3& end, bool only2D) : ActionInterval(duration), m_end(end), m_only2D(only2D) {}
 
     Vec3 m_end;
     bool m_only2D;

@@ -41,7 +41,8 @@ void TintBy::startWithTarget(Node* target)
 void TintBy::update(float t)
 {
     if (m_target) {
-        m_target->setColor({shift(m_start.r, m_deltaR, t), shift(m_start.g, m_deltaG, t), shift(m_start.b, m_deltaB, t)});
+        m_target->setColor(
+            {shift(m_start.r, m_deltaR, t), shift(m_start.g, m_deltaG, t), shift(m_start.b, m_deltaB, t)});
     }
 }
 

@@ -17,7 +17,9 @@ public:
     void update(float t) override;
 
 private:
-    TintBy(float duration, short r, short g, short b) : ActionInterval(duration), m_deltaR(r), m_deltaG(g), m_deltaB(b) {}
+    TintBy(float duration, short r, short g, short b) : ActionInterval(duration), m_deltaR(r), m_deltaG(g), m_deltaB(b)
+    {
+    }
 
     short m_deltaR;
     short m_deltaG;

@@ -34,11 +34,15 @@ AudioEngine* AudioEngine::getInstance()
     return instance.get();
 }
 
-void AudioEngine::end() { instanceSlot().reset(); }
+void AudioEngine::end()
+{
+    instanceSlot().reset();
+}
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device) : m_device(std::move(device))
 {
-    if (!m_device) m_device = std::make_unique<SilentAudioDevice>();
+    if (!m_device)
+        m_device = std::make_unique<SilentAudioDevice>();
 }
 
 AudioEngine::~AudioEngine()
@@ -49,24 +53,29 @@ AudioEngine::~AudioEngine()
 
 std::string AudioEngine::locate(const std::string& file, const char* what) const
 {
-    if (file.empty()) return {};
+    if (file.empty())
+        return {};
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    if (path.empty()) pe::log("Audio: %s \"%s\" not found", what, file.c_str());
+    if (path.empty())
+        pe::log("Audio: %s \"%s\" not found", what, file.c_str());
     return path;
 }
 
 void AudioEngine::preloadEffect(const std::string& file)
 {
-    if (m_preloaded.count(file)) return;
+    if (m_preloaded.count(file))
+        return;
     const std::string path = locate(file, "effect");
-    if (path.empty() || !m_device->loadEffect(path)) return;
+    if (path.empty() || !m_device->loadEffect(path))
+        return;
     m_preloaded.emplace(file, path);
 }
 
 void AudioEngine::unloadEffect(const std::string& file)
 {
     const auto found = m_preloaded.find(file);
-    if (found == m_preloaded.end()) return;
+    if (found == m_preloaded.end())
+        return;
     m_device->unloadEffect(found->second);
     m_preloaded.erase(found);
 }
@@ -75,17 +84,30 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
 {
     preloadEffect(file);
     const auto found = m_preloaded.find(file);
-    if (found == m_preloaded.end()) return 0;
+    if (found == m_preloaded.end())
+        return 0;
     const unsigned handle = m_device->playEffect(found->second, loop, pitch, pan, gain);
     ++m_playedEffects;
     m_lastEffect = file;
     return handle;
 }
 
-void AudioEngine::stopEffect(unsigned handle) { m_device->stopEffect(handle); }
-void AudioEngine::stopAllEffects() { m_device->stopAllEffects(); }
-void AudioEngine::pauseAllEffects() { m_device->pauseAllEffects(); }
-void AudioEngine::resumeAllEffects() { m_device->resumeAllEffects(); }
+void AudioEngine::stopEffect(unsigned handle)
+{
+    m_device->stopEffect(handle);
+}
+void AudioEngine::stopAllEffects()
+{
+    m_device->stopAllEffects();
+}
+void AudioEngine::pauseAllEffects()
+{
+    m_device->pauseAllEffects();
+}
+void AudioEngine::resumeAllEffects()
+{
+    m_device->resumeAllEffects();
+}
 
 void AudioEngine::setEffectsVolume(float volume)
 {
@@ -93,20 +115,26 @@ void AudioEngine::setEffectsVolume(float volume)
     m_device->setEffectsVolume(m_effectsVolume);
 }
 
-bool AudioEngine::isEffectPreloaded(const std::string& file) const { return m_preloaded.count(file) != 0; }
+bool AudioEngine::isEffectPreloaded(const std::string& file) const
+{
+    return m_preloaded.count(file) != 0;
+}
 
 std::vector<std::string> AudioEngine::getPreloadedEffects() const
 {
     std::vector<std::string> names;
-    for (const auto& entry : m_preloaded) names.push_back(entry.first);
+    for (const auto& entry : m_preloaded)
+        names.push_back(entry.first);
     return names;
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop)
 {
     const std::string path = locate(file, "music");
-    if (path.empty()) return;
-    if (!m_device->playMusic(path, loop)) return;
+    if (path.empty())
+        return;
+    if (!m_device->playMusic(path, loop))
+        return;
     m_musicFile = file;
     m_musicStarted = true;
     m_musicPaused = false;
@@ -117,19 +145,22 @@ void AudioEngine::stopBackgroundMusic(bool releaseData)
     m_device->stopMusic(releaseData);
     m_musicStarted = false;
     m_musicPaused = false;
-    if (releaseData) m_musicFile.clear();
+    if (releaseData)
+        m_musicFile.clear();
 }
 
 void AudioEngine::pauseBackgroundMusic()
 {
-    if (!m_musicStarted) return;
+    if (!m_musicStarted)
+        return;
     m_device->pauseMusic();
     m_musicPaused = true;
 }
 
 void AudioEngine::resumeBackgroundMusic()
 {
-    if (!m_musicStarted || !m_musicPaused) return;
+    if (!m_musicStarted || !m_musicPaused)
+        return;
     m_device->resumeMusic();
     m_musicPaused = false;
 }

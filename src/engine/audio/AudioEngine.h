@@ -3,8 +3,8 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <cstdint>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 

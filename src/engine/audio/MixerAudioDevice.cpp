@@ -28,7 +28,10 @@ constexpr int kChunkSize = 512;
 // Effects that can sound at once.
 constexpr int kMixingChannels = 16;
 
-int mixerVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixerVolume(float volume)
+{
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 #ifdef PELMORA_HAVE_ALSA
 // The ALSA library prints every failed probe of a machine without a sound
@@ -53,14 +56,16 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string* error)
     snd_lib_error_set_handler(alsaErrorToLog);
 #endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (error) *error = SDL_GetError();
+        if (error)
+            *error = SDL_GetError();
         return nullptr;
     }
     // Ogg support is optional: WAV always works, and a file the decoder lacks
     // fails to load with its own log line.
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
-        if (error) *error = Mix_GetError();
+        if (error)
+            *error = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -82,8 +87,10 @@ MixerAudioDevice::~MixerAudioDevice()
 {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    for (auto& [path, effect] : m_effects) freeEffect(effect);
-    if (m_music) Mix_FreeMusic(m_music);
+    for (auto& [path, effect] : m_effects)
+        freeEffect(effect);
+    if (m_music)
+        Mix_FreeMusic(m_music);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -91,15 +98,18 @@ MixerAudioDevice::~MixerAudioDevice()
 
 void MixerAudioDevice::freeEffect(Effect& effect)
 {
-    for (auto& [key, copy] : effect.pitched) Mix_FreeChunk(copy.first);
+    for (auto& [key, copy] : effect.pitched)
+        Mix_FreeChunk(copy.first);
     effect.pitched.clear();
-    if (effect.chunk) Mix_FreeChunk(effect.chunk);
+    if (effect.chunk)
+        Mix_FreeChunk(effect.chunk);
     effect.chunk = nullptr;
 }
 
 bool MixerAudioDevice::loadEffect(const std::string& path)
 {
-    if (m_effects.count(path)) return true;
+    if (m_effects.count(path))
+        return true;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         pe::log("Audio: cannot decode effect \"%s\": %s", path.c_str(), Mix_GetError());
@@ -112,14 +122,18 @@ bool MixerAudioDevice::loadEffect(const std::string& path)
 void MixerAudioDevice::unloadEffect(const std::string& path)
 {
     auto found = m_effects.find(path);
-    if (found == m_effects.end()) return;
+    if (found == m_effects.end())
+        return;
     // A chunk must not be freed while a channel still plays it.
     for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
         Mix_Chunk* playing = Mix_GetChunk(channel);
-        if (!Mix_Playing(channel) || !playing) continue;
+        if (!Mix_Playing(channel) || !playing)
+            continue;
         bool ours = playing == found->second.chunk;
-        for (auto& [key, copy] : found->second.pitched) ours = ours || playing == copy.first;
-        if (ours) Mix_HaltChannel(channel);
+        for (auto& [key, copy] : found->second.pitched)
+            ours = ours || playing == copy.first;
+        if (ours)
+            Mix_HaltChannel(channel);
     }
     freeEffect(found->second);
     m_effects.erase(found);
@@ -128,9 +142,11 @@ void MixerAudioDevice::unloadEffect(const std::string& path)
 Mix_Chunk* MixerAudioDevice::chunkFor(Effect& effect, float pitch)
 {
     const int hundredths = int(std::lround(std::clamp(pitch, kMinPitch, kMaxPitch) * 100.0f));
-    if (hundredths == 100) return effect.chunk;
+    if (hundredths == 100)
+        return effect.chunk;
     auto found = effect.pitched.find(hundredths);
-    if (found != effect.pitched.end()) return found->second.first;
+    if (found != effect.pitched.end())
+        return found->second.first;
 
     // Played as if recorded at frequency * pitch: higher pitch, shorter sound.
     SDL_AudioCVT cvt;
@@ -142,10 +158,12 @@ Mix_Chunk* MixerAudioDevice::chunkFor(Effect& effect, float pitch)
     std::memcpy(samples.data(), effect.chunk->abuf, effect.chunk->alen);
     cvt.buf = samples.data();
     cvt.len = int(effect.chunk->alen);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return effect.chunk;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+        return effect.chunk;
     samples.resize(std::size_t(cvt.needed ? cvt.len_cvt : cvt.len));
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples.data(), Uint32(samples.size()));
-    if (!chunk) return effect.chunk;
+    if (!chunk)
+        return effect.chunk;
     effect.pitched.emplace(hundredths, std::make_pair(chunk, std::move(samples)));
     return chunk;
 }
@@ -153,10 +171,12 @@ Mix_Chunk* MixerAudioDevice::chunkFor(Effect& effect, float pitch)
 unsigned MixerAudioDevice::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain)
 {
     auto found = m_effects.find(path);
-    if (found == m_effects.end()) return 0;
+    if (found == m_effects.end())
+        return 0;
     Mix_Chunk* chunk = chunkFor(found->second, pitch);
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) return 0; // every channel busy: the effect is dropped
+    if (channel < 0)
+        return 0; // every channel busy: the effect is dropped
     Mix_Volume(channel, mixerVolume(gain * m_effectsVolume));
     const float p = std::clamp(pan, -1.0f, 1.0f);
     const auto left = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
@@ -167,19 +187,33 @@ unsigned MixerAudioDevice::playEffect(const std::string& path, bool loop, float 
 
 void MixerAudioDevice::stopEffect(unsigned handle)
 {
-    if (handle > 0) Mix_HaltChannel(int(handle) - 1);
+    if (handle > 0)
+        Mix_HaltChannel(int(handle) - 1);
 }
 
-void MixerAudioDevice::stopAllEffects() { Mix_HaltChannel(-1); }
-void MixerAudioDevice::pauseAllEffects() { Mix_Pause(-1); }
-void MixerAudioDevice::resumeAllEffects() { Mix_Resume(-1); }
-void MixerAudioDevice::setEffectsVolume(float volume) { m_effectsVolume = std::clamp(volume, 0.0f, 1.0f); }
+void MixerAudioDevice::stopAllEffects()
+{
+    Mix_HaltChannel(-1);
+}
+void MixerAudioDevice::pauseAllEffects()
+{
+    Mix_Pause(-1);
+}
+void MixerAudioDevice::resumeAllEffects()
+{
+    Mix_Resume(-1);
+}
+void MixerAudioDevice::setEffectsVolume(float volume)
+{
+    m_effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+}
 
 bool MixerAudioDevice::playMusic(const std::string& path, bool loop)
 {
     if (!m_music || m_musicPath != path) {
         Mix_HaltMusic();
-        if (m_music) Mix_FreeMusic(m_music);
+        if (m_music)
+            Mix_FreeMusic(m_music);
         m_music = Mix_LoadMUS(path.c_str());
         m_musicPath = m_music ? path : std::string();
         if (!m_music) {
@@ -200,9 +234,21 @@ void MixerAudioDevice::stopMusic(bool releaseData)
     }
 }
 
-void MixerAudioDevice::pauseMusic() { Mix_PauseMusic(); }
-void MixerAudioDevice::resumeMusic() { Mix_ResumeMusic(); }
-bool MixerAudioDevice::isMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
-void MixerAudioDevice::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+void MixerAudioDevice::pauseMusic()
+{
+    Mix_PauseMusic();
+}
+void MixerAudioDevice::resumeMusic()
+{
+    Mix_ResumeMusic();
+}
+bool MixerAudioDevice::isMusicPlaying() const
+{
+    return Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+void MixerAudioDevice::setMusicVolume(float volume)
+{
+    Mix_VolumeMusic(mixerVolume(volume));
+}
 
 } // namespace pe

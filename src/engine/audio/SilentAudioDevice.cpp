@@ -8,14 +8,19 @@ bool SilentAudioDevice::loadEffect(const std::string& path)
     return true;
 }
 
-void SilentAudioDevice::unloadEffect(const std::string& path) { m_effects.erase(path); }
+void SilentAudioDevice::unloadEffect(const std::string& path)
+{
+    m_effects.erase(path);
+}
 
 unsigned SilentAudioDevice::playEffect(const std::string& path, bool, float, float, float)
 {
-    if (!m_effects.count(path)) return 0;
+    if (!m_effects.count(path))
+        return 0;
     const unsigned handle = m_nextHandle++;
     // 0 means "nothing plays"; skip it when the counter wraps.
-    if (m_nextHandle == 0) m_nextHandle = 1;
+    if (m_nextHandle == 0)
+        m_nextHandle = 1;
     return handle;
 }
 
@@ -34,9 +39,13 @@ void SilentAudioDevice::stopMusic(bool)
 
 void SilentAudioDevice::pauseMusic()
 {
-    if (m_musicPlaying) m_musicPaused = true;
+    if (m_musicPlaying)
+        m_musicPaused = true;
 }
 
-void SilentAudioDevice::resumeMusic() { m_musicPaused = false; }
+void SilentAudioDevice::resumeMusic()
+{
+    m_musicPaused = false;
+}
 
 } // namespace pe

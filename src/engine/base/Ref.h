@@ -34,22 +34,57 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : m_object(object) { if (m_object) m_object->retain(); }
+    RefPtr(T* object) : m_object(object)
+    {
+        if (m_object)
+            m_object->retain();
+    }
     RefPtr(const RefPtr& other) : RefPtr(other.m_object) {}
     RefPtr(RefPtr&& other) noexcept : m_object(other.m_object) { other.m_object = nullptr; }
     template <class U>
-    RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
+    RefPtr(const RefPtr<U>& other) : RefPtr(other.get())
+    {
+    }
     ~RefPtr() { reset(); }
 
-    RefPtr& operator=(const RefPtr& other) { RefPtr(other).swap(*this); return *this; }
-    RefPtr& operator=(RefPtr&& other) noexcept { RefPtr(std::move(other)).swap(*this); return *this; }
-    RefPtr& operator=(T* object) { RefPtr(object).swap(*this); return *this; }
+    RefPtr& operator=(const RefPtr& other)
+    {
+        RefPtr(other).swap(*this);
+        return *this;
+    }
+    RefPtr& operator=(RefPtr&& other) noexcept
+    {
+        RefPtr(std::move(other)).swap(*this);
+        return *this;
+    }
+    RefPtr& operator=(T* object)
+    {
+        RefPtr(object).swap(*this);
+        return *this;
+    }
 
     // Takes over a reference the caller already owns (no retain).
-    static RefPtr adopt(T* object) { RefPtr p; p.m_object = object; return p; }
+    static RefPtr adopt(T* object)
+    {
+        RefPtr p;
+        p.m_object = object;
+        return p;
+    }
 
-    void reset() { if (m_object) { T* o = m_object; m_object = nullptr; o->release(); } }
-    void swap(RefPtr& other) noexcept { T* t = m_object; m_object = other.m_object; other.m_object = t; }
+    void reset()
+    {
+        if (m_object) {
+            T* o = m_object;
+            m_object = nullptr;
+            o->release();
+        }
+    }
+    void swap(RefPtr& other) noexcept
+    {
+        T* t = m_object;
+        m_object = other.m_object;
+        other.m_object = t;
+    }
 
     T* get() const { return m_object; }
     T* operator->() const { return m_object; }

@@ -28,8 +28,8 @@ const Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void*
     return const_cast<Scheduler*>(this)->findTimer(key, target);
 }
 
-void Scheduler::schedule(SchedulerCallback callback, const void* target, float interval, unsigned repeat,
-                         float delay, bool paused, const std::string& key)
+void Scheduler::schedule(SchedulerCallback callback, const void* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key)
 {
     interval = std::max(0.0f, interval);
     if (Timer* existing = findTimer(key, target)) {

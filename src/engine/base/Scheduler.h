@@ -24,10 +24,9 @@ public:
     // `delay` (when > 0) else after one interval, `repeat` + 1 times in all.
     // Scheduling a key the target already has only changes that timer's
     // interval: its elapsed time, repeats and pause state stay as they are.
-    void schedule(SchedulerCallback callback, const void* target, float interval, unsigned repeat,
-                  float delay, bool paused, const std::string& key);
-    void schedule(SchedulerCallback callback, const void* target, float interval, bool paused,
-                  const std::string& key);
+    void schedule(SchedulerCallback callback, const void* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
+    void schedule(SchedulerCallback callback, const void* target, float interval, bool paused, const std::string& key);
     void unschedule(const std::string& key, const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
 
@@ -53,8 +52,8 @@ private:
         SchedulerCallback callback;
         float interval = 0.0f;
         float delay = 0.0f;
-        float elapsed = 0.0f;   // since the previous call (or since scheduling)
-        unsigned repeat = 0;    // calls left after the next one
+        float elapsed = 0.0f; // since the previous call (or since scheduling)
+        unsigned repeat = 0;  // calls left after the next one
         bool useDelay = false;
         bool paused = false;
         bool removed = false;

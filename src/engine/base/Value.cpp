@@ -29,24 +29,54 @@ std::string formatReal(double number)
 }
 } // namespace
 
-Value::Value(const char* text) : Value(Type::String, text ? text : "") {}
-Value::Value(std::string text) : Value(Type::String, std::move(text)) {}
+Value::Value(const char* text) : Value(Type::String, text ? text : "")
+{
+}
+Value::Value(std::string text) : Value(Type::String, std::move(text))
+{
+}
 
-Value::Value(Array array) : m_type(Type::Array), m_array(std::make_shared<Array>(std::move(array))) {}
+Value::Value(Array array) : m_type(Type::Array), m_array(std::make_shared<Array>(std::move(array)))
+{
+}
 
 Value::Value(Dictionary dictionary)
     : m_type(Type::Dictionary), m_dictionary(std::make_shared<Dictionary>(std::move(dictionary)))
 {
 }
 
-Value Value::string(std::string text) { return Value(Type::String, std::move(text)); }
-Value Value::integer(std::int64_t number) { return Value(Type::Integer, std::to_string(number)); }
-Value Value::integerText(std::string text) { return Value(Type::Integer, std::move(text)); }
-Value Value::real(double number) { return Value(Type::Real, formatReal(number)); }
-Value Value::realText(std::string text) { return Value(Type::Real, std::move(text)); }
-Value Value::boolean(bool flag) { return Value(Type::Boolean, flag ? "true" : "false"); }
-Value Value::date(std::string text) { return Value(Type::Date, std::move(text)); }
-Value Value::data(std::string bytes) { return Value(Type::Data, std::move(bytes)); }
+Value Value::string(std::string text)
+{
+    return Value(Type::String, std::move(text));
+}
+Value Value::integer(std::int64_t number)
+{
+    return Value(Type::Integer, std::to_string(number));
+}
+Value Value::integerText(std::string text)
+{
+    return Value(Type::Integer, std::move(text));
+}
+Value Value::real(double number)
+{
+    return Value(Type::Real, formatReal(number));
+}
+Value Value::realText(std::string text)
+{
+    return Value(Type::Real, std::move(text));
+}
+Value Value::boolean(bool flag)
+{
+    return Value(Type::Boolean, flag ? "true" : "false");
+}
+Value Value::date(std::string text)
+{
+    return Value(Type::Date, std::move(text));
+}
+Value Value::data(std::string bytes)
+{
+    return Value(Type::Data, std::move(bytes));
+}
 
 const std::string& Value::asText() const
 {

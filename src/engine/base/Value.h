@@ -19,7 +19,17 @@ class ValueDictionary;
 // Copies are cheap: containers are shared and copied on first write.
 class Value {
 public:
-    enum class Type { Null, String, Integer, Real, Boolean, Date, Data, Dictionary, Array };
+    enum class Type {
+        Null,
+        String,
+        Integer,
+        Real,
+        Boolean,
+        Date,
+        Data,
+        Dictionary,
+        Array
+    };
     using Array = std::vector<Value>;
     using Dictionary = ValueDictionary;
 

@@ -10,7 +10,10 @@ class Node;
 // a node it hears events only while that node is on the stage and not paused.
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, Keyboard };
+    enum class Type {
+        TouchOneByOne,
+        Keyboard
+    };
 
     Type getType() const { return m_type; }
     // A disabled listener stays registered but hears nothing.

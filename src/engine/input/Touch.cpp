@@ -2,7 +2,9 @@
 
 namespace pe {
 
-Touch::Touch(int id, Vec2 location) : m_id(id), m_location(location), m_previous(location), m_start(location) {}
+Touch::Touch(int id, Vec2 location) : m_id(id), m_location(location), m_previous(location), m_start(location)
+{
+}
 
 Touch* Touch::create(int id, Vec2 location)
 {

@@ -39,8 +39,8 @@ std::string Base64::encode(std::string_view bytes)
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16
-            | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8
-            | static_cast<unsigned char>(bytes[i + 2]);
+                                    | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8
+                                    | static_cast<unsigned char>(bytes[i + 2]);
         out += kAlphabet[group >> 18 & 63];
         out += kAlphabet[group >> 12 & 63];
         out += kAlphabet[group >> 6 & 63];

@@ -33,7 +33,10 @@ constexpr const char* kAsideSuffix = ".corrupt";
 // Copy numbers above this are not ours (and could not be counted past).
 constexpr long kMaxAsideNumber = 1000000000L;
 
-bool isAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+bool isAbsolute(std::string_view path)
+{
+    return !path.empty() && path.front() == '/';
+}
 
 std::string joinPath(std::string_view folder, std::string_view name)
 {
@@ -210,8 +213,8 @@ void removeStaleTemporaries(const std::string& folder)
     }
     ::closedir(dir);
     if (removed > 0) {
-        log("FileUtils: removed %d temporary file%s left by interrupted writes in %s", removed,
-            removed == 1 ? "" : "s", folder.c_str());
+        log("FileUtils: removed %d temporary file%s left by interrupted writes in %s", removed, removed == 1 ? "" : "s",
+            folder.c_str());
     }
 }
 
@@ -292,7 +295,9 @@ FileUtils& FileUtils::getInstance()
     return instance;
 }
 
-FileUtils::FileUtils() : m_roots(splitRoots(PELMORA_DEFAULT_ASSET_ROOTS)) {}
+FileUtils::FileUtils() : m_roots(splitRoots(PELMORA_DEFAULT_ASSET_ROOTS))
+{
+}
 
 void FileUtils::setResourceRoots(std::vector<std::string> roots)
 {
@@ -433,7 +438,8 @@ bool FileUtils::writeStringToFile(std::string_view contents, std::string_view pa
 {
     const std::string target = resolveWritePath(path);
     const bool written = writeAtomically(contents.data(), contents.size(), target);
-    if (written) notifyWritten(target);
+    if (written)
+        notifyWritten(target);
     return written;
 }
 
@@ -441,13 +447,15 @@ bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& data, std::stri
 {
     const std::string target = resolveWritePath(path);
     const bool written = writeAtomically(reinterpret_cast<const char*>(data.data()), data.size(), target);
-    if (written) notifyWritten(target);
+    if (written)
+        notifyWritten(target);
     return written;
 }
 
 void FileUtils::notifyWritten(const std::string& path) const
 {
-    if (m_writeObserver) m_writeObserver(path);
+    if (m_writeObserver)
+        m_writeObserver(path);
 }
 
 bool FileUtils::renameFile(std::string_view from, std::string_view to) const

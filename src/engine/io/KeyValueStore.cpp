@@ -100,8 +100,7 @@ void KeyValueStore::load()
         log("KeyValueStore: %s %s; moved aside to %s, starting with an empty store", m_path.c_str(), fault,
             aside.c_str());
     } else {
-        log("KeyValueStore: %s %s and could not be moved aside; starting with an empty store", m_path.c_str(),
-            fault);
+        log("KeyValueStore: %s %s and could not be moved aside; starting with an empty store", m_path.c_str(), fault);
     }
 }
 

@@ -8,7 +8,10 @@
 
 namespace pe {
 
-LogFile::~LogFile() { close(); }
+LogFile::~LogFile()
+{
+    close();
+}
 
 bool LogFile::open(const std::string& folder)
 {

@@ -19,8 +19,7 @@ namespace {
 // first text of an element is stored in the element itself (its value()),
 // which halves the nodes of a typical property list; any further text or
 // elements follow as children.
-constexpr unsigned int kParseOptions
-    = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
+constexpr unsigned int kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 bool isBlank(const char* text)
 {
@@ -255,8 +254,8 @@ private:
 Value convertDocument(const pugi::xml_document& document, std::string_view sourceName)
 {
     const auto report = [&](const std::string& what, std::ptrdiff_t offset) {
-        log("PlistReader: %.*s: %s (at byte %td)", static_cast<int>(sourceName.size()), sourceName.data(),
-            what.c_str(), offset);
+        log("PlistReader: %.*s: %s (at byte %td)", static_cast<int>(sourceName.size()), sourceName.data(), what.c_str(),
+            offset);
         return Value();
     };
     const pugi::xml_node root = document.document_element();
@@ -294,8 +293,8 @@ Value convertDocument(const pugi::xml_document& document, std::string_view sourc
 Value parse(pugi::xml_document& document, const pugi::xml_parse_result& parsed, std::string_view sourceName)
 {
     if (!parsed) {
-        log("PlistReader: %.*s: not a well-formed XML document: %s (at byte %td)",
-            static_cast<int>(sourceName.size()), sourceName.data(), parsed.description(), parsed.offset);
+        log("PlistReader: %.*s: not a well-formed XML document: %s (at byte %td)", static_cast<int>(sourceName.size()),
+            sourceName.data(), parsed.description(), parsed.offset);
         return Value();
     }
     return convertDocument(document, sourceName);
@@ -311,20 +310,21 @@ Value PlistReader::readFile(std::string_view name)
         return Value();
     }
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed
-        = document.load_buffer_inplace(contents.data(), contents.size(), kParseOptions, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(contents.data(), contents.size(), kParseOptions, pugi::encoding_auto);
     return parse(document, parsed, name);
 }
 
 Value PlistReader::readBuffer(std::string_view xml, std::string_view sourceName)
 {
     if (xml.size() > kMaxBytes) {
-        log("PlistReader: %.*s: property list is too large (%zu bytes, limit %zu)",
-            static_cast<int>(sourceName.size()), sourceName.data(), xml.size(), kMaxBytes);
+        log("PlistReader: %.*s: property list is too large (%zu bytes, limit %zu)", static_cast<int>(sourceName.size()),
+            sourceName.data(), xml.size(), kMaxBytes);
         return Value();
     }
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_auto);
     return parse(document, parsed, sourceName);
 }
 

@@ -1,7 +1,7 @@
 #include "engine/nodes/ClippingNode.h"
 
-#include "engine/render/DrawList.h"
 #include "engine/nodes/DrawNode.h"
+#include "engine/render/DrawList.h"
 
 #include <algorithm>
 
@@ -15,8 +15,7 @@ namespace {
 void convexHull(std::vector<Vec2>& points, std::vector<Vec2>& hull)
 {
     hull.clear();
-    std::sort(points.begin(), points.end(),
-              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     points.erase(std::unique(points.begin(), points.end()), points.end());
     if (points.size() < 3) {
         return;
@@ -45,7 +44,9 @@ void convexHull(std::vector<Vec2>& points, std::vector<Vec2>& hull)
 
 void rectOutline(const Rect& r, std::vector<Vec2>& out)
 {
-    out.assign({{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()}, {r.getMaxX(), r.getMaxY()},
+    out.assign({{r.getMinX(), r.getMinY()},
+                {r.getMaxX(), r.getMinY()},
+                {r.getMaxX(), r.getMaxY()},
                 {r.getMinX(), r.getMaxY()}});
 }
 

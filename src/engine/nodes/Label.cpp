@@ -26,11 +26,15 @@ Label* made(Label* label)
 
 } // namespace
 
-Label* Label::create() { return made(new Label()); }
+Label* Label::create()
+{
+    return made(new Label());
+}
 
 bool Label::init()
 {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     // Labels are placed by their centre unless told otherwise.
     setAnchorPoint(Vec2(0.5f, 0.5f));
     return true;
@@ -40,7 +44,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment)
 {
     Label* label = create();
-    if (!label) return nullptr;
+    if (!label)
+        return nullptr;
     LabelStyle style;
     style.fontName = fontFile;
     style.fontSize = fontSize;
@@ -62,7 +67,8 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 
 Label::~Label()
 {
-    if (m_texture) m_texture->release();
+    if (m_texture)
+        m_texture->release();
 }
 
 float Label::rasterScale() const
@@ -82,35 +88,40 @@ void Label::changed()
 
 void Label::setString(const std::string& text)
 {
-    if (text == m_text) return;
+    if (text == m_text)
+        return;
     m_text = text;
     changed();
 }
 
 void Label::setStyle(const LabelStyle& style)
 {
-    if (style == m_style) return;
+    if (style == m_style)
+        return;
     m_style = style;
     changed();
 }
 
 void Label::setFontName(const std::string& fontName)
 {
-    if (fontName == m_style.fontName) return;
+    if (fontName == m_style.fontName)
+        return;
     m_style.fontName = fontName;
     changed();
 }
 
 void Label::setFontSize(float points)
 {
-    if (points == m_style.fontSize) return;
+    if (points == m_style.fontSize)
+        return;
     m_style.fontSize = points;
     changed();
 }
 
 void Label::setTextColor(const Color4B& color)
 {
-    if (color == m_style.textColor) return;
+    if (color == m_style.textColor)
+        return;
     m_style.textColor = color;
     m_stale = true;
 }
@@ -121,7 +132,8 @@ void Label::enableOutline(const Color4B& color, int width)
         disableOutline();
         return;
     }
-    if (color == m_style.outlineColor && width == m_style.outlineWidth) return;
+    if (color == m_style.outlineColor && width == m_style.outlineWidth)
+        return;
     m_style.outlineColor = color;
     m_style.outlineWidth = width;
     changed();
@@ -129,7 +141,8 @@ void Label::enableOutline(const Color4B& color, int width)
 
 void Label::disableOutline()
 {
-    if (m_style.outlineWidth == 0) return;
+    if (m_style.outlineWidth == 0)
+        return;
     m_style.outlineWidth = 0;
     changed();
 }
@@ -146,53 +159,67 @@ void Label::enableShadow(const Color4B& color, const Size& offset, int blurRadiu
 
 void Label::disableShadow()
 {
-    if (!m_style.hasShadow()) return;
+    if (!m_style.hasShadow())
+        return;
     m_style.shadowColor.a = 0;
     m_stale = true;
 }
 
 void Label::setDimensions(const Size& dimensions)
 {
-    if (dimensions == m_style.dimensions) return;
+    if (dimensions == m_style.dimensions)
+        return;
     m_style.dimensions = dimensions;
     changed();
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
 {
-    if (hAlignment == m_style.hAlignment && vAlignment == m_style.vAlignment) return;
+    if (hAlignment == m_style.hAlignment && vAlignment == m_style.vAlignment)
+        return;
     m_style.hAlignment = hAlignment;
     m_style.vAlignment = vAlignment;
     m_stale = true;
 }
 
-void Label::setHorizontalAlignment(TextHAlignment alignment) { setAlignment(alignment, m_style.vAlignment); }
-void Label::setVerticalAlignment(TextVAlignment alignment) { setAlignment(m_style.hAlignment, alignment); }
+void Label::setHorizontalAlignment(TextHAlignment alignment)
+{
+    setAlignment(alignment, m_style.vAlignment);
+}
+void Label::setVerticalAlignment(TextVAlignment alignment)
+{
+    setAlignment(m_style.hAlignment, alignment);
+}
 
 Texture* Label::getTexture()
 {
     const float scale = rasterScale();
-    if (!m_stale && scale == m_textureScale) return m_texture;
-    if (scale != m_textureScale) setContentSize(LabelRasterizer::measure(m_text, m_style, scale));
+    if (!m_stale && scale == m_textureScale)
+        return m_texture;
+    if (scale != m_textureScale)
+        setContentSize(LabelRasterizer::measure(m_text, m_style, scale));
     m_stale = false;
     m_textureScale = scale;
     if (m_texture) {
         m_texture->release();
         m_texture = nullptr;
     }
-    if (m_text.empty()) return nullptr;
+    if (m_text.empty())
+        return nullptr;
     LabelRasterizer::Result result = LabelRasterizer::rasterize(m_text, m_style, scale);
     ++m_rasterizations;
     m_imageRect = result.imageRect;
     m_texture = result.image.empty() ? nullptr : Texture::createWithImage(result.image);
-    if (m_texture) m_texture->retain();
+    if (m_texture)
+        m_texture->retain();
     return m_texture;
 }
 
 void Label::draw(DrawList& list, const Mat4& world)
 {
     Texture* texture = getTexture();
-    if (!texture) return;
+    if (!texture)
+        return;
     list.addQuad(texture, world, m_imageRect, UvRect{}, Color4B(getDisplayedColor(), getDisplayedOpacity()));
 }
 

@@ -49,8 +49,12 @@ void Layer::setKeyboardEnabled(bool enabled)
     dispatcher.addEventListenerWithSceneGraphPriority(m_keyboardListener.get(), this);
 }
 
-void Layer::onKeyPressed(KeyCode) {}
+void Layer::onKeyPressed(KeyCode)
+{
+}
 
-void Layer::onKeyReleased(KeyCode) {}
+void Layer::onKeyReleased(KeyCode)
+{
+}
 
 } // namespace pe

@@ -1,12 +1,12 @@
 #include "engine/nodes/TableView.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/TableViewDataSource.h"
 #include "engine/nodes/TableViewDelegate.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 
 #include <algorithm>
 
@@ -94,7 +94,7 @@ void TableView::computeOffsets()
     }
     const float total = m_offsets.back();
     m_container->setContentSize(m_direction == Direction::Horizontal ? Size(total, m_crossLength)
-                                                                      : Size(m_crossLength, total));
+                                                                     : Size(m_crossLength, total));
 }
 
 Size TableView::getContainerSize() const
@@ -215,8 +215,8 @@ void TableView::updateCellsInView()
     // `from`, up to the first that starts at or after `to`.
     const auto starts = m_offsets.begin();
     const auto first = static_cast<std::size_t>(std::upper_bound(starts + 1, m_offsets.end(), from) - (starts + 1));
-    const auto last = static_cast<std::size_t>(
-        std::lower_bound(starts, starts + static_cast<std::ptrdiff_t>(count), to) - starts);
+    const auto last =
+        static_cast<std::size_t>(std::lower_bound(starts, starts + static_cast<std::ptrdiff_t>(count), to) - starts);
 
     for (std::size_t i = m_cellsUsed.size(); i-- > 0;) {
         const auto idx = static_cast<std::size_t>(m_cellsUsed[i]->getIdx());

@@ -27,7 +27,10 @@ class TableViewDelegate;
 // starts with its first cell at the top.
 class TableView : public ClippingNode {
 public:
-    enum class Direction { Horizontal, Vertical };
+    enum class Direction {
+        Horizontal,
+        Vertical
+    };
 
     // Movement in points after which a touch scrolls instead of tapping.
     static constexpr float kTapSlop = 8.0f;

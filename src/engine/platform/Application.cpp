@@ -65,7 +65,8 @@ bool isDisplaylessDriver(const char* driver)
 SdlEventConverter::WindowMetrics metricsOf(SDL_Window* window, RenderBackend* backend)
 {
     SdlEventConverter::WindowMetrics m;
-    if (window) SDL_GetWindowSize(window, &m.windowWidth, &m.windowHeight);
+    if (window)
+        SDL_GetWindowSize(window, &m.windowWidth, &m.windowHeight);
     if (backend) {
         m.drawableWidth = backend->getPixelWidth();
         m.drawableHeight = backend->getPixelHeight();
@@ -87,14 +88,20 @@ Application::Application(ApplicationDelegate& delegate, RunOptions options)
 
 Application::~Application()
 {
-    if (s_running == this) s_running = nullptr;
+    if (s_running == this)
+        s_running = nullptr;
     Director::getInstance()->setRenderCallback(nullptr);
     m_backend.reset();
-    if (m_window) SDL_DestroyWindow(m_window);
-    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_videoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Application* Application::getInstance() { return s_running; }
+Application* Application::getInstance()
+{
+    return s_running;
+}
 
 void Application::setContextAttributes(int red, int green, int blue, int alpha, int depth, int stencil)
 {
@@ -108,7 +115,8 @@ void Application::setContextAttributes(int red, int green, int blue, int alpha, 
 
 bool Application::openView(const std::string& title)
 {
-    if (m_backend) return true;
+    if (m_backend)
+        return true;
     if (m_options.frameWidth <= 0 || m_options.frameHeight <= 0) {
         pe::log("Application: frame size %dx%d refused: width and height must be positive", m_options.frameWidth,
                 m_options.frameHeight);
@@ -123,9 +131,9 @@ bool Application::openView(const std::string& title)
             m_videoStarted = false;
         }
     }
-    if (m_headless && !openHeadless()) return false;
-    Director::getInstance()->setFrameSize(
-        Size(float(m_backend->getPixelWidth()), float(m_backend->getPixelHeight())));
+    if (m_headless && !openHeadless())
+        return false;
+    Director::getInstance()->setFrameSize(Size(float(m_backend->getPixelWidth()), float(m_backend->getPixelHeight())));
     return true;
 }
 
@@ -136,7 +144,8 @@ bool Application::openWindow(const std::string& title)
         return false;
     }
     if (!m_videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
         m_videoStarted = true;
     }
     if (isDisplaylessDriver(SDL_GetCurrentVideoDriver())) {
@@ -164,7 +173,8 @@ bool Application::openWindow(const std::string& title)
     }
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!m_window) return false;
+    if (!m_window)
+        return false;
     m_backend = RenderBackend::createForWindow(m_window, true);
     if (!m_backend) {
         SDL_DestroyWindow(m_window);
@@ -194,7 +204,8 @@ void Application::requestScreenshot(const std::string& path, std::function<void(
 
 bool Application::writeScreenshot(const std::string& path)
 {
-    if (m_backend->saveScreenshot(path)) return true;
+    if (m_backend->saveScreenshot(path))
+        return true;
     pe::notice("screenshot %s could not be written (see the log for why)", path.c_str());
     m_exitStatus = kFailureExitStatus;
     return false;
@@ -219,10 +230,12 @@ void Application::render(const DrawList& list, double frameTime)
     requested.swap(m_requestedShots);
     for (const RequestedShot& shot : requested) {
         const bool written = writeScreenshot(shot.path);
-        if (shot.written) shot.written(written);
+        if (shot.written)
+            shot.written(written);
     }
     m_backend->present();
-    if (m_framePresented) m_framePresented();
+    if (m_framePresented)
+        m_framePresented();
 }
 
 void Application::pollEvents(bool waitWhileIdle)
@@ -231,7 +244,8 @@ void Application::pollEvents(bool waitWhileIdle)
     bool have = waitWhileIdle ? SDL_WaitEventTimeout(&event, kIdleWaitMilliseconds) != 0 : SDL_PollEvent(&event) != 0;
     while (have) {
         if (auto converted = SdlEventConverter::convert(event, metricsOf(m_window, m_backend.get()))) {
-            if (!m_router->route(*converted)) m_quitRequested = true;
+            if (!m_router->route(*converted))
+                m_quitRequested = true;
         }
         have = SDL_PollEvent(&event) != 0;
     }
@@ -239,7 +253,8 @@ void Application::pollEvents(bool waitWhileIdle)
 
 int Application::run()
 {
-    if (!begin()) return m_exitStatus;
+    if (!begin())
+        return m_exitStatus;
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: it calls one frame per animation frame and
     // this call never returns; the page ends the run.
@@ -269,14 +284,13 @@ bool Application::begin()
     }
     s_running = this;
     // SDL's own messages belong in the log, not on the terminal.
-    SDL_LogSetOutputFunction(
-        [](void*, int, SDL_LogPriority, const char* message) { pe::log("SDL: %s", message); }, nullptr);
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char* message) { pe::log("SDL: %s", message); },
+                             nullptr);
     if (!m_options.outDir.empty()) {
         std::error_code error;
         std::filesystem::create_directories(m_options.outDir, error);
         if (error) {
-            pe::notice("cannot create the screenshot folder %s: %s", m_options.outDir.c_str(),
-                       error.message().c_str());
+            pe::notice("cannot create the screenshot folder %s: %s", m_options.outDir.c_str(), error.message().c_str());
             m_exitStatus = kFailureExitStatus;
         }
     }
@@ -298,8 +312,12 @@ bool Application::begin()
 
 #ifdef __EMSCRIPTEN__
     // The writable directory lives in IndexedDB: store it after every save.
-    FileUtils::getInstance().setWriteObserver(
-        [](const std::string&) { EM_ASM({ if (Module.pelmoraPersist) Module.pelmoraPersist(); }); });
+    FileUtils::getInstance().setWriteObserver([](const std::string&) {
+        EM_ASM({
+            if (Module.pelmoraPersist)
+                Module.pelmoraPersist();
+        });
+    });
 #endif
     m_ticksPerSecond = SDL_GetPerformanceFrequency();
     m_lastTicks = SDL_GetPerformanceCounter();
@@ -310,10 +328,12 @@ bool Application::begin()
 bool Application::step()
 {
     Director* director = Director::getInstance();
-    if (m_quitRequested || director->isEnded()) return false;
+    if (m_quitRequested || director->isEnded())
+        return false;
     const double interval = director->getAnimationInterval();
     // Headless runs never look at the clock.
-    if (!m_headless || m_videoStarted) pollEvents(!m_headless && !director->isAnimating() && !kBrowserLoop);
+    if (!m_headless || m_videoStarted)
+        pollEvents(!m_headless && !director->isAnimating() && !kBrowserLoop);
 
     double dt = interval;
     if (!m_headless) {
@@ -325,14 +345,16 @@ bool Application::step()
     m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
     director->mainLoop(float(dt));
 
-    if (const auto end = m_options.endSeconds(m_headless); end && m_elapsed + kTimeEpsilon >= *end) return false;
+    if (const auto end = m_options.endSeconds(m_headless); end && m_elapsed + kTimeEpsilon >= *end)
+        return false;
     if (!m_headless && !kBrowserLoop) {
         // vsync paces most displays; frame deadlines keep a faster display
         // (or one without vsync) at the interval on average.
         const auto intervalTicks = Uint64(interval * double(m_ticksPerSecond));
         m_deadlineTicks = std::max(m_deadlineTicks + intervalTicks, m_lastTicks);
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < m_deadlineTicks) SDL_Delay(Uint32((m_deadlineTicks - now) * 1000 / m_ticksPerSecond));
+        if (now < m_deadlineTicks)
+            SDL_Delay(Uint32((m_deadlineTicks - now) * 1000 / m_ticksPerSecond));
     }
     return !m_quitRequested && !director->isEnded();
 }

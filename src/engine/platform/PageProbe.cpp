@@ -29,8 +29,10 @@ bool matches(const Node* node, const std::string& step)
 Node* below(Node* node, const std::string& step)
 {
     for (Node* child : node->getChildren()) {
-        if (matches(child, step)) return child;
-        if (Node* found = below(child, step)) return found;
+        if (matches(child, step))
+            return child;
+        if (Node* found = below(child, step))
+            return found;
     }
     return nullptr;
 }
@@ -44,7 +46,8 @@ Node* PageProbe::find(Node* root, const std::string& path)
     while (node && start <= path.size()) {
         const std::size_t slash = std::min(path.find('/', start), path.size());
         const std::string step = path.substr(start, slash - start);
-        if (step.empty()) return nullptr;
+        if (step.empty())
+            return nullptr;
         node = below(node, step);
         start = slash + 1;
     }
@@ -55,7 +58,8 @@ std::string PageProbe::boxOnPage(const std::string& path, float cssScale)
 {
     Director* director = Director::getInstance();
     Node* node = find(director->getRunningScene(), path);
-    if (!node) return "null";
+    if (!node)
+        return "null";
     const Size size = node->getContentSize();
     // The four corners in world (design) points; the box holds them all,
     // whatever the node's turn and scale.

@@ -1,8 +1,8 @@
 #include "engine/platform/PlatformEventRouter.h"
 
-#include "engine/scene/EventDispatcher.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace pe {
 
@@ -18,10 +18,12 @@ bool PlatformEventRouter::route(const PlatformEvent& event)
         routeTouch(event);
         return true;
     case Type::KeyPressed:
-        if (event.keyCode != KeyCode::None) m_director.getEventDispatcher().dispatchKeyPressed(event.keyCode);
+        if (event.keyCode != KeyCode::None)
+            m_director.getEventDispatcher().dispatchKeyPressed(event.keyCode);
         return true;
     case Type::KeyReleased:
-        if (event.keyCode != KeyCode::None) m_director.getEventDispatcher().dispatchKeyReleased(event.keyCode);
+        if (event.keyCode != KeyCode::None)
+            m_director.getEventDispatcher().dispatchKeyReleased(event.keyCode);
         return true;
     case Type::EnteredBackground:
         if (!m_inBackground) {
@@ -51,7 +53,8 @@ void PlatformEventRouter::routeTouch(const PlatformEvent& event)
 {
     EventDispatcher& dispatcher = m_director.getEventDispatcher();
     if (event.type == Type::TouchBegan) {
-        if (m_activeTouch) return; // a second finger while the first is down
+        if (m_activeTouch)
+            return; // a second finger while the first is down
         m_activeTouch = event.touchId;
     } else if (!m_activeTouch || *m_activeTouch != event.touchId) {
         return;
@@ -79,7 +82,8 @@ void PlatformEventRouter::routeTouch(const PlatformEvent& event)
 
 void PlatformEventRouter::cancelActiveTouch()
 {
-    if (!m_activeTouch) return;
+    if (!m_activeTouch)
+        return;
     m_activeTouch.reset();
     m_director.getEventDispatcher().dispatchTouchCancelled(kDispatchedTouchId,
                                                            m_director.convertToDesign(Vec2(m_lastX, m_lastY)));

@@ -16,7 +16,9 @@ class Director;
 // frame sizes to the director. Knows nothing of SDL.
 class PlatformEventRouter {
 public:
-    PlatformEventRouter(Director& director, ApplicationDelegate& delegate) : m_director(director), m_delegate(delegate) {}
+    PlatformEventRouter(Director& director, ApplicationDelegate& delegate) : m_director(director), m_delegate(delegate)
+    {
+    }
 
     // False for a Quit event (the caller ends the loop), true otherwise.
     bool route(const PlatformEvent& event);

@@ -14,7 +14,8 @@ constexpr double kNoTimeYet = -1.0;
 std::string_view trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos)
+        return {};
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
 }
@@ -22,9 +23,11 @@ std::string_view trimmed(std::string_view text)
 // Splits "--name=value" into name and value; a plain "--name" has no value.
 std::pair<std::string_view, std::optional<std::string_view>> splitInlineValue(std::string_view arg)
 {
-    if (arg.rfind("--", 0) != 0) return {arg, std::nullopt};
+    if (arg.rfind("--", 0) != 0)
+        return {arg, std::nullopt};
     const auto eq = arg.find('=');
-    if (eq == std::string_view::npos) return {arg, std::nullopt};
+    if (eq == std::string_view::npos)
+        return {arg, std::nullopt};
     return {arg.substr(0, eq), arg.substr(eq + 1)};
 }
 
@@ -34,25 +37,32 @@ std::optional<int> parseInt(std::string_view text)
     int value = 0;
     const char* begin = text.data();
     const char* end = text.data() + text.size();
-    if (begin == end) return std::nullopt;
+    if (begin == end)
+        return std::nullopt;
     // from_chars accepts a leading '-', so a negative side reaches the range
     // check of the caller and gets the "must be positive" message.
     const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
+    if (ec != std::errc() || ptr != end)
+        return std::nullopt;
     return value;
 }
 
 std::optional<double> parseSeconds(std::string_view text)
 {
     const std::string copy(trimmed(text));
-    if (copy.empty()) return std::nullopt;
+    if (copy.empty())
+        return std::nullopt;
     char* end = nullptr;
     const double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value < 0.0) return std::nullopt;
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value < 0.0)
+        return std::nullopt;
     return value;
 }
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+bool isAbsolute(const std::string& path)
+{
+    return !path.empty() && path.front() == '/';
+}
 
 // One option of the table. apply gets the value (empty for a flag) and
 // returns an error text, or nothing when the value was taken.
@@ -65,7 +75,8 @@ struct Option {
 
 std::string folderValue(std::string& target, const char* option, const std::string& value)
 {
-    if (value.empty()) return std::string(option) + " needs a folder name, got an empty text";
+    if (value.empty())
+        return std::string(option) + " needs a folder name, got an empty text";
     target = value;
     return {};
 }
@@ -73,14 +84,16 @@ std::string folderValue(std::string& target, const char* option, const std::stri
 std::string secondsValue(const char* option, const std::string& value, double& out)
 {
     const auto seconds = parseSeconds(value);
-    if (!seconds) return std::string(option) + " needs a time in seconds, 0 or more, got \"" + value + "\"";
+    if (!seconds)
+        return std::string(option) + " needs a time in seconds, 0 or more, got \"" + value + "\"";
     out = *seconds;
     return {};
 }
 
 const Option kOptions[] = {
-    {"--headless", nullptr, "draw off-screen, without a window (the default when no display opens);\n"
-                            "the run ends after 10 s of game time unless --quit-after says otherwise",
+    {"--headless", nullptr,
+     "draw off-screen, without a window (the default when no display opens);\n"
+     "the run ends after 10 s of game time unless --quit-after says otherwise",
      [](RunOptions& o, const std::string&) {
          o.headless = true;
          return std::string();
@@ -89,7 +102,8 @@ const Option kOptions[] = {
      [](RunOptions& o, const std::string& value) {
          std::string reason;
          const auto size = RunOptions::parseFrameSize(value, &reason);
-         if (!size) return "--frame: " + reason;
+         if (!size)
+             return "--frame: " + reason;
          o.frameWidth = size->first;
          o.frameHeight = size->second;
          o.frameSizeGiven = true;
@@ -103,7 +117,8 @@ const Option kOptions[] = {
      [](RunOptions& o, const std::string& value) {
          if (!o.screenshots.empty() && o.screenshots.back().atSeconds == kNoTimeYet)
              return "--screenshot " + o.screenshots.back().file + " needs --at SECONDS";
-         if (value.empty()) return std::string("--screenshot needs a file name");
+         if (value.empty())
+             return std::string("--screenshot needs a file name");
          o.screenshots.push_back({value, kNoTimeYet});
          return std::string();
      }},
@@ -117,20 +132,23 @@ const Option kOptions[] = {
      [](RunOptions& o, const std::string& value) {
          double seconds = 0.0;
          std::string error = secondsValue("--quit-after", value, seconds);
-         if (error.empty()) o.quitAfterSeconds = seconds;
+         if (error.empty())
+             o.quitAfterSeconds = seconds;
          return error;
      }},
     {"--out", "DIR", "folder for screenshots given with relative names (created when missing)",
      [](RunOptions& o, const std::string& value) { return folderValue(o.outDir, "--out", value); }},
     {"--scene", "NAME", "open that scene after start-up (--scene help lists the names)",
      [](RunOptions& o, const std::string& value) {
-         if (value.empty()) return std::string("--scene needs a scene name (--scene help lists them)");
+         if (value.empty())
+             return std::string("--scene needs a scene name (--scene help lists them)");
          o.sceneName = value;
          return std::string();
      }},
-    {"--demo", nullptr, "play a walkthrough of the whole game, the default without a display; headless, a\n"
-                        "picture of every screen and dialog goes to --out (pelmora-screens/); it plays in a\n"
-                        "fresh data folder unless --data-dir names one, and ends with the walkthrough",
+    {"--demo", nullptr,
+     "play a walkthrough of the whole game, the default without a display; headless, a\n"
+     "picture of every screen and dialog goes to --out (pelmora-screens/); it plays in a\n"
+     "fresh data folder unless --data-dir names one, and ends with the walkthrough",
      [](RunOptions& o, const std::string&) {
          o.demo = true;
          return std::string();
@@ -138,7 +156,8 @@ const Option kOptions[] = {
     {"--level", "N", "open level N after start-up",
      [](RunOptions& o, const std::string& value) {
          const auto number = parseInt(value);
-         if (!number || *number <= 0) return "--level needs a level number, 1 or more, got \"" + value + "\"";
+         if (!number || *number <= 0)
+             return "--level needs a level number, 1 or more, got \"" + value + "\"";
          o.level = *number;
          return std::string();
      }},
@@ -154,7 +173,8 @@ const Option kOptions[] = {
      }},
     {"--autoplay", "MODE", "play the board through touches: hints (the stored solution) or random",
      [](RunOptions& o, const std::string& value) {
-         if (value.empty()) return std::string("--autoplay needs a mode (hints or random)");
+         if (value.empty())
+             return std::string("--autoplay needs a mode (hints or random)");
          o.autoplay = value;
          return std::string();
      }},
@@ -168,7 +188,8 @@ const Option kOptions[] = {
      }},
     {"--trace", "FILE", "write every board event to FILE as JSON lines",
      [](RunOptions& o, const std::string& value) {
-         if (value.empty()) return std::string("--trace needs a file name");
+         if (value.empty())
+             return std::string("--trace needs a file name");
          o.traceFile = value;
          return std::string();
      }},
@@ -182,8 +203,9 @@ const Option kOptions[] = {
          o.timing = true;
          return std::string();
      }},
-    {"--audit", nullptr, "walk every screen in every theme and language, headless, and list every\n"
-                         "theme or text lookup that finds nothing (status 1 if any)",
+    {"--audit", nullptr,
+     "walk every screen in every theme and language, headless, and list every\n"
+     "theme or text lookup that finds nothing (status 1 if any)",
      [](RunOptions& o, const std::string&) {
          o.audit = true;
          o.headless = true;
@@ -203,9 +225,11 @@ const Option kOptions[] = {
 
 const Option* findOption(std::string_view name)
 {
-    if (name == "-h") name = "--help";
+    if (name == "-h")
+        name = "--help";
     for (const Option& option : kOptions)
-        if (name == option.name) return &option;
+        if (name == option.name)
+            return &option;
     return nullptr;
 }
 
@@ -214,11 +238,13 @@ const Option* findOption(std::string_view name)
 std::optional<std::pair<int, int>> RunOptions::parseFrameSize(std::string_view text, std::string* reason)
 {
     auto fail = [&](std::string why) -> std::optional<std::pair<int, int>> {
-        if (reason) *reason = std::move(why);
+        if (reason)
+            *reason = std::move(why);
         return std::nullopt;
     };
     const auto x = text.find_first_of("xX");
-    if (x == std::string_view::npos) return fail("frame size must be WIDTHxHEIGHT, got \"" + std::string(text) + "\"");
+    if (x == std::string_view::npos)
+        return fail("frame size must be WIDTHxHEIGHT, got \"" + std::string(text) + "\"");
     const auto width = parseInt(text.substr(0, x));
     const auto height = parseInt(text.substr(x + 1));
     if (!width || !height)
@@ -258,7 +284,8 @@ RunOptions::ParseResult RunOptions::parse(int argc, const char* const* argv)
             // A following option is never taken as the value: "--data-dir
             // --quit-after 1" is a mistake, not a folder named "--quit-after".
             result.error = "option " + std::string(option->name) + " needs a value (" + option->valueName + ")";
-            if (i + 1 < argc && argv[i + 1]) result.error += ", got the option " + std::string(argv[i + 1]);
+            if (i + 1 < argc && argv[i + 1])
+                result.error += ", got the option " + std::string(argv[i + 1]);
             break;
         }
         result.error = option->apply(options, value);
@@ -269,20 +296,26 @@ RunOptions::ParseResult RunOptions::parse(int argc, const char* const* argv)
 
     if (result.ok() && !options.outDir.empty()) {
         std::string dir = options.outDir;
-        if (dir.back() != '/') dir += '/';
+        if (dir.back() != '/')
+            dir += '/';
         for (auto& shot : options.screenshots)
-            if (!isAbsolute(shot.file)) shot.file = dir + shot.file;
+            if (!isAbsolute(shot.file))
+                shot.file = dir + shot.file;
     }
     return result;
 }
 
 std::optional<double> RunOptions::endSeconds(bool runsHeadless) const
 {
-    if (quitAfterSeconds) return quitAfterSeconds;
-    if (audit) return std::nullopt;
+    if (quitAfterSeconds)
+        return quitAfterSeconds;
+    if (audit)
+        return std::nullopt;
     // A demo, asked for or the default without a display, ends with its walkthrough.
-    if (demo || (runsHeadless && !headless)) return std::nullopt;
-    if (runsHeadless) return kDefaultHeadlessSeconds;
+    if (demo || (runsHeadless && !headless))
+        return std::nullopt;
+    if (runsHeadless)
+        return kDefaultHeadlessSeconds;
     return std::nullopt;
 }
 
@@ -292,8 +325,10 @@ std::string RunOptions::usage(std::string_view program)
     std::string text = "usage: " + std::string(program) + " [options]\n";
     for (const Option& option : kOptions) {
         std::string left = "  " + std::string(option.name);
-        if (option.valueName) left += " " + std::string(option.valueName);
-        left += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "\n" + std::string(kHelpColumn, ' ');
+        if (option.valueName)
+            left += " " + std::string(option.valueName);
+        left += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ')
+                                          : "\n" + std::string(kHelpColumn, ' ');
         std::string help = option.help;
         for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
             help.insert(at + 1, std::string(kHelpColumn, ' '));

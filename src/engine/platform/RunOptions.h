@@ -78,8 +78,7 @@ struct RunOptions {
     // "640x960" -> width and height; nullopt (and a reason) when the text is
     // not two positive integers no larger than kMaxFrameSide. Blanks around
     // the numbers are ignored, as in every number of the command line.
-    static std::optional<std::pair<int, int>> parseFrameSize(std::string_view text,
-                                                            std::string* reason = nullptr);
+    static std::optional<std::pair<int, int>> parseFrameSize(std::string_view text, std::string* reason = nullptr);
 
     // The game time after which a run ends: --quit-after, else none for an
     // audit (it ends when its walk is done) or a demo (it ends with its

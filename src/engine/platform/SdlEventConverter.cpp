@@ -32,19 +32,22 @@ std::optional<PlatformEvent> SdlEventConverter::convert(const SDL_Event& event, 
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Touch screens arrive as finger events; SDL's mouse copies of them would double every touch.
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            return std::nullopt;
         return mouseTouch(event.type == SDL_MOUSEBUTTONDOWN ? Type::TouchBegan : Type::TouchEnded, event.button.x,
                           event.button.y, metrics);
 
     case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) return std::nullopt;
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK))
+            return std::nullopt;
         return mouseTouch(Type::TouchMoved, event.motion.x, event.motion.y, metrics);
 
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         // SDL's finger copies of mouse events (when asked to make them) are the mouse already handled above.
-        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
+            return std::nullopt;
         const Type type = event.type == SDL_FINGERDOWN ? Type::TouchBegan
                           : event.type == SDL_FINGERUP ? Type::TouchEnded
                                                        : Type::TouchMoved;
@@ -56,9 +59,9 @@ std::optional<PlatformEvent> SdlEventConverter::convert(const SDL_Event& event, 
 
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (event.key.repeat || !isBackKey(event.key.keysym.sym)) return std::nullopt;
-        return PlatformEvent::key(event.type == SDL_KEYDOWN ? Type::KeyPressed : Type::KeyReleased,
-                                  KeyCode::Back);
+        if (event.key.repeat || !isBackKey(event.key.keysym.sym))
+            return std::nullopt;
+        return PlatformEvent::key(event.type == SDL_KEYDOWN ? Type::KeyPressed : Type::KeyReleased, KeyCode::Back);
 
     case SDL_APP_WILLENTERBACKGROUND:
         return PlatformEvent::of(Type::EnteredBackground);

@@ -12,7 +12,9 @@ constexpr float kNearShare = 0.01f;
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 } // namespace
 
-Camera::Camera() : Camera(kDefaultViewport) {}
+Camera::Camera() : Camera(kDefaultViewport)
+{
+}
 
 Camera::Camera(Size viewport)
 {

@@ -23,8 +23,7 @@ Color4B lerpColor(Color4B a, Color4B b, float t)
 
 DrawVertex lerpVertex(const DrawVertex& a, const DrawVertex& b, float t)
 {
-    return {a.position + (b.position - a.position) * t, lerpColor(a.color, b.color, t),
-            a.uv + (b.uv - a.uv) * t};
+    return {a.position + (b.position - a.position) * t, lerpColor(a.color, b.color, t), a.uv + (b.uv - a.uv) * t};
 }
 
 // Signed area times two; positive for counter-clockwise polygons.
@@ -130,8 +129,8 @@ Texture* DrawList::whiteTextureFor(UvRect& uv) const
         return nullptr;
     }
     const Rect& white = last.texture->getWhiteUvRect();
-    uv = UvRect{white.origin.x, white.origin.y, white.origin.x + white.size.width,
-                white.origin.y + white.size.height, false};
+    uv = UvRect{white.origin.x, white.origin.y, white.origin.x + white.size.width, white.origin.y + white.size.height,
+                false};
     return last.texture;
 }
 
@@ -162,8 +161,7 @@ void DrawList::addTriangles(Texture* texture, const DrawVertex* vertices, std::s
                             const std::uint32_t* indices, std::size_t indexCount)
 {
     if (indexCount % 3 != 0) {
-        log("DrawList: %zu indices are not whole triangles; the last %zu are ignored", indexCount,
-            indexCount % 3);
+        log("DrawList: %zu indices are not whole triangles; the last %zu are ignored", indexCount, indexCount % 3);
         indexCount -= indexCount % 3;
     }
     if (vertexCount == 0 || indexCount == 0 || !vertices || !indices) {
@@ -171,8 +169,7 @@ void DrawList::addTriangles(Texture* texture, const DrawVertex* vertices, std::s
     }
     for (std::size_t i = 0; i < indexCount; ++i) {
         if (indices[i] >= vertexCount) {
-            log("DrawList: index %u out of range of %zu vertices; triangles dropped", indices[i],
-                vertexCount);
+            log("DrawList: index %u out of range of %zu vertices; triangles dropped", indices[i], vertexCount);
             return;
         }
     }
@@ -218,8 +215,7 @@ Vec2 DrawList::project(const Mat4& world, Vec2 local) const
     return m_camera.project(world.transformPoint(Vec3{local.x, local.y, 0.0f}));
 }
 
-void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& localRect, const UvRect& uv,
-                       Color4B color)
+void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& localRect, const UvRect& uv, Color4B color)
 {
     addQuad(texture, world, localRect, uv, QuadColors{color, color, color, color});
 }
@@ -359,8 +355,7 @@ bool DrawList::insideClip(Vec2 p) const
 }
 
 // Sutherland-Hodgman against the current clip; vertices arrive already modulated.
-void DrawList::addClippedTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b,
-                                  const DrawVertex& c)
+void DrawList::addClippedTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c)
 {
     const ClipRange clip = m_clips.back();
     if (clip.count < 3) {

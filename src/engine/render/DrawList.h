@@ -16,7 +16,7 @@ class Texture;
 struct DrawVertex {
     Vec2 position; // design points, y up
     Color4B color;
-    Vec2 uv;       // texture coordinates 0..1, v down; ignored without a texture
+    Vec2 uv; // texture coordinates 0..1, v down; ignored without a texture
 };
 
 // The part of a texture a quad shows. `rotated`: the region holds the image
@@ -81,10 +81,9 @@ public:
     void addTriangles(Texture* texture, const DrawVertex* vertices, std::size_t vertexCount,
                       const std::uint32_t* indices, std::size_t indexCount);
     // Triangles in a node's local space (z = 0), projected through `world`.
-    void addTriangles(Texture* texture, const Mat4& world, const DrawVertex* localVertices,
-                      std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
-    void addQuad(Texture* texture, const Mat4& world, const Rect& localRect, const UvRect& uv,
-                 Color4B color);
+    void addTriangles(Texture* texture, const Mat4& world, const DrawVertex* localVertices, std::size_t vertexCount,
+                      const std::uint32_t* indices, std::size_t indexCount);
+    void addQuad(Texture* texture, const Mat4& world, const Rect& localRect, const UvRect& uv, Color4B color);
     void addQuad(Texture* texture, const Mat4& world, const Rect& localRect, const UvRect& uv,
                  const QuadColors& colors);
 
@@ -126,8 +125,7 @@ private:
     void addFlatQuad(Texture* texture, const Mat4& world, const Rect& localRect, const UvRect& uv,
                      const QuadColors& colors);
     void addTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
-    void addClippedTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b,
-                            const DrawVertex& c);
+    void addClippedTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
     void extendBatch(Texture* texture, std::size_t indexCount);
     // The texture a plain-colour quad joins (with its white region's
     // coordinates in uv), or null to stay untextured.

@@ -27,7 +27,8 @@ std::string hexList(const std::vector<std::uint32_t>& codepoints, std::size_t li
         snprintf(buffer, sizeof buffer, "%sU+%04X", i ? " " : "", unsigned(codepoints[i]));
         out += buffer;
     }
-    if (codepoints.size() > limit) out += " ...";
+    if (codepoints.size() > limit)
+        out += " ...";
     return out;
 }
 
@@ -39,7 +40,9 @@ FontResolver& FontResolver::getInstance()
     return resolver;
 }
 
-FontResolver::FontResolver() : m_catalog(FontCatalog::createDefault()) {}
+FontResolver::FontResolver() : m_catalog(FontCatalog::createDefault())
+{
+}
 
 FontResolver::~FontResolver()
 {
@@ -48,12 +51,16 @@ FontResolver::~FontResolver()
     m_substitutes.clear();
 }
 
-bool FontResolver::isSystemFontName(std::string_view fontName) { return fontName.find(':') != std::string_view::npos; }
+bool FontResolver::isSystemFontName(std::string_view fontName)
+{
+    return fontName.find(':') != std::string_view::npos;
+}
 
 std::string FontResolver::systemFamily(std::string_view fontName)
 {
     const auto colon = fontName.find(':');
-    if (colon == std::string_view::npos) return {};
+    if (colon == std::string_view::npos)
+        return {};
     const auto rest = fontName.substr(colon + 1);
     return std::string(rest.substr(0, rest.find(':')));
 }
@@ -73,7 +80,8 @@ std::vector<std::uint32_t> FontResolver::codepointsNeedingGlyphs(std::string_vie
         bool valid = true;
         for (int k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
+            if ((next & 0xC0) != 0x80)
+                valid = false;
             c = (c << 6) | (next & 0x3F);
         }
         if (!valid) {
@@ -81,7 +89,8 @@ std::vector<std::uint32_t> FontResolver::codepointsNeedingGlyphs(std::string_vie
             continue;
         }
         i += length;
-        if (!isBlank(c)) out.push_back(c);
+        if (!isBlank(c))
+            out.push_back(c);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -90,16 +99,21 @@ std::vector<std::uint32_t> FontResolver::codepointsNeedingGlyphs(std::string_vie
 
 bool FontResolver::covers(const Face& face, const std::vector<std::uint32_t>& codepoints) const
 {
-    return face.usable()
-           && std::all_of(codepoints.begin(), codepoints.end(), [&](std::uint32_t c) { return m_catalog->covers(face, c); });
+    return face.usable() && std::all_of(codepoints.begin(), codepoints.end(), [&](std::uint32_t c) {
+               return m_catalog->covers(face, c);
+           });
 }
 
-FontResolver::Face FontResolver::defaultFace() { return m_catalog->faceForFamily(kDefaultFamily); }
+FontResolver::Face FontResolver::defaultFace()
+{
+    return m_catalog->faceForFamily(kDefaultFamily);
+}
 
 const FontResolver::Face& FontResolver::primaryFace(const std::string& fontName)
 {
     auto found = m_primary.find(fontName);
-    if (found != m_primary.end()) return found->second;
+    if (found != m_primary.end())
+        return found->second;
 
     Face face;
     if (fontName.empty()) {
@@ -118,12 +132,13 @@ const FontResolver::Face& FontResolver::primaryFace(const std::string& fontName)
         if (!exact) {
             face.substituted = true;
             ++m_fallbackCount;
-            pe::log("Font: system font \"%s\" is not installed; using \"%s\" (%s)", family.c_str(),
-                    face.family.c_str(), face.file.empty() ? "no font found" : face.file.c_str());
+            pe::log("Font: system font \"%s\" is not installed; using \"%s\" (%s)", family.c_str(), face.family.c_str(),
+                    face.file.empty() ? "no font found" : face.file.c_str());
         }
     } else {
         const std::string path = FileUtils::getInstance().fullPathForFilename(fontName);
-        if (!path.empty()) face = m_catalog->faceFromFile(path);
+        if (!path.empty())
+            face = m_catalog->faceFromFile(path);
         if (!face.usable()) {
             face = defaultFace();
             face.substituted = true;
@@ -140,26 +155,32 @@ FontResolver::Resolution FontResolver::resolve(const std::string& fontName, std:
 {
     const Face& primary = primaryFace(fontName);
     const std::vector<std::uint32_t> needed = codepointsNeedingGlyphs(text);
-    if (covers(primary, needed) || !m_catalog->available()) return {primary.file, primary.faceIndex, primary.substituted};
+    if (covers(primary, needed) || !m_catalog->available())
+        return {primary.file, primary.faceIndex, primary.substituted};
 
     std::string key = fontName;
     key += '\n';
-    for (std::uint32_t c : needed) key += std::to_string(c) + ",";
+    for (std::uint32_t c : needed)
+        key += std::to_string(c) + ",";
     auto found = m_substitutes.find(key);
     if (found == m_substitutes.end()) {
-        if (m_substitutes.size() >= kMaxSubstitutes) m_substitutes.clear();
+        if (m_substitutes.size() >= kMaxSubstitutes)
+            m_substitutes.clear();
         Face substitute = m_catalog->faceCovering(needed, kDefaultFamily);
         // Nothing covers the text better than the named font: keep it.
-        if (!substitute.usable()) substitute = primary;
+        if (!substitute.usable())
+            substitute = primary;
         found = m_substitutes.emplace(std::move(key), std::move(substitute)).first;
     }
     const Face& face = found->second;
-    if (face.file == primary.file) return {face.file, face.faceIndex, primary.substituted};
+    if (face.file == primary.file)
+        return {face.file, face.faceIndex, primary.substituted};
 
     if (m_logged.emplace(fontName, face.file).second) {
         std::vector<std::uint32_t> missing;
         for (std::uint32_t c : needed)
-            if (!covers(primary, {c})) missing.push_back(c);
+            if (!covers(primary, {c}))
+                missing.push_back(c);
         ++m_fallbackCount;
         pe::log("Font: \"%s\" has no glyphs for %s; using \"%s\" (%s)", fontName.c_str(), hexList(missing, 4).c_str(),
                 face.family.c_str(), face.file.c_str());

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,10 +17,9 @@ namespace pe {
 //
 // A font name is a font file (a full path, or a name the file utilities find
 // on the search paths), "system:" followed by a family that the font catalog
-// (fontconfig, or the fonts packed with the assets) looks up, or empty for the default sans-serif family. When the named font is missing, or lacks glyphs for some of the
-// text (Thai in a Latin font), an installed font that covers the whole text
-// takes its place and one log line says so; the same substitution is not
-// logged twice.
+// (fontconfig, or the fonts packed with the assets) looks up, or empty for the default sans-serif family. When the
+// named font is missing, or lacks glyphs for some of the text (Thai in a Latin font), an installed font that covers the
+// whole text takes its place and one log line says so; the same substitution is not logged twice.
 class FontResolver {
 public:
     struct Resolution {

@@ -63,8 +63,8 @@ bool Image::savePng(const std::string& path) const
         return false;
     }
     // SDL only reads the pixels; the surface borrows our buffer.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(m_pixels.data()), m_width, m_height, 32, pitch(), SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(m_pixels.data()), m_width,
+                                                              m_height, 32, pitch(), SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         pe::log("Image: cannot wrap pixels for %s: %s", path.c_str(), SDL_GetError());
         return false;

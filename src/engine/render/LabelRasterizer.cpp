@@ -23,12 +23,16 @@ constexpr int kMaxEffectPixels = 64;
 constexpr int kMaxShadowOffsetPixels = 256;
 constexpr int kMaxBoxPixels = 4096;
 
-float usableScale(float scale) { return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f; }
+float usableScale(float scale)
+{
+    return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
+}
 
 // A fixed box side in points, within the pixel limit; 0 when not a positive number.
 float boxPoints(float points, float scale)
 {
-    if (!(points > 0.0f) || !std::isfinite(points)) return 0.0f;
+    if (!(points > 0.0f) || !std::isfinite(points))
+        return 0.0f;
     return std::min(points, float(kMaxBoxPixels) / scale);
 }
 
@@ -36,7 +40,8 @@ float boxPoints(float points, float scale)
 int toPixels(float points, float scale, int low, int high)
 {
     const double pixels = double(points) * double(scale);
-    if (!std::isfinite(pixels)) return pixels > 0 ? high : low;
+    if (!std::isfinite(pixels))
+        return pixels > 0 ? high : low;
     return int(std::clamp(std::round(pixels), double(low), double(high)));
 }
 
@@ -51,7 +56,11 @@ std::vector<Codepoint> decode(std::string_view text)
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 1;
         std::uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
         for (int k = 1; k < length && i + k < text.size(); ++k)
             c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
@@ -61,14 +70,20 @@ std::vector<Codepoint> decode(std::string_view text)
     return out;
 }
 
-bool isThai(std::uint32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
+bool isThai(std::uint32_t c)
+{
+    return c >= 0x0E00 && c <= 0x0E7F;
+}
 // Marks drawn over or under the letter before them, and Thai's following vowels.
 bool attachesToPrevious(std::uint32_t c)
 {
     return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E33 && c <= 0x0E3A) || (c >= 0x0E45 && c <= 0x0E4E)
            || c == 0x200D;
 }
-bool isThaiLeadingVowel(std::uint32_t c) { return c >= 0x0E40 && c <= 0x0E44; }
+bool isThaiLeadingVowel(std::uint32_t c)
+{
+    return c >= 0x0E40 && c <= 0x0E44;
+}
 // Kana, ideographs, their punctuation and full-width forms: Japanese may
 // break between any two of them, having no spaces.
 bool isCjk(std::uint32_t c)
@@ -80,13 +95,14 @@ bool isCjk(std::uint32_t c)
 // long-vowel mark never begin a line; opening brackets never end one.
 bool cannotStartLine(std::uint32_t c)
 {
-    static constexpr std::uint32_t kNoStart[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01,
-                                                 0x30FC, 0x300D, 0x300F, 0xFF09, 0x3011, 0x3015, 0x3009, 0x300B, 0x3005,
-                                                 0x309D, 0x309E, 0x30FD, 0x30FE, 0x301C, 0x3041, 0x3043, 0x3045, 0x3047,
-                                                 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5,
-                                                 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6};
+    static constexpr std::uint32_t kNoStart[] = {
+        0x3001, 0x3002, 0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01, 0x30FC, 0x300D, 0x300F,
+        0xFF09, 0x3011, 0x3015, 0x3009, 0x300B, 0x3005, 0x309D, 0x309E, 0x30FD, 0x30FE, 0x301C, 0x3041,
+        0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5,
+        0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6};
     for (std::uint32_t n : kNoStart)
-        if (c == n) return true;
+        if (c == n)
+            return true;
     return false;
 }
 bool cannotEndLine(std::uint32_t c)
@@ -105,29 +121,38 @@ Script scriptOf(const std::vector<Codepoint>& codepoints)
 {
     for (const Codepoint& cp : codepoints) {
         const std::uint32_t c = cp.value;
-        if (isThai(c)) return {"Thai", TTF_DIRECTION_LTR};
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F)) return {"Latn", TTF_DIRECTION_LTR};
-        if (c >= 0x0370 && c <= 0x03FF) return {"Grek", TTF_DIRECTION_LTR};
-        if (c >= 0x0400 && c <= 0x04FF) return {"Cyrl", TTF_DIRECTION_LTR};
-        if (c >= 0x0590 && c <= 0x05FF) return {"Hebr", TTF_DIRECTION_RTL};
-        if (c >= 0x0600 && c <= 0x06FF) return {"Arab", TTF_DIRECTION_RTL};
+        if (isThai(c))
+            return {"Thai", TTF_DIRECTION_LTR};
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F))
+            return {"Latn", TTF_DIRECTION_LTR};
+        if (c >= 0x0370 && c <= 0x03FF)
+            return {"Grek", TTF_DIRECTION_LTR};
+        if (c >= 0x0400 && c <= 0x04FF)
+            return {"Cyrl", TTF_DIRECTION_LTR};
+        if (c >= 0x0590 && c <= 0x05FF)
+            return {"Hebr", TTF_DIRECTION_RTL};
+        if (c >= 0x0600 && c <= 0x06FF)
+            return {"Arab", TTF_DIRECTION_RTL};
     }
     return {"Latn", TTF_DIRECTION_LTR};
 }
 
 int lineWidth(TTF_Font* font, std::string_view text)
 {
-    if (text.empty()) return 0;
+    if (text.empty())
+        return 0;
     const std::string copy(text);
     int w = 0;
     int h = 0;
-    if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0)
+        return 0;
     return w;
 }
 
 std::string_view trimTrailingSpaces(std::string_view text)
 {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -142,17 +167,20 @@ struct Mask {
     // Adds a rendered line (coverage in its alpha) with its top-left at (x, y).
     void add(SDL_Surface* surface, int x, int y)
     {
-        if (!surface) return;
+        if (!surface)
+            return;
         SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                                 ? surface
                                 : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!argb) return;
+        if (!argb)
+            return;
         SDL_LockSurface(argb);
         for (int row = 0; row < argb->h; ++row) {
             const int ty = y + row;
-            if (ty < 0 || ty >= height) continue;
+            if (ty < 0 || ty >= height)
+                continue;
             const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels)
-                                                                    + std::size_t(row) * std::size_t(argb->pitch));
+                                                                     + std::size_t(row) * std::size_t(argb->pitch));
             std::uint8_t* dst = &alpha[std::size_t(ty) * std::size_t(width)];
             for (int col = std::max(0, -x); col < argb->w && x + col < width; ++col) {
                 const int sum = dst[x + col] + int(src[col] >> 24);
@@ -160,7 +188,8 @@ struct Mask {
             }
         }
         SDL_UnlockSurface(argb);
-        if (argb != surface) SDL_FreeSurface(argb);
+        if (argb != surface)
+            SDL_FreeSurface(argb);
     }
 };
 
@@ -174,13 +203,17 @@ void boxPass(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out
         const std::size_t base = std::size_t(line) * lineStep;
         auto at = [&](int i) { return in[base + std::size_t(i) * step]; };
         int sum = 0;
-        for (int i = 0; i <= radius && i < length; ++i) sum += at(i);
+        for (int i = 0; i <= radius && i < length; ++i)
+            sum += at(i);
         for (int i = 0; i < length; ++i) {
-            out[base + std::size_t(i) * step] = std::uint8_t(std::min<std::uint32_t>(255, (std::uint32_t(sum) * reciprocal + (1u << 15)) >> 16));
+            out[base + std::size_t(i) * step] =
+                std::uint8_t(std::min<std::uint32_t>(255, (std::uint32_t(sum) * reciprocal + (1u << 15)) >> 16));
             const int leaving = i - radius;
             const int entering = i + radius + 1;
-            if (leaving >= 0) sum -= at(leaving);
-            if (entering < length) sum += at(entering);
+            if (leaving >= 0)
+                sum -= at(leaving);
+            if (entering < length)
+                sum += at(entering);
         }
     }
 }
@@ -188,7 +221,8 @@ void boxPass(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out
 // Separable box blur, run twice: close enough to a Gaussian for a text shadow.
 void blur(std::vector<std::uint8_t>& values, int width, int height, int radius)
 {
-    if (radius <= 0) return;
+    if (radius <= 0)
+        return;
     std::vector<std::uint8_t> tmp(values.size());
     for (int pass = 0; pass < 2; ++pass) {
         boxPass(values, tmp, width, height, 1, std::size_t(width), radius);
@@ -209,10 +243,12 @@ struct Canvas {
         std::uint8_t* data = pixels.data();
         for (int row = 0; row < maskHeight; ++row) {
             const int ty = y + row;
-            if (ty < 0 || ty >= height) continue;
+            if (ty < 0 || ty >= height)
+                continue;
             for (int col = std::max(0, -x); col < maskWidth && x + col < width; ++col) {
                 const int a = mask[std::size_t(row) * std::size_t(maskWidth) + std::size_t(col)] * color.a / 255;
-                if (a == 0) continue;
+                if (a == 0)
+                    continue;
                 std::uint8_t* p = &data[(std::size_t(ty) * std::size_t(width) + std::size_t(x + col)) * 4];
                 const int keep = 255 - a;
                 p[0] = std::uint8_t((color.r * a + p[0] * keep + 127) / 255);
@@ -229,8 +265,10 @@ struct Canvas {
         std::uint8_t* data = pixels.data();
         for (std::size_t i = 0; i < std::size_t(width) * std::size_t(height); ++i) {
             std::uint8_t* p = &data[i * 4];
-            if (p[3] == 0 || p[3] == 255) continue;
-            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(std::min(255, (p[c] * 255 + p[3] / 2) / p[3]));
+            if (p[3] == 0 || p[3] == 255)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                p[c] = std::uint8_t(std::min(255, (p[c] * 255 + p[3] / 2) / p[3]));
         }
         return std::move(pixels);
     }
@@ -238,7 +276,10 @@ struct Canvas {
 
 } // namespace
 
-std::uint64_t LabelRasterizer::rasterizationCount() { return s_rasterizations; }
+std::uint64_t LabelRasterizer::rasterizationCount()
+{
+    return s_rasterizations;
+}
 
 std::vector<std::pair<std::size_t, std::size_t>> LabelRasterizer::breakLines(TTF_Font* font, std::string_view text,
                                                                              int wrapWidth)
@@ -247,7 +288,8 @@ std::vector<std::pair<std::size_t, std::size_t>> LabelRasterizer::breakLines(TTF
     std::size_t paragraphStart = 0;
     while (paragraphStart <= text.size()) {
         std::size_t paragraphEnd = text.find('\n', paragraphStart);
-        if (paragraphEnd == std::string_view::npos) paragraphEnd = text.size();
+        if (paragraphEnd == std::string_view::npos)
+            paragraphEnd = text.size();
         const std::string_view paragraph = text.substr(paragraphStart, paragraphEnd - paragraphStart);
 
         if (wrapWidth <= 0 || !font || lineWidth(font, paragraph) <= wrapWidth) {
@@ -263,7 +305,8 @@ std::vector<std::pair<std::size_t, std::size_t>> LabelRasterizer::breakLines(TTF
             for (std::size_t k = 1; k < cps.size(); ++k) {
                 const std::uint32_t prev = cps[k - 1].value;
                 const std::uint32_t c = cps[k].value;
-                if (attachesToPrevious(c) || isThaiLeadingVowel(prev)) continue;
+                if (attachesToPrevious(c) || isThaiLeadingVowel(prev))
+                    continue;
                 clusters.push_back(cps[k].offset);
                 const bool betweenCjk = (isCjk(prev) || isCjk(c)) && !cannotStartLine(c) && !cannotEndLine(prev);
                 if (prev == ' ' || prev == '\t' || (isThai(prev) && isThai(c)) || betweenCjk)
@@ -280,20 +323,26 @@ std::vector<std::pair<std::size_t, std::size_t>> LabelRasterizer::breakLines(TTF
                 }
                 std::size_t end = 0;
                 for (std::size_t b : breaks)
-                    if (b > start && fits(b)) end = b;
+                    if (b > start && fits(b))
+                        end = b;
                 if (end == 0) {
                     // No break point fits: cut the word at the last cluster that does, at least one cluster.
                     for (std::size_t c : clusters) {
-                        if (c <= start) continue;
-                        if (end == 0 || fits(c)) end = c;
-                        if (!fits(c)) break;
+                        if (c <= start)
+                            continue;
+                        if (end == 0 || fits(c))
+                            end = c;
+                        if (!fits(c))
+                            break;
                     }
-                    if (end == 0) end = paragraph.size();
+                    if (end == 0)
+                        end = paragraph.size();
                 }
                 const std::string_view line = trimTrailingSpaces(paragraph.substr(start, end - start));
                 lines.emplace_back(paragraphStart + start, paragraphStart + start + line.size());
                 start = end;
-                while (start < paragraph.size() && paragraph[start] == ' ') ++start;
+                while (start < paragraph.size() && paragraph[start] == ' ')
+                    ++start;
             }
         }
         paragraphStart = paragraphEnd + 1;
@@ -322,21 +371,25 @@ Layout layOut(std::string_view text, const LabelStyle& style, float scale)
 {
     Layout layout;
     layout.contentSize = Size(boxPoints(style.dimensions.width, scale), boxPoints(style.dimensions.height, scale));
-    if (text.empty()) return layout;
+    if (text.empty())
+        return layout;
     const int pixelSize = toPixels(style.fontSize, scale, 1, kMaxFontPixels);
     layout.outline = style.hasOutline() ? toPixels(float(style.outlineWidth), scale, 1, kMaxEffectPixels) : 0;
     const FontResolver::Resolution font = FontResolver::getInstance().resolve(style.fontName, text);
     layout.fill = FontCache::getInstance().font(font.file, font.faceIndex, pixelSize, 0);
-    if (!layout.fill) return layout;
+    if (!layout.fill)
+        return layout;
     if (layout.outline > 0)
         layout.stroke = FontCache::getInstance().font(font.file, font.faceIndex, pixelSize, layout.outline);
     // The outline font may have pushed the fill font out of the cache.
     layout.fill = FontCache::getInstance().font(font.file, font.faceIndex, pixelSize, 0);
-    if (!layout.fill) return layout;
+    if (!layout.fill)
+        return layout;
 
     const Script script = scriptOf(decode(text));
     for (TTF_Font* f : {layout.fill, layout.stroke}) {
-        if (!f) continue;
+        if (!f)
+            continue;
         TTF_SetFontScriptName(f, script.tag);
         TTF_SetFontDirection(f, script.direction);
     }
@@ -354,12 +407,14 @@ Layout layOut(std::string_view text, const LabelStyle& style, float scale)
     }
     layout.lineSkip = TTF_FontLineSkip(layout.fill);
     const int blockWidth = layout.lines.empty() ? 0 : widest + 2 * outline;
-    layout.blockHeight =
-        layout.lines.empty() ? 0 : int(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(layout.fill) + 2 * outline;
+    layout.blockHeight = layout.lines.empty() ? 0
+                                              : int(layout.lines.size() - 1) * layout.lineSkip
+                                                    + TTF_FontHeight(layout.fill) + 2 * outline;
     layout.contentWidth = boxWidth > 0 ? boxWidth : blockWidth;
     layout.contentHeight = boxHeight > 0 ? boxHeight : layout.blockHeight;
-    layout.contentSize = Size(boxWidth > 0 ? boxPoints(style.dimensions.width, scale) : float(blockWidth) / scale,
-                              boxHeight > 0 ? boxPoints(style.dimensions.height, scale) : float(layout.blockHeight) / scale);
+    layout.contentSize =
+        Size(boxWidth > 0 ? boxPoints(style.dimensions.width, scale) : float(blockWidth) / scale,
+             boxHeight > 0 ? boxPoints(style.dimensions.height, scale) : float(layout.blockHeight) / scale);
     return layout;
 }
 
@@ -380,7 +435,8 @@ LabelRasterizer::Result LabelRasterizer::rasterize(std::string_view text, const 
     const int contentWidth = layout.contentWidth;
     const int contentHeight = layout.contentHeight;
     const int outline = layout.outline;
-    if (!layout.fill || contentWidth <= 0 || contentHeight <= 0 || layout.lines.empty()) return result;
+    if (!layout.fill || contentWidth <= 0 || contentHeight <= 0 || layout.lines.empty())
+        return result;
 
     Mask fillMask(contentWidth, contentHeight);
     Mask strokeMask(contentWidth, contentHeight);
@@ -391,7 +447,8 @@ LabelRasterizer::Result LabelRasterizer::rasterize(std::string_view text, const 
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         const auto [begin, end] = layout.lines[i];
         const std::string line(text.substr(begin, end - begin));
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         const int lineBox = layout.lineWidths[i] + 2 * outline;
         const int x = style.hAlignment == TextHAlignment::LEFT     ? 0
                       : style.hAlignment == TextHAlignment::CENTER ? (contentWidth - lineBox) / 2
@@ -411,8 +468,10 @@ LabelRasterizer::Result LabelRasterizer::rasterize(std::string_view text, const 
 
     // The shadow extends the picture beyond the content box; the box itself stays the label's size.
     const bool shadow = style.hasShadow();
-    const int dx = shadow ? toPixels(style.shadowOffset.width, scale, -kMaxShadowOffsetPixels, kMaxShadowOffsetPixels) : 0;
-    const int dy = shadow ? toPixels(-style.shadowOffset.height, scale, -kMaxShadowOffsetPixels, kMaxShadowOffsetPixels) : 0;
+    const int dx =
+        shadow ? toPixels(style.shadowOffset.width, scale, -kMaxShadowOffsetPixels, kMaxShadowOffsetPixels) : 0;
+    const int dy =
+        shadow ? toPixels(-style.shadowOffset.height, scale, -kMaxShadowOffsetPixels, kMaxShadowOffsetPixels) : 0;
     const int radius = shadow ? toPixels(float(style.shadowBlurRadius), scale, 0, kMaxEffectPixels) : 0;
     const int left = shadow ? std::max(0, radius - dx) : 0;
     const int right = shadow ? std::max(0, radius + dx) : 0;
@@ -434,12 +493,13 @@ LabelRasterizer::Result LabelRasterizer::rasterize(std::string_view text, const 
         blur(silhouette, w, h, radius);
         canvas.over(silhouette, w, h, left + dx - radius, above + dy - radius, style.shadowColor);
     }
-    if (layout.stroke) canvas.over(strokeMask.alpha, contentWidth, contentHeight, left, above, style.outlineColor);
+    if (layout.stroke)
+        canvas.over(strokeMask.alpha, contentWidth, contentHeight, left, above, style.outlineColor);
     canvas.over(fillMask.alpha, contentWidth, contentHeight, left, above, style.textColor);
 
     result.image = canvas.toImage();
-    result.imageRect = Rect(-float(left) / scale, -float(below) / scale, float(canvas.width) / scale,
-                            float(canvas.height) / scale);
+    result.imageRect =
+        Rect(-float(left) / scale, -float(below) / scale, float(canvas.width) / scale, float(canvas.height) / scale);
     return result;
 }
 

@@ -7,9 +7,17 @@
 namespace pe {
 
 // Where lines sit across a label's width; the values are those the theme files use.
-enum class TextHAlignment { LEFT = 0, CENTER = 1, RIGHT = 2 };
+enum class TextHAlignment {
+    LEFT = 0,
+    CENTER = 1,
+    RIGHT = 2
+};
 // Where the block of lines sits in a label's height.
-enum class TextVAlignment { TOP = 0, CENTER = 1, BOTTOM = 2 };
+enum class TextVAlignment {
+    TOP = 0,
+    CENTER = 1,
+    BOTTOM = 2
+};
 
 // Everything about a label's look that its picture depends on. Sizes are in
 // points; the rasteriser multiplies them by the content scale factor.

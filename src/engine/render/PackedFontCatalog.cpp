@@ -26,18 +26,22 @@ bool isFontFile(const std::filesystem::path& path)
 
 } // namespace
 
-PackedFontCatalog::PackedFontCatalog(std::vector<std::string> roots) : m_roots(std::move(roots)) {}
+PackedFontCatalog::PackedFontCatalog(std::vector<std::string> roots) : m_roots(std::move(roots))
+{
+}
 
 PackedFontCatalog::~PackedFontCatalog()
 {
     // The faces' open fonts must close before SDL_ttf stops.
     m_faces.clear();
-    if (m_ttfStarted) TTF_Quit();
+    if (m_ttfStarted)
+        TTF_Quit();
 }
 
 bool PackedFontCatalog::available()
 {
-    if (!m_scanned) scan();
+    if (!m_scanned)
+        scan();
     return !m_faces.empty();
 }
 
@@ -46,15 +50,17 @@ FontCatalog::Face PackedFontCatalog::faceFromFile(const std::string& path)
     Face face;
     if (!m_ttfStarted) {
         m_ttfStarted = TTF_Init() == 0;
-        if (!m_ttfStarted) return face;
+        if (!m_ttfStarted)
+            return face;
     }
     TTF_Font* font = TTF_OpenFontIndex(path.c_str(), kQuerySize, 0);
-    if (!font) return face;
+    if (!font)
+        return face;
     face.file = path;
-    if (const char* family = TTF_FontFaceFamilyName(font)) face.family = family;
-    face.coverage = std::shared_ptr<const void>(font, [](const void* f) {
-        TTF_CloseFont(static_cast<TTF_Font*>(const_cast<void*>(f)));
-    });
+    if (const char* family = TTF_FontFaceFamilyName(font))
+        face.family = family;
+    face.coverage = std::shared_ptr<const void>(
+        font, [](const void* f) { TTF_CloseFont(static_cast<TTF_Font*>(const_cast<void*>(f))); });
     return face;
 }
 
@@ -66,7 +72,8 @@ void PackedFontCatalog::scan()
         std::error_code error;
         const std::filesystem::path folder = std::filesystem::path(root) / "fonts";
         for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-            if (isFontFile(it->path())) files.push_back(it->path());
+            if (isFontFile(it->path()))
+                files.push_back(it->path());
         }
     }
     // Directory order is the file system's; the catalog's is fixed.
@@ -78,15 +85,18 @@ void PackedFontCatalog::scan()
         else
             pe::log("Font: %s cannot be read as a font; skipped", file.string().c_str());
     }
-    if (m_faces.empty()) pe::log("Font: no fonts are packed with the assets; only font files can be used");
+    if (m_faces.empty())
+        pe::log("Font: no fonts are packed with the assets; only font files can be used");
 }
 
 FontCatalog::Face PackedFontCatalog::faceForFamily(const std::string& family)
 {
-    if (!available()) return {};
+    if (!available())
+        return {};
     for (const char* wanted : {family.c_str(), kPreferredDefault}) {
         for (const Face& face : m_faces)
-            if (strcasecmp(face.family.c_str(), wanted) == 0) return face;
+            if (strcasecmp(face.family.c_str(), wanted) == 0)
+                return face;
     }
     return m_faces.front();
 }
@@ -96,10 +106,11 @@ FontCatalog::Face PackedFontCatalog::faceCovering(const std::vector<std::uint32_
 {
     Face best;
     std::size_t bestCovered = 0;
-    if (!available()) return best;
+    if (!available())
+        return best;
     for (const Face& face : m_faces) {
-        const auto covered = std::size_t(std::count_if(codepoints.begin(), codepoints.end(),
-                                                       [&](std::uint32_t c) { return covers(face, c); }));
+        const auto covered = std::size_t(
+            std::count_if(codepoints.begin(), codepoints.end(), [&](std::uint32_t c) { return covers(face, c); }));
         const bool preferred = strcasecmp(face.family.c_str(), preferredFamily.c_str()) == 0;
         if (covered > bestCovered || (covered == bestCovered && covered > 0 && preferred)) {
             bestCovered = covered;
@@ -111,11 +122,14 @@ FontCatalog::Face PackedFontCatalog::faceCovering(const std::vector<std::uint32_
 
 std::vector<std::string> PackedFontCatalog::familyNames(const std::string& file, int)
 {
-    if (!available()) return {};
+    if (!available())
+        return {};
     for (const Face& face : m_faces)
-        if (face.file == file) return {face.family};
+        if (face.file == file)
+            return {face.family};
     Face face = faceFromFile(file);
-    if (!face.usable()) return {};
+    if (!face.usable())
+        return {};
     return {face.family};
 }
 

@@ -65,8 +65,7 @@ std::unique_ptr<RenderBackend> RenderBackend::createHeadless(int width, int heig
     return std::unique_ptr<RenderBackend>(new RenderBackend(renderer, surface));
 }
 
-RenderBackend::RenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
-    : m_renderer(renderer), m_surface(surface)
+RenderBackend::RenderBackend(SDL_Renderer* renderer, SDL_Surface* surface) : m_renderer(renderer), m_surface(surface)
 {
     SDL_RendererInfo info;
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -226,8 +225,8 @@ bool RenderBackend::beginTarget(Texture* target)
     }
     SDL_Texture* device = target->isRenderTarget() ? target->resolve(m_renderer) : nullptr;
     if (!device || SDL_SetRenderTarget(m_renderer, device) != 0) {
-        pe::log("RenderBackend: cannot draw into a %dx%d texture: %s", target->getPixelsWide(),
-                target->getPixelsHigh(), device ? SDL_GetError() : "it is no render target");
+        pe::log("RenderBackend: cannot draw into a %dx%d texture: %s", target->getPixelsWide(), target->getPixelsHigh(),
+                device ? SDL_GetError() : "it is no render target");
         return false;
     }
     return true;

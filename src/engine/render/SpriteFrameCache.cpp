@@ -121,8 +121,8 @@ std::optional<FrameGeometry> readFrame(const Value& frame, std::int64_t format)
         }
         g.rect = Rect(static_cast<float>(frame["x"].asDouble()), static_cast<float>(frame["y"].asDouble()),
                       static_cast<float>(frame["width"].asDouble()), static_cast<float>(frame["height"].asDouble()));
-        g.offset = Vec2(static_cast<float>(frame["offsetX"].asDouble()),
-                        static_cast<float>(frame["offsetY"].asDouble()));
+        g.offset =
+            Vec2(static_cast<float>(frame["offsetX"].asDouble()), static_cast<float>(frame["offsetY"].asDouble()));
         // Some writers store the original size negated.
         g.originalSize = Size(std::abs(static_cast<float>(frame["originalWidth"].asDouble())),
                               std::abs(static_cast<float>(frame["originalHeight"].asDouble())));
@@ -169,7 +169,10 @@ std::optional<FrameGeometry> readFrame(const Value& frame, std::int64_t format)
 // No frame of ours comes near this many pixels a side.
 constexpr float kMaxFrameSide = 8192.0f;
 
-bool isSaneLength(float value) { return std::isfinite(value) && value >= 0.0f && value <= kMaxFrameSide; }
+bool isSaneLength(float value)
+{
+    return std::isfinite(value) && value >= 0.0f && value <= kMaxFrameSide;
+}
 
 // Why a frame cannot be drawn from texture, or empty when it can: it must
 // lie inside the texture (a rotated frame lies there turned, height by
@@ -180,8 +183,7 @@ std::string frameFault(const FrameGeometry& g, const Texture& texture)
     const Rect& r = g.rect;
     if (!isSaneLength(r.origin.x) || !isSaneLength(r.origin.y))
         return "its position is negative, not a number or too large";
-    if (!isSaneLength(r.size.width) || !isSaneLength(r.size.height) || r.size.width <= 0.0f
-        || r.size.height <= 0.0f)
+    if (!isSaneLength(r.size.width) || !isSaneLength(r.size.height) || r.size.width <= 0.0f || r.size.height <= 0.0f)
         return "its size is not positive, not a number or too large";
     if (!std::isfinite(g.offset.x) || !std::isfinite(g.offset.y) || std::abs(g.offset.x) > kMaxFrameSide
         || std::abs(g.offset.y) > kMaxFrameSide)
@@ -246,9 +248,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         const auto dot = plist.find_last_of('.');
         textureName = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
     }
-    const std::string besideSheet = textureName.front() == '/'
-        ? std::string()
-        : files.fullPathForFilename(directoryOf(sheetPath) + textureName.substr(textureName.find_last_of('/') + 1));
+    const std::string besideSheet =
+        textureName.front() == '/'
+            ? std::string()
+            : files.fullPathForFilename(directoryOf(sheetPath) + textureName.substr(textureName.find_last_of('/') + 1));
     const std::string onSearchPaths = files.fullPathForFilename(textureName);
     std::string texturePath = given ? onSearchPaths : besideSheet;
     if (texturePath.empty()) {

@@ -30,8 +30,8 @@ public:
     [[nodiscard]] bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     // Adds the frames of an already-read sheet drawing from `texture`;
     // `sheetKey` names the sheet for removeSpriteFramesFromFile.
-    [[nodiscard]] bool addSpriteFramesWithDictionary(const ValueDictionary& sheet, Texture* texture, const std::string& sheetKey,
-                                       float density = 1.0f);
+    [[nodiscard]] bool addSpriteFramesWithDictionary(const ValueDictionary& sheet, Texture* texture,
+                                                     const std::string& sheetKey, float density = 1.0f);
     // Adds (or replaces) one frame under a name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 

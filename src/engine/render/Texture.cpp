@@ -94,9 +94,9 @@ Texture* Texture::createWithImage(const Image& image)
         pe::log("Texture: an empty picture makes no texture");
         return nullptr;
     }
-    SDL_Surface* borrowed = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.data()),
-                                                              image.width(), image.height(), 32,
-                                                              image.pitch(), SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* borrowed =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.data()), image.width(), image.height(), 32,
+                                           image.pitch(), SDL_PIXELFORMAT_RGBA32);
     if (!borrowed) {
         pe::log("Texture: cannot wrap a %dx%d picture: %s", image.width(), image.height(), SDL_GetError());
         return nullptr;

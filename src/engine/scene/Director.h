@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/scene/ActionManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/render/DrawList.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/EventDispatcher.h"
 
 #include <array>
 #include <functional>
@@ -18,7 +18,10 @@ class Scene;
 // How the design resolution meets the frame. FixedWidth: the design width
 // spans the frame's width and the design height follows the frame's aspect
 // ratio (scale = frame width / design width); FixedHeight likewise.
-enum class ResolutionPolicy { FixedWidth, FixedHeight };
+enum class ResolutionPolicy {
+    FixedWidth,
+    FixedHeight
+};
 
 // The scene manager: runs one scene at a time, keeps the stack of pushed
 // scenes, owns the frame's scheduler, action manager, event dispatcher and

@@ -245,9 +245,9 @@ void EventDispatcher::finishTouch(int id, Vec2 location, Phase phase)
             continue;
         }
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
-        const auto& callback = phase == Phase::Moved ? touchListener->onTouchMoved
-            : phase == Phase::Ended                  ? touchListener->onTouchEnded
-                                                     : touchListener->onTouchCancelled;
+        const auto& callback = phase == Phase::Moved   ? touchListener->onTouchMoved
+                               : phase == Phase::Ended ? touchListener->onTouchEnded
+                                                       : touchListener->onTouchCancelled;
         if (callback) {
             callback(touch.get());
         }

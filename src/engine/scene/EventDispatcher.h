@@ -69,7 +69,11 @@ private:
         RefPtr<Touch> touch;
         std::vector<RefPtr<EventListener>> claimers;
     };
-    enum class Phase { Moved, Ended, Cancelled };
+    enum class Phase {
+        Moved,
+        Ended,
+        Cancelled
+    };
 
     using ListenersByNode = std::unordered_map<const Node*, std::vector<RefPtr<EventListener>>>;
 

@@ -1,10 +1,10 @@
 #include "engine/scene/Node.h"
 
-#include "engine/scene/Action.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
@@ -578,8 +578,8 @@ Action* Node::getActionByTag(int tag) const
 
 std::size_t Node::getNumberOfRunningActions() const
 {
-    return static_cast<std::size_t>(std::count_if(m_actions.begin(), m_actions.end(),
-                                                  [](const RefPtr<Action>& a) { return a && !a->isDone(); }));
+    return static_cast<std::size_t>(
+        std::count_if(m_actions.begin(), m_actions.end(), [](const RefPtr<Action>& a) { return a && !a->isDone(); }));
 }
 
 std::size_t Node::getNumberOfRunningActionsByTag(int tag) const
@@ -602,7 +602,9 @@ void Node::unscheduleUpdate()
     Director::getInstance()->getScheduler().unscheduleUpdate(this);
 }
 
-void Node::update(float) {}
+void Node::update(float)
+{
+}
 
 void Node::schedule(SchedulerCallback callback, float interval, const std::string& key)
 {
@@ -717,7 +719,9 @@ Rect Node::getBoundingBox() const
 
 // ---- drawing ---------------------------------------------------------------
 
-void Node::draw(DrawList&, const Mat4&) {}
+void Node::draw(DrawList&, const Mat4&)
+{
+}
 
 void Node::visit(DrawList& list, const Mat4& parentWorld, bool parentChanged)
 {

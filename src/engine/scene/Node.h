@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/scene/Action.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/NodeTransform.h"
 
 #include <cstdint>
@@ -163,8 +163,7 @@ public:
     virtual void update(float dt);
     // Keyed timer on this node; a key already scheduled only gets the new interval.
     void schedule(SchedulerCallback callback, float interval, const std::string& key);
-    void schedule(SchedulerCallback callback, float interval, unsigned repeat, float delay,
-                  const std::string& key);
+    void schedule(SchedulerCallback callback, float interval, unsigned repeat, float delay, const std::string& key);
     void scheduleOnce(SchedulerCallback callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;

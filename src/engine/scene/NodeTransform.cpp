@@ -83,9 +83,8 @@ const Mat4& NodeTransform::getMatrix() const
         t.m[14] = m_positionZ;
         m_matrixPlanar = m_positionZ == 0.0f;
     } else {
-        t = Mat4::translation(pos.x, pos.y, m_positionZ) * Mat4::rotationY(m_rotation.y)
-            * Mat4::rotationX(m_rotation.x) * Mat4::rotationZ(-m_rotation.z) * Mat4::scaling(m_scaleX, m_scaleY)
-            * Mat4::translation(-ap.x, -ap.y);
+        t = Mat4::translation(pos.x, pos.y, m_positionZ) * Mat4::rotationY(m_rotation.y) * Mat4::rotationX(m_rotation.x)
+            * Mat4::rotationZ(-m_rotation.z) * Mat4::scaling(m_scaleX, m_scaleY) * Mat4::translation(-ap.x, -ap.y);
         m_matrixPlanar = false;
     }
     m_matrixDirty = false;
@@ -104,8 +103,8 @@ bool NodeTransform::updateWorld(const Mat4& parentWorld, bool parentChanged)
         return false;
     }
     const Mat4& local = getMatrix();
-    m_world = (m_matrixPlanar && parentWorld.isPlanar()) ? Mat4::multiplyPlanar(parentWorld, local)
-                                                         : parentWorld * local;
+    m_world =
+        (m_matrixPlanar && parentWorld.isPlanar()) ? Mat4::multiplyPlanar(parentWorld, local) : parentWorld * local;
     m_worldDirty = false;
     return true;
 }

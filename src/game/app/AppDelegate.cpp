@@ -97,8 +97,11 @@ bool AppDelegate::applicationDidFinishLaunching()
         if (folder.empty() && application->isHeadless())
             folder = kUnattendedScreensFolder;
         if (unattended)
-            pe::notice("no display; running headless and playing the demo%s%s", folder.empty() ? "" : ", a picture "
-                       "of every screen goes to ", folder.empty() ? "" : (folder + "/").c_str());
+            pe::notice("no display; running headless and playing the demo%s%s",
+                       folder.empty() ? ""
+                                      : ", a picture "
+                                        "of every screen goes to ",
+                       folder.empty() ? "" : (folder + "/").c_str());
         if (options.dataDir.empty())
             useFreshDataFolder();
         m_demo = std::make_unique<DemoWalkthrough>(folder);

@@ -28,9 +28,9 @@ public:
     static std::vector<std::string> searchPathsForFrameWidth(float frameWidth, float& contentScaleFactor);
 
     static constexpr const char* kViewName = "Pelmora";
-    static constexpr float kDesignWidth = 320.0f;   // points
-    static constexpr float kDesignHeight = 480.0f;  // points
-    static constexpr double kFrameInterval = 1.0 / 60.0; // seconds
+    static constexpr float kDesignWidth = 320.0f;         // points
+    static constexpr float kDesignHeight = 480.0f;        // points
+    static constexpr double kFrameInterval = 1.0 / 60.0;  // seconds
     static constexpr float kHighResolutionWidth = 640.0f; // pixels
 
     // Without a display, and without --headless, the game runs headless on its

@@ -45,9 +45,8 @@ bool hasVersionNumbers(const pe::Value& info)
 {
     const pe::Value& list = info["VersionNo"];
     return list.isArray() && !list.asArray().empty()
-           && std::all_of(list.asArray().begin(), list.asArray().end(), [](const pe::Value& entry) {
-                  return entry.isString() && isDecimalInteger(entry.asText());
-              });
+           && std::all_of(list.asArray().begin(), list.asArray().end(),
+                          [](const pe::Value& entry) { return entry.isString() && isDecimalInteger(entry.asText()); });
 }
 
 // Progress the game controller keeps: a store holding it has seen an

@@ -1,8 +1,8 @@
 #include "game/app/CustomDirector.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/nodes/TransitionSlideInR.h"
+#include "engine/scene/Scene.h"
 
 CustomDirector* CustomDirector::getInstance()
 {

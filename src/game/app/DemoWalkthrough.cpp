@@ -246,7 +246,8 @@ void DemoWalkthrough::buildSteps()
          [this] {
              // The stored steps, dragged through the touch path.
              pe::Scene* scene = pe::Director::getInstance()->getRunningScene();
-             GameAutoplay* autoplay = scene ? GameAutoplay::create(BoardAutoplay::Mode::Hints, BoardAutoplay::kDefaultSteps) : nullptr;
+             GameAutoplay* autoplay =
+                 scene ? GameAutoplay::create(BoardAutoplay::Mode::Hints, BoardAutoplay::kDefaultSteps) : nullptr;
              if (autoplay)
                  scene->addChild(autoplay, 0, kAutoplayTag);
              return autoplay != nullptr;
@@ -342,14 +343,22 @@ void DemoWalkthrough::buildSteps()
         {kShort, [tapOption] { return tapOption("Tutorial"); }, "the tutorial item"},
         {kDialogOpen, [this] { return menuDialog(MainMenu_Impl::kTutorialTag) && picture("Tutorial"); },
          "the tutorial"},
-        {0.0f, [this] { return tapAt({160.0f, 240.0f}); }, "turning the tutorial's page"},
+        {0.0f,
+         [this] {
+             return tapAt({160.0f, 240.0f});
+         },
+         "turning the tutorial's page"},
         {kShort, [this] { return picture("Tutorial-Page2"); }, "the tutorial's second page"},
         {0.0f, [this] { return pressBack(); }, "closing the tutorial"},
 
         {kSceneChange, [this] { return tapNode(menuControl(MainMenu_Impl::kSocialButtonTag)); }, "the sign-in button"},
         {kDialogOpen, [this] { return menuDialog(MainMenu_Impl::kSocialDialogTag) && picture("SignIn"); },
          "the sign-in answer"},
-        {0.0f, [this] { return tapAt({160.0f, 240.0f}); }, "closing the sign-in answer"},
+        {0.0f,
+         [this] {
+             return tapAt({160.0f, 240.0f});
+         },
+         "closing the sign-in answer"},
 
         {kSceneChange,
          [] {

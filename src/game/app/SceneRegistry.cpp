@@ -9,8 +9,8 @@
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenu_Impl.h"
-#include "game/menus/PuzzleItem.h"
 #include "game/menus/PackMenu.h"
+#include "game/menus/PuzzleItem.h"
 #include "game/menus/ThemeSelectScene.h"
 #include "game/ui/Gallery.h"
 
@@ -45,9 +45,8 @@ pe::Scene* createGalleryCorner()
 // language dialog, the tutorial and the exit question.
 void exerciseMainMenu(pe::Scene* scene)
 {
-    MainMenu_Impl* menu = scene && scene->getChildrenCount() > 0
-                              ? dynamic_cast<MainMenu_Impl*>(scene->getChildren().front())
-                              : nullptr;
+    MainMenu_Impl* menu =
+        scene && scene->getChildrenCount() > 0 ? dynamic_cast<MainMenu_Impl*>(scene->getChildren().front()) : nullptr;
     if (!menu)
         return;
     DialogBox::LevelSelectDialog(MainMenu_Impl::kLevelSelectTag, menu, menu, getLevelItems());
@@ -94,8 +93,7 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
         {"gallery-buttons", "the toolkit gallery: buttons, toggle, folding menu, line layout", &createGalleryButtons},
         {"gallery-question", "the toolkit gallery: a yes/no question over a dimmed screen", &createGalleryQuestion,
          &exerciseGalleryQuestion},
-        {"gallery-corner", "the toolkit gallery: the corner menu", &createGalleryCorner,
-         &exerciseGalleryCorner},
+        {"gallery-corner", "the toolkit gallery: the corner menu", &createGalleryCorner, &exerciseGalleryCorner},
         {"board", "the board of --level N (the last played level without it)", &BoardScene::createFromOptions},
         {"game", "the play scene of --level N (the last played level without it)", &Game::createSceneFromOptions,
          &PlaySceneAudit::exercise},

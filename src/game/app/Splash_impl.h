@@ -21,8 +21,8 @@ public:
     // line asked for) through a 0.5 s cross-fade.
     void endSplash();
 
-    static constexpr float kCheckInterval = 0.2f;   // seconds
-    static constexpr float kTransitionTime = 0.5f;  // seconds
+    static constexpr float kCheckInterval = 0.2f;  // seconds
+    static constexpr float kTransitionTime = 0.5f; // seconds
     static constexpr const char* kCheckKey = "checkCompleteActoin";
 
 protected:

@@ -25,7 +25,7 @@ bool menuIsDrawn(pe::Scene* scene)
 // cost, whatever else the machine was busy with meanwhile.
 double threadProcessorMilliseconds()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }

@@ -32,7 +32,9 @@ std::optional<BoardAutoplay::Mode> BoardAutoplay::modeFromName(const std::string
     return std::nullopt;
 }
 
-BoardAutoplay::BoardAutoplay(Mode mode, int steps) : m_mode(mode), m_steps(steps) {}
+BoardAutoplay::BoardAutoplay(Mode mode, int steps) : m_mode(mode), m_steps(steps)
+{
+}
 
 void BoardAutoplay::setBoard(BoardMove* board)
 {

@@ -17,7 +17,10 @@ class BoardMove;
 // a restart now and then.
 class BoardAutoplay {
 public:
-    enum class Mode { Hints, Random };
+    enum class Mode {
+        Hints,
+        Random
+    };
     static std::optional<Mode> modeFromName(const std::string& name);
 
     static constexpr int kDefaultSteps = 200;
@@ -37,7 +40,11 @@ public:
 
 private:
     struct TouchEvent {
-        enum class Phase { Began, Moved, Ended } phase;
+        enum class Phase {
+            Began,
+            Moved,
+            Ended
+        } phase;
         pe::Vec2 location;
     };
 

@@ -23,10 +23,18 @@ constexpr Neighbour kSquareNeighbours[] = {
 // every other row upward sits half a cell to the right (s = 1). U and D have
 // no neighbour there.
 constexpr Neighbour kHexNeighbours[2][6] = {
-    {{DIRECTION_UR, 0, -1}, {DIRECTION_R, 1, 0}, {DIRECTION_DR, 0, 1},
-     {DIRECTION_DL, -1, 1}, {DIRECTION_L, -1, 0}, {DIRECTION_UL, -1, -1}},
-    {{DIRECTION_UR, 1, -1}, {DIRECTION_R, 1, 0}, {DIRECTION_DR, 1, 1},
-     {DIRECTION_DL, 0, 1}, {DIRECTION_L, -1, 0}, {DIRECTION_UL, 0, -1}},
+    {{DIRECTION_UR, 0, -1},
+     {DIRECTION_R, 1, 0},
+     {DIRECTION_DR, 0, 1},
+     {DIRECTION_DL, -1, 1},
+     {DIRECTION_L, -1, 0},
+     {DIRECTION_UL, -1, -1}},
+    {{DIRECTION_UR, 1, -1},
+     {DIRECTION_R, 1, 0},
+     {DIRECTION_DR, 1, 1},
+     {DIRECTION_DL, 0, 1},
+     {DIRECTION_L, -1, 0},
+     {DIRECTION_UL, 0, -1}},
 };
 
 int parity(int n)
@@ -57,9 +65,13 @@ void BoardBase::setGridsData(const std::vector<GridData_>& data)
     }
 }
 
-void BoardBase::checkLevelCompleted() {}
+void BoardBase::checkLevelCompleted()
+{
+}
 
-void BoardBase::onLevelCompleted() {}
+void BoardBase::onLevelCompleted()
+{
+}
 
 bool BoardBase::isHexBoard() const
 {
@@ -123,8 +135,7 @@ bool BoardBase::isComplete() const
 }
 
 std::vector<_Powering_Direction_Data_> BoardBase::getPoweringDirection(const GridData_& position,
-                                                                       std::uint32_t directions,
-                                                                       bool* blocked) const
+                                                                       std::uint32_t directions, bool* blocked) const
 {
     std::vector<_Powering_Direction_Data_> result;
     if (blocked) {

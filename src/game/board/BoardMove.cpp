@@ -100,13 +100,12 @@ void BoardMove::restart()
         auto* cell = dynamic_cast<Cell*>(base);
         if (!cell)
             continue;
-        cell->runAction(pe::Sequence::create({pe::RotateBy::create(kFlipSeconds, kEdgeOn),
-                                              pe::RotateBy::create(kFlipSeconds, kFaceOn)}));
+        cell->runAction(pe::Sequence::create(
+            {pe::RotateBy::create(kFlipSeconds, kEdgeOn), pe::RotateBy::create(kFlipSeconds, kFaceOn)}));
         if (auto* coin = dynamic_cast<Coin*>(cell->getPlacedCoin())) {
-            coin->runAction(pe::Sequence::create({pe::RotateBy::create(kFlipSeconds, kEdgeOn),
-                                                  pe::CallFunc::createWithNode([](pe::Node* node) {
-                                                      node->removeFromParent();
-                                                  })}));
+            coin->runAction(
+                pe::Sequence::create({pe::RotateBy::create(kFlipSeconds, kEdgeOn),
+                                      pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); })}));
             // The coin stays on the board while it turns away; it no longer
             // stands anywhere.
             coin->setTag(pe::Node::kInvalidTag);
@@ -114,9 +113,8 @@ void BoardMove::restart()
         cell->setPlacedCoin(static_cast<Coin*>(nullptr));
     }
     BoardTrace::record(*this, "restart");
-    runAction(pe::Sequence::create({pe::DelayTime::create(kCoinsAppearDelay), pe::CallFunc::create([this] {
-                                        setCoins();
-                                    })}));
+    runAction(
+        pe::Sequence::create({pe::DelayTime::create(kCoinsAppearDelay), pe::CallFunc::create([this] { setCoins(); })}));
     runAction(pe::Sequence::create({pe::DelayTime::create(kReadyDelay), pe::CallFunc::create([this] {
                                         setReadyToPlay(true);
                                         GameController::getInstance()->gameRefresh();
@@ -344,10 +342,10 @@ void BoardMove::undo()
         m_coins.push_back(placed[i]);
     }
     pe::Action* powering = pe::Sequence::create({pe::DelayTime::create(kUndoPowerDelay), pe::CallFunc::create([this] {
-                                                      repowerCoins();
-                                                      undoProcessing();
-                                                      nextHint(false);
-                                                  })});
+                                                     repowerCoins();
+                                                     undoProcessing();
+                                                     nextHint(false);
+                                                 })});
     powering->setTag(kUndoActionTag);
     runAction(powering);
 }
@@ -431,17 +429,16 @@ void BoardMove::removeCells()
             bool right = cell->x * 2 >= columns;
             if (columns % 2 == 1 && cell->x == middle)
                 right = (lrand48() % kMiddleColumnOdds) < kMiddleColumnRight;
-            coin->runAction(pe::Sequence::create({pe::MoveBy::create(total, {right ? width : -width, 0.0f}),
-                                                  pe::CallFunc::createWithNode([](pe::Node* node) {
-                                                      node->removeFromParent();
-                                                  })}));
-            coin->runAction(pe::RepeatForever::create(pe::RotateBy::create(kExitSpinSeconds, pe::Vec3{0.0f, 360.0f, 0.0f})));
+            coin->runAction(
+                pe::Sequence::create({pe::MoveBy::create(total, {right ? width : -width, 0.0f}),
+                                      pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); })}));
+            coin->runAction(
+                pe::RepeatForever::create(pe::RotateBy::create(kExitSpinSeconds, pe::Vec3{0.0f, 360.0f, 0.0f})));
             coin->setTag(pe::Node::kInvalidTag);
         }
-        cell->runAction(pe::Sequence::create({pe::DelayTime::create(0.0f), pe::ScaleTo::create(step, 0.0f),
-                                              pe::CallFunc::createWithNode([](pe::Node* node) {
-                                                  node->removeFromParent();
-                                              })}));
+        cell->runAction(
+            pe::Sequence::create({pe::DelayTime::create(0.0f), pe::ScaleTo::create(step, 0.0f),
+                                  pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); })}));
     }
     m_coins.clear();
 }

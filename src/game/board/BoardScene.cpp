@@ -61,16 +61,16 @@ bool BoardScene::showLevel()
     m_board = board;
     const pe::Size win = pe::Director::getInstance()->getVisibleSize();
     const pe::Size size = board->getContentSize();
-    const float scale = std::min(win.width / std::max(size.width, 1.0f),
-                                 win.height * kHeightShare / std::max(size.height, 1.0f));
+    const float scale =
+        std::min(win.width / std::max(size.width, 1.0f), win.height * kHeightShare / std::max(size.height, 1.0f));
     board->setScale(scale);
     board->setAnchorPoint({0.5f, 0.5f});
     board->setPosition(win.width / 2.0f, win.height / 2.0f);
     addChild(board.get());
     const float popIn = kCellPopInStep * static_cast<float>(board->getCells().size()) + kCellPopInSeconds;
-    board->runAction(pe::Sequence::create({pe::DelayTime::create(popIn), pe::CallFunc::createWithNode([](pe::Node* node) {
-                                               static_cast<BoardMove*>(node)->restart();
-                                           })}));
+    board->runAction(pe::Sequence::create(
+        {pe::DelayTime::create(popIn),
+         pe::CallFunc::createWithNode([](pe::Node* node) { static_cast<BoardMove*>(node)->restart(); })}));
     if (m_autoplay)
         m_autoplay->setBoard(board.get());
     return true;
@@ -98,7 +98,8 @@ void BoardScene::update(float)
     // Random play goes on after its actions; hint play waits for the solved
     // event, unless its steps ran out without solving.
     if (m_autoplay->isFinished() && m_board && m_board->isReady() && m_board->getNumberOfRunningActions() == 0
-        && !m_board->isScheduled(BoardMove::kCheckCompletedKey) && !m_board->isScheduled(BoardMove::kWaitForPoweringKey)) {
+        && !m_board->isScheduled(BoardMove::kCheckCompletedKey)
+        && !m_board->isScheduled(BoardMove::kWaitForPoweringKey)) {
         if (m_autoplay->getMode() == BoardAutoplay::Mode::Hints)
             pe::log("Error: the hints of level %d did not solve it", GameController::getInstance()->getLevelIndex());
         goToNextLevel();

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr float kCellPopInStep = 0.1f;      // seconds between cells
+constexpr float kCellPopInStep = 0.1f; // seconds between cells
 constexpr float kCellPopInSeconds = 0.3f;
 constexpr std::uint8_t kDraggedOpacity = 191;
 constexpr float kFadeSeconds = 0.1f;
@@ -138,8 +138,7 @@ float Board_prototype::getUpRightDegrees() const
     if (!isHexBoard() || m_cellSize.width <= 0.0f)
         return 45.0f;
     // Centre to centre: half a cell across, one row (less the overlap) up.
-    return std::atan2(m_cellSize.height - kHexRowOverlap, m_cellSize.width / 2.0f) * 180.0f
-           / std::numbers::pi_v<float>;
+    return std::atan2(m_cellSize.height - kHexRowOverlap, m_cellSize.width / 2.0f) * 180.0f / std::numbers::pi_v<float>;
 }
 
 CellBase* Board_prototype::createCell(const GridData_& data)
@@ -308,10 +307,9 @@ void Board_prototype::setPreviewCoin(RealCoin* coin)
         // A force-turn coin the preview had reached again may also be reached
         // by a coin on the board: its lines come back.
         repowerCoins();
-        old->runAction(pe::Sequence::create(
-            {pe::FadeOut::create(kFadeSeconds), pe::CallFunc::createWithNode([](pe::Node* node) {
-                 node->removeFromParent();
-             })}));
+        old->runAction(
+            pe::Sequence::create({pe::FadeOut::create(kFadeSeconds),
+                                  pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); })}));
     }
     m_previewCoin = coin;
     if (!coin)
@@ -389,7 +387,8 @@ void Board_prototype::showHintGuide(Cell* cell, Coin* coin)
     addChild(guide, kHintZOrder, m_hintGuideTag);
     const pe::Vec2 destination = cell->getPosition();
     guide->runAction(pe::Sequence::create(
-        {pe::RotateBy::create(kHintSpinSeconds, pe::Vec3{0.0f, 360.0f, 0.0f}), pe::CallFunc::create([this, destination] {
+        {pe::RotateBy::create(kHintSpinSeconds, pe::Vec3{0.0f, 360.0f, 0.0f}),
+         pe::CallFunc::create([this, destination] {
              pe::Node* travelling = getChildByTag(m_hintTargetTag);
              if (!travelling)
                  return;

@@ -35,6 +35,6 @@ public:
     std::uint32_t direction = DIRECTION_NONE; // direction bits
     std::uint32_t auxX = 0;                   // kept and copied, otherwise unused
     std::uint32_t auxY = 0;
-    std::uint32_t gridX = 0;                  // start cell of the level
+    std::uint32_t gridX = 0; // start cell of the level
     std::uint32_t gridY = 0;
 };

@@ -17,7 +17,7 @@ public:
 
     GridData_ getGridData() const { return GridData_{x, y, value}; }
 
-    std::int32_t x = 0;     // column from 0 at the left
-    std::int32_t y = 0;     // row from 0 at the top
+    std::int32_t x = 0; // column from 0 at the left
+    std::int32_t y = 0; // row from 0 at the top
     std::int32_t value = 0;
 };

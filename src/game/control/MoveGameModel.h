@@ -10,9 +10,9 @@
 
 // One coin look of the current theme.
 struct _COIN_PRESENT_ {
-    std::string sprite; // sprite frame name of the coin face
-    pe::Color4B color;  // coin colour (white unless the theme gives one)
-    pe::Color4B edge;   // edge colour (white unless the theme gives one)
+    std::string sprite;      // sprite frame name of the coin face
+    pe::Color4B color;       // coin colour (white unless the theme gives one)
+    pe::Color4B edge;        // edge colour (white unless the theme gives one)
     bool isSetColor = false; // tint the face with the edge colour; the coin colour goes to an overlay
     // Optional ("PoweredSprite"): the frame of the coins this look powers, so
     // that they read as powered rather than as more coins. Empty: they show

@@ -7,8 +7,8 @@
 #include "game/data/StandardUtils.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -123,8 +123,8 @@ long long readInteger(const std::string& text, long long low, long long high, Da
 
 std::int32_t readSigned(const std::string& text, DataLevel::TextFaults* faults)
 {
-    return static_cast<std::int32_t>(readInteger(text, std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max(), faults));
+    return static_cast<std::int32_t>(
+        readInteger(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), faults));
 }
 
 std::uint32_t readUnsigned(const std::string& text, DataLevel::TextFaults* faults)
@@ -318,8 +318,8 @@ pe::Value DataLevel::getDictFromRec(IResult* result)
     // memory out of all proportion to any level.
     for (const auto& [name, text] : columns) {
         if (text.size() > kMaxLevelTextBytes) {
-            pe::log("Level text: refused a row whose \"%s\" text is %zu bytes (at most %zu)", name.c_str(),
-                    text.size(), kMaxLevelTextBytes);
+            pe::log("Level text: refused a row whose \"%s\" text is %zu bytes (at most %zu)", name.c_str(), text.size(),
+                    kMaxLevelTextBytes);
             return {};
         }
     }
@@ -393,7 +393,7 @@ std::vector<_Coin_Data_> DataLevel::getCoinsFromArray(const pe::Value& array, Da
         }
         if (parts.size() > 3) {
             fault(faults, "Level text: coin entry \"%s\" has more than three parts; the rest is ignored",
-                    quoted(text).c_str());
+                  quoted(text).c_str());
         }
         _Coin_Data_ coin;
         const std::vector<std::string> numbers = splitText(parts[0], ',');
@@ -448,8 +448,8 @@ std::vector<GridData_> DataLevel::getHintsFromText(const std::string& text, cons
         const std::vector<std::string> parts = splitText(piece, ':');
         const std::vector<std::string> position =
             parts.size() == 2 ? splitText(parts[1], ',') : std::vector<std::string>{};
-        if (position.size() != 2 || !isDecimalText(parts[0], false, false)
-            || !isDecimalText(position[0], false, false) || !isDecimalText(position[1], false, false)) {
+        if (position.size() != 2 || !isDecimalText(parts[0], false, false) || !isDecimalText(position[0], false, false)
+            || !isDecimalText(position[1], false, false)) {
             fault(faults, "Level text: skipped hint \"%s\"", quoted(piece).c_str());
             continue;
         }
@@ -462,8 +462,8 @@ std::vector<GridData_> DataLevel::getHintsFromText(const std::string& text, cons
             fault(faults, "Level text: skipped hint \"%s\": no such coin or cell", quoted(piece).c_str());
             continue;
         }
-        hints.push_back(GridData_{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                                  static_cast<std::int32_t>(coin)});
+        hints.push_back(
+            GridData_{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(coin)});
     }
     return hints;
 }
@@ -536,7 +536,7 @@ bool DataLevel::isLevelDataPlayable(const _Level_Data_& level, std::string* reas
         const bool fits = coin.gridX <= static_cast<std::uint32_t>(BoardLimits::kMaxColumns)
                           && coin.gridY <= static_cast<std::uint32_t>(BoardLimits::kMaxRows);
         const std::pair<std::int32_t, std::int32_t> at{static_cast<std::int32_t>(coin.gridX),
-                                                        static_cast<std::int32_t>(coin.gridY)};
+                                                       static_cast<std::int32_t>(coin.gridY)};
         const std::string where = position(coin.gridX, coin.gridY);
         if (!fits || cells.count(at) == 0) {
             return refuse("coin at " + where + " stands on no cell");

@@ -32,7 +32,7 @@ struct _Coin_Data_ {
     std::uint32_t direction = 0; // direction bits
     std::uint32_t auxX = 0;      // kept and copied, otherwise unused
     std::uint32_t auxY = 0;
-    std::uint32_t gridX = 0;     // start cell
+    std::uint32_t gridX = 0; // start cell
     std::uint32_t gridY = 0;
 };
 

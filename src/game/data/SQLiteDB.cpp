@@ -2,8 +2,7 @@
 
 #include <sqlite3.h>
 
-SQLiteDB::SQLiteDB()
-    : m_connection(std::make_unique<Connection>())
+SQLiteDB::SQLiteDB() : m_connection(std::make_unique<Connection>())
 {
 }
 
@@ -50,8 +49,8 @@ IResult* SQLiteDB::ExcuteSelect(const std::string& sql)
     finalizeStatement();
     m_columnCount = 0;
     sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v2(m_connection->db, sql.c_str(), static_cast<int>(sql.size()) + 1,
-                                      &statement, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(m_connection->db, sql.c_str(), static_cast<int>(sql.size()) + 1, &statement, nullptr);
     if (rc != SQLITE_OK || !statement) {
         // An empty or comment-only text prepares to no statement at all.
         m_lastError = rc != SQLITE_OK ? sqlite3_errmsg(m_connection->db) : "no statement in query";

@@ -16,7 +16,9 @@ constexpr int kTouchID = 1;
 
 } // namespace
 
-GameAutoplay::GameAutoplay(BoardAutoplay::Mode mode, int steps) : m_board(mode, steps) {}
+GameAutoplay::GameAutoplay(BoardAutoplay::Mode mode, int steps) : m_board(mode, steps)
+{
+}
 
 GameAutoplay::~GameAutoplay() = default;
 

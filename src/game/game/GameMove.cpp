@@ -1,9 +1,9 @@
 #include "game/game/GameMove.h"
 
-#include "engine/nodes/Label.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
+#include "engine/nodes/Label.h"
 #include "game/board/Board.h"
 #include "game/control/GameController.h"
 #include "game/services/AnalyticsManager.h"

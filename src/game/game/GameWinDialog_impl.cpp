@@ -1,14 +1,14 @@
 #include "game/game/GameWinDialog_impl.h"
 
-#include "engine/base/Log.h"
-#include "engine/nodes/Label.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
-#include "engine/scene/Director.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
+#include "engine/scene/Director.h"
 #include "game/board/BoardTrace.h"
 #include "game/board/Board_prototype.h"
 #include "game/control/GameController.h"
@@ -28,15 +28,24 @@ namespace {
 // The drop: five moves, (distance in points, duration as a share of the time
 // base); 414 points down in all.
 constexpr std::array<std::pair<float, float>, 5> kDropSteps{{
-    {-620.0f, 0.166f}, {448.0f, 0.3f}, {-230.0f, 0.4f}, {108.0f, 0.5f}, {-120.0f, 0.667f},
+    {-620.0f, 0.166f},
+    {448.0f, 0.3f},
+    {-230.0f, 0.4f},
+    {108.0f, 0.5f},
+    {-120.0f, 0.667f},
 }};
 
 // Each star: (scale, duration as a share of the time base); a negative scale is a pause.
 constexpr std::array<std::pair<float, float>, 6> kStarPop{{
-    {0.85f, 0.1f}, {1.15f, 0.166f}, {1.2f, 0.2f}, {0.95f, 0.267f}, {-1.0f, 0.3f}, {1.0f, 0.367f},
+    {0.85f, 0.1f},
+    {1.15f, 0.166f},
+    {1.2f, 0.2f},
+    {0.95f, 0.267f},
+    {-1.0f, 0.3f},
+    {1.0f, 0.367f},
 }};
-constexpr float kStarSpacing = 0.5f;   // share of the time base between two stars
-constexpr float kSettleAfter = 0.3f;   // share of the time base after the last star starts
+constexpr float kStarSpacing = 0.5f; // share of the time base between two stars
+constexpr float kSettleAfter = 0.3f; // share of the time base after the last star starts
 
 constexpr float kCaptionTime = 1.0f;
 constexpr float kCaptionStartScale = 2.0f;
@@ -58,7 +67,8 @@ std::string movesLine(const std::string& key, int moves)
     std::string text = LocalizeManager::getInstance()->getLocalizedString(key, key);
     const std::string placeholder = "{moves}";
     const std::string number = std::to_string(moves);
-    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + number.size()))
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + number.size()))
         text.replace(at, placeholder.size(), number);
     return text;
 }

@@ -1,18 +1,18 @@
 #include "game/game/Game_Base.h"
 
-#include "engine/base/Log.h"
-#include "engine/nodes/Label.h"
-#include "engine/nodes/LayerColor.h"
-#include "engine/nodes/TransitionFlipX.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
-#include "engine/scene/Director.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/TransitionFlipX.h"
+#include "engine/scene/Director.h"
 #include "game/board/Board.h"
 #include "game/board/Board_prototype.h"
 #include "game/control/GameController.h"
@@ -25,15 +25,15 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
-#include "game/ui/ButtonControl.h"
-#include "game/ui/ComponentBuilders.h"
 #include "game/ui/Asking.h"
 #include "game/ui/BasicDialogBox.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/ComponentBuilders.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/Letters.h"
 #include "game/ui/NodeDescriptions.h"
-#include "game/ui/ToggleButton.h"
 #include "game/ui/StageUtils.h"
+#include "game/ui/ToggleButton.h"
 
 #include <algorithm>
 #include <functional>
@@ -120,7 +120,9 @@ pe::Vec2 centreOf(const pe::Rect& rect)
 
 } // namespace
 
-Game_Base::Game_Base() : m_playRect(visibleRect()) {}
+Game_Base::Game_Base() : m_playRect(visibleRect())
+{
+}
 
 Game_Base::~Game_Base()
 {
@@ -230,7 +232,9 @@ void Game_Base::setupButtons()
     }
 }
 
-void Game_Base::setupLabels() {}
+void Game_Base::setupLabels()
+{
+}
 
 void Game_Base::enableButtons(bool enabled)
 {
@@ -296,7 +300,9 @@ void Game_Base::onModalDidClosed(ModalLayer*)
         m_board->resume();
 }
 
-void Game_Base::onModalClosing(ModalLayer*) {}
+void Game_Base::onModalClosing(ModalLayer*)
+{
+}
 
 // ---- level title -------------------------------------------------------------
 
@@ -343,8 +349,8 @@ void Game_Base::levelTitleIntermission()
         pe::DelayTime::create(kTitleRestTime),
         pe::DelayTime::create(kTitleHoldTime),
         pe::CallFunc::createWithNode([](pe::Node* node) { static_cast<Letters*>(node)->setLetterSpace(0.0f); }),
-        pe::Spawn::create({pe::ScaleTo::create(kTitleShrinkTime, kTitleShrinkScale),
-                           pe::MoveTo::create(kTitleShrinkTime, target)}),
+        pe::Spawn::create(
+            {pe::ScaleTo::create(kTitleShrinkTime, kTitleShrinkScale), pe::MoveTo::create(kTitleShrinkTime, target)}),
         pe::ScaleTo::create(kTitleSquashTime, kTitleSquashScale),
         pe::ScaleTo::create(kTitleSettleTime, kTitleShrinkScale),
         pe::CallFunc::create([this, target] {
@@ -464,9 +470,8 @@ void Game_Base::setHintIndex(int index)
     hint->setEnabled(m_board && m_board->isReady());
 }
 
-void Game_Base::ask(int tag, const std::string& titleKey, const std::string& messageKey,
-                    const pe::Color4B& titleColor, const pe::Color4B& strokeColor, std::function<void()> onYes,
-                    std::function<void()> onNo)
+void Game_Base::ask(int tag, const std::string& titleKey, const std::string& messageKey, const pe::Color4B& titleColor,
+                    const pe::Color4B& strokeColor, std::function<void()> onYes, std::function<void()> onNo)
 {
     DialogBox::Asking(
         tag, this, this,
@@ -489,16 +494,19 @@ void Game_Base::hintActive(ToggleButton* toggle)
     GameController* controller = GameController::getInstance();
     if (toggle->getSelectedIndex() == kHintOn) {
         if (controller->getMaxHint() > 0) {
-            ask(kUseHintQuestionTag, "ASK_USE_HINT", "USE_HINT_MSG", kOrange, kWhite,
+            ask(
+                kUseHintQuestionTag, "ASK_USE_HINT", "USE_HINT_MSG", kOrange, kWhite,
                 [this] { usingHint(getHintToggle()); }, [this] { setHintIndex(kHintOff); });
             return;
         }
         setHintIndex(kHintOff);
-        ask(kHintRanOutQuestionTag, "HINT_RANOUT", "PURCHASE_HINT_MSG", kOrange, kWhite,
+        ask(
+            kHintRanOutQuestionTag, "HINT_RANOUT", "PURCHASE_HINT_MSG", kOrange, kWhite,
             [] { GameController::getInstance()->initMaxHint(); }, nullptr);
         return;
     }
-    ask(kCancelHintQuestionTag, "CANCEL_HINT", "CANCEL_HINT_MSG", kRed, kBlack,
+    ask(
+        kCancelHintQuestionTag, "CANCEL_HINT", "CANCEL_HINT_MSG", kRed, kBlack,
         [this] {
             GameController::getInstance()->deactivateHint();
             if (m_board)
@@ -511,7 +519,8 @@ void Game_Base::usingHint(ToggleButton*)
 {
     GameController* controller = GameController::getInstance();
     if (controller->getModel().getMoveCount() >= 1) {
-        ask(kResetPlayQuestionTag, "RESET_PLAY", "RESET_PLAY_MSG", kRed, kBlack,
+        ask(
+            kResetPlayQuestionTag, "RESET_PLAY", "RESET_PLAY_MSG", kRed, kBlack,
             [] { GameController::getInstance()->usingHint(); }, [this] { setHintIndex(kHintOff); });
         return;
     }
@@ -541,7 +550,8 @@ void Game_Base::hintUpdate()
 void Game_Base::resetDidPressed()
 {
     const bool active = GameController::getInstance()->getHintActivated();
-    ask(kCancelHintQuestionTag, active ? "CANCEL_HINT" : "RESTART", active ? "RESET_CANCEL_HINT_MSG" : "RESET_CONFIRM",
+    ask(
+        kCancelHintQuestionTag, active ? "CANCEL_HINT" : "RESTART", active ? "RESET_CANCEL_HINT_MSG" : "RESET_CONFIRM",
         kOrange, kWhite,
         [this] {
             GameController* controller = GameController::getInstance();
@@ -568,8 +578,8 @@ void Game_Base::gameOptionInvoke()
 
     ThemeManager* theme = ThemeManager::getInstance();
     std::vector<ButtonControl*> items;
-    if (auto* back = dynamic_cast<ButtonControl*>(
-            StageUtils::createButtonFromDict(theme->getDict("Game", "Option"), nullptr))) {
+    if (auto* back =
+            dynamic_cast<ButtonControl*>(StageUtils::createButtonFromDict(theme->getDict("Game", "Option"), nullptr))) {
         StageUtils::LabelAttribute attribute = back->getTitleAttribute();
         attribute.setFontSize(kBackTitleFontSize);
         attribute.setTextColor(kRed);
@@ -600,7 +610,8 @@ void Game_Base::optionChosen(int item)
         return;
     case kOptionMainMenuItem:
         if (GameController::getInstance()->getHintActivated()) {
-            ask(kCancelHintQuestionTag, "CANCEL_HINT", "MAIMMENU_CANCEL_HINT_MSG", kOrange, kWhite,
+            ask(
+                kCancelHintQuestionTag, "CANCEL_HINT", "MAIMMENU_CANCEL_HINT_MSG", kOrange, kWhite,
                 [this] {
                     GameController* controller = GameController::getInstance();
                     controller->getModel().setMoveCount(0);

@@ -10,7 +10,7 @@
 namespace pe {
 class Label;
 class Node;
-}
+} // namespace pe
 
 class Letters;
 class ToggleButton;

@@ -1,12 +1,12 @@
 #include "game/game/OptionDialog.h"
 
-#include "engine/base/Log.h"
-#include "engine/nodes/Sprite.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
 
@@ -77,8 +77,7 @@ pe::Vec2 OptionDialog::itemPosition(float curveWidth, const pe::Size& item, int 
             static_cast<float>(item.height / 2 - d * std::sin(theta))};
 }
 
-void OptionDialog::setupOptionItems(const std::vector<ButtonControl*>& items, const pe::Vec2& centre,
-                                    Callback callback)
+void OptionDialog::setupOptionItems(const std::vector<ButtonControl*>& items, const pe::Vec2& centre, Callback callback)
 {
     if (items.empty())
         return;
@@ -126,7 +125,8 @@ void OptionDialog::beginning()
 {
     ModalLayer::beginning();
     if (pe::Node* curve = getChildByTag(kCurveTag))
-        curve->runAction(pe::Spawn::create({pe::ScaleTo::create(kGrowTime, 1.0f), pe::FadeTo::create(kGrowFadeTime, 255)}));
+        curve->runAction(
+            pe::Spawn::create({pe::ScaleTo::create(kGrowTime, 1.0f), pe::FadeTo::create(kGrowFadeTime, 255)}));
 }
 
 void OptionDialog::onKeyBackClicked()

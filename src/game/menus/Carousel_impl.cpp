@@ -159,8 +159,7 @@ void Carousel_impl::onTouchEnded(pe::Touch*)
     unschedule(kHomingKey);
     // The touched index is taken now: a new touch may begin while homing.
     const bool tappedFront = tap && front == m_touchedIndex;
-    schedule([this, target, front, tappedFront](float) { moveToHome(target, front, tappedFront); }, 0.0f,
-             kHomingKey);
+    schedule([this, target, front, tappedFront](float) { moveToHome(target, front, tappedFront); }, 0.0f, kHomingKey);
 }
 
 void Carousel_impl::moveToHome(float target, unsigned front, bool tap)

@@ -49,8 +49,8 @@ void GridNode::setup()
     m_itemsPerPage = columns * rows;
     const int count = static_cast<int>(m_items.size());
     m_maxPages = m_itemsPerPage > 0 ? count / m_itemsPerPage + (count % m_itemsPerPage != 0 ? 1 : 0) : 0;
-    setContentSize({m_gridSize.width * m_cellSize.width + kWidthMargin,
-                    m_gridSize.height * m_cellSize.height + kHeightMargin});
+    setContentSize(
+        {m_gridSize.width * m_cellSize.width + kWidthMargin, m_gridSize.height * m_cellSize.height + kHeightMargin});
     m_firstCellX = m_cellSize.width * 0.5f + kSideMargin;
     m_firstCellY = m_gridSize.height * m_cellSize.height + kTopMargin - m_cellSize.height * 0.5f;
     m_lastCellX = m_firstCellX + m_gridSize.width * m_cellSize.width - m_cellSize.width;
@@ -71,9 +71,9 @@ void GridNode::setPageIndex(int index)
     const std::vector<pe::Node*> shown = getChildren();
     for (pe::Node* child : shown) {
         child->stopAllActions();
-        child->runAction(pe::Sequence::create(
-            {pe::ScaleTo::create(kShrinkTime, 0.0f),
-             pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); })}));
+        child->runAction(
+            pe::Sequence::create({pe::ScaleTo::create(kShrinkTime, 0.0f),
+                                  pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); })}));
     }
 
     const std::size_t first = static_cast<std::size_t>(index) * static_cast<std::size_t>(m_itemsPerPage);

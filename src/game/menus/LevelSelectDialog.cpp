@@ -15,13 +15,13 @@
 
 namespace {
 
-const pe::Size kGridSize{4.0f, 5.0f};     // columns, rows
-const pe::Size kCellSize{70.0f, 70.0f};   // points
-constexpr float kButtonInset = 5.0f;      // points from the frame's sides
-constexpr float kButtonDrop = 20.0f;      // points below the frame's bottom
+const pe::Size kGridSize{4.0f, 5.0f};   // columns, rows
+const pe::Size kCellSize{70.0f, 70.0f}; // points
+constexpr float kButtonInset = 5.0f;    // points from the frame's sides
+constexpr float kButtonDrop = 20.0f;    // points below the frame's bottom
 // Longer than the grid's shrink (0.2 s), so a page is never added again
 // while its items are still leaving.
-constexpr float kPageLock = 0.33f;        // seconds
+constexpr float kPageLock = 0.33f; // seconds
 
 // The page buttons of one dialog and the grid they turn.
 struct Pager {

@@ -216,12 +216,11 @@ void MainMenu_Impl::beginning()
     auto* cover = pe::LayerColor::create({255, 255, 255, 255}, screen.width, screen.height);
     cover->setPosition(screen.x, screen.y);
     addChild(cover, kCoverZOrder);
-    cover->runAction(pe::Sequence::create(
-        {pe::FadeOut::create(getIsFromSplash() ? kCoverFadeFromSplash : kCoverFade),
-         pe::CallFunc::createWithNode([this](pe::Node* node) {
-             node->removeFromParent();
-             titleAnimate();
-         })}));
+    cover->runAction(pe::Sequence::create({pe::FadeOut::create(getIsFromSplash() ? kCoverFadeFromSplash : kCoverFade),
+                                           pe::CallFunc::createWithNode([this](pe::Node* node) {
+                                               node->removeFromParent();
+                                               titleAnimate();
+                                           })}));
     ServicePlugins::social().setListener(this);
     AnalyticsManager::getInstance()->logScreen("Main Menu");
 }
@@ -251,8 +250,8 @@ void MainMenu_Impl::titleAnimate()
                                               pe::RotateBy::create(spin, pe::Vec3{0.0f, 360.0f, 0.0f})}));
         ++turning;
     }
-    title->runAction(pe::Sequence::create(
-        {pe::DelayTime::create(kMenuDelay), pe::CallFunc::create([this] { menuAnimate(); })}));
+    title->runAction(
+        pe::Sequence::create({pe::DelayTime::create(kMenuDelay), pe::CallFunc::create([this] { menuAnimate(); })}));
 }
 
 void MainMenu_Impl::menuAnimate()
@@ -288,14 +287,14 @@ void MainMenu_Impl::levels()
 
 void MainMenu_Impl::askForExit()
 {
-    DialogBox::Asking(
-        kExitQuestionTag, this, this,
-        [](pe::Node* sender) {
-            auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(sender);
-            if (dialog && dialog->getSelectedItemIndex() == 0)
-                ApplicationManager::getInstance()->exit();
-        },
-        "Exit Game ?", localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, {255, 0, 0, 255}, {0, 0, 0, 255});
+    DialogBox::Asking(kExitQuestionTag, this, this,
+                      [](pe::Node* sender) {
+                          auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(sender);
+                          if (dialog && dialog->getSelectedItemIndex() == 0)
+                              ApplicationManager::getInstance()->exit();
+                      },
+                      "Exit Game ?", localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, {255, 0, 0, 255},
+                      {0, 0, 0, 255});
 }
 
 void MainMenu_Impl::testTutorial()
@@ -375,13 +374,10 @@ void MainMenu_Impl::updateLocalize()
     white->setPosition(screen.x, screen.y);
     white->setOpacity(0);
     addChild(white, kRefreshZOrder);
-    white->runAction(pe::Sequence::create({pe::FadeIn::create(kRefreshFade), pe::CallFunc::create([this] {
-                                               wipeOut(false);
-                                           }),
-                                           pe::FadeOut::create(kRefreshFade),
-                                           pe::CallFunc::createWithNode([](pe::Node* node) {
-                                               node->removeFromParent();
-                                           })}));
+    white->runAction(
+        pe::Sequence::create({pe::FadeIn::create(kRefreshFade), pe::CallFunc::create([this] { wipeOut(false); }),
+                              pe::FadeOut::create(kRefreshFade),
+                              pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); })}));
 }
 
 void MainMenu_Impl::onKeyBackClicked()
@@ -406,8 +402,8 @@ void MainMenu_Impl::onModalDidClosed(ModalLayer* sender)
 void MainMenu_Impl::onLogin(bool success, const std::string& message)
 {
     FacebookManager::getInstance()->GetMyInfo();
-    if (auto* socialButton = dynamic_cast<ButtonControl*>(m_menuNode ? m_menuNode->getChildByTag(kSocialButtonTag)
-                                                                     : nullptr))
+    if (auto* socialButton =
+            dynamic_cast<ButtonControl*>(m_menuNode ? m_menuNode->getChildByTag(kSocialButtonTag) : nullptr))
         socialButton->setDisabled(success);
     // The stand-in plugin of a build without a social network: say so
     // rather than doing nothing.

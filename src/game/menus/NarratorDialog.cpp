@@ -16,9 +16,9 @@ const pe::Color4B kWhite{255, 255, 255, 255};
 const pe::Color4B kBlack{0, 0, 0, 255};
 const pe::Color4B kRed{255, 0, 0, 255};
 const pe::Size kMargin{10.0f, 24.0f};
-constexpr float kTitleInset = 5.0f;   // points from the content's left edge
-constexpr float kPictureGap = 12.0f;  // points between a picture and its text
-constexpr float kPictureShare = 0.8f; // of the content's width, at most ...
+constexpr float kTitleInset = 5.0f;    // points from the content's left edge
+constexpr float kPictureGap = 12.0f;   // points between a picture and its text
+constexpr float kPictureShare = 0.8f;  // of the content's width, at most ...
 constexpr float kPictureGrowth = 1.4f; // ... times the picture's own size
 
 } // namespace
@@ -65,8 +65,8 @@ void NarratorDialog::setNarratorBox(const std::string& title, const std::vector<
     m_picture = nullptr;
     m_pictures = pictures;
     pe::Size size;
-    pe::Label* titleLabel = StageUtils::createLabel(title.empty() ? std::string(" ") : title, m_titleAttribute,
-                                                    pe::Size{});
+    pe::Label* titleLabel =
+        StageUtils::createLabel(title.empty() ? std::string(" ") : title, m_titleAttribute, pe::Size{});
     if (titleLabel)
         size = titleLabel->getContentSize();
     if (!pages.empty()) {
@@ -144,11 +144,12 @@ void NarratorDialog::onTab()
     pe::Label* label = m_messageLabel;
     const std::string text = m_pages[next];
     label->stopAllActions();
-    label->runAction(pe::Sequence::create({pe::FadeOut::create(kPageFade), pe::CallFunc::create([this, label, text, next] {
-                                               label->setString(text);
-                                               showPicture(next);
-                                           }),
-                                           pe::FadeIn::create(kPageFade)}));
+    label->runAction(
+        pe::Sequence::create({pe::FadeOut::create(kPageFade), pe::CallFunc::create([this, label, text, next] {
+                                  label->setString(text);
+                                  showPicture(next);
+                              }),
+                              pe::FadeIn::create(kPageFade)}));
 }
 
 } // namespace DialogBox

@@ -31,9 +31,9 @@ namespace {
 
 const pe::Color4B kWhite{255, 255, 255, 255};
 const pe::Color4B kBlack{0, 0, 0, 255};
-constexpr float kBackInset = 10.0f;       // points
-constexpr float kTitleDrop = 2.0f;        // points below the banner's top
-constexpr float kDetailsDrop = 27.0f;     // points below the title's top
+constexpr float kBackInset = 10.0f;   // points
+constexpr float kTitleDrop = 2.0f;    // points below the banner's top
+constexpr float kDetailsDrop = 27.0f; // points below the title's top
 const pe::Vec2 kBackLabelPosition{0.0f, 7.0f};
 
 std::string localized(const std::string& key)
@@ -101,17 +101,17 @@ void PackMenu_Impl::initMenu()
 {
     pe::Sprite* normal = pe::Sprite::createWithSpriteFrameName("btn_option_back.png");
     pe::Sprite* selected = pe::Sprite::createWithSpriteFrameName("btn_option_back_selected.png");
-    ButtonControl* back = normal && selected
-                              ? ButtonControl::create(normal, selected, std::string(),
-                                                      [this](pe::Node* sender) { onButtonDidPressed(sender); })
-                              : nullptr;
+    ButtonControl* back = normal && selected ? ButtonControl::create(
+                              normal, selected, std::string(), [this](pe::Node* sender) { onButtonDidPressed(sender); })
+                                             : nullptr;
     ExtensionNode* menu = ExtensionNode::create();
     if (!back || !menu)
         return;
     back->setTag(kBackItemTag);
     back->setAnchorPoint({0.0f, 0.0f});
     back->setPosition(kBackInset, kBackInset);
-    StageUtils::LabelAttribute attribute = bannerAttribute(LocalizeManager::getInstance()->getMessageFont(), 12.0f, 1.0f);
+    StageUtils::LabelAttribute attribute =
+        bannerAttribute(LocalizeManager::getInstance()->getMessageFont(), 12.0f, 1.0f);
     pe::Label* label = StageUtils::createLabel(localized("BACK"), attribute, pe::Size{});
     StageUtils::nodeAddLabel(back, label, kBackLabelPosition, {0.5f, 1.0f}, kBackLabelTag);
     menu->addChild(back);
@@ -171,8 +171,8 @@ void PackMenu_Impl::carouselMoveBegan(Carousel*)
 {
     if (pe::Node* banner = getChildByTag(kBannerTag)) {
         banner->stopAllActions();
-        banner->runAction(pe::MoveTo::create(
-            kBannerSlide, {m_bannerHome.x, m_bannerHome.y + banner->getContentSize().height}));
+        banner->runAction(
+            pe::MoveTo::create(kBannerSlide, {m_bannerHome.x, m_bannerHome.y + banner->getContentSize().height}));
     }
 }
 
@@ -206,8 +206,8 @@ void PackMenu_Impl::setPackBanerInfo(pe::Node* banner, const _Pack_Info_& pack)
     banner->removeAllChildren();
     LocalizeManager* localize = LocalizeManager::getInstance();
     const pe::Size& size = banner->getContentSize();
-    pe::Label* title =
-        StageUtils::createLabel(localized(pack.name), bannerAttribute(localize->getTitleFont(), 20.0f, 2.0f), pe::Size{});
+    pe::Label* title = StageUtils::createLabel(localized(pack.name),
+                                               bannerAttribute(localize->getTitleFont(), 20.0f, 2.0f), pe::Size{});
     if (title) {
         title->setPosition(size.width * 0.5f, size.height - kTitleDrop);
         banner->addChild(title);

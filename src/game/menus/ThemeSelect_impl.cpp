@@ -59,14 +59,12 @@ bool ThemeSelect_impl::init()
     const std::vector<pe::Node*> leftFaces = ButtonControl::createFlatNodes("btn_back.png", kArrowExtraSize);
     std::vector<pe::Node*> rightFaces = ButtonControl::createFlatNodes("btn_back.png", kArrowExtraSize);
     if (leftFaces.size() >= 2 && rightFaces.size() >= 2) {
-        m_previousButton = ButtonControl::create(leftFaces[0], leftFaces[1], std::string(), [this](pe::Node*) {
-            previous();
-        });
+        m_previousButton =
+            ButtonControl::create(leftFaces[0], leftFaces[1], std::string(), [this](pe::Node*) { previous(); });
         for (pe::Node* face : rightFaces)
             flipSprites(face);
-        m_nextButton = ButtonControl::create(rightFaces[0], rightFaces[1], std::string(), [this](pe::Node*) {
-            next();
-        });
+        m_nextButton =
+            ButtonControl::create(rightFaces[0], rightFaces[1], std::string(), [this](pe::Node*) { next(); });
     }
     if (m_previousButton && m_nextButton) {
         m_previousButton->setAnchorPoint({0.0f, 0.0f});
@@ -94,8 +92,7 @@ bool ThemeSelect_impl::init()
 void ThemeSelect_impl::onEnter()
 {
     ThemeSelect::onEnter();
-    m_themeAtEntering =
-        pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey, 0);
+    m_themeAtEntering = pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey, 0);
     m_index = m_themes.size();
     for (std::size_t i = 0; i < m_themes.size(); ++i) {
         if (static_cast<int>(m_themes[i].themeID) == m_themeAtEntering) {
@@ -129,11 +126,11 @@ void ThemeSelect_impl::showTheme()
             frame->runAction(pe::Sequence::create(
                 {pe::FadeIn::create(kFadeTime), pe::CallFunc::create([this] { enableArrows(true); })}));
         } else {
-            frame->runAction(pe::Sequence::create({pe::FadeOut::create(kFadeTime),
-                                                   pe::CallFunc::createWithNode([this](pe::Node* node) {
-                                                       node->setVisible(false);
-                                                       enableArrows(true);
-                                                   })}));
+            frame->runAction(pe::Sequence::create(
+                {pe::FadeOut::create(kFadeTime), pe::CallFunc::createWithNode([this](pe::Node* node) {
+                     node->setVisible(false);
+                     enableArrows(true);
+                 })}));
         }
         ++shown;
     }

@@ -1,8 +1,8 @@
 #include "game/pieces/CellRectBasic.h"
 
 #include "engine/nodes/DrawNode.h"
-#include "game/ui/NodeDescriptions.h"
 #include "game/services/ThemeManager.h"
+#include "game/ui/NodeDescriptions.h"
 
 namespace {
 const pe::Color4F kFallbackRim{1.0f, 1.0f, 1.0f, 1.0f};

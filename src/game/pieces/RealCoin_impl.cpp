@@ -12,10 +12,10 @@
 #include "game/pieces/ArrowSet.h"
 #include "game/pieces/Cell.h"
 #include "game/pieces/ForceTurnCoin.h"
-#include "game/ui/NodeDescriptions.h"
 #include "game/pieces/PowerCoin.h"
 #include "game/pieces/PowerCoin_impl.h"
 #include "game/services/ThemeManager.h"
+#include "game/ui/NodeDescriptions.h"
 
 #include <cmath>
 #include <numbers>
@@ -39,9 +39,9 @@ pe::Vec2 unitVector(float degrees)
 pe::Action* arrowPulse()
 {
     const float step = RealCoin_impl::kArrowPulseStep;
-    return pe::RepeatForever::create(pe::Sequence::create({pe::ScaleTo::create(step, 0.95f, 0.97f),
-                                                           pe::ScaleTo::create(step, 1.05f, 1.03f),
-                                                           pe::ScaleTo::create(step, 1.0f, 1.0f)}));
+    return pe::RepeatForever::create(
+        pe::Sequence::create({pe::ScaleTo::create(step, 0.95f, 0.97f), pe::ScaleTo::create(step, 1.05f, 1.03f),
+                              pe::ScaleTo::create(step, 1.0f, 1.0f)}));
 }
 
 } // namespace
@@ -188,10 +188,9 @@ void RealCoin_impl::removeGuideLine()
     if (!guide)
         return;
     guide->setTag(pe::Node::kInvalidTag);
-    guide->runAction(pe::Sequence::create(
-        {pe::ScaleTo::create(kGuideShrinkSeconds, 0.0f), pe::CallFunc::createWithNode([](pe::Node* node) {
-             node->removeFromParent();
-         })}));
+    guide->runAction(
+        pe::Sequence::create({pe::ScaleTo::create(kGuideShrinkSeconds, 0.0f),
+                              pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); })}));
 }
 
 void RealCoin_impl::setPreview(bool preview)
@@ -268,7 +267,8 @@ void RealCoin_impl::addPoweringCoin(Board* board, const _Powering_Direction_Data
         forceTurn->setTrig(this, true);
     if (!free && !(occupant && occupant->isPoweringCoin()))
         return;
-    for (const _Powering_Direction_Data_& next : board->getPoweringDirection(powered->getGridData(), powered->direction))
+    for (const _Powering_Direction_Data_& next :
+         board->getPoweringDirection(powered->getGridData(), powered->direction))
         addPoweringCoin(board, next);
 }
 

@@ -1,8 +1,8 @@
 #include "game/services/AnalyticsJsonLinesPlugin.h"
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,16 +32,15 @@ void AnalyticsJsonLinesPlugin::logEvent(const std::string& category, const std::
 
 void AnalyticsJsonLinesPlugin::logException(const std::string& description, bool fatal)
 {
-    record("{\"type\":\"exception\",\"description\":" + quoted(description)
-           + ",\"fatal\":" + (fatal ? "true" : "false") + "}");
+    record("{\"type\":\"exception\",\"description\":" + quoted(description) + ",\"fatal\":" + (fatal ? "true" : "false")
+           + "}");
 }
 
-void AnalyticsJsonLinesPlugin::logTiming(const std::string& category, int interval,
-                                         const std::string& name, const std::string& label)
+void AnalyticsJsonLinesPlugin::logTiming(const std::string& category, int interval, const std::string& name,
+                                         const std::string& label)
 {
-    record("{\"type\":\"timing\",\"category\":" + quoted(category)
-           + ",\"interval\":" + std::to_string(interval) + ",\"name\":" + quoted(name)
-           + ",\"label\":" + quoted(label) + "}");
+    record("{\"type\":\"timing\",\"category\":" + quoted(category) + ",\"interval\":" + std::to_string(interval)
+           + ",\"name\":" + quoted(name) + ",\"label\":" + quoted(label) + "}");
 }
 
 void AnalyticsJsonLinesPlugin::logSocial(const std::string& network, const std::string& action,
@@ -102,8 +101,7 @@ void AnalyticsJsonLinesPlugin::record(const std::string& json)
         written = ::write(fd, line.data(), line.size());
     } while (written < 0 && errno == EINTR);
     if (written != static_cast<ssize_t>(line.size())) {
-        pe::log("Analytics: cannot append to %s: %s", path.c_str(),
-                written < 0 ? std::strerror(errno) : "short write");
+        pe::log("Analytics: cannot append to %s: %s", path.c_str(), written < 0 ? std::strerror(errno) : "short write");
         // A short write leaves a partial line; cut it off again so the file
         // stays one whole record per line.
         if (written > 0) {

@@ -24,13 +24,11 @@ public:
     // Needs no configuration; init only notes that it runs offline.
     void init(const pe::ValueDictionary* configuration) override;
     void logScreen(const std::string& screenName) override;
-    void logEvent(const std::string& category, const std::string& action, const std::string& label,
-                  int value) override;
+    void logEvent(const std::string& category, const std::string& action, const std::string& label, int value) override;
     void logException(const std::string& description, bool fatal) override;
     void logTiming(const std::string& category, int interval, const std::string& name,
                    const std::string& label) override;
-    void logSocial(const std::string& network, const std::string& action,
-                   const std::string& target) override;
+    void logSocial(const std::string& network, const std::string& action, const std::string& target) override;
 
 private:
     // Appends one line with a single write on a file opened for appending, so

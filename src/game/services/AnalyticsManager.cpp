@@ -27,8 +27,8 @@ void AnalyticsManager::logScreen(const std::string& screenName)
     ServicePlugins::analytics().logScreen(screenName);
 }
 
-void AnalyticsManager::logEvent(const std::string& category, const std::string& action,
-                                const std::string& label, int value)
+void AnalyticsManager::logEvent(const std::string& category, const std::string& action, const std::string& label,
+                                int value)
 {
     ServicePlugins::analytics().logEvent(category, action, label, value);
 }
@@ -44,8 +44,7 @@ void AnalyticsManager::logTiming(const std::string& category, int interval, cons
     ServicePlugins::analytics().logTiming(category, interval, name, label);
 }
 
-void AnalyticsManager::logSocial(const std::string& network, const std::string& action,
-                                 const std::string& target)
+void AnalyticsManager::logSocial(const std::string& network, const std::string& action, const std::string& target)
 {
     ServicePlugins::analytics().logSocial(network, action, target);
 }

@@ -15,12 +15,10 @@ public:
     // Initialises the plugin again, without configuration.
     void init();
     void logScreen(const std::string& screenName);
-    void logEvent(const std::string& category, const std::string& action, const std::string& label,
-                  int value);
+    void logEvent(const std::string& category, const std::string& action, const std::string& label, int value);
     void logException(const std::string& description, bool fatal);
     // interval in milliseconds.
-    void logTiming(const std::string& category, int interval, const std::string& name,
-                   const std::string& label);
+    void logTiming(const std::string& category, int interval, const std::string& name, const std::string& label);
     void logSocial(const std::string& network, const std::string& action, const std::string& target);
 
 private:

@@ -18,12 +18,11 @@ public:
     // May be called again; configuration may be null.
     virtual void init(const pe::ValueDictionary* configuration) = 0;
     virtual void logScreen(const std::string& screenName) = 0;
-    virtual void logEvent(const std::string& category, const std::string& action,
-                          const std::string& label, int value) = 0;
+    virtual void logEvent(const std::string& category, const std::string& action, const std::string& label,
+                          int value) = 0;
     virtual void logException(const std::string& description, bool fatal) = 0;
     // interval in milliseconds.
     virtual void logTiming(const std::string& category, int interval, const std::string& name,
                            const std::string& label) = 0;
-    virtual void logSocial(const std::string& network, const std::string& action,
-                           const std::string& target) = 0;
+    virtual void logSocial(const std::string& network, const std::string& action, const std::string& target) = 0;
 };

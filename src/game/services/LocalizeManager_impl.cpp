@@ -21,7 +21,9 @@ LocalizeManager_impl* LocalizeManager_impl::create(ThemeManager* themes)
     return new LocalizeManager_impl(themes);
 }
 
-LocalizeManager_impl::LocalizeManager_impl(ThemeManager* themes) : m_themes(themes) {}
+LocalizeManager_impl::LocalizeManager_impl(ThemeManager* themes) : m_themes(themes)
+{
+}
 
 LocalizeManager_impl::~LocalizeManager_impl() = default;
 
@@ -100,8 +102,8 @@ _Lang_Info_ LocalizeManager_impl::setCurrentLanguge(LANG_INFO_TYPE langID)
 
 void LocalizeManager_impl::loadPlatformTable(const _Lang_Info_& info)
 {
-    const std::string path = ServiceFiles::joinPath(ServiceFiles::joinPath(m_localizePath, m_platformName),
-                                                    info.localizeFileName);
+    const std::string path =
+        ServiceFiles::joinPath(ServiceFiles::joinPath(m_localizePath, m_platformName), info.localizeFileName);
     pe::log("Platform <%s> Localize form %s ", m_platformName.c_str(), path.c_str());
     pe::Value table;
     if (!info.localizeFileName.empty() && pe::FileUtils::getInstance().isFileExist(path)) {

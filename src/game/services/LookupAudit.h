@@ -22,8 +22,8 @@ public:
 
         bool operator<(const Miss& other) const
         {
-            return std::tie(kind, section, key, theme, language) <
-                   std::tie(other.kind, other.section, other.key, other.theme, other.language);
+            return std::tie(kind, section, key, theme, language)
+                   < std::tie(other.kind, other.section, other.key, other.theme, other.language);
         }
     };
 

@@ -10,9 +10,12 @@ constexpr const char* kLoginResultKey = "OfflineSocialLoginResult";
 const char* methodName(SocialPlugin::HttpMethod method)
 {
     switch (method) {
-    case SocialPlugin::HttpMethod::Get: return "GET";
-    case SocialPlugin::HttpMethod::Post: return "POST";
-    case SocialPlugin::HttpMethod::Delete: return "DELETE";
+    case SocialPlugin::HttpMethod::Get:
+        return "GET";
+    case SocialPlugin::HttpMethod::Post:
+        return "POST";
+    case SocialPlugin::HttpMethod::Delete:
+        return "DELETE";
     }
     return "?";
 }
@@ -39,8 +42,8 @@ void OfflineSocialPlugin::login()
         return;
     }
     // Interval 0 and no repeat: one call, at the next scheduler step.
-    pe::Director::getInstance()->getScheduler().schedule([this](float) { deliverLoginFailures(); }, this,
-                                                         0.0f, 0, 0.0f, false, kLoginResultKey);
+    pe::Director::getInstance()->getScheduler().schedule([this](float) { deliverLoginFailures(); }, this, 0.0f, 0, 0.0f,
+                                                         false, kLoginResultKey);
 }
 
 void OfflineSocialPlugin::deliverLoginFailures()
@@ -57,6 +60,6 @@ void OfflineSocialPlugin::deliverLoginFailures()
 void OfflineSocialPlugin::api(const std::string& path, HttpMethod method, const Parameters& parameters,
                               const std::string& tag)
 {
-    pe::log("Social: request %s %s (%zu parameters, tag %s) not sent: not logged in", methodName(method),
-            path.c_str(), parameters.size(), tag.c_str());
+    pe::log("Social: request %s %s (%zu parameters, tag %s) not sent: not logged in", methodName(method), path.c_str(),
+            parameters.size(), tag.c_str());
 }

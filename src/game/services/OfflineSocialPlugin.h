@@ -22,8 +22,7 @@ public:
     bool isLoggedIn() const override { return false; }
     void login() override;
     std::string getUserID() const override { return {}; }
-    void api(const std::string& path, HttpMethod method, const Parameters& parameters,
-             const std::string& tag) override;
+    void api(const std::string& path, HttpMethod method, const Parameters& parameters, const std::string& tag) override;
 
 private:
     // Delivers one failure per login attempt made since the last frame.

@@ -13,7 +13,11 @@ class SocialListener;
 // its own setting, the environment variable PELMORA_SOCIAL_APP_ID.
 class SocialPlugin {
 public:
-    enum class HttpMethod { Get, Post, Delete };
+    enum class HttpMethod {
+        Get,
+        Post,
+        Delete
+    };
     using Parameters = std::map<std::string, std::string>;
 
     virtual ~SocialPlugin() = default;

@@ -27,7 +27,7 @@ namespace DialogBox {
 
 namespace {
 
-constexpr float kQuarterTurn = 90.0f;     // degrees
+constexpr float kQuarterTurn = 90.0f; // degrees
 constexpr float kSlideEaseRate = 0.1f;
 constexpr float kBlinkOutTime = 0.25f;    // seconds
 constexpr float kBlinkInTime = 0.125f;    // seconds
@@ -299,8 +299,8 @@ void BasicDialogBox::setDialogPositionWithAnchor(const pe::Vec2& anchor, const p
 {
     const VisibleRect screen = VisibleRect::screen();
     const pe::Size frame = m_dialog ? m_dialog->getContentSize() : pe::Size();
-    m_dialogPosition = pe::Vec2(anchor.x * screen.width + screen.x + offset.x,
-                                anchor.y * screen.height + screen.y + offset.y);
+    m_dialogPosition =
+        pe::Vec2(anchor.x * screen.width + screen.x + offset.x, anchor.y * screen.height + screen.y + offset.y);
     m_dialogBeginPosition = m_dialogPosition;
     m_dialogAnchor = anchor;
     if (m_dialog) {
@@ -357,10 +357,9 @@ void BasicDialogBox::setMenuBoxContent(const std::vector<ButtonControl*>& button
 
     const pe::Size button = present.front()->getContentSize();
     const float n = static_cast<float>(present.size());
-    const pe::Size area = spacing.height > 0.0f
-                              ? button
-                              : pe::Size(n * button.width + (n - 1.0f) * spacing.width,
-                                         button.height + kButtonRowExtraHeight);
+    const pe::Size area = spacing.height > 0.0f ? button
+                                                : pe::Size(n * button.width + (n - 1.0f) * spacing.width,
+                                                           button.height + kButtonRowExtraHeight);
     const pe::Size text = textNode->getContentSize();
     const pe::Size size(std::max(text.width, area.width), text.height + area.height);
     content->setContentSize(size);
@@ -401,8 +400,7 @@ void BasicDialogBox::enableItems(bool enable)
     }
 }
 
-pe::Node* BasicDialogBox::nodeTextBox(const std::string& title, const std::string& message,
-                                      const pe::Size& minimumSize)
+pe::Node* BasicDialogBox::nodeTextBox(const std::string& title, const std::string& message, const pe::Size& minimumSize)
 {
     StageUtils::LabelAttribute titleAttribute;
     titleAttribute.setTitleProfile(StageUtils::LabelAttribute::kTitleFontSize, kOpaqueWhite,
@@ -415,8 +413,7 @@ pe::Node* BasicDialogBox::nodeTextBox(const std::string& title, const std::strin
 
 pe::Node* BasicDialogBox::nodeTextBox(const std::string& title, const std::string& message,
                                       const StageUtils::LabelAttribute& titleAttribute,
-                                      const StageUtils::LabelAttribute& messageAttribute,
-                                      const pe::Size& minimumSize)
+                                      const StageUtils::LabelAttribute& messageAttribute, const pe::Size& minimumSize)
 {
     pe::Size size;
     pe::Label* titleLabel = title.empty() ? nullptr : StageUtils::createLabel(title, titleAttribute, VisibleRect());

@@ -40,8 +40,8 @@ ButtonControl* ButtonControl::create(pe::Node* normal, pe::Node* selected, pe::N
     return button;
 }
 
-ButtonControl* ButtonControl::create(pe::Node* normal, pe::Node* selected, pe::Node* disabled,
-                                     const std::string& title, SenderCallback callback)
+ButtonControl* ButtonControl::create(pe::Node* normal, pe::Node* selected, pe::Node* disabled, const std::string& title,
+                                     SenderCallback callback)
 {
     ButtonControl* button = create(normal, selected, disabled, std::move(callback));
     if (button)

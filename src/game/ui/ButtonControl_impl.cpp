@@ -26,7 +26,8 @@ bool ButtonControl_impl::init()
 {
     if (!ButtonControl::init())
         return false;
-    m_titleAttribute.setButtonLabelProfile(StageUtils::LabelAttribute::kMessageFontSize, pe::Color4B(255, 255, 255, 255),
+    m_titleAttribute.setButtonLabelProfile(StageUtils::LabelAttribute::kMessageFontSize,
+                                           pe::Color4B(255, 255, 255, 255),
                                            StageUtils::LabelAttribute::kMessageStorkeWidth, pe::Color4B(0, 0, 0, 255));
     setCascadeOpacityEnabled(true);
     return true;
@@ -266,10 +267,11 @@ void ButtonControl_impl::process()
     }
     // The follow-up finds the button as the face's parent, so the running
     // action does not hold the button that owns it.
-    pe::ActionInterval* press = pe::Sequence::create({action, pe::CallFunc::createWithNode([](pe::Node* face) {
-                                                          if (auto* button = dynamic_cast<ButtonControl_impl*>(face->getParent()))
-                                                              button->finishPress();
-                                                      })});
+    pe::ActionInterval* press =
+        pe::Sequence::create({action, pe::CallFunc::createWithNode([](pe::Node* face) {
+                                  if (auto* button = dynamic_cast<ButtonControl_impl*>(face->getParent()))
+                                      button->finishPress();
+                              })});
     press->setTag(kActiveActionTag);
     m_selectedNode->runAction(press);
 }

@@ -51,14 +51,18 @@ void ExtensionNode::setVisible(bool visible)
     pe::Node::setVisible(visible);
 }
 
-void ExtensionNode::beginning() {}
+void ExtensionNode::beginning()
+{
+}
 
 bool ExtensionNode::onInit()
 {
     return true;
 }
 
-void ExtensionNode::endding() {}
+void ExtensionNode::endding()
+{
+}
 
 void ExtensionNode::pauseChilds(bool pause)
 {

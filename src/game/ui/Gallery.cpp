@@ -68,8 +68,8 @@ StageUtils::LabelAttribute profileAttribute(const std::string& profile)
         attribute.setTitleProfile(LabelAttribute::kTitleFontSize, kOpaqueWhite, LabelAttribute::kTitleStorkeWidth,
                                   kOpaqueBlack);
     else if (profile == "Message")
-        attribute.setMessageProfile(LabelAttribute::kMessageFontSize, kOpaqueWhite,
-                                    LabelAttribute::kMessageStorkeWidth, kOpaqueBlack);
+        attribute.setMessageProfile(LabelAttribute::kMessageFontSize, kOpaqueWhite, LabelAttribute::kMessageStorkeWidth,
+                                    kOpaqueBlack);
     else if (profile == "TabContinue")
         attribute.setTabContinueProfile(LabelAttribute::kMessageFontSize, kOpaqueWhite, 0.0f, kOpaqueBlack);
     else if (profile == "ButtonLabel")
@@ -214,8 +214,8 @@ void Gallery::animateLetters(pe::Node* page)
     page->schedule(
         [page, fly, glitter](float) {
             fly();
-            page->runAction(pe::Sequence::create(
-                {pe::DelayTime::create(kLettersPeriod * 0.5f), pe::CallFunc::create(glitter)}));
+            page->runAction(
+                pe::Sequence::create({pe::DelayTime::create(kLettersPeriod * 0.5f), pe::CallFunc::create(glitter)}));
         },
         kLettersPeriod, pe::Scheduler::kRepeatForever, kLettersFirstDelay, kLettersKey);
 }
@@ -227,7 +227,9 @@ void Gallery::ask()
         return;
     DialogBox::Asking(
         kQuestionTag, nullptr, this,
-        [this](pe::Node* sender) { showAnswer(static_cast<DialogBox::BasicDialogBox*>(sender)->getSelectedItemIndex()); },
+        [this](pe::Node* sender) {
+            showAnswer(static_cast<DialogBox::BasicDialogBox*>(sender)->getSelectedItemIndex());
+        },
         localized(question["Title"].asText()), localized(question["Message"].asText()), pe::Vec2(0.5f, 0.5f),
         pe::Vec2(0.0f, 0.0f), StageUtils::Color4BFromHexString(question["TitleColor"].asText()),
         StageUtils::Color4BFromHexString(question["TitleStrokeColor"].asText()));

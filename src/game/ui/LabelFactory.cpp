@@ -16,9 +16,10 @@ pe::Label* createLabel(const std::string& text, const std::string& fontName, flo
 {
     std::vector<std::string> pieces;
     StandardUtils::split(fontName, ':', pieces);
-    pe::Label* label = pieces.size() >= 2
-                           ? pe::Label::createWithSystemFont(text, pieces[1], fontSize, dimensions, hAlignment, vAlignment)
-                           : pe::Label::createWithTTF(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    pe::Label* label =
+        pieces.size() >= 2
+            ? pe::Label::createWithSystemFont(text, pieces[1], fontSize, dimensions, hAlignment, vAlignment)
+            : pe::Label::createWithTTF(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
     if (!label)
         return nullptr;
     label->setTextColor(textColor);

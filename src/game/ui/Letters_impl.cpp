@@ -21,9 +21,9 @@ constexpr float kGlitterTintTime = 0.05f;  // seconds
 constexpr float kGlitterHoldTime = 0.075f; // seconds
 constexpr float kOvershootUp = 1.1f;
 constexpr float kOvershootDown = 0.9f;
-constexpr float kSettleTime = 0.2f;        // seconds
-constexpr float kQuarterTurn = 90.0f;      // degrees
-constexpr float kTurnShare = 0.3f;         // of the flight, per half turn back
+constexpr float kSettleTime = 0.2f;   // seconds
+constexpr float kQuarterTurn = 90.0f; // degrees
+constexpr float kTurnShare = 0.3f;    // of the flight, per half turn back
 const pe::Vec3 kTurnedAway(0.0f, -180.0f, 0.0f);
 
 bool joinsPrevious(char16_t unit)

@@ -54,8 +54,8 @@ void setNodeFromDict(pe::Node* node, const pe::Value& dictionary, pe::Node* refe
     } else {
         const VisibleRect area = referenceArea(reference);
         const pe::Vec2 at = anchorPosText.empty() ? anchor : anchorFromString(anchorPosText);
-        setNode(node, pe::Vec2(area.x + at.x * area.width, area.y + at.y * area.height), anchor, flipX, flipY,
-                rotation, reference);
+        setNode(node, pe::Vec2(area.x + at.x * area.width, area.y + at.y * area.height), anchor, flipX, flipY, rotation,
+                reference);
     }
     node->setPosition(node->getPosition() + offset);
     node->setName(dictionary["Name"].asText());
@@ -116,10 +116,9 @@ pe::Node* createNodeFromDict(const pe::Value& dictionary, pe::Node* reference)
 
 pe::LayerGradient* createGradientFromDict(const pe::Value& dictionary)
 {
-    pe::LayerGradient* gradient =
-        pe::LayerGradient::create(Color4BFromHexString(dictionary["StartColor"].asText()),
-                                  Color4BFromHexString(dictionary["EndColor"].asText()),
-                                  anchorFromString(dictionary["Direction"].asText()));
+    pe::LayerGradient* gradient = pe::LayerGradient::create(Color4BFromHexString(dictionary["StartColor"].asText()),
+                                                            Color4BFromHexString(dictionary["EndColor"].asText()),
+                                                            anchorFromString(dictionary["Direction"].asText()));
     if (!gradient)
         return nullptr;
     const pe::Vec2 size = vec2FromString(dictionary["Size"].asText());

@@ -20,8 +20,7 @@ pe::Node* setNode(pe::Node* node, const pe::Vec2& position, const pe::Vec2& anch
                   float rotation, pe::Node* reference);
 // The same, with the position at `anchor` of the reference area: (0, 0) to
 // the reference node's content size, or the visible rectangle without one.
-pe::Node* setNode(pe::Node* node, const pe::Vec2& anchor, bool flipX, bool flipY, float rotation,
-                  pe::Node* reference);
+pe::Node* setNode(pe::Node* node, const pe::Vec2& anchor, bool flipX, bool flipY, float rotation, pe::Node* reference);
 
 // Adds the label to the node (tag given only when the label has none yet)
 // with that anchor point, at (position x + width x anchor x, position y +

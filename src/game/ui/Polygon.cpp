@@ -67,8 +67,8 @@ void appendCubicBezier(int startIndex, std::vector<pe::Vec2>& points, const pe::
         const float b = 3.0f * u * u * t;
         const float c = 3.0f * u * t * t;
         const float d = t * t * t;
-        points[static_cast<std::size_t>(startIndex) + i]
-            = pe::Vec2(a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y);
+        points[static_cast<std::size_t>(startIndex) + i] =
+            pe::Vec2(a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y);
         t += step;
     }
 }

@@ -3,7 +3,9 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/LayerGradient.h"
 
-ShapeNode::ShapeNode() : m_nodeRect(VisibleRect::screen()) {}
+ShapeNode::ShapeNode() : m_nodeRect(VisibleRect::screen())
+{
+}
 
 ShapeNode* ShapeNode::create()
 {

@@ -30,7 +30,9 @@ ToggleButton* ToggleButton::create(SenderCallback callback, const std::vector<Bu
     return toggle;
 }
 
-void ToggleButton::setEnabled(bool) {}
+void ToggleButton::setEnabled(bool)
+{
+}
 
 void ToggleButton::addItems(const std::vector<ButtonControl*>& items)
 {

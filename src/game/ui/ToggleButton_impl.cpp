@@ -19,7 +19,8 @@ bool ToggleButton_impl::init()
 {
     if (!ToggleButton::init())
         return false;
-    m_titleAttribute.setButtonLabelProfile(StageUtils::LabelAttribute::kMessageFontSize, pe::Color4B(255, 255, 255, 255),
+    m_titleAttribute.setButtonLabelProfile(StageUtils::LabelAttribute::kMessageFontSize,
+                                           pe::Color4B(255, 255, 255, 255),
                                            StageUtils::LabelAttribute::kMessageStorkeWidth, pe::Color4B(0, 0, 0, 255));
     return true;
 }

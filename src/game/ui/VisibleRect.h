@@ -11,7 +11,9 @@ struct VisibleRect {
 
     constexpr VisibleRect() = default;
     constexpr VisibleRect(float x_, float y_, float width_, float height_)
-        : x(x_), y(y_), width(width_), height(height_) {}
+        : x(x_), y(y_), width(width_), height(height_)
+    {
+    }
 
     // The part of the design area the screen shows.
     static VisibleRect screen();

@@ -77,38 +77,110 @@ State with(std::function<void(State&)> change)
 }
 
 const EndCase kEndCases[] = {
-    {"MoveTo", [] { return MoveTo::create(0.3f, {10.1f, -7.3f}); }, [] { return with([](State& s) { s.position = {10.1f, -7.3f}; }); }},
-    {"MoveBy", [] { return MoveBy::create(0.3f, {0.7f, 0.1f}); }, [] { return with([](State& s) { s.position = Vec2{3.0f, 4.0f} + Vec2{0.7f, 0.1f}; }); }},
-    {"ScaleTo", [] { return ScaleTo::create(0.25f, 0.85f, 1.15f); }, [] { return with([](State& s) { s.scaleX = 0.85f; s.scaleY = 1.15f; }); }},
-    {"ScaleBy", [] { return ScaleBy::create(0.25f, 3.0f); }, [] { return with([](State& s) { s.scaleX = s.scaleY = 3.0f; }); }},
-    {"RotateTo", [] { return RotateTo::create(0.4f, 270.0f); }, [] { return with([](State& s) { s.rotation.z = 270.0f; }); }},
-    {"RotateBy3D", [] { return RotateBy::create(0.4f, Vec3{0.0f, 360.0f, 0.0f}); }, [] { return with([](State& s) { s.rotation.y = 360.0f; }); }},
+    {"MoveTo",
+     [] {
+         return MoveTo::create(0.3f, {10.1f, -7.3f});
+     },
+     [] { return with([](State& s) {
+              s.position = {10.1f, -7.3f};
+          }); }},
+    {"MoveBy",
+     [] {
+         return MoveBy::create(0.3f, {0.7f, 0.1f});
+     },
+     [] { return with([](State& s) {
+              s.position = Vec2{3.0f, 4.0f} + Vec2{0.7f, 0.1f};
+          }); }},
+    {"ScaleTo", [] { return ScaleTo::create(0.25f, 0.85f, 1.15f); },
+     [] {
+         return with([](State& s) {
+             s.scaleX = 0.85f;
+             s.scaleY = 1.15f;
+         });
+     }},
+    {"ScaleBy", [] { return ScaleBy::create(0.25f, 3.0f); },
+     [] { return with([](State& s) { s.scaleX = s.scaleY = 3.0f; }); }},
+    {"RotateTo", [] { return RotateTo::create(0.4f, 270.0f); },
+     [] { return with([](State& s) { s.rotation.z = 270.0f; }); }},
+    {"RotateBy3D",
+     [] {
+         return RotateBy::create(0.4f, Vec3{0.0f, 360.0f, 0.0f});
+     },
+     [] { return with([](State& s) { s.rotation.y = 360.0f; }); }},
     {"FadeTo", [] { return FadeTo::create(0.15f, 143); }, [] { return with([](State& s) { s.opacity = 143; }); }},
     {"FadeOut", [] { return FadeOut::create(0.25f); }, [] { return with([](State& s) { s.opacity = 0; }); }},
     {"FadeIn", [] { return FadeIn::create(0.125f); }, [] { return with([](State& s) { s.opacity = 255; }); }},
-    {"TintTo", [] { return TintTo::create(0.2f, 166, 166, 166); }, [] { return with([](State& s) { s.color = {166, 166, 166}; }); }},
-    {"TintBy", [] { return TintBy::create(0.2f, -100, 50, 200); }, [] { return with([](State& s) { s.color = {0, 150, 255}; }); }},
+    {"TintTo", [] { return TintTo::create(0.2f, 166, 166, 166); },
+     [] { return with([](State& s) {
+              s.color = {166, 166, 166};
+          }); }},
+    {"TintBy", [] { return TintBy::create(0.2f, -100, 50, 200); },
+     [] { return with([](State& s) {
+              s.color = {0, 150, 255};
+          }); }},
     {"Sequence",
-     [] { return Sequence::create({MoveBy::create(0.3f, {30.0f, 0.0f}), DelayTime::create(0.1f), MoveTo::create(0.3f, {1.0f, 2.0f})}); },
-     [] { return with([](State& s) { s.position = {1.0f, 2.0f}; }); }},
+     [] {
+         return Sequence::create(
+             {MoveBy::create(0.3f, {30.0f, 0.0f}), DelayTime::create(0.1f), MoveTo::create(0.3f, {1.0f, 2.0f})});
+     },
+     [] { return with([](State& s) {
+              s.position = {1.0f, 2.0f};
+          }); }},
     {"Spawn",
-     [] { return Spawn::create({MoveTo::create(0.5f, {9.0f, 9.0f}), RotateBy::create(0.2f, Vec3{0.0f, -90.0f, 0.0f}), FadeTo::create(0.35f, 0)}); },
-     [] { return with([](State& s) { s.position = {9.0f, 9.0f}; s.rotation.y = -90.0f; s.opacity = 0; }); }},
-    {"Repeat", [] { return Repeat::create(MoveBy::create(0.1f, {1.0f, 0.0f}), 3); },
-     [] { return with([](State& s) { s.position = {((3.0f + 1.0f) + 1.0f) + 1.0f, 4.0f}; }); }},
-    {"EaseIn", [] { return ActionEase::createIn(MoveTo::create(0.5f, {50.0f, 60.0f}), 0.1f); },
-     [] { return with([](State& s) { s.position = {50.0f, 60.0f}; }); }},
+     [] {
+         return Spawn::create({MoveTo::create(0.5f, {9.0f, 9.0f}), RotateBy::create(0.2f, Vec3{0.0f, -90.0f, 0.0f}),
+                               FadeTo::create(0.35f, 0)});
+     },
+     [] {
+         return with([](State& s) {
+             s.position = {9.0f, 9.0f};
+             s.rotation.y = -90.0f;
+             s.opacity = 0;
+         });
+     }},
+    {"Repeat",
+     [] {
+         return Repeat::create(MoveBy::create(0.1f, {1.0f, 0.0f}), 3);
+     },
+     [] { return with([](State& s) {
+              s.position = {((3.0f + 1.0f) + 1.0f) + 1.0f, 4.0f};
+          }); }},
+    {"EaseIn",
+     [] {
+         return ActionEase::createIn(MoveTo::create(0.5f, {50.0f, 60.0f}), 0.1f);
+     },
+     [] { return with([](State& s) {
+              s.position = {50.0f, 60.0f};
+          }); }},
     {"EaseOut", [] { return ActionEase::createOut(ScaleTo::create(0.5f, 2.0f), 3.0f); },
      [] { return with([](State& s) { s.scaleX = s.scaleY = 2.0f; }); }},
-    {"BackOut", [] { return ActionEase::createBackOut(MoveTo::create(0.4f, {-5.0f, 5.0f})); },
-     [] { return with([](State& s) { s.position = {-5.0f, 5.0f}; }); }},
-    {"BounceIn", [] { return ActionEase::createBounceIn(MoveTo::create(0.4f, {7.0f, 0.0f})); },
-     [] { return with([](State& s) { s.position = {7.0f, 0.0f}; }); }},
+    {"BackOut",
+     [] {
+         return ActionEase::createBackOut(MoveTo::create(0.4f, {-5.0f, 5.0f}));
+     },
+     [] { return with([](State& s) {
+              s.position = {-5.0f, 5.0f};
+          }); }},
+    {"BounceIn",
+     [] {
+         return ActionEase::createBounceIn(MoveTo::create(0.4f, {7.0f, 0.0f}));
+     },
+     [] { return with([](State& s) {
+              s.position = {7.0f, 0.0f};
+          }); }},
     {"BounceOut", [] { return ActionEase::createBounceOut(FadeTo::create(0.4f, 17)); },
      [] { return with([](State& s) { s.opacity = 17; }); }},
     {"EasedSequence",
-     [] { return ActionEase::createBounceOut(Sequence::create({MoveTo::create(0.2f, {0.0f, 0.0f}), ScaleTo::create(0.2f, 0.5f)})); },
-     [] { return with([](State& s) { s.position = {0.0f, 0.0f}; s.scaleX = s.scaleY = 0.5f; }); }},
+     [] {
+         return ActionEase::createBounceOut(
+             Sequence::create({MoveTo::create(0.2f, {0.0f, 0.0f}), ScaleTo::create(0.2f, 0.5f)}));
+     },
+     [] {
+         return with([](State& s) {
+             s.position = {0.0f, 0.0f};
+             s.scaleX = s.scaleY = 0.5f;
+         });
+     }},
 };
 
 class ActionEndValueTest : public SceneTest, public ::testing::WithParamInterface<std::tuple<EndCase, float>> {};
@@ -175,8 +247,9 @@ TEST_F(ActionTest, EveryStepEndsWithTheSequenceWhateverTheRoundingOfTheirLengths
     // 0.1 + 0.05 + 0.075 + 0.05 summed in single precision leaves the last
     // step a hair short of its end when the sequence ends.
     int calls = 0;
-    node->runAction(Sequence::create({DelayTime::create(0.1f), TintTo::create(0.05f, 1, 2, 3), DelayTime::create(0.075f),
-                                      TintTo::create(0.05f, 4, 5, 6), CallFunc::create([&] { ++calls; })}));
+    node->runAction(
+        Sequence::create({DelayTime::create(0.1f), TintTo::create(0.05f, 1, 2, 3), DelayTime::create(0.075f),
+                          TintTo::create(0.05f, 4, 5, 6), CallFunc::create([&] { ++calls; })}));
     frames(60);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getColor(), (Color3B{4, 5, 6}));
@@ -201,10 +274,10 @@ TEST_F(ActionTest, CallbackAtTheEndOfASequenceRunsOnceAfterThePrecedingStep)
 TEST_F(ActionTest, CallbackAfterStepsThatEndOnAFrameRuns)
 {
     int calls = 0;
-    node->runAction(Sequence::create({ScaleTo::create(0.1f, 0.85f), ScaleTo::create(0.166f, 1.15f),
-                                      ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.267f, 0.95f),
-                                      DelayTime::create(0.3f), ScaleTo::create(0.367f, 1.0f),
-                                      CallFunc::create([&] { ++calls; })}));
+    node->runAction(
+        Sequence::create({ScaleTo::create(0.1f, 0.85f), ScaleTo::create(0.166f, 1.15f), ScaleTo::create(0.2f, 1.2f),
+                          ScaleTo::create(0.267f, 0.95f), DelayTime::create(0.3f), ScaleTo::create(0.367f, 1.0f),
+                          CallFunc::create([&] { ++calls; })}));
     frames(100);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getScale(), 1.0f);
@@ -230,7 +303,8 @@ TEST_F(ActionTest, TagsFindCountAndStopRunningActions)
 
 TEST_F(ActionTest, StoppedActionObjectCanBeRunAgainFromItsStart)
 {
-    RefPtr<Action> idle = RepeatForever::create(Sequence::create({ScaleTo::create(0.2f, 0.95f), ScaleTo::create(0.2f, 1.0f)}));
+    RefPtr<Action> idle =
+        RepeatForever::create(Sequence::create({ScaleTo::create(0.2f, 0.95f), ScaleTo::create(0.2f, 1.0f)}));
     idle->setTag(512);
     node->runAction(idle.get());
     frames(6);
@@ -255,7 +329,8 @@ TEST_F(ActionTest, RepeatForeverCarriesLeftoverAndSurvivesZeroLengthRounds)
 
 TEST_F(ActionTest, CloneIsIndependentAndReverseUndoes)
 {
-    RefPtr<ActionInterval> move = Sequence::create({MoveBy::create(0.2f, {10.0f, 0.0f}), RotateBy::create(0.2f, 45.0f)});
+    RefPtr<ActionInterval> move =
+        Sequence::create({MoveBy::create(0.2f, {10.0f, 0.0f}), RotateBy::create(0.2f, 45.0f)});
     move->setTag(77);
     ActionInterval* copy = move->clone();
     EXPECT_EQ(copy->getTag(), 77);
@@ -324,15 +399,16 @@ TEST_P(EasingTest, CurveValues)
 }
 
 using C = ActionEase::Curve;
-INSTANTIATE_TEST_SUITE_P(Table, EasingTest,
-                         ::testing::Values(EaseCase{C::In, 2.0f, 0.5f, 0.25f}, EaseCase{C::In, 0.1f, 0.0f, 0.0f},
-                                           EaseCase{C::In, 0.1f, 1.0f, 1.0f}, EaseCase{C::Out, 2.0f, 0.25f, 0.5f},
-                                           EaseCase{C::Out, 0.1f, 1.0f, 1.0f}, EaseCase{C::BackOut, 0, 0.0f, 0.0f},
-                                           EaseCase{C::BackOut, 0, 0.5f, 1.0877f}, EaseCase{C::BackOut, 0, 1.0f, 1.0f},
-                                           EaseCase{C::BackIn, 0, 0.5f, -0.0877f}, EaseCase{C::BounceOut, 0, 0.0f, 0.0f},
-                                           EaseCase{C::BounceOut, 0, 1.0f / 2.75f, 1.0f},
-                                           EaseCase{C::BounceOut, 0, 0.5f, 0.765625f}, EaseCase{C::BounceOut, 0, 1.0f, 1.0f},
-                                           EaseCase{C::BounceIn, 0, 0.5f, 0.234375f}, EaseCase{C::BounceIn, 0, 1.0f, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EasingTest,
+    ::testing::Values(EaseCase{C::In, 2.0f, 0.5f, 0.25f}, EaseCase{C::In, 0.1f, 0.0f, 0.0f},
+                      EaseCase{C::In, 0.1f, 1.0f, 1.0f}, EaseCase{C::Out, 2.0f, 0.25f, 0.5f},
+                      EaseCase{C::Out, 0.1f, 1.0f, 1.0f}, EaseCase{C::BackOut, 0, 0.0f, 0.0f},
+                      EaseCase{C::BackOut, 0, 0.5f, 1.0877f}, EaseCase{C::BackOut, 0, 1.0f, 1.0f},
+                      EaseCase{C::BackIn, 0, 0.5f, -0.0877f}, EaseCase{C::BounceOut, 0, 0.0f, 0.0f},
+                      EaseCase{C::BounceOut, 0, 1.0f / 2.75f, 1.0f}, EaseCase{C::BounceOut, 0, 0.5f, 0.765625f},
+                      EaseCase{C::BounceOut, 0, 1.0f, 1.0f}, EaseCase{C::BounceIn, 0, 0.5f, 0.234375f},
+                      EaseCase{C::BounceIn, 0, 1.0f, 1.0f}));
 
 } // namespace
 } // namespace pe::test

@@ -18,15 +18,21 @@ namespace {
 std::string toneWav(int sampleRate = 22050, int samples = 2205)
 {
     std::string out;
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF); };
-    auto put16 = [&](std::uint16_t v) { out += char(v & 0xFF); out += char(v >> 8); };
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out += char((v >> (8 * i)) & 0xFF);
+    };
+    auto put16 = [&](std::uint16_t v) {
+        out += char(v & 0xFF);
+        out += char(v >> 8);
+    };
     const std::uint32_t dataBytes = std::uint32_t(samples) * 2;
     out += "RIFF";
     put32(36 + dataBytes);
     out += "WAVEfmt ";
     put32(16);
-    put16(1);                         // PCM
-    put16(1);                         // mono
+    put16(1); // PCM
+    put16(1); // mono
     put32(std::uint32_t(sampleRate));
     put32(std::uint32_t(sampleRate) * 2);
     put16(2);
@@ -152,7 +158,8 @@ TEST_F(MixerAudioDeviceTest, PlaysEffectsWithPitchPanAndGain)
     struct Case {
         float pitch, pan, gain;
     };
-    for (const Case c : {Case{1.0f, 0.0f, 1.0f}, Case{1.5f, -0.5f, 0.5f}, Case{0.7f, 1.0f, 0.2f}, Case{9.0f, 3.0f, 2.0f}}) {
+    for (const Case c :
+         {Case{1.0f, 0.0f, 1.0f}, Case{1.5f, -0.5f, 0.5f}, Case{0.7f, 1.0f, 0.2f}, Case{9.0f, 3.0f, 2.0f}}) {
         const unsigned handle = device->playEffect(tone, false, c.pitch, c.pan, c.gain);
         EXPECT_NE(handle, 0u) << "pitch " << c.pitch;
         device->stopEffect(handle);

@@ -22,7 +22,10 @@ struct InverseCase {
     Mat4 transform;
 };
 
-void PrintTo(const InverseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InverseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Mat4InverseTest : public ::testing::TestWithParam<InverseCase> {};
 
@@ -37,15 +40,18 @@ TEST_P(Mat4InverseTest, InverseUndoesTheTransform)
     }
 }
 
-std::string inverseCaseName(const ::testing::TestParamInfo<InverseCase>& info) { return info.param.name; }
+std::string inverseCaseName(const ::testing::TestParamInfo<InverseCase>& info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Mat4InverseTest,
     ::testing::Values(InverseCase{"Identity", Mat4()}, InverseCase{"Translation", Mat4::translation(10, -4, 3)},
                       InverseCase{"Scaling", Mat4::scaling(2, 0.5f)},
                       InverseCase{"TurnedAndMoved", Mat4::rotationZ(33) * Mat4::translation(5, 5)},
-                      InverseCase{"TiltedCard", Mat4::translation(160, 240) * Mat4::rotationY(70)
-                                                    * Mat4::rotationX(-20) * Mat4::scaling(1.5f, 3)}),
+                      InverseCase{"TiltedCard", Mat4::translation(160, 240) * Mat4::rotationY(70) * Mat4::rotationX(-20)
+                                                    * Mat4::scaling(1.5f, 3)}),
     inverseCaseName);
 
 TEST(Mat4Test, RotationsTurnCounterClockwiseAboutTheirAxis)

@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SchedulerFireTest,
                          ::testing::Values(FireCase{0.0f, Scheduler::kRepeatForever, 0.0f, 60, 60},
                                            FireCase{0.2f, Scheduler::kRepeatForever, 0.0f, 60, 5},
                                            FireCase{0.3f, Scheduler::kRepeatForever, 0.0f, 60, 3},
-                                           FireCase{0.0f, 0, 0.5f, 60, 1},   // once after a delay
-                                           FireCase{0.1f, 2, 0.5f, 120, 3},  // delay, then two repeats
+                                           FireCase{0.0f, 0, 0.5f, 60, 1},  // once after a delay
+                                           FireCase{0.1f, 2, 0.5f, 120, 3}, // delay, then two repeats
                                            FireCase{0.1f, 0, 0.0f, 120, 1},
                                            FireCase{1.0f, Scheduler::kRepeatForever, 0.0f, 59, 0}));
 

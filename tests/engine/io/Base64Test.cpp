@@ -12,12 +12,8 @@ TEST(Base64Test, EncodesAndDecodesWithPadding)
         std::string text;
     };
     const Case cases[] = {
-        {"", ""},
-        {"f", "Zg=="},
-        {"fo", "Zm8="},
-        {"foo", "Zm9v"},
-        {"foobar", "Zm9vYmFy"},
-        {std::string("\x00\xff\xfe", 3), "AP/+"},
+        {"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\x00\xff\xfe", 3), "AP/+"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Base64::encode(c.bytes), c.text);

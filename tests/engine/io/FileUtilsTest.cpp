@@ -109,8 +109,8 @@ TEST_F(FileUtilsTest, RelativeNamesResolveBySearchPathThenRoot)
         std::string expected;
     };
     const Case cases[] = {
-        {"both.png", m_second + "/hd/both.png"},       // an earlier search path beats an earlier root
-        {"plain.plist", m_second + "/sd/plain.plist"}, // any search path beats a root
+        {"both.png", m_second + "/hd/both.png"},           // an earlier search path beats an earlier root
+        {"plain.plist", m_second + "/sd/plain.plist"},     // any search path beats a root
         {"level/levels.db", m_first + "/level/levels.db"}, // roots in order
         {"only.txt", m_second + "/only.txt"},
         {"missing.png", ""},
@@ -214,8 +214,8 @@ TEST_F(FileUtilsTest, StaleTemporaryFilesAreRemovedWhenTheDirectoryIsFirstUsed)
 
     LogCapture log;
     m_files.getWritablePath();
-    EXPECT_EQ(filesIn(m_dir.file("data")), (std::vector<std::string>{"app.plist.tmp.Fresh1", "notes.tmp.txt",
-                                                                      "settings.plist", "short.tmp.abc"}));
+    EXPECT_EQ(filesIn(m_dir.file("data")),
+              (std::vector<std::string>{"app.plist.tmp.Fresh1", "notes.tmp.txt", "settings.plist", "short.tmp.abc"}));
     EXPECT_TRUE(log.contains({"removed 2 temporary files", m_dir.file("data/")}));
 }
 
@@ -268,11 +268,11 @@ TEST_F(FileUtilsTest, SetAsideCopiesAreNumberedNeverOverwrittenAndTheNewestKept)
     for (int i = 0; i < 4; ++i) {
         setAside("more " + std::to_string(i));
     }
-    EXPECT_EQ(filesIn(m_dir.file("data")),
-              (std::vector<std::string>{"settings.plist.1001.corrupt", "settings.plist.1002.corrupt",
-                                        "settings.plist.1003.corrupt", "settings.plist.1004.corrupt",
-                                        "settings.plist.1005.corrupt", "settings.plist.backup",
-                                        "settings.plist.x.corrupt"}));
+    EXPECT_EQ(
+        filesIn(m_dir.file("data")),
+        (std::vector<std::string>{"settings.plist.1001.corrupt", "settings.plist.1002.corrupt",
+                                  "settings.plist.1003.corrupt", "settings.plist.1004.corrupt",
+                                  "settings.plist.1005.corrupt", "settings.plist.backup", "settings.plist.x.corrupt"}));
     EXPECT_EQ(TempDirectory::read(path + ".1005.corrupt"), "more 3");
 
     LogCapture log;

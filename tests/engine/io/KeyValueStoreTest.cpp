@@ -124,7 +124,7 @@ TEST_F(KeyValueStoreTest, ACorruptStoreIsMovedAsideAndNothingElseIsLost)
 TEST_F(KeyValueStoreTest, AFailedSaveIsReportedAndTheValueStillHeld)
 {
     EXPECT_EQ(store().getIntegerForKey("MAX_HINT"), 0); // read: no file yet
-    std::filesystem::create_directories(storePath()); // then a folder where the file belongs
+    std::filesystem::create_directories(storePath());   // then a folder where the file belongs
     LogCapture log;
     EXPECT_FALSE(store().setIntegerForKey("MAX_HINT", 8));
     EXPECT_TRUE(log.contains({"KeyValueStore: could not save \"MAX_HINT\""}));

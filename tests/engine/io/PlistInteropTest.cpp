@@ -87,8 +87,8 @@ TEST_F(PlistInteropTest, OddNumbersAreWrittenBackAsTheSameValues)
     std::vector<std::string> integers;
     for (const Value& number : again["integers"].asArray())
         integers.push_back(number.asText());
-    EXPECT_EQ(integers, (std::vector<std::string>{"5", "7", "7", "0", "1000", "0x1F",
-                                                  "123456789012345678901234567890"}));
+    EXPECT_EQ(integers,
+              (std::vector<std::string>{"5", "7", "7", "0", "1000", "0x1F", "123456789012345678901234567890"}));
     EXPECT_EQ(again["reals"][0].asText(), "2.5");
     EXPECT_EQ(again["reals"][2].asText(), "10.25");
 }

@@ -164,7 +164,7 @@ TEST(PlistReaderTest, BadInputGivesNullAndALogLineNamingTheFault)
 TEST(PlistReaderTest, EveryTruncationOfAValidFileIsRefused)
 {
     const std::string xml = plistDocument("<dict><key>a</key><array><integer>1</integer><data>aGVsbG8=</data>"
-                                  "<dict><key>b</key><string>x &amp; y</string></dict></array></dict>");
+                                          "<dict><key>b</key><string>x &amp; y</string></dict></array></dict>");
     ASSERT_TRUE(PlistReader::readBuffer(xml).isDictionary());
     const std::size_t complete = xml.rfind("</plist>") + std::string("</plist>").size();
     LogCapture quiet;

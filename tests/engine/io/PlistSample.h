@@ -30,23 +30,22 @@ inline Value plistSample()
     ValueDictionary containers;
     containers.set("empty dict", Value(ValueDictionary()));
     containers.set("empty array", Value(Value::Array{}));
-    containers.set("arrays",
-        Value(Value::Array{
-            Value(Value::Array{Value::integer(1),
-                Value(Value::Array{Value::realText("2.5"), Value(Value::Array{Value("x")})})}),
-            Value(Value::Array{}),
-        }));
+    containers.set(
+        "arrays", Value(Value::Array{
+                      Value(Value::Array{Value::integer(1),
+                                         Value(Value::Array{Value::realText("2.5"), Value(Value::Array{Value("x")})})}),
+                      Value(Value::Array{}),
+                  }));
 
     ValueDictionary root;
-    root.set("strings",
-        Value(Value::Array{Value(""), Value("plain"), Value(kSampleThai), Value(kSampleEscapes),
-            Value("tab\there\nnew line"), Value("   "), Value("dice \xF0\x9F\x8E\xB2 and \xC3\xA9")}));
-    root.set("integers",
-        Value(Value::Array{Value::integer(0), Value::integer(-1), Value::integer(42),
-            Value::integerText("9223372036854775807"), Value::integerText("-9223372036854775808")}));
-    root.set("reals",
-        Value(Value::Array{Value::realText("0.5"), Value::realText("-2.25"), Value::realText("3.0"),
-            Value::realText("1e+100"), Value::realText("0.1")}));
+    root.set("strings", Value(Value::Array{Value(""), Value("plain"), Value(kSampleThai), Value(kSampleEscapes),
+                                           Value("tab\there\nnew line"), Value("   "),
+                                           Value("dice \xF0\x9F\x8E\xB2 and \xC3\xA9")}));
+    root.set("integers", Value(Value::Array{Value::integer(0), Value::integer(-1), Value::integer(42),
+                                            Value::integerText("9223372036854775807"),
+                                            Value::integerText("-9223372036854775808")}));
+    root.set("reals", Value(Value::Array{Value::realText("0.5"), Value::realText("-2.25"), Value::realText("3.0"),
+                                         Value::realText("1e+100"), Value::realText("0.1")}));
     root.set("booleans", Value(Value::Array{Value::boolean(true), Value::boolean(false)}));
     root.set("dates", Value(Value::Array{Value::date("2024-02-29T23:59:58Z"), Value::date("1970-01-01T00:00:00Z")}));
     root.set("data", Value(Value::Array{Value::data(allBytes), Value::data(""), Value::data(std::string(1, '\0'))}));

@@ -23,24 +23,23 @@ TEST(PlistWriterTest, WritesAnIndentedDocumentWithEscapedText)
     root.set("bytes", Value::data("hello"));
     std::string xml;
     ASSERT_TRUE(PlistWriter::toXml(Value(root), xml));
-    EXPECT_EQ(xml,
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<plist version=\"1.0\">\n"
-        "<dict>\n"
-        "\t<key>a&lt;&amp;&gt;</key>\n"
-        "\t<string>x &amp; y &lt; z &gt; w&#13;\n\t\"'</string>\n"
-        "\t<key>n</key>\n"
-        "\t<integer>-5</integer>\n"
-        "\t<key>list</key>\n"
-        "\t<array>\n"
-        "\t\t<true/>\n"
-        "\t\t<real>2.50</real>\n"
-        "\t\t<dict/>\n"
-        "\t</array>\n"
-        "\t<key>bytes</key>\n"
-        "\t<data>aGVsbG8=</data>\n"
-        "</dict>\n"
-        "</plist>\n");
+    EXPECT_EQ(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<plist version=\"1.0\">\n"
+                   "<dict>\n"
+                   "\t<key>a&lt;&amp;&gt;</key>\n"
+                   "\t<string>x &amp; y &lt; z &gt; w&#13;\n\t\"'</string>\n"
+                   "\t<key>n</key>\n"
+                   "\t<integer>-5</integer>\n"
+                   "\t<key>list</key>\n"
+                   "\t<array>\n"
+                   "\t\t<true/>\n"
+                   "\t\t<real>2.50</real>\n"
+                   "\t\t<dict/>\n"
+                   "\t</array>\n"
+                   "\t<key>bytes</key>\n"
+                   "\t<data>aGVsbG8=</data>\n"
+                   "</dict>\n"
+                   "</plist>\n");
 }
 
 TEST(PlistWriterTest, WhatIsWrittenReadsBackEqual)
@@ -70,13 +69,23 @@ TEST(PlistWriterTest, NullDictionaryEntriesAreLeftOut)
 TEST(PlistWriterTest, NumbersAreWrittenInAFormEveryReaderTakes)
 {
     const std::pair<const char*, const char*> integers[] = {
-        {"+5", "5"}, {"\t-12 ", "-12"}, {"000", "0"}, {"-0", "0"}, {"-007", "-7"}, {"9_999", "9999"},
-        {"0xff", "0xff"}, {"+0X1F", "0x1F"}, {"-0x1F", "-31"}, {"-0x0", "0"}, {"-0x8000000000000000", "-9223372036854775808"},
+        {"+5", "5"},
+        {"\t-12 ", "-12"},
+        {"000", "0"},
+        {"-0", "0"},
+        {"-007", "-7"},
+        {"9_999", "9999"},
+        {"0xff", "0xff"},
+        {"+0X1F", "0x1F"},
+        {"-0x1F", "-31"},
+        {"-0x0", "0"},
+        {"-0x8000000000000000", "-9223372036854775808"},
     };
     for (const auto& [read, written] : integers) {
         std::string xml;
         ASSERT_TRUE(PlistWriter::toXml(Value::integerText(read), xml)) << read;
-        EXPECT_NE(xml.find(std::string("<integer>") + written + "</integer>"), std::string::npos) << read << "\n" << xml;
+        EXPECT_NE(xml.find(std::string("<integer>") + written + "</integer>"), std::string::npos) << read << "\n"
+                                                                                                  << xml;
     }
     const std::pair<const char*, const char*> reals[] = {{" 1.5\n", "1.5"}, {"+2", "+2"}, {"1_000.5", "1000.5"}};
     for (const auto& [read, written] : reals) {

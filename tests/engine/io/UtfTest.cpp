@@ -14,11 +14,11 @@ TEST(UtfTest, ConvertsBothWaysAcrossEverySequenceLength)
     const Case cases[] = {
         {"", u""},
         {"abc", u"abc"},
-        {"\xC3\xA9", u"\u00E9"},                           // two bytes
-        {"\xE0\xB8\x81\xE0\xB9\x88", u"\u0E01\u0E48"},      // Thai consonant and tone mark
-        {"\xEF\xBF\xBD", u"\uFFFD"},                       // three bytes, top of the basic plane
-        {"\xF0\x9F\x8E\xB2", u"\U0001F3B2"},               // four bytes: a surrogate pair
-        {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},               // the last scalar value
+        {"\xC3\xA9", u"\u00E9"},                       // two bytes
+        {"\xE0\xB8\x81\xE0\xB9\x88", u"\u0E01\u0E48"}, // Thai consonant and tone mark
+        {"\xEF\xBF\xBD", u"\uFFFD"},                   // three bytes, top of the basic plane
+        {"\xF0\x9F\x8E\xB2", u"\U0001F3B2"},           // four bytes: a surrogate pair
+        {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},           // the last scalar value
         {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
     };
     for (const Case& c : cases) {

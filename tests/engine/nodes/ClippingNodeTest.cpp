@@ -1,7 +1,7 @@
 #include "engine/nodes/ClippingNode.h"
 
-#include "engine/render/DrawList.h"
 #include "engine/nodes/DrawNode.h"
+#include "engine/render/DrawList.h"
 #include "support/RenderTestSupport.h"
 
 #include <gtest/gtest.h>

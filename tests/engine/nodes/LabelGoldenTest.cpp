@@ -1,8 +1,8 @@
 #include "engine/nodes/Label.h"
-#include "support/RenderTestSupport.h"
-#include "engine/scene/Director.h"
 #include "engine/nodes/LayerColor.h"
+#include "engine/scene/Director.h"
 #include "support/GoldenImage.h"
+#include "support/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "engine/nodes/Label.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/DrawList.h"
-#include "engine/nodes/Label.h"
 #include "engine/render/LabelRasterizer.h"
 #include "engine/scene/Director.h"
 #include "support/LogCapture.h"
@@ -77,7 +77,8 @@ TEST_F(LabelTest, RasterisesOnlyWhenTheTextOrLookChanges)
     label->enableShadow(Color4B(0, 0, 0, 128), Size(1, -1), 1);
     EXPECT_EQ(label->getRasterizationCount(), 0u) << "changes before the first draw cost nothing";
 
-    for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(drawFrame(label), 2u) << "one quad";
+    for (int frame = 0; frame < 10; ++frame)
+        EXPECT_EQ(drawFrame(label), 2u) << "one quad";
     EXPECT_EQ(label->getRasterizationCount(), 1u);
 
     label->setString("Level 1");

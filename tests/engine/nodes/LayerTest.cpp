@@ -1,8 +1,8 @@
 #include "support/SceneTestSupport.h"
 
-#include "engine/render/DrawList.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/LayerGradient.h"
+#include "engine/render/DrawList.h"
 
 namespace pe::test {
 namespace {
@@ -49,7 +49,10 @@ struct GradientCase {
     Color4B topRight;
 };
 
-void PrintTo(const GradientCase& c, std::ostream* os) { *os << "towards " << c.direction.x << "," << c.direction.y; }
+void PrintTo(const GradientCase& c, std::ostream* os)
+{
+    *os << "towards " << c.direction.x << "," << c.direction.y;
+}
 
 class LayerGradientTest : public SceneTest, public ::testing::WithParamInterface<GradientCase> {};
 

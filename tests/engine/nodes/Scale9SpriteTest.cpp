@@ -2,8 +2,8 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteFrame.h"
-#include "support/TestAtlas.h"
 #include "support/TempDirectory.h"
+#include "support/TestAtlas.h"
 
 #include <gtest/gtest.h>
 

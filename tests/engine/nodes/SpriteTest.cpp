@@ -2,10 +2,10 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteFrame.h"
-#include "support/TestAtlas.h"
 #include "engine/render/Texture.h"
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"
+#include "support/TestAtlas.h"
 
 #include <gtest/gtest.h>
 

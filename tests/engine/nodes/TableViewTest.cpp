@@ -1,8 +1,8 @@
 #include "engine/nodes/TableView.h"
 
-#include "support/RenderTestSupport.h"
 #include "engine/nodes/TableViewDataSource.h"
 #include "engine/nodes/TableViewDelegate.h"
+#include "support/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@ namespace {
 class Source : public TableViewDataSource, public TableViewDelegate {
 public:
     explicit Source(std::vector<float> lengths, bool horizontal = true)
-        : m_lengths(std::move(lengths)), m_horizontal(horizontal) {}
+        : m_lengths(std::move(lengths)), m_horizontal(horizontal)
+    {
+    }
 
     Size tableCellSizeForIndex(TableView*, std::size_t idx) override
     {

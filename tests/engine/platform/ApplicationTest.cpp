@@ -1,9 +1,9 @@
-#include "engine/base/AutoreleasePool.h"
-#include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/Application.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/platform/ApplicationDelegate.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
-#include "engine/nodes/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"
@@ -25,9 +25,11 @@ public:
     bool applicationDidFinishLaunching() override
     {
         ++launches;
-        if (!launchSucceeds) return false;
+        if (!launchSucceeds)
+            return false;
         Application* app = Application::getInstance();
-        if (openOwnView && !app->hasView() && !app->openView("Pelmora test")) return false;
+        if (openOwnView && !app->hasView() && !app->openView("Pelmora test"))
+            return false;
         Director* director = Director::getInstance();
         frameAtLaunch = director->getFrameSize();
         Scene* scene = Scene::create();

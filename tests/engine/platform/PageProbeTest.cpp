@@ -29,10 +29,12 @@ TEST_F(PageProbeTest, PathsFollowNamesAndTagsAtAnyDepth)
         Node* expected;
     };
     const Case cases[] = {
-        {"PlayButton", play}, {"Menu/PlayButton", play}, {"Menu/#5", cell}, {"#5", cell},
-        {"Menu/Missing", nullptr}, {"#x", nullptr}, {"#", nullptr}, {"", nullptr}, {"Menu//#5", nullptr},
+        {"PlayButton", play},      {"Menu/PlayButton", play}, {"Menu/#5", cell}, {"#5", cell},
+        {"Menu/Missing", nullptr}, {"#x", nullptr},           {"#", nullptr},    {"", nullptr},
+        {"Menu//#5", nullptr},
     };
-    for (const Case& c : cases) EXPECT_EQ(PageProbe::find(root, c.path), c.expected) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(PageProbe::find(root, c.path), c.expected) << c.path;
 }
 
 TEST_F(PageProbeTest, TheBoxIsInCssPixelsFromTheTopLeft)

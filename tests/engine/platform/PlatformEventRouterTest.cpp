@@ -1,11 +1,11 @@
+#include "engine/platform/PlatformEventRouter.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/ApplicationDelegate.h"
-#include "engine/platform/PlatformEventRouter.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,10 @@ protected:
         director->setDesignResolutionSize(320, 480, ResolutionPolicy::FixedWidth);
         director->setFrameSize(Size(640, 960));
         auto* touches = EventListenerTouchOneByOne::create();
-        touches->onTouchBegan = [this](Touch* t) { record("began", t); return true; };
+        touches->onTouchBegan = [this](Touch* t) {
+            record("began", t);
+            return true;
+        };
         touches->onTouchMoved = [this](Touch* t) { record("moved", t); };
         touches->onTouchEnded = [this](Touch* t) { record("ended", t); };
         touches->onTouchCancelled = [this](Touch* t) { record("cancelled", t); };
@@ -46,7 +49,8 @@ protected:
     }
     void TearDown() override
     {
-        for (EventListener* l : listeners) director->getEventDispatcher().removeEventListener(l);
+        for (EventListener* l : listeners)
+            director->getEventDispatcher().removeEventListener(l);
         AutoreleasePool::instance().drain();
     }
     void record(const char* what, Touch* touch)

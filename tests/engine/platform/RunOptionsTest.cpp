@@ -49,8 +49,8 @@ TEST(RunOptionsTest, AuditRunsHeadless)
 
 TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
 {
-    const auto result = parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30",
-                               "--trace", "run.jsonl"});
+    const auto result =
+        parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl"});
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.options.level, 12);
     EXPECT_EQ(result.options.seed, -7);
@@ -61,9 +61,26 @@ TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
 
 TEST(RunOptionsTest, ReadsEveryOption)
 {
-    const auto result = parse({"--headless", "--frame", "320x480", "--data-dir", "/tmp/d", "--assets=/a",
-                               "--screenshot", "one.png", "--at", "0.5", "--screenshot=/abs/two.png", "--at=2",
-                               "--quit-after", "3.25", "--out", "/shots", "--scene", "gallery", "--demo", "--version",
+    const auto result = parse({"--headless",
+                               "--frame",
+                               "320x480",
+                               "--data-dir",
+                               "/tmp/d",
+                               "--assets=/a",
+                               "--screenshot",
+                               "one.png",
+                               "--at",
+                               "0.5",
+                               "--screenshot=/abs/two.png",
+                               "--at=2",
+                               "--quit-after",
+                               "3.25",
+                               "--out",
+                               "/shots",
+                               "--scene",
+                               "gallery",
+                               "--demo",
+                               "--version",
                                "--help"});
     ASSERT_TRUE(result.ok()) << result.error;
     const RunOptions& o = result.options;
@@ -141,8 +158,8 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
 
 TEST(RunOptionsTest, BlanksAroundNumbersAreIgnoredInEveryFlag)
 {
-    const auto result = parse({"--frame", " 320 x 480 ", "--quit-after", " 2 ", "--screenshot", "a.png", "--at",
-                               "\t0.5 "});
+    const auto result =
+        parse({"--frame", " 320 x 480 ", "--quit-after", " 2 ", "--screenshot", "a.png", "--at", "\t0.5 "});
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.options.frameWidth, 320);
     EXPECT_EQ(result.options.frameHeight, 480);

@@ -85,8 +85,8 @@ TEST(SdlEventConverterTest, IgnoresMouseEventsThatAreNotTouches)
 {
     EXPECT_FALSE(SdlEventConverter::convert(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT), kRetina));
     EXPECT_FALSE(SdlEventConverter::convert(mouseMotion(1, 1, 0), kRetina)) << "hovering is not a touch";
-    EXPECT_FALSE(SdlEventConverter::convert(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
-                                            kRetina))
+    EXPECT_FALSE(
+        SdlEventConverter::convert(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), kRetina))
         << "SDL's mouse copy of a finger would double the touch";
     EXPECT_FALSE(SdlEventConverter::convert(mouseMotion(1, 1, SDL_BUTTON_LMASK, SDL_TOUCH_MOUSEID), kRetina));
 }

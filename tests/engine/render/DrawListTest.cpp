@@ -60,7 +60,8 @@ TEST(DrawListTest, ConsecutiveTrianglesOfOneTextureShareABatch)
 {
     DrawList list;
     const Mat4 world;
-    for (Texture* t : {fakeTexture(0), fakeTexture(0), fakeTexture(1), static_cast<Texture*>(nullptr), fakeTexture(0)}) {
+    for (Texture* t :
+         {fakeTexture(0), fakeTexture(0), fakeTexture(1), static_cast<Texture*>(nullptr), fakeTexture(0)}) {
         list.addQuad(t, world, kSquare, UvRect{}, kWhite);
     }
     const auto& b = list.getBatches();
@@ -133,9 +134,9 @@ TEST(DrawListTest, ATargetPassClearsFirstAndStartsFromFullOpacity)
     EXPECT_EQ(b[1].indexCount, 6u); // the quad drawn into the picture
     EXPECT_EQ(b[2].texture, picture.get());
     EXPECT_EQ(b[2].target, nullptr);
-    EXPECT_EQ(list.getVertices()[0].color.a, 128);  // faded outside
-    EXPECT_EQ(list.getVertices()[4].color.a, 255);  // full inside the picture
-    EXPECT_EQ(list.getVertices()[8].color.a, 128);  // faded again after it
+    EXPECT_EQ(list.getVertices()[0].color.a, 128); // faded outside
+    EXPECT_EQ(list.getVertices()[4].color.a, 255); // full inside the picture
+    EXPECT_EQ(list.getVertices()[8].color.a, 128); // faded again after it
 }
 
 TEST(DrawListTest, ClearKeepsTheBuffersOfAWarmList)
@@ -172,7 +173,8 @@ TEST(DrawListTest, QuadWithDepthIsSubdividedByItsOnScreenSizeAndFlatQuadIsNot)
     const Camera camera(Size(320, 480));
     const Case cases[] = {
         {"flat", Rect(0, 0, 100, 100), Mat4(), 1, 1},
-        {"a coin turning face-on", Rect(-12, -12, 24, 24), Mat4::translation(160, 240, 0) * Mat4::rotationY(60.0f), 1, 1},
+        {"a coin turning face-on", Rect(-12, -12, 24, 24), Mat4::translation(160, 240, 0) * Mat4::rotationY(60.0f), 1,
+         1},
         {"a card half turned", Rect(-50, -70, 100, 140), Mat4::translation(160, 240, 0) * Mat4::rotationY(45.0f), 2, 6},
         {"the whole screen turned", Rect(-160, -240, 320, 480), Mat4::translation(160, 240, 0) * Mat4::rotationY(60.0f),
          5, DrawList::kMaxDepthSubdivisions},
@@ -281,7 +283,10 @@ struct UvCase {
     Vec2 topRight;
 };
 
-void PrintTo(const UvCase& c, std::ostream* os) { *os << (c.rotated ? "rotated" : "upright"); }
+void PrintTo(const UvCase& c, std::ostream* os)
+{
+    *os << (c.rotated ? "rotated" : "upright");
+}
 
 class DrawListUvTest : public ::testing::TestWithParam<UvCase> {};
 

@@ -25,7 +25,9 @@ TEST(FontResolverTest, SystemFontNames)
 TEST(FontResolverTest, CodepointsNeedingGlyphsSkipSpacesAndBrokenBytes)
 {
     EXPECT_EQ(FontResolver::codepointsNeedingGlyphs("b a\tb\n"), (std::vector<std::uint32_t>{'a', 'b'}));
-    EXPECT_EQ(FontResolver::codepointsNeedingGlyphs("\xff" "a\xe0\xb8"), (std::vector<std::uint32_t>{'a'}));
+    EXPECT_EQ(FontResolver::codepointsNeedingGlyphs("\xff"
+                                                    "a\xe0\xb8"),
+              (std::vector<std::uint32_t>{'a'}));
     EXPECT_EQ(FontResolver::codepointsNeedingGlyphs("ก ข"), (std::vector<std::uint32_t>{0x0E01, 0x0E02}));
 }
 

@@ -15,8 +15,9 @@ Image pattern()
     Image image(40, 30);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            image.setPixel(x, y, Color4B(static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 8),
-                                         (x + y) % 2 ? 200 : 40, 255));
+            image.setPixel(x, y,
+                           Color4B(static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 8),
+                                   (x + y) % 2 ? 200 : 40, 255));
         }
     }
     return image;

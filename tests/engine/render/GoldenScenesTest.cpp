@@ -3,19 +3,19 @@
 
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/DrawNode.h"
+#include "engine/nodes/LayerGradient.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/nodes/TableView.h"
 #include "engine/nodes/TableViewDataSource.h"
 #include "engine/nodes/TableViewDelegate.h"
-#include "support/TestAtlas.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
-#include "engine/nodes/LayerGradient.h"
 #include "engine/scene/Scene.h"
 #include "support/GoldenImage.h"
 #include "support/TempDirectory.h"
+#include "support/TestAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ std::vector<Vec2> roundedRect(float w, float h, float r, int perCorner)
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= perCorner; ++i) {
             const double a = (corner * 90.0 - 90.0 + 90.0 * i / perCorner) * 3.14159265358979 / 180.0;
-            points.push_back(centres[corner] + Vec2(r * static_cast<float>(std::cos(a)), r * static_cast<float>(std::sin(a))));
+            points.push_back(centres[corner]
+                             + Vec2(r * static_cast<float>(std::cos(a)), r * static_cast<float>(std::sin(a))));
         }
     }
     return points;
@@ -113,8 +114,11 @@ TEST_F(GoldenScenesTest, CardSixtyDegreesIntoAFlip)
             const bool frame = x < 6 || x >= 94 || y < 6 || y >= 134;
             const bool band = std::abs(x * 140 / 100 - y) < 14;
             const bool mark = x >= 12 && x < 36 && y >= 12 && y < 36;
-            face.setPixel(x, y, frame ? Color4B(60, 60, 70, 255) : mark ? Color4B(40, 80, 230, 255)
-                                  : band ? Color4B(220, 40, 40, 255) : Color4B(250, 250, 245, 255));
+            face.setPixel(x, y,
+                          frame  ? Color4B(60, 60, 70, 255)
+                          : mark ? Color4B(40, 80, 230, 255)
+                          : band ? Color4B(220, 40, 40, 255)
+                                 : Color4B(250, 250, 245, 255));
         }
     }
     Node* root = Node::create();
@@ -180,8 +184,7 @@ TEST_F(GoldenScenesTest, Gradients)
     vertical->setContentSize(Size(60, 80));
     vertical->setPosition(10, 10);
     root->addChild(vertical);
-    LayerGradient* diagonal =
-        LayerGradient::create(Color4B(240, 220, 40, 255), Color4B(40, 200, 60, 0), Vec2(1, 1));
+    LayerGradient* diagonal = LayerGradient::create(Color4B(240, 220, 40, 255), Color4B(40, 200, 60, 0), Vec2(1, 1));
     diagonal->setContentSize(Size(60, 80));
     diagonal->setPosition(80, 10);
     root->addChild(diagonal);

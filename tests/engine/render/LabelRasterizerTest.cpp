@@ -1,6 +1,6 @@
+#include "engine/render/LabelRasterizer.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/FontResolver.h"
-#include "engine/render/LabelRasterizer.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -34,9 +34,12 @@ Ink inkOf(const Image& image)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y).a > 32) {
-                if (ink.left < 0 || x < ink.left) ink.left = x;
-                if (x > ink.right) ink.right = x;
-                if (ink.top < 0) ink.top = y;
+                if (ink.left < 0 || x < ink.left)
+                    ink.left = x;
+                if (x > ink.right)
+                    ink.right = x;
+                if (ink.top < 0)
+                    ink.top = y;
                 ink.bottom = y;
             }
     return ink;
@@ -63,8 +66,9 @@ TEST(LabelRasterizerTest, AlignsLinesInAFixedBox)
         TextVAlignment v;
     };
     const int boxW = 200 * 2, boxH = 100 * 2;
-    for (const Case c : {Case{TextHAlignment::LEFT, TextVAlignment::TOP}, Case{TextHAlignment::CENTER, TextVAlignment::CENTER},
-                         Case{TextHAlignment::RIGHT, TextVAlignment::BOTTOM}}) {
+    for (const Case c :
+         {Case{TextHAlignment::LEFT, TextVAlignment::TOP}, Case{TextHAlignment::CENTER, TextVAlignment::CENTER},
+          Case{TextHAlignment::RIGHT, TextVAlignment::BOTTOM}}) {
         LabelStyle s = style();
         s.dimensions = Size(200, 100);
         s.hAlignment = c.h;
@@ -77,14 +81,26 @@ TEST(LabelRasterizerTest, AlignsLinesInAFixedBox)
         const int middleX = (ink.left + ink.right) / 2;
         const int middleY = (ink.top + ink.bottom) / 2;
         switch (c.h) {
-        case TextHAlignment::LEFT: EXPECT_LT(ink.left, 10); break;
-        case TextHAlignment::CENTER: EXPECT_NEAR(middleX, boxW / 2, 6); break;
-        case TextHAlignment::RIGHT: EXPECT_GT(ink.right, boxW - 10); break;
+        case TextHAlignment::LEFT:
+            EXPECT_LT(ink.left, 10);
+            break;
+        case TextHAlignment::CENTER:
+            EXPECT_NEAR(middleX, boxW / 2, 6);
+            break;
+        case TextHAlignment::RIGHT:
+            EXPECT_GT(ink.right, boxW - 10);
+            break;
         }
         switch (c.v) {
-        case TextVAlignment::TOP: EXPECT_LT(ink.top, 20); break;
-        case TextVAlignment::CENTER: EXPECT_NEAR(middleY, boxH / 2, 12); break;
-        case TextVAlignment::BOTTOM: EXPECT_GT(ink.bottom, boxH - 20); break;
+        case TextVAlignment::TOP:
+            EXPECT_LT(ink.top, 20);
+            break;
+        case TextVAlignment::CENTER:
+            EXPECT_NEAR(middleY, boxH / 2, 12);
+            break;
+        case TextVAlignment::BOTTOM:
+            EXPECT_GT(ink.bottom, boxH - 20);
+            break;
         }
     }
 }
@@ -103,7 +119,8 @@ TEST(LabelRasterizerTest, OutlineAndShadowHaveTheirColours)
     for (int y = 0; y < r.image.height(); ++y)
         for (int x = 0; x < r.image.width(); ++x) {
             const Color4B p = r.image.pixel(x, y);
-            if (p.a < 250) continue;
+            if (p.a < 250)
+                continue;
             white += p.r > 240 && p.g > 240 && p.b > 240;
             red += p.r > 240 && p.g < 15 && p.b < 15;
             blue += p.r < 15 && p.g < 15 && p.b > 240;
@@ -131,7 +148,8 @@ TEST(LabelRasterizerTest, BlurSoftensTheShadowEdge)
     auto partial = [](const Image& image) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y).a > 10 && image.pixel(x, y).a < 245;
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y).a > 10 && image.pixel(x, y).a < 245;
         return n;
     };
     EXPECT_GT(partial(soft.image), 3 * partial(sharp.image));
@@ -154,14 +172,16 @@ TEST(LabelRasterizerTest, LinesBreakAtSpacesAndNewlines)
     const std::string text = "tap the coins\nto move";
     const auto lines = LabelRasterizer::breakLines(font, text, 140);
     std::vector<std::string> got;
-    for (const auto& [b, e] : lines) got.push_back(text.substr(b, e - b));
+    for (const auto& [b, e] : lines)
+        got.push_back(text.substr(b, e - b));
     EXPECT_EQ(got, (std::vector<std::string>{"tap the", "coins", "to move"}));
     const auto unwrapped = LabelRasterizer::breakLines(font, text, 0);
     EXPECT_EQ(unwrapped.size(), 2u);
     // A word wider than the line is cut, never dropped.
     const std::string word = "Pneumonoultramicroscopic";
     std::string joined;
-    for (const auto& [b, e] : LabelRasterizer::breakLines(font, word, 100)) joined += word.substr(b, e - b);
+    for (const auto& [b, e] : LabelRasterizer::breakLines(font, word, 100))
+        joined += word.substr(b, e - b);
     EXPECT_EQ(joined, word);
 }
 
@@ -180,7 +200,8 @@ TEST(LabelRasterizerTest, ThaiBreaksBetweenSyllablesAndKeepsMarksWithTheirLetter
         ASSERT_GE(line.size(), 3u);
         // The first codepoint of a line (3 bytes in Thai) is never a mark or a following vowel.
         const std::uint32_t first = ((line[0] & 0x0F) << 12) | ((line[1] & 0x3F) << 6) | (line[2] & 0x3F);
-        const bool mark = first == 0x0E31 || (first >= 0x0E33 && first <= 0x0E3A) || (first >= 0x0E45 && first <= 0x0E4E);
+        const bool mark =
+            first == 0x0E31 || (first >= 0x0E33 && first <= 0x0E3A) || (first >= 0x0E45 && first <= 0x0E4E);
         EXPECT_FALSE(mark) << "line starts with U+" << std::hex << first;
         // Nor does a line end with a leading vowel cut from its consonant.
         const std::uint32_t last = ((line[line.size() - 3] & 0x0F) << 12) | ((line[line.size() - 2] & 0x3F) << 6)
@@ -241,9 +262,9 @@ TEST(LabelRasterizerLimitsTest, AbsurdSizesAreKeptWithinLimits)
         int outline;
         int blur;
     };
-    for (const Case c : {Case{huge, Size(), 0, 0}, Case{nan, Size(), 0, 0}, Case{-5, Size(), 0, 0},
-                         Case{12, Size(huge, huge), 0, 0}, Case{12, Size(nan, -3), 0, 0},
-                         Case{12, Size(), 1 << 30, 1 << 30}}) {
+    for (const Case c :
+         {Case{huge, Size(), 0, 0}, Case{nan, Size(), 0, 0}, Case{-5, Size(), 0, 0}, Case{12, Size(huge, huge), 0, 0},
+          Case{12, Size(nan, -3), 0, 0}, Case{12, Size(), 1 << 30, 1 << 30}}) {
         LabelStyle s = style(c.fontSize);
         s.dimensions = c.dimensions;
         s.outlineWidth = c.outline;

@@ -1,9 +1,9 @@
 #include "engine/render/RenderBackend.h"
 
 #include "engine/render/DrawList.h"
-#include "support/RenderTestSupport.h"
 #include "engine/render/Texture.h"
 #include "support/LogCapture.h"
+#include "support/RenderTestSupport.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
-#include "engine/io/FileUtils.h"
-#include "support/RenderTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/PlistDocument.h"
+#include "support/RenderTestSupport.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,18 @@ namespace {
 using test::LogCapture;
 using test::TempDirectory;
 
-std::string key(const std::string& k) { return "<key>" + k + "</key>"; }
-std::string str(const std::string& s) { return "<string>" + s + "</string>"; }
-std::string integer(int i) { return "<integer>" + std::to_string(i) + "</integer>"; }
+std::string key(const std::string& k)
+{
+    return "<key>" + k + "</key>";
+}
+std::string str(const std::string& s)
+{
+    return "<string>" + s + "</string>";
+}
+std::string integer(int i)
+{
+    return "<integer>" + std::to_string(i) + "</integer>";
+}
 
 // A sheet document with the given frames (name -> inner dict body) and format.
 std::string sheet(const std::vector<std::pair<std::string, std::string>>& frames, int format,
@@ -70,8 +79,8 @@ struct FormatCase {
 const FormatCase kFormats[] = {
     {0,
      key("x") + integer(2) + key("y") + integer(4) + key("width") + integer(10) + key("height") + integer(6)
-         + key("offsetX") + "<real>1</real>" + key("offsetY") + "<real>-1</real>" + key("originalWidth")
-         + integer(14) + key("originalHeight") + integer(-10),
+         + key("offsetX") + "<real>1</real>" + key("offsetY") + "<real>-1</real>" + key("originalWidth") + integer(14)
+         + key("originalHeight") + integer(-10),
      false},
     {1, key("frame") + str("{{2,4},{10,6}}") + key("offset") + str("{1,-1}") + key("sourceSize") + str("{14,10}"),
      false},
@@ -80,9 +89,9 @@ const FormatCase kFormats[] = {
          + key("sourceColorRect") + str("{{3,1},{10,6}}") + key("sourceSize") + str("{14,10}"),
      true},
     {3,
-     key("textureRect") + str("{{2,4},{10,6}}") + key("spriteSize") + str("{10,6}") + key("textureRotated")
-         + "<true/>" + key("spriteOffset") + str("{1,-1}") + key("spriteSourceSize") + str("{14,10}")
-         + key("aliases") + "<array>" + str("alias.png") + "</array>",
+     key("textureRect") + str("{{2,4},{10,6}}") + key("spriteSize") + str("{10,6}") + key("textureRotated") + "<true/>"
+         + key("spriteOffset") + str("{1,-1}") + key("spriteSourceSize") + str("{14,10}") + key("aliases") + "<array>"
+         + str("alias.png") + "</array>",
      true},
 };
 
@@ -130,8 +139,8 @@ TEST_F(SpriteFrameCacheTest, UvRectCoversTheStoredRegion)
 
 TEST_F(SpriteFrameCacheTest, HighDensitySheetsMeasureHalfInPoints)
 {
-    const std::string frame = key("frame") + str("{{0,0},{20,12}}") + key("offset") + str("{2,4}")
-        + key("sourceSize") + str("{24,16}");
+    const std::string frame =
+        key("frame") + str("{{0,0},{20,12}}") + key("offset") + str("{2,4}") + key("sourceSize") + str("{24,16}");
     writeTexture("hd/atlas.png");
     writeTexture("sd/atlas.png");
     ASSERT_TRUE(cache().addSpriteFramesWithFile(m_dir.write("hd/atlas.plist", sheet({{"big.png", frame}}, 2))));
@@ -194,10 +203,9 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetKeepsFramesAnotherSheetReplaced)
 {
     writeTexture("one.png");
     writeTexture("two.png");
-    const std::string one = m_dir.write("one.plist",
-                                        sheet({{"shared.png", key("frame") + str("{{0,0},{4,4}}")},
-                                               {"only-one.png", key("frame") + str("{{4,0},{4,4}}")}},
-                                              1));
+    const std::string one = m_dir.write("one.plist", sheet({{"shared.png", key("frame") + str("{{0,0},{4,4}}")},
+                                                            {"only-one.png", key("frame") + str("{{4,0},{4,4}}")}},
+                                                           1));
     const std::string two = m_dir.write("two.plist", sheet({{"shared.png", key("frame") + str("{{8,8},{4,4}}")}}, 1));
     ASSERT_TRUE(cache().addSpriteFramesWithFile(one));
     ASSERT_TRUE(cache().addSpriteFramesWithFile(two));
@@ -234,8 +242,7 @@ TEST_F(SpriteFrameCacheTest, BadInputGivesNoFramesAndALogLine)
         {"not a property list", m_dir.write("text.plist", "frames: yes"), "not a sprite sheet"},
         {"no frames dictionary", m_dir.write("empty.plist", test::plistDocument("<dict/>")), "not a sprite sheet"},
         {"missing texture", m_dir.write("lost.plist", sheet({{"x.png", frame}}, 1, "lost.png")), "no texture"},
-        {"unreadable image", m_dir.write("bad.plist", sheet({{"x.png", frame}}, 1, "garbage.png")),
-         "cannot be read"},
+        {"unreadable image", m_dir.write("bad.plist", sheet({{"x.png", frame}}, 1, "garbage.png")), "cannot be read"},
         {"unknown format", m_dir.write("future.plist", sheet({{"x.png", frame}}, 7, "ok.png")), "unknown format"},
     };
     for (const Case& c : cases) {
@@ -289,10 +296,9 @@ TEST_F(SpriteFrameCacheTest, FramesOutsideTheTextureOrWithAbsurdNumbersAreRefuse
         {"nan.png", region("{{0,0},{8,8}}", key("offset") + str("{nan,0}")), "offset is not a number"},
         {"far.png", region("{{0,0},{8,8}}", key("offset") + str("{1e30,0}")), "offset is not a number or too large"},
     };
-    std::vector<std::pair<std::string, std::string>> frames{{"good.png", region("{{24,24},{8,8}}")},
-                                                            {"good-turned.png",
-                                                             key("frame") + str("{{0,16},{16,8}}") + key("rotated")
-                                                                 + "<true/>"}};
+    std::vector<std::pair<std::string, std::string>> frames{
+        {"good.png", region("{{24,24},{8,8}}")},
+        {"good-turned.png", key("frame") + str("{{0,16},{16,8}}") + key("rotated") + "<true/>"}};
     for (const Case& c : cases)
         frames.emplace_back(c.name, c.frame);
     LogCapture log;

@@ -1,8 +1,8 @@
 #include "engine/render/TextureCache.h"
 
-#include "support/RenderTestSupport.h"
 #include "engine/render/Texture.h"
 #include "support/LogCapture.h"
+#include "support/RenderTestSupport.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -43,7 +43,10 @@ struct TransitionKind {
     std::function<TransitionScene*(float, Scene*)> make;
 };
 
-void PrintTo(const TransitionKind& kind, std::ostream* os) { *os << kind.name; }
+void PrintTo(const TransitionKind& kind, std::ostream* os)
+{
+    *os << kind.name;
+}
 
 class TransitionOrderTest : public DirectorTest, public ::testing::WithParamInterface<TransitionKind> {};
 
@@ -73,9 +76,12 @@ TEST_P(TransitionOrderTest, NewSceneEntersBeforeOldExitsAndFinishesAfter)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TransitionOrderTest,
-    ::testing::Values(TransitionKind{"CrossFade", [](float d, Scene* s) -> TransitionScene* { return TransitionCrossFade::create(d, s); }},
-                      TransitionKind{"FlipX", [](float d, Scene* s) -> TransitionScene* { return TransitionFlipX::create(d, s); }},
-                      TransitionKind{"SlideInR", [](float d, Scene* s) -> TransitionScene* { return TransitionSlideInR::create(d, s); }}),
+    ::testing::Values(
+        TransitionKind{"CrossFade",
+                       [](float d, Scene* s) -> TransitionScene* { return TransitionCrossFade::create(d, s); }},
+        TransitionKind{"FlipX", [](float d, Scene* s) -> TransitionScene* { return TransitionFlipX::create(d, s); }},
+        TransitionKind{"SlideInR",
+                       [](float d, Scene* s) -> TransitionScene* { return TransitionSlideInR::create(d, s); }}),
     [](const ::testing::TestParamInfo<TransitionKind>& info) { return std::string(info.param.name); });
 
 // Mid-way pictures of the three transitions, read from the frame's draw list:
@@ -183,7 +189,7 @@ TEST_F(TransitionDrawingTest, FlipShowsOnlyTheOldPictureTurningInTheFirstHalf)
         maxX = std::max(maxX, v.position.x);
     }
     EXPECT_LT(maxX - minX, 320.0f); // foreshortened
-    frames(30); // second half: the new scene turns in
+    frames(30);                     // second half: the new scene turns in
     EXPECT_EQ(pictureOf(255, 0), nullptr);
     frame = onFrame();
     ASSERT_EQ(frame.size(), 1u);
@@ -344,7 +350,10 @@ struct ViewCase {
     Size visible;
 };
 
-void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.frame.width << "x" << c.frame.height; }
+void PrintTo(const ViewCase& c, std::ostream* os)
+{
+    *os << c.frame.width << "x" << c.frame.height;
+}
 
 class ViewGeometryTest : public SceneTest, public ::testing::WithParamInterface<ViewCase> {};
 

@@ -74,8 +74,8 @@ TEST_F(EventDispatcherTest, NonSwallowingClaimersAllHearTheTouchButRefusersDoNot
     node("middle", 1)->listenTouches(false, false);
     node("front", 2)->listenTouches(true, false);
     tap();
-    EXPECT_EQ(journal, (std::vector<std::string>{"front:began", "middle:began", "back:began", "front:moved", "back:moved",
-                                                 "front:ended", "back:ended"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"front:began", "middle:began", "back:began", "front:moved",
+                                                 "back:moved", "front:ended", "back:ended"}));
 }
 
 TEST_F(EventDispatcherTest, FixedPrioritiesBracketTheSceneGraph)

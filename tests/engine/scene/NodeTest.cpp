@@ -385,13 +385,13 @@ TEST_F(NodeTest, BadHierarchyCallsAreLoggedAndHarmless)
     Node* child = Node::create();
     scene->addChild(parent);
     parent->addChild(child);
-    parent->addChild(child);       // already has a parent
-    child->addChild(parent);       // would make a cycle
+    parent->addChild(child); // already has a parent
+    child->addChild(parent); // would make a cycle
     parent->addChild(nullptr);
     parent->removeChild(child);
-    parent->removeChild(child);    // twice
-    child->removeFromParent();     // no parent any more
-    scene->removeChild(child);     // not a child of the scene
+    parent->removeChild(child); // twice
+    child->removeFromParent();  // no parent any more
+    scene->removeChild(child);  // not a child of the scene
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     EXPECT_EQ(log.lines().size(), 3u);
 }
@@ -419,8 +419,7 @@ TEST_F(NodeTest, RemovingANodeFromItsOwnActionCallbackIsSafe)
     scene->addChild(node);
     bool after = false;
     node->runAction(Sequence::create({CallFunc::createWithNode([](Node* n) { n->removeFromParent(); }),
-                                      CallFunc::create([&] { after = true; }),
-                                      MoveBy::create(0.1f, {10.0f, 0.0f})}));
+                                      CallFunc::create([&] { after = true; }), MoveBy::create(0.1f, {10.0f, 0.0f})}));
     frames(3);
     EXPECT_FALSE(after); // cleanup stopped the rest of the sequence
     EXPECT_EQ(RecordingNode::alive(), before);

@@ -189,13 +189,8 @@ TEST(VersionTotalTest, OnlyTheLastOfAtMostFourNumbersCounts)
         std::int64_t total;
     };
     const Case cases[] = {
-        {{}, 0},
-        {{7}, 7 << 12},
-        {{1, 2}, 2 << 8},
-        {{1, 2, 3}, 3 << 4},
-        {{1, 0, 0, 5}, 5},
-        {{2, 0, 0, 4}, 4},
-        {{1, 2, 3, 4, 99}, 4},
+        {{}, 0},           {{7}, 7 << 12},    {{1, 2}, 2 << 8},      {{1, 2, 3}, 3 << 4},
+        {{1, 0, 0, 5}, 5}, {{2, 0, 0, 4}, 4}, {{1, 2, 3, 4, 99}, 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(getTotalVersionNo(c.numbers), c.total) << c.numbers.size() << " numbers";

@@ -24,8 +24,7 @@ protected:
 
     void useApplicationFixture(const std::string& name)
     {
-        pe::FileUtils::getInstance().setResourceRoots(
-            {std::string(PELMORA_TEST_DIR) + "/fixtures/app/" + name});
+        pe::FileUtils::getInstance().setResourceRoots({std::string(PELMORA_TEST_DIR) + "/fixtures/app/" + name});
     }
 };
 

@@ -1,8 +1,8 @@
 #include "game/app/AppTestFixture.h"
 
 #include "engine/base/Ref.h"
-#include "engine/scene/Scene.h"
 #include "engine/nodes/TransitionScene.h"
+#include "engine/scene/Scene.h"
 #include "game/app/Splash.h"
 #include "game/app/Splash_impl.h"
 #include "game/menus/MainMenu.h"

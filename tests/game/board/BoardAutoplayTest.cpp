@@ -3,13 +3,11 @@
 #include "game/board/BoardTestFixture.h"
 #include "game/control/GameEventDelegate.h"
 
-
 namespace {
 
 using boardtest::shippedLevels;
 
 using boardtest::BoardTest;
-
 
 // Stands in for the play scene: a solved event is remembered, a restart
 // event restarts the board.

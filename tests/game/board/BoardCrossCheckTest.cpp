@@ -8,7 +8,6 @@ using boardtest::shippedLevels;
 
 using boardtest::RandomPlayTest;
 
-
 // A random level: holes, movable coins and force-turn coins with random
 // masks, so force-turn coins often reach each other.
 _Level_Data_ randomLevel(std::mt19937& random, std::uint32_t type)

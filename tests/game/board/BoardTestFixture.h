@@ -127,16 +127,29 @@ protected:
     {
         return dynamic_cast<RealCoin*>(m_board->getChildByTag(m_board->getCoinTagBase() + index));
     }
-    pe::Vec2 worldOf(const pe::Node* node) const
-    {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
+    pe::Vec2 worldOf(const pe::Node* node) const { return node->getParent()->convertToWorldSpace(node->getPosition()); }
     pe::Vec2 cellPoint(int x, int y) const { return worldOf(cellAt(x, y)); }
 
-    void press(pe::Vec2 at) { director()->getEventDispatcher().dispatchTouchBegan(kTouchId, at); frames(1); }
-    void moveTo(pe::Vec2 at) { director()->getEventDispatcher().dispatchTouchMoved(kTouchId, at); frames(1); }
-    void release(pe::Vec2 at) { director()->getEventDispatcher().dispatchTouchEnded(kTouchId, at); frames(1); }
-    void cancel(pe::Vec2 at) { director()->getEventDispatcher().dispatchTouchCancelled(kTouchId, at); frames(1); }
+    void press(pe::Vec2 at)
+    {
+        director()->getEventDispatcher().dispatchTouchBegan(kTouchId, at);
+        frames(1);
+    }
+    void moveTo(pe::Vec2 at)
+    {
+        director()->getEventDispatcher().dispatchTouchMoved(kTouchId, at);
+        frames(1);
+    }
+    void release(pe::Vec2 at)
+    {
+        director()->getEventDispatcher().dispatchTouchEnded(kTouchId, at);
+        frames(1);
+    }
+    void cancel(pe::Vec2 at)
+    {
+        director()->getEventDispatcher().dispatchTouchCancelled(kTouchId, at);
+        frames(1);
+    }
 
     // The whole drag of the coin on (fromX, fromY) to `to`, then the board's
     // animations run out.

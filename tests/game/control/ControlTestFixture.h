@@ -85,8 +85,7 @@ protected:
     // manager is made afresh from that folder's theme list.
     void useTheme(const std::string& fixture)
     {
-        pe::FileUtils::getInstance().setResourceRoots(
-            {std::string(PELMORA_TEST_DIR) + "/fixtures/control/" + fixture});
+        pe::FileUtils::getInstance().setResourceRoots({std::string(PELMORA_TEST_DIR) + "/fixtures/control/" + fixture});
         static_cast<ThemeManager_impl*>(ThemeManager::getInstance())->release();
         ThemeManager::getInstance();
         m_themeReplaced = true;

@@ -30,8 +30,7 @@ public:
     explicit RecordingAnalytics(std::vector<std::string>& events) : m_events(events) {}
     void init(const pe::ValueDictionary*) override {}
     void logScreen(const std::string&) override {}
-    void logEvent(const std::string& category, const std::string& action, const std::string& label,
-                  int value) override
+    void logEvent(const std::string& category, const std::string& action, const std::string& label, int value) override
     {
         m_events.push_back(category + "/" + action + "/" + label + "/" + std::to_string(value));
     }

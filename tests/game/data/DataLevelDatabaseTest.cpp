@@ -10,8 +10,8 @@
 
 #include <climits>
 #include <functional>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -73,8 +73,8 @@ bool sameRecord(const _Level_Data_& a, const _Level_Data_& b)
     for (std::size_t i = 0; i < a.coins.size(); ++i) {
         const _Coin_Data_& p = a.coins[i];
         const _Coin_Data_& q = b.coins[i];
-        if (p.type != q.type || p.direction != q.direction || p.auxX != q.auxX || p.auxY != q.auxY
-            || p.gridX != q.gridX || p.gridY != q.gridY) {
+        if (p.type != q.type || p.direction != q.direction || p.auxX != q.auxX || p.auxY != q.auxY || p.gridX != q.gridX
+            || p.gridY != q.gridY) {
             return false;
         }
     }
@@ -210,7 +210,8 @@ TEST_F(DataLevelDatabaseTest, AnInterruptedCopyIsRecoveredAtTheNextRead)
     m_files.ship(leveltest::fixtureLevelDB());
     // A copy killed half-way leaves only its temporary file behind.
     const std::string shipped = TempDirectory::read(m_files.shippedCopy());
-    leveltest::writeBytes(m_files.writableDir() / "levels.movegame.db.tmp.Ab12Cd", shipped.substr(0, shipped.size() / 2));
+    leveltest::writeBytes(m_files.writableDir() / "levels.movegame.db.tmp.Ab12Cd",
+                          shipped.substr(0, shipped.size() / 2));
     ASSERT_FALSE(fs::exists(m_files.workingCopy()));
 
     DataLevel data;
@@ -338,7 +339,8 @@ TEST_F(DataLevelDatabaseTest, ADamagedWorkingCopyIsSetAsideAndCopiedAgain)
     };
     // Permissions bind everyone but the superuser.
     if (::geteuid() != 0) {
-        cases.push_back({"unreadable", [&] {
+        cases.push_back({"unreadable",
+                         [&] {
                              fs::copy_file(m_files.shippedCopy(), copy);
                              fs::permissions(copy, fs::perms::none);
                          },

@@ -83,24 +83,22 @@ TEST_P(CellsTextTest, ReadsRowsOfColumns)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CellsTextTest,
-    ::testing::Values(
-        CellsCase{{"0:0,1,2"}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 0},
-        CellsCase{{"2:0,1,3"}, {{0, 2, 0}, {1, 2, 0}, {3, 2, 0}}, 0},
-        CellsCase{{"0:1,2", "1:0"}, {{1, 0, 0}, {2, 0, 0}, {0, 1, 0}}, 0},
-        CellsCase{{"3"}, {}, 1},                         // no colon
-        CellsCase{{"1:2:3"}, {}, 1},                     // two colons
-        CellsCase{{"0:"}, {}, 1},                        // nothing after the colon is one piece
-        CellsCase{{"3", "1:4"}, {{4, 1, 0}}, 1},          // a bad element does not stop the parse
-        CellsCase{{"0:1,,2"}, {{1, 0, 0}, {0, 0, 0}, {2, 0, 0}}, 1}, // empty piece reads as 0
-        CellsCase{{":5"}, {{5, 0, 0}}, 1},                // empty row reads as 0
-        CellsCase{{"1:x"}, {{0, 1, 0}}, 1},               // not a number reads as 0
-        CellsCase{{"1:7abc"}, {{7, 1, 0}}, 1},            // the C conversion's prefix
-        CellsCase{{"-1:-2"}, {{-2, -1, 0}}, 0},           // negative numbers are numbers here
-        CellsCase{{"0:99999999999"}, {{INT_MAX, 0, 0}}, 1}, // held at the int32 limit
-        CellsCase{{"-99999999999999999999:0"}, {{0, INT_MIN, 0}}, 1},
-        CellsCase{{"\xc3\xa9:\xff,1"}, {{0, 0, 0}, {1, 0, 0}}, 2}, // non-ASCII bytes
-        CellsCase{{""}, {}, 1},
-        CellsCase{{}, {}, 0}));
+    ::testing::Values(CellsCase{{"0:0,1,2"}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 0},
+                      CellsCase{{"2:0,1,3"}, {{0, 2, 0}, {1, 2, 0}, {3, 2, 0}}, 0},
+                      CellsCase{{"0:1,2", "1:0"}, {{1, 0, 0}, {2, 0, 0}, {0, 1, 0}}, 0},
+                      CellsCase{{"3"}, {}, 1},                 // no colon
+                      CellsCase{{"1:2:3"}, {}, 1},             // two colons
+                      CellsCase{{"0:"}, {}, 1},                // nothing after the colon is one piece
+                      CellsCase{{"3", "1:4"}, {{4, 1, 0}}, 1}, // a bad element does not stop the parse
+                      CellsCase{{"0:1,,2"}, {{1, 0, 0}, {0, 0, 0}, {2, 0, 0}}, 1}, // empty piece reads as 0
+                      CellsCase{{":5"}, {{5, 0, 0}}, 1},                           // empty row reads as 0
+                      CellsCase{{"1:x"}, {{0, 1, 0}}, 1},                          // not a number reads as 0
+                      CellsCase{{"1:7abc"}, {{7, 1, 0}}, 1},                       // the C conversion's prefix
+                      CellsCase{{"-1:-2"}, {{-2, -1, 0}}, 0},                      // negative numbers are numbers here
+                      CellsCase{{"0:99999999999"}, {{INT_MAX, 0, 0}}, 1},          // held at the int32 limit
+                      CellsCase{{"-99999999999999999999:0"}, {{0, INT_MIN, 0}}, 1},
+                      CellsCase{{"\xc3\xa9:\xff,1"}, {{0, 0, 0}, {1, 0, 0}}, 2}, // non-ASCII bytes
+                      CellsCase{{""}, {}, 1}, CellsCase{{}, {}, 0}));
 
 TEST(CellsText, NoArrayGivesNoCells)
 {
@@ -156,21 +154,16 @@ TEST_P(CoinsTextTest, ReadsPositionDirectionsAndKind)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CoinsTextTest,
-    ::testing::Values(CoinCase{"4,5:UL,DR", {0, 136, 0, 0, 4, 5}, 0},
-                      CoinCase{"1,1,7,8:R:F", {2, 4, 7, 8, 1, 1}, 0},
-                      CoinCase{"1,1:R:X", {0, 4, 0, 0, 1, 1}, 0},
-                      CoinCase{"1,1:R:Force", {2, 4, 0, 0, 1, 1}, 0},
-                      CoinCase{"2.9,1:U", {0, 1, 0, 0, 2, 1}, 0},
-                      CoinCase{"1,2:U,R", {0, 5, 0, 0, 1, 2}, 0},
+    ::testing::Values(CoinCase{"4,5:UL,DR", {0, 136, 0, 0, 4, 5}, 0}, CoinCase{"1,1,7,8:R:F", {2, 4, 7, 8, 1, 1}, 0},
+                      CoinCase{"1,1:R:X", {0, 4, 0, 0, 1, 1}, 0}, CoinCase{"1,1:R:Force", {2, 4, 0, 0, 1, 1}, 0},
+                      CoinCase{"2.9,1:U", {0, 1, 0, 0, 2, 1}, 0}, CoinCase{"1,2:U,R", {0, 5, 0, 0, 1, 2}, 0},
                       CoinCase{"0,0:DR:F", {2, 8, 0, 0, 0, 0}, 0},
-                      CoinCase{"3:U", {0, 1, 0, 0, 0, 0}, 1},          // one number: no position
-                      CoinCase{"1,2,3:U", {0, 1, 0, 0, 1, 2}, 1},      // three numbers: no aux values
-                      CoinCase{"-1,2:U", {0, 1, 0, 0, 0, 2}, 1},       // negative gives 0
+                      CoinCase{"3:U", {0, 1, 0, 0, 0, 0}, 1},             // one number: no position
+                      CoinCase{"1,2,3:U", {0, 1, 0, 0, 1, 2}, 1},         // three numbers: no aux values
+                      CoinCase{"-1,2:U", {0, 1, 0, 0, 0, 2}, 1},          // negative gives 0
                       CoinCase{"1e12,2:U", {0, 1, 0, 0, UINT_MAX, 2}, 1}, // too large is held
-                      CoinCase{"nan,inf:U", {0, 1, 0, 0, 0, UINT_MAX}, 2},
-                      CoinCase{"1,2:u", {0, 0, 0, 0, 1, 2}, 1},
-                      CoinCase{"1,2:U,,R", {0, 5, 0, 0, 1, 2}, 1},
-                      CoinCase{"1,2:U:F:extra", {2, 1, 0, 0, 1, 2}, 1},
+                      CoinCase{"nan,inf:U", {0, 1, 0, 0, 0, UINT_MAX}, 2}, CoinCase{"1,2:u", {0, 0, 0, 0, 1, 2}, 1},
+                      CoinCase{"1,2:U,,R", {0, 5, 0, 0, 1, 2}, 1}, CoinCase{"1,2:U:F:extra", {2, 1, 0, 0, 1, 2}, 1},
                       CoinCase{"\xe2\x82\xac,2:\xc3\x9c", {0, 0, 0, 0, 0, 2}, 2}));
 
 TEST(CoinsText, ElementsWithoutAColonAreSkipped)
@@ -217,10 +210,9 @@ TEST_P(DirectionTextTest, ORsTheNamedBits)
 INSTANTIATE_TEST_SUITE_P(Cases, DirectionTextTest,
                          ::testing::Values(DirectionCase{"U", 1}, DirectionCase{"UR", 2}, DirectionCase{"R", 4},
                                            DirectionCase{"DR", 8}, DirectionCase{"D", 16}, DirectionCase{"DL", 32},
-                                           DirectionCase{"L", 64}, DirectionCase{"UL", 128},
-                                           DirectionCase{"U,U", 1}, DirectionCase{"u", 0},
-                                           DirectionCase{"U,UR,R,DR,D,DL,L,UL", 255}, DirectionCase{"", 0},
-                                           DirectionCase{" U", 0}, DirectionCase{"U ", 0},
+                                           DirectionCase{"L", 64}, DirectionCase{"UL", 128}, DirectionCase{"U,U", 1},
+                                           DirectionCase{"u", 0}, DirectionCase{"U,UR,R,DR,D,DL,L,UL", 255},
+                                           DirectionCase{"", 0}, DirectionCase{" U", 0}, DirectionCase{"U ", 0},
                                            DirectionCase{"RU", 0}, DirectionCase{"UL,XX,DR", 136}));
 
 TEST(DirectionText, SingleNamesOnly)
@@ -404,19 +396,16 @@ TEST_P(HintsTextTest, SkipsMalformedStepsOneByOne)
     EXPECT_TRUE(log.lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HintsTextTest,
-    ::testing::Values(HintCase{"", {}, 0},
-                      HintCase{"0:1,2", {{1, 2, 0}}, 0},
-                      HintCase{"1:0,0;0:2,2;", {{0, 0, 1}, {2, 2, 0}}, 0},
-                      HintCase{"0:1,2;junk;1:0,0", {{1, 2, 0}, {0, 0, 1}}, 1},
-                      HintCase{"2:0,0", {}, 1},                // there is no third coin
-                      HintCase{"0:3,0;0:0,3", {}, 2},          // outside the grid
-                      HintCase{"-1:0,0;0:-1,0", {}, 2},
-                      HintCase{"0:1;0:1,2,3;0;:1,1;0:,1", {}, 5},
-                      HintCase{"99999999999999999999:0,0", {}, 1},
-                      HintCase{"0:\xc2\xb9,1; 0:1,1", {}, 2}, // non-ASCII digit, leading blank
-                      HintCase{";;", {}, 2}));
+INSTANTIATE_TEST_SUITE_P(Cases, HintsTextTest,
+                         ::testing::Values(HintCase{"", {}, 0}, HintCase{"0:1,2", {{1, 2, 0}}, 0},
+                                           HintCase{"1:0,0;0:2,2;", {{0, 0, 1}, {2, 2, 0}}, 0},
+                                           HintCase{"0:1,2;junk;1:0,0", {{1, 2, 0}, {0, 0, 1}}, 1},
+                                           HintCase{"2:0,0", {}, 1},       // there is no third coin
+                                           HintCase{"0:3,0;0:0,3", {}, 2}, // outside the grid
+                                           HintCase{"-1:0,0;0:-1,0", {}, 2}, HintCase{"0:1;0:1,2,3;0;:1,1;0:,1", {}, 5},
+                                           HintCase{"99999999999999999999:0,0", {}, 1},
+                                           HintCase{"0:\xc2\xb9,1; 0:1,1", {}, 2}, // non-ASCII digit, leading blank
+                                           HintCase{";;", {}, 2}));
 
 TEST(HintsText, TenThousandMalformedPieces)
 {
@@ -433,8 +422,8 @@ TEST(LevelDataFromRow, BadHintsAreSkippedAndTheLevelStillReads)
 {
     leveltest::LogCapture log;
     _Level_Data_ level;
-    ASSERT_TRUE(DataLevel::levelDataFromRow(withValue(goodRow(), "Hints", pe::Value::string("0:0,0;9:9,9;bad")),
-                                            level));
+    ASSERT_TRUE(
+        DataLevel::levelDataFromRow(withValue(goodRow(), "Hints", pe::Value::string("0:0,0;9:9,9;bad")), level));
     EXPECT_TRUE(sameCells(level.hints, {{0, 0, 0}}));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains("2 hint steps skipped, the first: Level text: skipped hint \"9:9,9\""));

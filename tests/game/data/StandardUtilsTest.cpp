@@ -32,12 +32,9 @@ TEST_P(StandardUtilsSplitTest, AppendsThePiecesBetweenSeparators)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StandardUtilsSplitTest,
-                         ::testing::Values(SplitCase{"a,,b", ',', {"a", "", "b"}},
-                                           SplitCase{"", ',', {}},
-                                           SplitCase{"abc", ',', {"abc"}},
-                                           SplitCase{"a;b;", ';', {"a", "b"}},
-                                           SplitCase{";a", ';', {"", "a"}},
-                                           SplitCase{";", ';', {""}},
+                         ::testing::Values(SplitCase{"a,,b", ',', {"a", "", "b"}}, SplitCase{"", ',', {}},
+                                           SplitCase{"abc", ',', {"abc"}}, SplitCase{"a;b;", ';', {"a", "b"}},
+                                           SplitCase{";a", ';', {"", "a"}}, SplitCase{";", ';', {""}},
                                            SplitCase{";;", ';', {"", ""}},
                                            SplitCase{"0:1,2;1:0", ';', {"0:1,2", "1:0"}},
                                            SplitCase{"1:2:3", ':', {"1", "2", "3"}}));

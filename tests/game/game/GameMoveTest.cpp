@@ -9,8 +9,14 @@ namespace {
 
 class GameMoveTest : public PlaySceneTest {
 protected:
-    pe::Label* counter() { return static_cast<pe::Label*>(child(Game_Base::kMoveCounterTag)->getChildByName("MoveLabel")); }
-    pe::Label* hintCounter() { return static_cast<pe::Label*>(child(Game_Base::kHintButtonTag)->getChildByName("HintCountLabel")); }
+    pe::Label* counter()
+    {
+        return static_cast<pe::Label*>(child(Game_Base::kMoveCounterTag)->getChildByName("MoveLabel"));
+    }
+    pe::Label* hintCounter()
+    {
+        return static_cast<pe::Label*>(child(Game_Base::kHintButtonTag)->getChildByName("HintCountLabel"));
+    }
 };
 
 TEST_F(GameMoveTest, UndoIsOfferedOnceAMoveCanBeTakenBack)

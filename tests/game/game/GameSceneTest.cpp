@@ -60,7 +60,8 @@ TEST_F(GameSceneTest, TheLargestBoardIsScaledIntoThePlayRectangleAndCentred)
     EXPECT_FLOAT_EQ(big->getScale(), expected);
     EXPECT_LE(size.width * big->getScale(), room.width + 0.01f);
     EXPECT_LE(size.height * big->getScale(), room.height + 0.01f);
-    EXPECT_EQ(big->getPosition(), (pe::Vec2{play.origin.x + play.size.width / 2, play.origin.y + play.size.height / 2}));
+    EXPECT_EQ(big->getPosition(),
+              (pe::Vec2{play.origin.x + play.size.width / 2, play.origin.y + play.size.height / 2}));
 
     // A small board keeps its own size.
     Board* small = Board::create();

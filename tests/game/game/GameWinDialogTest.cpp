@@ -19,7 +19,8 @@ protected:
     GameWinDialog_impl* showWithExtraMoves(int extraMoves)
     {
         GameController* controller = GameController::getInstance();
-        const int coins = static_cast<int>(controller->getModel().getLevelData(controller->getLevelIndex()).coins.size());
+        const int coins =
+            static_cast<int>(controller->getModel().getLevelData(controller->getLevelIndex()).coins.size());
         controller->getModel().setMoveCount(coins + extraMoves);
         GameWinDialog::resultDialog(game(), Game_Base::kResultDialogTag, game());
         return resultDialog();

@@ -60,8 +60,8 @@ TEST_F(OptionDialogTest, TheFanGrowsFromTheOptionButtonWithTheBackItemOnIt)
     pe::Node* back = fan->getChildByTag(OptionDialog::kBackItemTag);
     ASSERT_NE(dynamic_cast<ButtonControl*>(back), nullptr);
     EXPECT_EQ(back->getLocalZOrder(), 3);
-    EXPECT_EQ(back->getPosition(), (pe::Vec2{option.origin.x + option.size.width / 2,
-                                             option.origin.y + option.size.height / 2}));
+    EXPECT_EQ(back->getPosition(),
+              (pe::Vec2{option.origin.x + option.size.width / 2, option.origin.y + option.size.height / 2}));
     EXPECT_NE(findText(back, text("BACK")), nullptr);
 
     pe::Node* curve = fan->getChildByTag(OptionDialog::kCurveTag);

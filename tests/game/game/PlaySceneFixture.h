@@ -4,8 +4,8 @@
 // texts and levels, a stepped clock (1/60 s), and touches and the back key
 // injected through the real event dispatcher.
 #include "engine/base/AutoreleasePool.h"
-#include "engine/io/FileUtils.h"
 #include "engine/input/KeyCode.h"
+#include "engine/io/FileUtils.h"
 #include "engine/nodes/Label.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
@@ -13,8 +13,8 @@
 #include "game/board/BoardMove.h"
 #include "game/control/GameController.h"
 #include "game/game/Game.h"
-#include "game/pieces/Cell.h"
 #include "game/game/Game_Base.h"
+#include "game/pieces/Cell.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager_impl.h"
 #include "game/ui/ButtonControl.h"

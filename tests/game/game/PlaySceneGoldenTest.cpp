@@ -34,8 +34,8 @@ protected:
 
     void expectPicture(const std::string& scene)
     {
-        const pe::Image image = pe::rendertest::renderNode(director->getRunningScene(), {320, 480}, 1.0f,
-                                                           pe::Color4B(0, 0, 0, 255));
+        const pe::Image image =
+            pe::rendertest::renderNode(director->getRunningScene(), {320, 480}, 1.0f, pe::Color4B(0, 0, 0, 255));
         EXPECT_TRUE(pe::golden::matchesGolden(image, "play_" + scene + "_" + GetParam().suffix));
     }
 
@@ -87,6 +87,8 @@ TEST_P(PlaySceneGoldenTest, TheResultDialog)
 
 INSTANTIATE_TEST_SUITE_P(Themes, PlaySceneGoldenTest,
                          ::testing::Values(ThemeCase{1, "classic"}, ThemeCase{2, "contrast"}),
-                         [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.suffix); });
+                         [](const ::testing::TestParamInfo<ThemeCase>& info) {
+                             return std::string(info.param.suffix);
+                         });
 
 } // namespace

@@ -16,10 +16,7 @@ namespace {
 // Records every delegate call as one line, in order.
 struct RecordingDelegate : CarouselDelegate {
     void carouselSelected(Carousel*, unsigned index) override { calls.push_back("selected " + std::to_string(index)); }
-    void carouselIndexChanged(Carousel*, unsigned index) override
-    {
-        calls.push_back("index " + std::to_string(index));
-    }
+    void carouselIndexChanged(Carousel*, unsigned index) override { calls.push_back("index " + std::to_string(index)); }
     void carouselMoveBegan(Carousel*) override { calls.push_back("began"); }
     void carouselMoveEnded(Carousel*) override { calls.push_back("ended"); }
 
@@ -104,8 +101,8 @@ TEST_F(CarouselTest, AngleArithmetic)
         float angle;
         float normalised;
     };
-    for (const Case& c : {Case{190.0f, -170.0f}, Case{-190.0f, 170.0f}, Case{180.0f, 180.0f},
-                          Case{100.0f, 100.0f}, Case{-540.0f, -180.0f}}) {
+    for (const Case& c : {Case{190.0f, -170.0f}, Case{-190.0f, 170.0f}, Case{180.0f, 180.0f}, Case{100.0f, 100.0f},
+                          Case{-540.0f, -180.0f}}) {
         EXPECT_FLOAT_EQ(Carousel_impl::normalisedAngle(c.angle), c.normalised) << c.angle;
     }
     // Four items, the angle at 100: item 3 is nearest the front (its home is

@@ -29,7 +29,10 @@ protected:
         return dynamic_cast<DialogBox::BasicDialogBox*>(menu->getChildByTag(MainMenu_Impl::kLevelSelectTag));
     }
 
-    static GridNode* gridOf(DialogBox::BasicDialogBox* dialog) { return dynamic_cast<GridNode*>(dialog->getDialogContent()); }
+    static GridNode* gridOf(DialogBox::BasicDialogBox* dialog)
+    {
+        return dynamic_cast<GridNode*>(dialog->getDialogContent());
+    }
 
     // The page buttons: the frame's children that are buttons and not the close button.
     static std::vector<ButtonControl*> pageButtons(DialogBox::BasicDialogBox* dialog)

@@ -1,7 +1,7 @@
 // The best result per level, as the play scene records it.
+#include "game/menus/LevelStars.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
-#include "game/menus/LevelStars.h"
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 

@@ -129,10 +129,10 @@ TEST_F(MenuGoldenTest, TheMainMenuInEveryLanguageAndBothThemes)
         int theme;
         unsigned language;
     };
-    for (const Shot& shot : {Shot{"menu_main_classic_en", kClassic, kEnglish}, Shot{"menu_main_classic_th", kClassic, kThai},
-                             Shot{"menu_main_classic_es", kClassic, kSpanish},
-                             Shot{"menu_main_classic_ja", kClassic, kJapanese},
-                             Shot{"menu_main_contrast_en", kContrast, kEnglish}}) {
+    for (const Shot& shot :
+         {Shot{"menu_main_classic_en", kClassic, kEnglish}, Shot{"menu_main_classic_th", kClassic, kThai},
+          Shot{"menu_main_classic_es", kClassic, kSpanish}, Shot{"menu_main_classic_ja", kClassic, kJapanese},
+          Shot{"menu_main_contrast_en", kContrast, kEnglish}}) {
         ASSERT_NE(show(&mainMenu, shot.theme, shot.language, kEntranceOver), nullptr) << shot.name;
         EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
         pe::AutoreleasePool::instance().drain();
@@ -153,8 +153,8 @@ TEST_F(MenuGoldenTest, TheMainMenusDialogsInBothThemes)
     const auto tutorial = [](MainMenu_Impl* main) { main->testTutorial(); };
     const auto exit = [](MainMenu_Impl* main) { main->askForExit(); };
     const Shot shots[] = {
-        {"menu_levels_classic", kClassic, levels}, {"menu_levels_contrast", kContrast, levels},
-        {"menu_language_classic", kClassic, language}, {"menu_tutorial_classic", kClassic, tutorial},
+        {"menu_levels_classic", kClassic, levels},       {"menu_levels_contrast", kContrast, levels},
+        {"menu_language_classic", kClassic, language},   {"menu_tutorial_classic", kClassic, tutorial},
         {"menu_tutorial_contrast", kContrast, tutorial}, {"menu_exit_classic", kClassic, exit},
     };
     for (const Shot& shot : shots) {

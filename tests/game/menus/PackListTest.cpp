@@ -17,7 +17,10 @@ const std::string kShipped = std::string(PELMORA_SOURCE_DIR) + "/assets/packs.pl
 
 class PackListTest : public ControlTest {
 protected:
-    static void solve(int level, int stars) { pe::KeyValueStore::getInstance().setIntegerForKey(LevelStars::key(level), stars); }
+    static void solve(int level, int stars)
+    {
+        pe::KeyValueStore::getInstance().setIntegerForKey(LevelStars::key(level), stars);
+    }
 };
 
 TEST_F(PackListTest, TheShippedPacksCoverEveryLevelInTwenties)

@@ -2,12 +2,12 @@
 
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Label.h"
+#include "game/app/SceneRegistry.h"
 #include "game/menus/Carousel_impl.h"
 #include "game/menus/GridNode.h"
 #include "game/menus/LevelStars.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PackMenu_Impl.h"
-#include "game/app/SceneRegistry.h"
 #include "game/ui/BasicDialogBox.h"
 #include "game/ui/ButtonControl.h"
 

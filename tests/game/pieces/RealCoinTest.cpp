@@ -23,9 +23,9 @@ struct ArrowCase {
 
 TEST(ArrowSetTest, FirstMatchAndLook)
 {
-    for (const ArrowCase& c : {ArrowCase{0x44, "Horz", 3}, ArrowCase{0x05, "RightUp", 3}, ArrowCase{0x14, "RightDown", 0},
-                               ArrowCase{0x01, "Up", 3}, ArrowCase{0x02, nullptr, 3}, ArrowCase{0x55, "All", 0},
-                               ArrowCase{0x50, "LeftDown", 1}, ArrowCase{0x40, "Left", 2}}) {
+    for (const ArrowCase& c : {ArrowCase{0x44, "Horz", 3}, ArrowCase{0x05, "RightUp", 3},
+                               ArrowCase{0x14, "RightDown", 0}, ArrowCase{0x01, "Up", 3}, ArrowCase{0x02, nullptr, 3},
+                               ArrowCase{0x55, "All", 0}, ArrowCase{0x50, "LeftDown", 1}, ArrowCase{0x40, "Left", 2}}) {
         const ArrowSet* entry = ArrowSet::find(c.mask);
         if (c.arrow) {
             ASSERT_NE(entry, nullptr) << c.mask;

@@ -24,10 +24,7 @@ protected:
         pe::FileUtils::getInstance().setWritablePath(m_dir.slashed());
         ServicePlugins::setAnalytics(nullptr);
     }
-    void TearDown() override
-    {
-        pe::FileUtils::getInstance().setWritablePath("");
-    }
+    void TearDown() override { pe::FileUtils::getInstance().setWritablePath(""); }
 
     std::vector<std::string> records() const { return m_dir.lines(AnalyticsJsonLinesPlugin::kFileName); }
 
@@ -94,8 +91,7 @@ TEST_F(AnalyticsManagerTest, AFullFileIsRotated)
     m_dir.write(AnalyticsJsonLinesPlugin::kFileName, old.substr(0, old.size() - 1) + "\n");
     AnalyticsManager::getInstance()->logScreen("Fresh");
     EXPECT_EQ(records(), std::vector<std::string>{R"({"type":"screen","name":"Fresh"})"});
-    EXPECT_EQ(pe::test::TempDirectory::read(m_dir.file(AnalyticsJsonLinesPlugin::kRotatedFileName)).size(),
-              old.size());
+    EXPECT_EQ(pe::test::TempDirectory::read(m_dir.file(AnalyticsJsonLinesPlugin::kRotatedFileName)).size(), old.size());
 
     // Just below the limit the file still grows.
     m_dir.write(AnalyticsJsonLinesPlugin::kFileName, old.substr(0, old.size() - 2) + "\n");
@@ -161,9 +157,9 @@ TEST_F(AnalyticsManagerTest, AnInstalledPluginReplacesTheStandIn)
     analytics->logSocial("S", "A", "T");
     ServicePlugins::setAnalytics(nullptr);
 
-    EXPECT_EQ(calls, (std::vector<std::string>{"init(null)", "screen Level Select Dialog",
-                                               "event Board/Restart/Level/4", "exception oops",
-                                               "timing T/5/N/L", "social S/A/T"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"init(null)", "screen Level Select Dialog", "event Board/Restart/Level/4",
+                                        "exception oops", "timing T/5/N/L", "social S/A/T"}));
     EXPECT_TRUE(records().empty());
 }
 

@@ -105,8 +105,7 @@ public:
         m_calls.push_back("getUserID");
         return {};
     }
-    void api(const std::string& path, HttpMethod method, const Parameters& parameters,
-             const std::string& tag) override
+    void api(const std::string& path, HttpMethod method, const Parameters& parameters, const std::string& tag) override
     {
         m_calls.push_back("api " + path + (method == HttpMethod::Get ? " GET " : " other ")
                           + std::to_string(parameters.size()) + " " + tag);

@@ -169,7 +169,7 @@ TEST_F(LocalizeManagerTest, ChangingLanguageStoresItAndReloadsBothTables)
     EXPECT_EQ(localize->getLocalizedString("HELLO", "HELLO"), "Hello");
     EXPECT_EQ(localize->getLocalizedString("ONLY_PLATFORM", "x"), "only on the platform");
     EXPECT_EQ(m_env.log(), (std::vector<std::string>{"Platform <android> Localize form lang/android/en.plist ",
-                                                      "Common Localize form lang/en.plist "}));
+                                                     "Common Localize form lang/en.plist "}));
 
     // The current language again: nothing is stored or read.
     storeLanguage(99);
@@ -286,8 +286,8 @@ TEST_P(BadLanguageListTest, GivesDefaultsAndAnEmptyDescriptor)
 
     EXPECT_TRUE(env.loggedContaining("localizes.plist lists no languages"));
     EXPECT_TRUE(localize->getLangInfos().empty());
-    for (const _Lang_Info_& info : {localize->getLangInfo(3), localize->getLangInfoFromIndex(0),
-                                    localize->setCurrentLanguge(2)}) {
+    for (const _Lang_Info_& info :
+         {localize->getLangInfo(3), localize->getLangInfoFromIndex(0), localize->setCurrentLanguge(2)}) {
         EXPECT_EQ(info.langID, 0u);
         EXPECT_EQ(info.name, "");
         EXPECT_EQ(info.localizeFileName, "");

@@ -34,8 +34,7 @@ struct Language {
     const char* fontFile;
 };
 
-const Language kLanguages[] = {
-    {0, "en", "DejaVuSans"}, {1, "th", "Loma"}, {2, "es", "DejaVuSans"}, {3, "ja", "ipag"}};
+const Language kLanguages[] = {{0, "en", "DejaVuSans"}, {1, "th", "Loma"}, {2, "es", "DejaVuSans"}, {3, "ja", "ipag"}};
 
 class LocalizedTextGoldenTest : public ::testing::TestWithParam<Language> {
 protected:
@@ -74,9 +73,9 @@ TEST_P(LocalizedTextGoldenTest, TitleButtonAndDialogText)
     }
 
     pe::LayerColor* panel = pe::LayerColor::create(pe::Color4B(18, 70, 72, 255), kDesign.width, kDesign.height);
-    pe::Label* titleLabel = StageUtils::createLabel(title, localize->getTitleFont(), 20, kWhite, 2, kBlack,
-                                                    pe::Size(0, 0), pe::TextHAlignment::CENTER,
-                                                    pe::TextVAlignment::CENTER);
+    pe::Label* titleLabel =
+        StageUtils::createLabel(title, localize->getTitleFont(), 20, kWhite, 2, kBlack, pe::Size(0, 0),
+                                pe::TextHAlignment::CENTER, pe::TextVAlignment::CENTER);
     ASSERT_NE(titleLabel, nullptr);
     titleLabel->setPosition(kDesign.width / 2, 128);
     panel->addChild(titleLabel);
@@ -84,17 +83,17 @@ TEST_P(LocalizedTextGoldenTest, TitleButtonAndDialogText)
     pe::LayerColor* button = pe::LayerColor::create(pe::Color4B(232, 160, 40, 255), 120, 28);
     button->setPosition(kDesign.width / 2 - 60, 84);
     panel->addChild(button);
-    pe::Label* captionLabel = StageUtils::createLabel(caption, localize->getMessageFont(), 12, kWhite, 1, kBlack,
-                                                      pe::Size(0, 0), pe::TextHAlignment::CENTER,
-                                                      pe::TextVAlignment::CENTER);
+    pe::Label* captionLabel =
+        StageUtils::createLabel(caption, localize->getMessageFont(), 12, kWhite, 1, kBlack, pe::Size(0, 0),
+                                pe::TextHAlignment::CENTER, pe::TextVAlignment::CENTER);
     ASSERT_NE(captionLabel, nullptr);
     captionLabel->setPosition(kDesign.width / 2, 98);
     panel->addChild(captionLabel);
 
     // The dialog's text box: the text wraps to fit, two lines in every language.
-    pe::Label* messageLabel = StageUtils::createLabel(message, localize->getMessageFont(), 12, kWhite, 1, kBlack,
-                                                      pe::Size(200, 44), pe::TextHAlignment::CENTER,
-                                                      pe::TextVAlignment::CENTER);
+    pe::Label* messageLabel =
+        StageUtils::createLabel(message, localize->getMessageFont(), 12, kWhite, 1, kBlack, pe::Size(200, 44),
+                                pe::TextHAlignment::CENTER, pe::TextVAlignment::CENTER);
     ASSERT_NE(messageLabel, nullptr);
     messageLabel->setPosition(kDesign.width / 2, 40);
     panel->addChild(messageLabel);

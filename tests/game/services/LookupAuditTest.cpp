@@ -70,9 +70,8 @@ TEST_F(LookupAuditTest, TextsMissingFromBothTablesAreMissesOnceEach)
     ASSERT_EQ(audit.misses().size(), 1u);
     EXPECT_EQ(audit.misses()[0].kind, "text");
     EXPECT_EQ(audit.lookupCount(), 2u);
-    EXPECT_EQ(audit.report(),
-              "audit: missing text \"NOT_THERE\" (theme \"Forest\", language \"English\")\n"
-              "audit: 2 lookups, 1 missing\n");
+    EXPECT_EQ(audit.report(), "audit: missing text \"NOT_THERE\" (theme \"Forest\", language \"English\")\n"
+                              "audit: 2 lookups, 1 missing\n");
 
     // Off, nothing is counted.
     audit.setEnabled(false);

@@ -370,8 +370,7 @@ INSTANTIATE_TEST_SUITE_P(ThemeLists, BadThemeListTest,
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              // "theme-corrupt-list" is named "corrupt".
                              const std::string& folder = info.param;
-                             return folder.empty() ? std::string("missing")
-                                                   : folder.substr(6, folder.rfind('-') - 6);
+                             return folder.empty() ? std::string("missing") : folder.substr(6, folder.rfind('-') - 6);
                          });
 
 } // namespace

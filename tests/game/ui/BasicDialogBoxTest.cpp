@@ -33,7 +33,9 @@ protected:
     {
         return DialogBox::Asking(
             tag, &delegate, layer,
-            [this](pe::Node* sender) { answers.push_back(static_cast<BasicDialogBox*>(sender)->getSelectedItemIndex()); },
+            [this](pe::Node* sender) {
+                answers.push_back(static_cast<BasicDialogBox*>(sender)->getSelectedItemIndex());
+            },
             "Reset?", "Start the level again", {0.5f, 0.5f}, {0.0f, 0.0f}, pe::Color4B(255, 220, 0, 255),
             pe::Color4B(0, 0, 0, 255));
     }

@@ -40,10 +40,10 @@ protected:
 
 TEST_F(ButtonControlTest, FacesAndTitleCarryTheirTagsAndZOrders)
 {
-    ButtonControl* button = ButtonControl::create(pe::Sprite::createWithSpriteFrameName("ui_test_button.png"),
-                                                  pe::Sprite::createWithSpriteFrameName("ui_test_button_on.png"),
-                                                  pe::Sprite::createWithSpriteFrameName("ui_test_small.png"),
-                                                  "Play", {});
+    ButtonControl* button =
+        ButtonControl::create(pe::Sprite::createWithSpriteFrameName("ui_test_button.png"),
+                              pe::Sprite::createWithSpriteFrameName("ui_test_button_on.png"),
+                              pe::Sprite::createWithSpriteFrameName("ui_test_small.png"), "Play", {});
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getContentSize(), pe::Size(80.0f, 40.0f)) << "the normal face's size";
     EXPECT_EQ(button->getAnchorPoint(), pe::Vec2(0.5f, 0.5f));
@@ -247,8 +247,8 @@ TEST_F(ButtonControlTest, BubbleFacesSwellWhenPressed)
 
 TEST_F(ButtonControlTest, DictionariesMakeTwoOrThreeFacesOrNoButtonWithOneLogLine)
 {
-    ButtonControl* two = StageUtils::createButtonFromDict(
-        dict({{"Normal", "ui_test_button.png"}, {"Selected", "ui_test_button_on.png"}, {"Disable", ""}, {"Title", "YES"}}));
+    ButtonControl* two = StageUtils::createButtonFromDict(dict(
+        {{"Normal", "ui_test_button.png"}, {"Selected", "ui_test_button_on.png"}, {"Disable", ""}, {"Title", "YES"}}));
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(two->getDisabledNode(), nullptr);
     EXPECT_EQ(static_cast<pe::Label*>(two->getChildByTag(259))->getString(), "Yes") << "the title is localised";
@@ -261,10 +261,11 @@ TEST_F(ButtonControlTest, DictionariesMakeTwoOrThreeFacesOrNoButtonWithOneLogLin
     const Case cases[] = {
         {"missing frame", dict({{"Normal", "nope.png"}, {"Selected", "ui_test_button_on.png"}}), "nope.png"},
         {"no selected face", dict({{"Normal", "ui_test_button.png"}}), "\"Selected\""},
-        {"generated without a sprite", plist("<dict><key>Nodes</key><dict><key>Type</key><string>Flat</string></dict></dict>"),
-         "no \"Sprite\""},
+        {"generated without a sprite",
+         plist("<dict><key>Nodes</key><dict><key>Type</key><string>Flat</string></dict></dict>"), "no \"Sprite\""},
         {"generated from a missing frame",
-         plist("<dict><key>Nodes</key><dict><key>Type</key><string>Bubble</string><key>Sprite</key><string>gone.png</string></dict></dict>"),
+         plist("<dict><key>Nodes</key><dict><key>Type</key><string>Bubble</string><key>Sprite</key><string>gone.png</"
+               "string></dict></dict>"),
          "gone.png"},
         {"not a dictionary", pe::Value("Button"), "not a dictionary"},
     };

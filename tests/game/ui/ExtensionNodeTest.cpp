@@ -134,8 +134,7 @@ TEST_F(ExtensionNodeTest, VisibilityReachesGrandchildrenAndOverridesTheirOwn)
     tree.plainChild->setVisible(false);
 
     tree.root->setVisible(false);
-    for (pe::Node* node : std::vector<pe::Node*>{tree.root.get(), tree.extChild, tree.extGrandchild,
-                                                 tree.plainChild}) {
+    for (pe::Node* node : std::vector<pe::Node*>{tree.root.get(), tree.extChild, tree.extGrandchild, tree.plainChild}) {
         EXPECT_FALSE(node->isVisible());
     }
     // Below a plain child the change does not travel.

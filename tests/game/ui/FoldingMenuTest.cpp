@@ -26,9 +26,9 @@ protected:
         folding->setFoldingType(type);
         std::vector<ButtonControl*> items;
         for (const char* name : {"first", "second", "third"}) {
-            ButtonControl* item = ButtonControl::create(pe::Sprite::createWithSpriteFrameName("ui_test_small.png"),
-                                                        pe::Sprite::createWithSpriteFrameName("ui_test_small.png"),
-                                                        nullptr);
+            ButtonControl* item =
+                ButtonControl::create(pe::Sprite::createWithSpriteFrameName("ui_test_small.png"),
+                                      pe::Sprite::createWithSpriteFrameName("ui_test_small.png"), nullptr);
             item->setName(name);
             items.push_back(item);
         }

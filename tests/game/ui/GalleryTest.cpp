@@ -11,7 +11,6 @@
 #include "engine/nodes/Label.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "support/RenderTestSupport.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/services/LocalizeManager.h"
@@ -21,6 +20,7 @@
 #include "game/ui/QuaterDialog.h"
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
+#include "support/RenderTestSupport.h"
 #include "support/TempDirectory.h"
 
 // Regenerate the references after an intended change of the gallery or the
@@ -108,7 +108,10 @@ protected:
         }
         return nullptr;
     }
-    pe::Image picture() { return pe::rendertest::renderNode(director->getRunningScene(), {320.0f, 480.0f}, 1.0f, {0, 0, 0, 255}); }
+    pe::Image picture()
+    {
+        return pe::rendertest::renderNode(director->getRunningScene(), {320.0f, 480.0f}, 1.0f, {0, 0, 0, 255});
+    }
 
     pe::Director* director = nullptr;
     pe::test::LogCapture m_log;

@@ -41,17 +41,17 @@ TEST_F(LabelAttributeTest, DefaultsAreTheDocumentedOnes)
 TEST_F(LabelAttributeTest, DictionaryKeysOverrideOnlyWhenGiven)
 {
     const LabelAttribute attribute(dict({{"FontSize", "18.5"},
-                                               {"TextColor", "FF000080"},
-                                               {"TextStrokeColor", "#00FF00FF"},
-                                               {"StrokeWidth", "2.5"},
-                                               {"Offset", "3,-4"},
-                                               {"Anchor", "top-left"},
-                                               {"AnchorPos", "0.25,0.75"},
-                                               {"Size", "100,20"},
-                                               {"ShadowColor", "00000080"},
-                                               {"ShadowOffset", "2,-2"},
-                                               {"StrokeBlur", "2.9"},
-                                               {"FontName", "/fonts/Some.ttf"}}));
+                                         {"TextColor", "FF000080"},
+                                         {"TextStrokeColor", "#00FF00FF"},
+                                         {"StrokeWidth", "2.5"},
+                                         {"Offset", "3,-4"},
+                                         {"Anchor", "top-left"},
+                                         {"AnchorPos", "0.25,0.75"},
+                                         {"Size", "100,20"},
+                                         {"ShadowColor", "00000080"},
+                                         {"ShadowOffset", "2,-2"},
+                                         {"StrokeBlur", "2.9"},
+                                         {"FontName", "/fonts/Some.ttf"}}));
     EXPECT_FLOAT_EQ(attribute.getFontSize(), 18.5f);
     EXPECT_EQ(attribute.getTextColor(), pe::Color4B(255, 0, 0, 128));
     EXPECT_EQ(attribute.getStorkeColor(), pe::Color4B(0, 255, 0, 255));

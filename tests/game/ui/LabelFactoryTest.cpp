@@ -14,8 +14,8 @@ TEST_F(LabelFactoryTest, AColonNamesAnInstalledFamilyAndTheOutlineNeedsAPositive
 {
     const pe::Color4B white(255, 255, 255, 255);
     const pe::Color4B red(255, 0, 0, 255);
-    pe::Label* system = StageUtils::createLabel("Hi", "system:Arial", 14.0f, white, 2.7f, red, {}, pe::TextHAlignment::CENTER,
-                                                pe::TextVAlignment::BOTTOM);
+    pe::Label* system = StageUtils::createLabel("Hi", "system:Arial", 14.0f, white, 2.7f, red, {},
+                                                pe::TextHAlignment::CENTER, pe::TextVAlignment::BOTTOM);
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getFontName(), "system:Arial");
     EXPECT_EQ(system->getStyle().outlineWidth, 2) << "the stroke width is truncated";
@@ -33,7 +33,8 @@ TEST_F(LabelFactoryTest, AColonNamesAnInstalledFamilyAndTheOutlineNeedsAPositive
 
 TEST_F(LabelFactoryTest, TheAttributePlacesTheLabelInANonEmptyAreaAndAddsAShadowOnlyWithAlpha)
 {
-    StageUtils::LabelAttribute attribute(dict({{"AnchorPos", "top-right"}, {"Offset", "-4,-2"}, {"ShadowColor", "FF000000"}}));
+    StageUtils::LabelAttribute attribute(
+        dict({{"AnchorPos", "top-right"}, {"Offset", "-4,-2"}, {"ShadowColor", "FF000000"}}));
     pe::Label* placed = StageUtils::createLabel("Hi", attribute, VisibleRect(10.0f, 20.0f, 100.0f, 50.0f));
     EXPECT_EQ(placed->getPosition(), pe::Vec2(106.0f, 68.0f));
     EXPECT_EQ(placed->getAnchorPoint(), pe::Vec2(0.5f, 1.0f));

@@ -83,7 +83,8 @@ TEST_F(LettersTest, ThaiMarksSitOverTheirConsonantAndDoNotWidenTheTitle)
 
 TEST_F(LettersTest, UnusualTextsSplitWithoutLosingOrInventingLetters)
 {
-    const std::vector<LETTER> invalid = Letters_impl::getTextToLetter("A\xFF" "B");
+    const std::vector<LETTER> invalid = Letters_impl::getTextToLetter("A\xFF"
+                                                                      "B");
     ASSERT_EQ(invalid.size(), 3u) << "invalid UTF-8: one letter per byte";
     EXPECT_EQ(invalid[1].text, "\xFF");
     // A character outside the Basic Multilingual Plane is two units that do

@@ -39,8 +39,14 @@ TEST_F(NodeDescriptionsTest, PlacementFollowsPositionThenAnchorPosThenTheNodesOw
     const Case cases[] = {
         {"own anchor", dict({{"Anchor", "top-right"}}), {1.0f, 1.0f}, {200.0f, 100.0f}},
         {"default centre", dict({}), {0.5f, 0.5f}, {100.0f, 50.0f}},
-        {"anchor position", dict({{"Anchor", "bottom-left"}, {"AnchorPos", "top-center"}}), {0.0f, 0.0f}, {100.0f, 100.0f}},
-        {"position wins", dict({{"Position", "7,8"}, {"AnchorPos", "top-center"}, {"Offset", "1,2"}}), {0.5f, 0.5f}, {8.0f, 10.0f}},
+        {"anchor position",
+         dict({{"Anchor", "bottom-left"}, {"AnchorPos", "top-center"}}),
+         {0.0f, 0.0f},
+         {100.0f, 100.0f}},
+        {"position wins",
+         dict({{"Position", "7,8"}, {"AnchorPos", "top-center"}, {"Offset", "1,2"}}),
+         {0.5f, 0.5f},
+         {8.0f, 10.0f}},
         {"offset", dict({{"AnchorPos", "0.25,0.5"}, {"Offset", "-5,5"}}), {0.5f, 0.5f}, {45.0f, 55.0f}},
     };
     for (const Case& c : cases) {
@@ -59,7 +65,8 @@ TEST_F(NodeDescriptionsTest, OptionalKeysChangeOnlyWhatTheyName)
     pe::Node* node = pe::Node::create();
     node->setOpacity(90);
     node->setVisible(false);
-    StageUtils::setNodeFromDict(node, dict({{"Color", "FF000080"}, {"Name", "play"}, {"Zorder", "4"}, {"Rotate", "30"}}));
+    StageUtils::setNodeFromDict(node,
+                                dict({{"Color", "FF000080"}, {"Name", "play"}, {"Zorder", "4"}, {"Rotate", "30"}}));
     EXPECT_FALSE(node->isVisible()) << "\"Visible\" absent leaves it as it was";
     EXPECT_EQ(node->getColor(), pe::Color3B(255, 0, 0));
     EXPECT_EQ(node->getOpacity(), 90) << "the colour's alpha digits are ignored";
@@ -84,7 +91,8 @@ TEST_F(NodeDescriptionsTest, NodesAreSpritesOrColouredShapesOrNothing)
     pe::Node* sprite = StageUtils::createNodeFromDict(dict({{"Sprite", "ui_test_small.png"}, {"Color", "00FF00FF"}}));
     ASSERT_NE(dynamic_cast<pe::Sprite*>(sprite), nullptr) << "\"Sprite\" wins";
 
-    auto* shape = dynamic_cast<ShapeNode*>(StageUtils::createNodeFromDict(dict({{"Size", "30,20"}, {"Color", "11223344"}})));
+    auto* shape =
+        dynamic_cast<ShapeNode*>(StageUtils::createNodeFromDict(dict({{"Size", "30,20"}, {"Color", "11223344"}})));
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->getContentSize(), pe::Size(30.0f, 20.0f));
     auto* fill = dynamic_cast<pe::LayerColor*>(shape->getChildren().at(0));
@@ -138,9 +146,11 @@ TEST_F(NodeDescriptionsTest, ChildsAndLabelsAreBuiltInsideTheNodeKeepingTheirZOr
 
 TEST_F(NodeDescriptionsTest, GradientsTakeTheirColoursDirectionAndSizeButNoPlacement)
 {
-    pe::LayerGradient* gradient = StageUtils::createGradientFromDict(
-        dict({{"StartColor", "FF0000FF"}, {"EndColor", "0000FF80"}, {"Direction", "center-right"}, {"Size", "50,60"},
-              {"Position", "10,10"}}));
+    pe::LayerGradient* gradient = StageUtils::createGradientFromDict(dict({{"StartColor", "FF0000FF"},
+                                                                           {"EndColor", "0000FF80"},
+                                                                           {"Direction", "center-right"},
+                                                                           {"Size", "50,60"},
+                                                                           {"Position", "10,10"}}));
     ASSERT_NE(gradient, nullptr);
     EXPECT_EQ(gradient->getStartColor(), pe::Color4B(255, 0, 0, 255));
     EXPECT_EQ(gradient->getEndColor(), pe::Color4B(0, 0, 255, 128));

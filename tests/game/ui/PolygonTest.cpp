@@ -27,7 +27,8 @@ TEST(PolygonTest, RegularPolygonStartsAboveTheCentreInSixtyDegreeSteps)
     const std::vector<pe::Vec2> hexagon = Polygon::getPolygonPoints({0.0f, 0.0f}, 1.0f, 6);
     ASSERT_EQ(hexagon.size(), 6u);
     const float s = std::sqrt(3.0f) / 2.0f;
-    const std::vector<pe::Vec2> expected = {{0.0f, 1.0f}, {-s, 0.5f}, {-s, -0.5f}, {0.0f, -1.0f}, {s, -0.5f}, {s, 0.5f}};
+    const std::vector<pe::Vec2> expected = {{0.0f, 1.0f},  {-s, 0.5f}, {-s, -0.5f},
+                                            {0.0f, -1.0f}, {s, -0.5f}, {s, 0.5f}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         expectNear(hexagon[i], expected[i]);
@@ -52,14 +53,10 @@ TEST(PolygonTest, PointInPolygonEdgesFollowTheEvenOddRule)
 
     const std::vector<pe::Vec2> square = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     const std::vector<InsideCase> cases = {
-        {"centre", {0.5f, 0.5f}, true},
-        {"right edge", {1.0f, 0.5f}, true},
-        {"top edge", {0.5f, 1.0f}, true},
-        {"left edge", {0.0f, 0.5f}, false},
-        {"bottom edge", {0.5f, 0.0f}, false},
-        {"right of it", {1.5f, 0.5f}, false},
-        {"left of it", {-0.5f, 0.5f}, false},
-        {"above it", {0.5f, 1.5f}, false},
+        {"centre", {0.5f, 0.5f}, true},       {"right edge", {1.0f, 0.5f}, true},
+        {"top edge", {0.5f, 1.0f}, true},     {"left edge", {0.0f, 0.5f}, false},
+        {"bottom edge", {0.5f, 0.0f}, false}, {"right of it", {1.5f, 0.5f}, false},
+        {"left of it", {-0.5f, 0.5f}, false}, {"above it", {0.5f, 1.5f}, false},
         {"below it", {0.5f, -0.5f}, false},
     };
     for (const InsideCase& c : cases) {

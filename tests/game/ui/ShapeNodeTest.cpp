@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/scene/Director.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/LayerGradient.h"
+#include "engine/scene/Director.h"
 
 namespace {
 

@@ -88,14 +88,8 @@ struct PointCase {
 TEST(StageUtilsTest, PointsFromText)
 {
     const std::vector<PointCase> cases = {
-        {"10,-4.5", {10.0f, -4.5f}},
-        {"1.5,-2,7", {1.5f, -2.0f}},
-        {",3", {0.0f, 3.0f}},
-        {" 2 , 3", {2.0f, 3.0f}},
-        {"a,b", {0.0f, 0.0f}},
-        {"5", {0.0f, 0.0f}},
-        {"5,", {0.0f, 0.0f}},
-        {"", {0.0f, 0.0f}},
+        {"10,-4.5", {10.0f, -4.5f}}, {"1.5,-2,7", {1.5f, -2.0f}}, {",3", {0.0f, 3.0f}}, {" 2 , 3", {2.0f, 3.0f}},
+        {"a,b", {0.0f, 0.0f}},       {"5", {0.0f, 0.0f}},         {"5,", {0.0f, 0.0f}}, {"", {0.0f, 0.0f}},
     };
     for (const PointCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -106,21 +100,11 @@ TEST(StageUtilsTest, PointsFromText)
 TEST(StageUtilsTest, AnchorsByNameOrPoint)
 {
     const std::vector<PointCase> cases = {
-        {"center", {0.5f, 0.5f}},
-        {"center-left", {0.0f, 0.5f}},
-        {"center-right", {1.0f, 0.5f}},
-        {"bottom-center", {0.5f, 0.0f}},
-        {"bottom-left", {0.0f, 0.0f}},
-        {"bottom-right", {1.0f, 0.0f}},
-        {"top-center", {0.5f, 1.0f}},
-        {"top-left", {0.0f, 1.0f}},
-        {"top-right", {1.0f, 1.0f}},
-        {"TOP-Left", {0.0f, 1.0f}},
-        {"CENTER", {0.5f, 0.5f}},
-        {"0.25,0.75", {0.25f, 0.75f}},
-        {"middle", {0.0f, 0.0f}},
-        {"top left", {0.0f, 0.0f}},
-        {"", {0.0f, 0.0f}},
+        {"center", {0.5f, 0.5f}},        {"center-left", {0.0f, 0.5f}}, {"center-right", {1.0f, 0.5f}},
+        {"bottom-center", {0.5f, 0.0f}}, {"bottom-left", {0.0f, 0.0f}}, {"bottom-right", {1.0f, 0.0f}},
+        {"top-center", {0.5f, 1.0f}},    {"top-left", {0.0f, 1.0f}},    {"top-right", {1.0f, 1.0f}},
+        {"TOP-Left", {0.0f, 1.0f}},      {"CENTER", {0.5f, 0.5f}},      {"0.25,0.75", {0.25f, 0.75f}},
+        {"middle", {0.0f, 0.0f}},        {"top left", {0.0f, 0.0f}},    {"", {0.0f, 0.0f}},
     };
     for (const PointCase& c : cases) {
         SCOPED_TRACE(c.text);

@@ -125,7 +125,10 @@ protected:
         return pe::Value(dictionary);
     }
     // The root of a property list written as its body.
-    static pe::Value plist(const std::string& body) { return pe::PlistReader::readBuffer(pe::test::plistDocument(body)); }
+    static pe::Value plist(const std::string& body)
+    {
+        return pe::PlistReader::readBuffer(pe::test::plistDocument(body));
+    }
 
     // Where a node's centre is on the screen.
     static pe::Vec2 centreOf(const pe::Node* node)

@@ -12,12 +12,15 @@ using assets::PlistMerger;
 TEST(PlistMergerTest, DictionariesMergeRecursivelyInFragmentOrder)
 {
     pe::test::TempDirectory dir;
-    const std::string board = dir.write("Board.plist", pe::test::plistDocument(
-        "<dict><key>Game</key><dict><key>Cell</key><dict><key>Sprite</key><string>board_cell.png</string></dict>"
-        "</dict><key>ID</key><integer>1</integer></dict>"));
-    const std::string game = dir.write("Game.plist", pe::test::plistDocument(
-        "<dict><key>Game</key><dict><key>Cell</key><dict><key>Size</key><string>40,40</string></dict>"
-        "<key>Background</key><string>204060FF</string></dict></dict>"));
+    const std::string board = dir.write(
+        "Board.plist",
+        pe::test::plistDocument(
+            "<dict><key>Game</key><dict><key>Cell</key><dict><key>Sprite</key><string>board_cell.png</string></dict>"
+            "</dict><key>ID</key><integer>1</integer></dict>"));
+    const std::string game = dir.write(
+        "Game.plist", pe::test::plistDocument(
+                          "<dict><key>Game</key><dict><key>Cell</key><dict><key>Size</key><string>40,40</string></dict>"
+                          "<key>Background</key><string>204060FF</string></dict></dict>"));
     PlistMerger merger;
     ASSERT_TRUE(merger.addFragment(board));
     ASSERT_TRUE(merger.addFragment(game));

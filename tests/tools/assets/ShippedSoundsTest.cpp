@@ -19,8 +19,9 @@ namespace {
 const std::string kAssets = PELMORA_BINARY_DIR "/assets";
 const char* const kThemes[] = {"classic", "contrast"};
 // Keys the game plays: effects by the board, the play scene and the menus; music while playing and in the menus.
-const char* const kEffectKeys[] = {"BTN_TOUCH",    "TITLE_PLAY",      "COIN_TOUCH",   "COIN_POPPING", "GUIDE_DRAG_SNAP",
-                                   "TOUCH_RELEASE", "COIN_REJECTIION", "FII_ALL_HOLE", "SOLVED"};
+const char* const kEffectKeys[] = {"BTN_TOUCH",       "TITLE_PLAY",      "COIN_TOUCH",
+                                   "COIN_POPPING",    "GUIDE_DRAG_SNAP", "TOUCH_RELEASE",
+                                   "COIN_REJECTIION", "FII_ALL_HOLE",    "SOLVED"};
 const char* const kMusicKeys[] = {"Play", "Menu"};
 
 // -1 dBFS, the loudest a sample may be.

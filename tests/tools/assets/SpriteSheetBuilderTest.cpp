@@ -129,9 +129,9 @@ TEST_F(SpriteSheetBuilderTest, BadSourcesAndOversizedSheetsFailNamingTheCause)
 
     errors.clear();
     SpriteSheetBuilder::Options huge = options("out", "cache");
-    huge.sources.push_back(m_dir.write(
-        "art/board_huge.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='1100' height='1100'><rect "
-                              "width='1100' height='1100'/></svg>"));
+    huge.sources.push_back(m_dir.write("art/board_huge.svg",
+                                       "<svg xmlns='http://www.w3.org/2000/svg' width='1100' height='1100'><rect "
+                                       "width='1100' height='1100'/></svg>"));
     EXPECT_FALSE(SpriteSheetBuilder::build(huge, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("do not fit in 2048x2048 at hd"), std::string::npos) << errors[0];

@@ -43,10 +43,19 @@ public:
 
     std::uint64_t word(int index) const { return m_words[index]; }
 
-    CellSet operator&(const CellSet& other) const { return {m_words[0] & other.m_words[0], m_words[1] & other.m_words[1]}; }
-    CellSet operator|(const CellSet& other) const { return {m_words[0] | other.m_words[0], m_words[1] | other.m_words[1]}; }
+    CellSet operator&(const CellSet& other) const
+    {
+        return {m_words[0] & other.m_words[0], m_words[1] & other.m_words[1]};
+    }
+    CellSet operator|(const CellSet& other) const
+    {
+        return {m_words[0] | other.m_words[0], m_words[1] | other.m_words[1]};
+    }
     // Members of this set that are not in `other`.
-    CellSet minus(const CellSet& other) const { return {m_words[0] & ~other.m_words[0], m_words[1] & ~other.m_words[1]}; }
+    CellSet minus(const CellSet& other) const
+    {
+        return {m_words[0] & ~other.m_words[0], m_words[1] & ~other.m_words[1]};
+    }
     CellSet& operator|=(const CellSet& other)
     {
         m_words[0] |= other.m_words[0];

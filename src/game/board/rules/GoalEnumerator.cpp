@@ -6,7 +6,10 @@
 #include <limits>
 
 namespace {
-constexpr int opposite(int direction) { return (direction + RulesLevel::kDirections / 2) % RulesLevel::kDirections; }
+constexpr int opposite(int direction)
+{
+    return (direction + RulesLevel::kDirections / 2) % RulesLevel::kDirections;
+}
 } // namespace
 
 GoalEnumerator::GoalEnumerator(const RulesLevel& level)
@@ -88,7 +91,8 @@ int GoalEnumerator::bestGains(int group, const CellSet& open, int coins) const
             if ((mask & (1U << d)) == 0) {
                 continue;
             }
-            for (int next = m_level.neighbour(cell, d); next >= 0 && m_occupancy[static_cast<std::size_t>(next)] == kNoCoin;
+            for (int next = m_level.neighbour(cell, d);
+                 next >= 0 && m_occupancy[static_cast<std::size_t>(next)] == kNoCoin;
                  next = m_level.neighbour(next, d)) {
                 gain += open.contains(next) ? 1 : 0;
             }
@@ -124,7 +128,8 @@ int GoalEnumerator::waysToCover(int cell, CellSet* ways) const
                 continue;
             }
             const int back = opposite(d);
-            for (int from = m_level.neighbour(cell, back); from >= 0 && m_occupancy[static_cast<std::size_t>(from)] == kNoCoin;
+            for (int from = m_level.neighbour(cell, back);
+                 from >= 0 && m_occupancy[static_cast<std::size_t>(from)] == kNoCoin;
                  from = m_level.neighbour(from, back)) {
                 spots.add(from);
             }
@@ -216,8 +221,9 @@ void GoalEnumerator::cover()
         }
     }
 
-    level.chosen.assign(level.ways.begin() + static_cast<std::ptrdiff_t>(chosen) * static_cast<std::ptrdiff_t>(m_groupCount),
-                        level.ways.begin() + static_cast<std::ptrdiff_t>(chosen + 1) * static_cast<std::ptrdiff_t>(m_groupCount));
+    level.chosen.assign(
+        level.ways.begin() + static_cast<std::ptrdiff_t>(chosen) * static_cast<std::ptrdiff_t>(m_groupCount),
+        level.ways.begin() + static_cast<std::ptrdiff_t>(chosen + 1) * static_cast<std::ptrdiff_t>(m_groupCount));
     branch();
 }
 

@@ -20,7 +20,11 @@
 // still to place could not fill the cells left open.
 class GoalEnumerator {
 public:
-    enum class Outcome { Complete, TooManyGoals, OutOfBudget };
+    enum class Outcome {
+        Complete,
+        TooManyGoals,
+        OutOfBudget
+    };
 
     explicit GoalEnumerator(const RulesLevel& level);
 
@@ -29,9 +33,15 @@ public:
 
     // The outcome of the last run (Complete before any).
     Outcome outcome() const { return m_outcome; }
-    std::size_t goalCount() const { return m_groupCount == 0 ? m_goalsWithoutGroups : m_goalCells.size() / m_groupCount; }
+    std::size_t goalCount() const
+    {
+        return m_groupCount == 0 ? m_goalsWithoutGroups : m_goalCells.size() / m_groupCount;
+    }
     // The cells of group `group` in solved position `goal`.
-    const CellSet& goalCells(std::size_t goal, std::size_t group) const { return m_goalCells[goal * m_groupCount + group]; }
+    const CellSet& goalCells(std::size_t goal, std::size_t group) const
+    {
+        return m_goalCells[goal * m_groupCount + group];
+    }
 
 private:
     void cover();
@@ -58,7 +68,7 @@ private:
         std::vector<CellSet> ways;              // per open cell, one set per group
         std::vector<std::pair<int, int>> order; // (ways, open cell number), fewest first
         std::vector<CellSet> used;
-        std::vector<CellSet> chosen;            // the ways of the cell branched on
+        std::vector<CellSet> chosen; // the ways of the cell branched on
     };
     std::vector<Level> m_levels;
     std::size_t m_depth = 0;

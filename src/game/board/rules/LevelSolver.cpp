@@ -255,7 +255,8 @@ LevelSolver::Search LevelSolver::deepen(int depth, int estimate)
             }
         });
     }
-    std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) { return a.estimate < b.estimate; });
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Child& a, const Child& b) { return a.estimate < b.estimate; });
 
     // `children` may be reused by deeper calls only at other depths, so it
     // stays valid while it is walked.

@@ -46,7 +46,11 @@ private:
         int estimate;
     };
 
-    enum class Search { Found, NotFound, Stopped };
+    enum class Search {
+        Found,
+        NotFound,
+        Stopped
+    };
 
     // The solved positions with the most coins already in place at a node
     // (`top`) and those one short (`second`), as bit sets over the positions.
@@ -64,11 +68,13 @@ private:
     int estimateAfter(const Best& best, int group, int from, int to) const;
     std::uint64_t* goalsAt(std::size_t group, int cell)
     {
-        return m_goalsAt.data() + (group * static_cast<std::size_t>(m_level.cellCount()) + static_cast<std::size_t>(cell)) * m_goalWords;
+        return m_goalsAt.data()
+               + (group * static_cast<std::size_t>(m_level.cellCount()) + static_cast<std::size_t>(cell)) * m_goalWords;
     }
     const std::uint64_t* goalsAt(std::size_t group, int cell) const
     {
-        return m_goalsAt.data() + (group * static_cast<std::size_t>(m_level.cellCount()) + static_cast<std::size_t>(cell)) * m_goalWords;
+        return m_goalsAt.data()
+               + (group * static_cast<std::size_t>(m_level.cellCount()) + static_cast<std::size_t>(cell)) * m_goalWords;
     }
     void moveSlot(int slot, int cell);
     std::uint64_t positionHash() const;
@@ -76,7 +82,7 @@ private:
 
     const RulesLevel& m_level;
     int m_slotCount;
-    std::vector<int> m_slotCoin;  // movable coins in group order
+    std::vector<int> m_slotCoin; // movable coins in group order
     std::vector<int> m_slotGroup;
     std::vector<int> m_slotCell;
     Occupancy m_occupancy;

@@ -31,28 +31,72 @@ bool RulesLevel::neighbourPosition(std::uint32_t boardType, int rows, int x, int
     int dy = 0;
     if (boardType != kHexBoard) {
         switch (bit) {
-        case DIRECTION_U: dx = 0; dy = -1; break;
-        case DIRECTION_UR: dx = 1; dy = -1; break;
-        case DIRECTION_R: dx = 1; dy = 0; break;
-        case DIRECTION_DR: dx = 1; dy = 1; break;
-        case DIRECTION_D: dx = 0; dy = 1; break;
-        case DIRECTION_DL: dx = -1; dy = 1; break;
-        case DIRECTION_L: dx = -1; dy = 0; break;
-        case DIRECTION_UL: dx = -1; dy = -1; break;
-        default: return false;
+        case DIRECTION_U:
+            dx = 0;
+            dy = -1;
+            break;
+        case DIRECTION_UR:
+            dx = 1;
+            dy = -1;
+            break;
+        case DIRECTION_R:
+            dx = 1;
+            dy = 0;
+            break;
+        case DIRECTION_DR:
+            dx = 1;
+            dy = 1;
+            break;
+        case DIRECTION_D:
+            dx = 0;
+            dy = 1;
+            break;
+        case DIRECTION_DL:
+            dx = -1;
+            dy = 1;
+            break;
+        case DIRECTION_L:
+            dx = -1;
+            dy = 0;
+            break;
+        case DIRECTION_UL:
+            dx = -1;
+            dy = -1;
+            break;
+        default:
+            return false;
         }
     } else {
         // Offset rows: the bottom row is unshifted and every other row above
         // it sits half a cell to the right.
         const int s = (((y % 2) + 2) % 2 == ((rows % 2) + 2) % 2) ? 1 : 0;
         switch (bit) {
-        case DIRECTION_UR: dx = s; dy = -1; break;
-        case DIRECTION_R: dx = 1; dy = 0; break;
-        case DIRECTION_DR: dx = s; dy = 1; break;
-        case DIRECTION_DL: dx = s - 1; dy = 1; break;
-        case DIRECTION_L: dx = -1; dy = 0; break;
-        case DIRECTION_UL: dx = s - 1; dy = -1; break;
-        default: return false;
+        case DIRECTION_UR:
+            dx = s;
+            dy = -1;
+            break;
+        case DIRECTION_R:
+            dx = 1;
+            dy = 0;
+            break;
+        case DIRECTION_DR:
+            dx = s;
+            dy = 1;
+            break;
+        case DIRECTION_DL:
+            dx = s - 1;
+            dy = 1;
+            break;
+        case DIRECTION_L:
+            dx = -1;
+            dy = 0;
+            break;
+        case DIRECTION_UL:
+            dx = s - 1;
+            dy = -1;
+            break;
+        default:
+            return false;
         }
     }
     *nx = x + dx;
@@ -67,7 +111,8 @@ std::optional<RulesLevel> RulesLevel::create(const _Level_Data_& level, std::str
     rules.m_columns = static_cast<int>(level.size.width);
     rules.m_rows = static_cast<int>(level.size.height);
     rules.m_boardType = level.type;
-    if (level.size.width < 0 || level.size.height < 0 || level.size.width > BoardLimits::kMaxColumns || level.size.height > BoardLimits::kMaxRows) {
+    if (level.size.width < 0 || level.size.height < 0 || level.size.width > BoardLimits::kMaxColumns
+        || level.size.height > BoardLimits::kMaxRows) {
         fail(error, describe("board %d x %d is larger than 10 x 12", rules.m_columns, rules.m_rows));
         return std::nullopt;
     }
@@ -106,7 +151,9 @@ std::optional<RulesLevel> RulesLevel::create(const _Level_Data_& level, std::str
             int nx = 0;
             int ny = 0;
             next[static_cast<std::size_t>(d)] =
-                neighbourPosition(rules.m_boardType, rules.m_rows, cell.x, cell.y, 1U << d, &nx, &ny) ? rules.cellAt(nx, ny) : -1;
+                neighbourPosition(rules.m_boardType, rules.m_rows, cell.x, cell.y, 1U << d, &nx, &ny)
+                    ? rules.cellAt(nx, ny)
+                    : -1;
         }
         rules.m_neighbours.push_back(next);
     }
@@ -121,7 +168,8 @@ std::optional<RulesLevel> RulesLevel::create(const _Level_Data_& level, std::str
                                  static_cast<int>(data.type)));
             return std::nullopt;
         }
-        const int cell = data.gridX < static_cast<std::uint32_t>(BoardLimits::kMaxColumns) && data.gridY < static_cast<std::uint32_t>(BoardLimits::kMaxRows)
+        const int cell = data.gridX < static_cast<std::uint32_t>(BoardLimits::kMaxColumns)
+                                 && data.gridY < static_cast<std::uint32_t>(BoardLimits::kMaxRows)
                              ? rules.cellAt(static_cast<int>(data.gridX), static_cast<int>(data.gridY))
                              : -1;
         if (cell < 0) {
@@ -129,7 +177,8 @@ std::optional<RulesLevel> RulesLevel::create(const _Level_Data_& level, std::str
             return std::nullopt;
         }
         if (taken[static_cast<std::size_t>(cell)] != kNoCoin) {
-            fail(error, describe("coins %d and %d stand on the same cell", taken[static_cast<std::size_t>(cell)], number));
+            fail(error,
+                 describe("coins %d and %d stand on the same cell", taken[static_cast<std::size_t>(cell)], number));
             return std::nullopt;
         }
         taken[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(number);
@@ -205,7 +254,8 @@ CellSet RulesLevel::filledCells(const Occupancy& occupancy, bool forceTurnAlways
                     filled.add(cell);
                     continue;
                 }
-                if (m_coins[static_cast<std::size_t>(occupant)].kind == CoinKind::ForceTurn && !triggered.contains(cell)) {
+                if (m_coins[static_cast<std::size_t>(occupant)].kind == CoinKind::ForceTurn
+                    && !triggered.contains(cell)) {
                     triggered.add(cell);
                     sources[static_cast<std::size_t>(sourceCount++)] = cell;
                 }

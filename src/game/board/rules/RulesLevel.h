@@ -24,7 +24,10 @@ class RulesLevel {
 public:
     static constexpr int kDirections = 8; // direction index i is the bit 1 << i
 
-    enum class CoinKind { Movable, ForceTurn };
+    enum class CoinKind {
+        Movable,
+        ForceTurn
+    };
 
     struct Coin {
         CoinKind kind = CoinKind::Movable;
@@ -61,7 +64,10 @@ public:
     int cellAt(int x, int y) const;
     // The next cell from `cell` along direction index `direction`, or -1 when
     // the edge or a hole stops the way.
-    int neighbour(int cell, int direction) const { return m_neighbours[static_cast<std::size_t>(cell)][static_cast<std::size_t>(direction)]; }
+    int neighbour(int cell, int direction) const
+    {
+        return m_neighbours[static_cast<std::size_t>(cell)][static_cast<std::size_t>(direction)];
+    }
     const CellSet& allCells() const { return m_allCells; }
 
     int coinCount() const { return static_cast<int>(m_coins.size()); }

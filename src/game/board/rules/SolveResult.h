@@ -18,7 +18,7 @@ enum class SolveStatus {
 struct SolveResult {
     SolveStatus status = SolveStatus::OutOfBudget;
     std::vector<GridData_> steps;
-    std::size_t states = 0;    // positions visited
-    std::size_t goals = 0;     // solved positions listed up front (LevelSolver only)
-    std::string error;         // why the level is Invalid
+    std::size_t states = 0; // positions visited
+    std::size_t goals = 0;  // solved positions listed up front (LevelSolver only)
+    std::string error;      // why the level is Invalid
 };

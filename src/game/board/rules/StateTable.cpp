@@ -6,7 +6,9 @@ namespace {
 constexpr std::size_t kInitialSlots = 1024; // a power of two
 }
 
-StateTable::StateTable(std::size_t keyLength) : m_keyLength(keyLength), m_slots(kInitialSlots) {}
+StateTable::StateTable(std::size_t keyLength) : m_keyLength(keyLength), m_slots(kInitialSlots)
+{
+}
 
 bool StateTable::visit(const std::uint8_t* key, std::uint64_t hash, std::uint32_t depth)
 {

@@ -40,7 +40,8 @@ std::set<Position> solvedPositionsByTrial(const RulesLevel& level)
             Position position(level.groups().size());
             for (std::size_t g = 0; g < level.groups().size(); ++g) {
                 for (int coin : level.groups()[g].coins) {
-                    position[g].push_back(cells[static_cast<std::size_t>(std::find(movable.begin(), movable.end(), coin) - movable.begin())]);
+                    position[g].push_back(cells[static_cast<std::size_t>(std::find(movable.begin(), movable.end(), coin)
+                                                                         - movable.begin())]);
                 }
                 std::sort(position[g].begin(), position[g].end());
             }

@@ -1,5 +1,5 @@
-#include "game/board/rules/BreadthFirstSolver.h"
 #include "game/board/rules/LevelSolver.h"
+#include "game/board/rules/BreadthFirstSolver.h"
 #include "game/board/rules/RulesBoard.h"
 
 #include "game/board/rules/RulesFixtures.h"
@@ -32,15 +32,18 @@ std::vector<SolverCase> solverCases()
     return {
         {"one coin, one move", drawLevel(kSquare, {"..."}, {{1, 0, DIRECTION_R}}), SolveStatus::Solved, 1, false},
         {"already solved", drawLevel(kSquare, {"..."}, {{0, 0, DIRECTION_R}}), SolveStatus::Solved, 0, false},
-        {"holes", drawLevel(kSquare, {"....", ".##.", "...."}, {{0, 2, 0x55}, {1, 2, 0x14}}), SolveStatus::Solved, 3, true},
+        {"holes", drawLevel(kSquare, {"....", ".##.", "...."}, {{0, 2, 0x55}, {1, 2, 0x14}}), SolveStatus::Solved, 3,
+         true},
         {"coin moves twice", drawLevel(kSquare, {"..", "#.", "..", ".."}, {{1, 2, 0x55}, {1, 0, DIRECTION_D}}),
          SolveStatus::Solved, 3, true},
-        {"force-turn coin", drawLevel(kSquare, {"...", "..#", "..#"}, {{0, 0, 0x05}, {0, 2, 0x44}, {0, 1, DIRECTION_R, true}}),
+        {"force-turn coin",
+         drawLevel(kSquare, {"...", "..#", "..#"}, {{0, 0, 0x05}, {0, 2, 0x44}, {0, 1, DIRECTION_R, true}}),
          SolveStatus::Solved, 3, true},
         {"hexagonal with force-turn coin",
-         drawLevel(kHex, {"...", "..."}, {{1, 1, 0x44}, {0, 0, DIRECTION_L}, {1, 0, DIRECTION_R, true}}), SolveStatus::Solved, 3,
-         true},
-        {"hexagonal row", drawLevel(kHex, {"....", "...."}, {{1, 0, 0x44}, {3, 1, DIRECTION_R}}), SolveStatus::Solved, 1, false},
+         drawLevel(kHex, {"...", "..."}, {{1, 1, 0x44}, {0, 0, DIRECTION_L}, {1, 0, DIRECTION_R, true}}),
+         SolveStatus::Solved, 3, true},
+        {"hexagonal row", drawLevel(kHex, {"....", "...."}, {{1, 0, 0x44}, {3, 1, DIRECTION_R}}), SolveStatus::Solved,
+         1, false},
         {"force-turn coins reaching each other",
          drawLevel(kSquare, {"..", ".."},
                    {{0, 1, DIRECTION_R}, {1, 0, DIRECTION_D, true}, {1, 1, DIRECTION_U | DIRECTION_L, true}}),

@@ -56,7 +56,8 @@ public:
 private:
     void power(const CoinBase& coin)
     {
-        for (const _Powering_Direction_Data_& next : m_board.getPoweringDirection({coin.x, coin.y, 0}, coin.direction)) {
+        for (const _Powering_Direction_Data_& next :
+             m_board.getPoweringDirection({coin.x, coin.y, 0}, coin.direction)) {
             step(next);
         }
     }
@@ -108,7 +109,8 @@ TEST(PoweringCrossCheck, RulesModelFillsTheSameCellsAsTheGridModel)
         const std::size_t coinCount = std::min<std::size_t>(1 + random() % 8, cells.size());
         for (std::size_t i = 0; i < coinCount; ++i) {
             // Any mask, force-turn coins often, so that they meet each other.
-            coins.push_back({cells[i].first, cells[i].second, static_cast<std::uint32_t>(random() % 256), random() % 3 == 0});
+            coins.push_back(
+                {cells[i].first, cells[i].second, static_cast<std::uint32_t>(random() % 256), random() % 3 == 0});
         }
         const _Level_Data_ data = drawLevel(type, picture, coins);
         std::string error;

@@ -19,7 +19,8 @@ struct CoinPlacement {
 };
 
 // A level drawn as rows of text: '.' is a cell, '#' a hole.
-inline _Level_Data_ drawLevel(std::uint32_t type, const std::vector<std::string>& rows, const std::vector<CoinPlacement>& coins)
+inline _Level_Data_ drawLevel(std::uint32_t type, const std::vector<std::string>& rows,
+                              const std::vector<CoinPlacement>& coins)
 {
     _Level_Data_ level;
     level.id = 1;

@@ -126,10 +126,17 @@ TEST(RulesLevelCreate, RefusesRecordsTheBoardCannotHold)
     _Level_Data_ empty = drawLevel(kSquare, {"##"}, {});
     _Level_Data_ noSize;
     const Case cases[] = {
-        {"11 columns", tooWide}, {"13 rows", tooTall},          {"board type 2", badType},
-        {"cell outside", outside}, {"cell twice", twice},       {"coin on a hole", offCell},
-        {"two coins on a cell", shared}, {"powered kind", poweredKind}, {"kind 4", unknownKind},
-        {"no cells", empty},     {"0 x 0", noSize},
+        {"11 columns", tooWide},
+        {"13 rows", tooTall},
+        {"board type 2", badType},
+        {"cell outside", outside},
+        {"cell twice", twice},
+        {"coin on a hole", offCell},
+        {"two coins on a cell", shared},
+        {"powered kind", poweredKind},
+        {"kind 4", unknownKind},
+        {"no cells", empty},
+        {"0 x 0", noSize},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -137,7 +144,8 @@ TEST(RulesLevelCreate, RefusesRecordsTheBoardCannotHold)
         EXPECT_FALSE(error.empty()) << c.name;
     }
     std::string error;
-    EXPECT_TRUE(RulesLevel::create(drawLevel(kSquare, std::vector<std::string>(12, ".........."), {}), &error).has_value())
+    EXPECT_TRUE(
+        RulesLevel::create(drawLevel(kSquare, std::vector<std::string>(12, ".........."), {}), &error).has_value())
         << error;
 }
 
@@ -157,7 +165,8 @@ TEST(RulesLevelPowering, LineRunsToTheEdgeAndStopsAtRealCoins)
 TEST(RulesLevelPowering, LinesPassThroughOtherCoinsPoweredCells)
 {
     // The vertical line of (1, 0) crosses the horizontal line of (0, 1).
-    const RulesLevel level = makeLevel(drawLevel(kSquare, {"...", "...", "..."}, {{1, 0, DIRECTION_D}, {0, 1, DIRECTION_R}}));
+    const RulesLevel level =
+        makeLevel(drawLevel(kSquare, {"...", "...", "..."}, {{1, 0, DIRECTION_D}, {0, 1, DIRECTION_R}}));
     EXPECT_EQ(startFilled(level), (std::set<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {0, 1}, {2, 1}}));
 }
 
@@ -180,8 +189,8 @@ TEST(RulesLevelPowering, ForceTurnCoinsReachingEachOtherTriggerOnce)
     const RulesLevel level = makeLevel(drawLevel(
         kSquare, {"....", "....", "....", "...."},
         {{0, 0, DIRECTION_R}, {2, 0, DIRECTION_D | DIRECTION_R, true}, {2, 2, DIRECTION_U | DIRECTION_L, true}}));
-    EXPECT_EQ(startFilled(level), (std::set<std::pair<int, int>>{
-                                      {0, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}}));
+    EXPECT_EQ(startFilled(level),
+              (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}}));
     // The upper bound used by the goal search lets untriggered coins power.
     const RulesLevel idle = makeLevel(drawLevel(kSquare, {"..", ".."}, {{0, 0, DIRECTION_R, true}}));
     EXPECT_EQ(filledPositions(idle, idle.filledCells(idle.startOccupancy(), true)),
