@@ -2,75 +2,27 @@
 // directory: it must come up, set up a first install and show its scenes.
 #include "engine/io/PlistReader.h"
 #include "engine/render/Image.h"
+#include "support/ProgramRun.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
+using pe::test::ProgramRun;
 using pe::test::TempDirectory;
 
-struct ProgramRun {
-    int status = -1; // exit status, or -1 when it did not exit normally
-    std::string out;
-    std::string err;
-};
-
-// Runs the program in the folder `dir`, with its output and error streams
-// captured in files there; the environment variables named in `unset` are
-// left out of its environment.
+// Runs the program in the folder `dir` (see runProgram).
 ProgramRun runPelmora(const std::vector<std::string>& args, const TempDirectory& dir,
                       const std::vector<std::string>& unset = {})
 {
-    std::vector<std::string> argvText = {PELMORA_EXECUTABLE};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argvText)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const std::string outPath = dir.file("stdout.txt");
-    const std::string errPath = dir.file("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> environment;
-    for (char** variable = environ; *variable; ++variable) {
-        const std::string entry = *variable;
-        const bool dropped = std::any_of(unset.begin(), unset.end(),
-                                         [&](const std::string& name) { return entry.rfind(name + "=", 0) == 0; });
-        if (!dropped)
-            environment.push_back(*variable);
-    }
-    environment.push_back(nullptr);
-    pid_t pid = 0;
-    ProgramRun run;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return run;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = TempDirectory::read(outPath);
-    run.err = TempDirectory::read(errPath);
-    return run;
+    return pe::test::runProgram(PELMORA_EXECUTABLE, args, dir, unset);
 }
 
 std::vector<std::string> lines(const std::string& text)

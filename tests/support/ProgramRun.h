@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -23,8 +24,10 @@ struct ProgramRun {
     std::string err;
 };
 
-// `program` with `args`, started in the folder `dir`.
-inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const TempDirectory& dir)
+// `program` with `args`, started in the folder `dir`; the environment
+// variables named in `unset` are left out of its environment.
+inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const TempDirectory& dir,
+                             const std::vector<std::string>& unset = {})
 {
     std::vector<std::string> argvText = {program};
     argvText.insert(argvText.end(), args.begin(), args.end());
@@ -40,9 +43,18 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry = *variable;
+        const bool dropped = std::any_of(unset.begin(), unset.end(),
+                                         [&](const std::string& name) { return entry.rfind(name + "=", 0) == 0; });
+        if (!dropped)
+            environment.push_back(*variable);
+    }
+    environment.push_back(nullptr);
     pid_t pid = 0;
     ProgramRun run;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0];

@@ -32,12 +32,8 @@ pe::Scene* BoardScene::createFromOptions()
     if (!application)
         return nullptr;
     const pe::RunOptions& options = application->getOptions();
-    GameController* controller = GameController::getInstance();
-    controller->setLevelIndex(options.level.value_or(0));
-    if (options.level && controller->getLevelIndex() != *options.level) {
-        pe::log("Error: level %d cannot be read", *options.level);
+    if (!GameController::getInstance()->selectRequestedLevel(options.level))
         return nullptr;
-    }
     return create(BoardAutoplay::modeFromName(options.autoplay), options.autoplaySteps);
 }
 

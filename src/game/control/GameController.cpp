@@ -53,6 +53,16 @@ void GameController::firstInstall()
     pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, 1);
 }
 
+bool GameController::selectRequestedLevel(std::optional<std::int32_t> level)
+{
+    setLevelIndex(level.value_or(0));
+    if (level && getLevelIndex() != *level) {
+        pe::log("Error: level %d cannot be read", *level);
+        return false;
+    }
+    return true;
+}
+
 void GameController::gameRefresh()
 {
     sendEvent(GAME_EVENT_REFRESH);

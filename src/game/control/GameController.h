@@ -5,6 +5,7 @@
 #include "game/control/MoveGameModel.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class Board;
@@ -31,6 +32,9 @@ public:
     virtual std::int32_t getBoardType() const { return m_boardType; }
     virtual std::int32_t getLevelIndex() const { return m_levelIndex; }
     virtual void setLevelIndex(std::int32_t index) { m_levelIndex = index; }
+    // Selects the level a command line asked for (none: the first). False,
+    // with a log line, when that level cannot be read.
+    bool selectRequestedLevel(std::optional<std::int32_t> level);
     virtual bool getHintActivated() const { return m_hintActivated; }
     // The registered play scene, not owned; may be null.
     virtual GameEventDelegate* getGame() const { return m_game; }

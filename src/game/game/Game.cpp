@@ -1,6 +1,5 @@
 #include "game/game/Game.h"
 
-#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
 #include "game/board/BoardAutoplay.h"
@@ -32,12 +31,8 @@ pe::Scene* Game::createSceneFromOptions()
     if (!application)
         return nullptr;
     const pe::RunOptions& options = application->getOptions();
-    GameController* controller = GameController::getInstance();
-    controller->setLevelIndex(options.level.value_or(0));
-    if (options.level && controller->getLevelIndex() != *options.level) {
-        pe::log("Error: level %d cannot be read", *options.level);
+    if (!GameController::getInstance()->selectRequestedLevel(options.level))
         return nullptr;
-    }
     pe::Scene* scene = createScene();
     if (!scene)
         return nullptr;

@@ -6,7 +6,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
-#include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 #include "game/ui/LabelFactory.h"
@@ -49,22 +48,7 @@ void ButtonControl_impl::onExit()
 void ButtonControl_impl::setTitle(const std::string& title)
 {
     ButtonControl::setTitle(title);
-    if (auto* label = dynamic_cast<pe::Label*>(getChildByTag(kTitleTag))) {
-        label->setString(title);
-        return;
-    }
-    // An empty title needs no label; one is made when a text comes.
-    if (title.empty())
-        return;
-    pe::Label* label = StageUtils::createLabel(title, m_titleAttribute, VisibleRect());
-    if (!label)
-        return;
-    const pe::Size size = getContentSize();
-    const pe::Vec2 anchorPos = m_titleAttribute.getAnchorPos();
-    const pe::Vec2 offset = m_titleAttribute.getOffset();
-    label->setPosition(anchorPos.x * size.width + offset.x, anchorPos.y * size.height + offset.y);
-    label->setAnchorPoint(m_titleAttribute.getAnchor());
-    addChild(label, kTitleZOrder, kTitleTag);
+    StageUtils::setTitleLabel(this, title, m_titleAttribute, kTitleTag, kTitleZOrder);
 }
 
 void ButtonControl_impl::setSelected(bool selected)

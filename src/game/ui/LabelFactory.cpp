@@ -70,4 +70,25 @@ void labelUpdateString(pe::Label* label, const std::string& text, pe::ActionInte
                      }));
 }
 
+void setTitleLabel(pe::Node* owner, const std::string& title, const LabelAttribute& attribute, int tag, int zOrder)
+{
+    if (!owner)
+        return;
+    if (auto* label = dynamic_cast<pe::Label*>(owner->getChildByTag(tag))) {
+        label->setString(title);
+        return;
+    }
+    // An empty title needs no label; one is made when a text comes.
+    if (title.empty())
+        return;
+    pe::Label* label = createLabel(title, attribute, VisibleRect());
+    if (!label)
+        return;
+    const pe::Size size = owner->getContentSize();
+    const pe::Vec2 anchorPos = attribute.getAnchorPos();
+    const pe::Vec2 offset = attribute.getOffset();
+    label->setPosition(anchorPos.x * size.width + offset.x, anchorPos.y * size.height + offset.y);
+    owner->addChild(label, zOrder, tag);
+}
+
 } // namespace StageUtils

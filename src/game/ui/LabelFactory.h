@@ -10,6 +10,7 @@
 namespace pe {
 class ActionInterval;
 class Label;
+class Node;
 } // namespace pe
 
 // The label factory: every text of the game is made here.
@@ -36,5 +37,10 @@ pe::Label* createLabel(const std::string& text, const LabelAttribute& attribute,
 // nothing.
 void labelUpdateString(pe::Label* label, const std::string& text, pe::ActionInterval* outAction,
                        pe::ActionInterval* inAction);
+
+// A control's title: the owner's label tagged `tag` gets the text; without
+// one, a label is made (none for an empty text) at the attribute's anchor
+// position in the owner's content size, plus its offset. Null owner: nothing.
+void setTitleLabel(pe::Node* owner, const std::string& title, const LabelAttribute& attribute, int tag, int zOrder);
 
 } // namespace StageUtils

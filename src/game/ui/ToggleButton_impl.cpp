@@ -1,6 +1,5 @@
 #include "game/ui/ToggleButton_impl.h"
 
-#include "engine/nodes/Label.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/LabelFactory.h"
 
@@ -28,21 +27,7 @@ bool ToggleButton_impl::init()
 void ToggleButton_impl::setTitle(const std::string& title)
 {
     ToggleButton::setTitle(title);
-    if (auto* label = dynamic_cast<pe::Label*>(getChildByTag(kTitleTag))) {
-        label->setString(title);
-        return;
-    }
-    if (title.empty())
-        return;
-    pe::Label* label = StageUtils::createLabel(title, m_titleAttribute, VisibleRect());
-    if (!label)
-        return;
-    const pe::Size size = getContentSize();
-    const pe::Vec2 anchorPos = m_titleAttribute.getAnchorPos();
-    const pe::Vec2 offset = m_titleAttribute.getOffset();
-    label->setPosition(anchorPos.x * size.width + offset.x, anchorPos.y * size.height + offset.y);
-    label->setAnchorPoint(m_titleAttribute.getAnchor());
-    addChild(label, kTitleZOrder, kTitleTag);
+    StageUtils::setTitleLabel(this, title, m_titleAttribute, kTitleTag, kTitleZOrder);
 }
 
 void ToggleButton_impl::setSelectedIndex(int index)
