@@ -12,6 +12,7 @@
 //
 //   SDL_VIDEODRIVER=dummy build/bench/BoardFrameBench
 
+#include "SoftwareAtlasTarget.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -277,19 +278,13 @@ void BM_BoardRawReplay(benchmark::State& state)
             }
         }
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    const pe::Image image = atlasImage();
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.data()), image.width(),
-                                                             image.height(), 32, image.pitch(), SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* texture = renderer && pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
-    if (!texture) {
+    const SoftwareAtlasTarget target(kFrameWidth, kFrameHeight, atlasImage());
+    if (!target.ready()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_Renderer* renderer = target.renderer();
+    SDL_Texture* texture = target.texture();
     // Pixels, y down, as the backend converts them; every batch's texture
     // is the atlas (the recorded scene draws from nothing else) or none.
     std::vector<SDL_Vertex> raw(vertices.size());
@@ -327,8 +322,7 @@ void BM_BoardRawReplay(benchmark::State& state)
     }
     std::vector<int> rawIndices(indices.begin(), indices.end());
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        target.clear();
         for (const Call& call : calls) {
             SDL_RenderGeometry(renderer, call.textured ? texture : nullptr, raw.data(), static_cast<int>(raw.size()),
                                rawIndices.data() + call.first, call.count);
@@ -338,10 +332,6 @@ void BM_BoardRawReplay(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(indices.size() / 3);
     state.counters["batches"] = static_cast<double>(batches.size());
     state.counters["geometry_calls"] = static_cast<double>(calls.size());
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(pixels);
-    SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_BoardRawReplay)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // baseline that draws the same 500 quads with direct SDL_RenderGeometry
 // calls on an identical software renderer. Prints the ratio at the end.
 
+#include "SoftwareAtlasTarget.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/DrawList.h"
@@ -111,25 +112,18 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DirectGeometry(benchmark::State& state)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    const pe::Image image = atlasImage();
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.data()), image.width(),
-                                                             image.height(), 32, image.pitch(), SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* texture = renderer && pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
-    if (!texture) {
+    const SoftwareAtlasTarget target(kFrameWidth, kFrameHeight, atlasImage());
+    if (!target.ready()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_Renderer* renderer = target.renderer();
+    SDL_Texture* texture = target.texture();
     const std::vector<Placement> quads = placements();
     const int indices[6] = {0, 1, 2, 1, 3, 2};
     const float half = kFramePixels / kDensity * 0.5f;
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        target.clear();
         for (const Placement& q : quads) {
             const pe::Rect r = frameRect(q.frame);
             const float u0 = r.origin.x / kAtlasSide;
@@ -150,9 +144,6 @@ void BM_DirectGeometry(benchmark::State& state)
         }
         SDL_RenderPresent(renderer);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(pixels);
-    SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DirectGeometry)->Unit(benchmark::kMillisecond);
 
