@@ -18,6 +18,7 @@
 #include "game/services/SocialPlugin.h"
 #include "game/services/ThemeManager_impl.h"
 #include "support/GoldenImage.h"
+#include "support/ShippedStageTest.h"
 #include "support/LogCapture.h"
 #include "support/RenderTestSupport.h"
 #include "support/TempDirectory.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kClassic = 1;
 constexpr int kContrast = 2;
 constexpr unsigned kEnglish = 0;
@@ -44,23 +44,11 @@ constexpr unsigned kJapanese = 3;
 
 // The shipped content on a 320 x 480 point stage, one pixel a point, in a
 // fresh data folder, with the application manager made as at start-up.
-class MenuGoldenTest : public ::testing::Test {
+class MenuGoldenTest : public pe::test::ShippedStageTest {
 protected:
-    struct FreshDirector : pe::Director {};
-
     void SetUp() override
     {
-        pe::Director::setInstance(new FreshDirector());
-        director = pe::Director::getInstance();
-        director->setFrameSize({320.0f, 480.0f});
-        director->setDesignResolutionSize(320.0f, 480.0f, pe::ResolutionPolicy::FixedWidth);
-        pe::FileUtils& files = pe::FileUtils::getInstance();
-        m_searchPaths = files.getSearchPaths();
-        files.setSearchPaths({"sd"});
-        files.setWritablePath(m_writable.slashed());
-        pe::KeyValueStore::getInstance().reload();
-        LocalizeManager::destroyInstance();
-        static_cast<ThemeManager_impl*>(ThemeManager::getInstance())->release();
+        ShippedStageTest::SetUp();
         ApplicationManager::getInstance();
     }
 
@@ -68,20 +56,7 @@ protected:
     {
         ServicePlugins::social().setListener(nullptr);
         ApplicationManager::getInstance()->exit();
-        pe::Director::setInstance(new FreshDirector());
-        pe::AutoreleasePool::instance().drain();
-        static_cast<ThemeManager_impl*>(ThemeManager::getInstance())->release();
-        pe::SpriteFrameCache::getInstance().removeSpriteFrames();
-        pe::FileUtils& files = pe::FileUtils::getInstance();
-        files.setSearchPaths(m_searchPaths);
-        files.setWritablePath("");
-        pe::KeyValueStore::getInstance().reload();
-    }
-
-    void step(float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i)
-            director->mainLoop(kFrame);
+        ShippedStageTest::TearDown();
     }
 
     // Runs a new scene in a theme and a language for `seconds`.
@@ -103,19 +78,7 @@ protected:
         return scene ? dynamic_cast<MainMenu_Impl*>(scene->getChildren().front()) : nullptr;
     }
 
-    pe::Image picture()
-    {
-        return pe::rendertest::renderNode(director->getRunningScene(), {320.0f, 480.0f}, 1.0f, {0, 0, 0, 255});
-    }
-
     static pe::Scene* mainMenu() { return MainMenu::createScene(false); }
-
-    pe::Director* director = nullptr;
-    pe::test::LogCapture m_log;
-
-private:
-    pe::test::TempDirectory m_writable;
-    std::vector<std::string> m_searchPaths;
 };
 
 // After the entrance (3.5 s): the title has spun and every control is in.

@@ -19,6 +19,7 @@
 #include "game/ui/ButtonControl.h"
 #include "game/ui/QuaterDialog.h"
 #include "support/GoldenImage.h"
+#include "support/ShippedStageTest.h"
 #include "support/LogCapture.h"
 #include "support/RenderTestSupport.h"
 #include "support/TempDirectory.h"
@@ -31,47 +32,14 @@
 namespace pelmora::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kClassic = 1;
 constexpr int kContrast = 2;
 constexpr int kEnglish = 0;
 constexpr int kThai = 1;
 
 // The shipped themes and languages on a 320 x 480 point stage, one pixel a point.
-class GalleryTest : public ::testing::Test {
+class GalleryTest : public pe::test::ShippedStageTest {
 protected:
-    struct FreshDirector : pe::Director {};
-
-    void SetUp() override
-    {
-        pe::Director::setInstance(new FreshDirector());
-        director = pe::Director::getInstance();
-        director->setFrameSize({320.0f, 480.0f});
-        director->setDesignResolutionSize(320.0f, 480.0f, pe::ResolutionPolicy::FixedWidth);
-        pe::FileUtils& files = pe::FileUtils::getInstance();
-        m_searchPaths = files.getSearchPaths();
-        files.setSearchPaths({"sd"});
-        files.setWritablePath(m_writable.slashed());
-        pe::KeyValueStore::getInstance().reload();
-        resetServices();
-    }
-    void TearDown() override
-    {
-        pe::Director::setInstance(new FreshDirector());
-        pe::AutoreleasePool::instance().drain();
-        resetServices();
-        pe::SpriteFrameCache::getInstance().removeSpriteFrames();
-        pe::FileUtils& files = pe::FileUtils::getInstance();
-        files.setSearchPaths(m_searchPaths);
-        files.setWritablePath("");
-        pe::KeyValueStore::getInstance().reload();
-    }
-    static void resetServices()
-    {
-        LocalizeManager::destroyInstance();
-        static_cast<ThemeManager_impl*>(ThemeManager::getInstance())->release();
-    }
-
     // The gallery at a page, in a theme and a language, run for `seconds`.
     Gallery* open(int page, int theme = kClassic, int language = kEnglish, float seconds = 0.0f)
     {
@@ -84,11 +52,6 @@ protected:
         director->mainLoop(kFrame);
         step(seconds);
         return dynamic_cast<Gallery*>(scene->getChildren().at(0));
-    }
-    void step(float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i)
-            director->mainLoop(kFrame);
     }
     void tap(const pe::Node* node)
     {
@@ -108,17 +71,6 @@ protected:
         }
         return nullptr;
     }
-    pe::Image picture()
-    {
-        return pe::rendertest::renderNode(director->getRunningScene(), {320.0f, 480.0f}, 1.0f, {0, 0, 0, 255});
-    }
-
-    pe::Director* director = nullptr;
-    pe::test::LogCapture m_log;
-
-private:
-    pe::test::TempDirectory m_writable;
-    std::vector<std::string> m_searchPaths;
 };
 
 TEST_F(GalleryTest, PageButtonsAndTheBackKeyMoveBetweenPages)
