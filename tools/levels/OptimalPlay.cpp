@@ -1,20 +1,8 @@
 #include "levels/OptimalPlay.h"
 
+#include "game/board/rules/PositionKey.h"
+
 namespace levels {
-
-namespace {
-
-std::uint64_t mix(std::uint64_t value)
-{
-    value ^= value >> 30;
-    value *= 0xbf58476d1ce4e5b9ULL;
-    value ^= value >> 27;
-    value *= 0x94d049bb133111ebULL;
-    value ^= value >> 31;
-    return value;
-}
-
-} // namespace
 
 OptimalPlay::OptimalPlay(const RulesLevel& level)
     : m_level(level), m_groupCells(level.groups().size()), m_table(static_cast<std::size_t>(level.movableCount())),
@@ -156,19 +144,12 @@ void OptimalPlay::moveSlot(int slot, int cell)
 
 void OptimalPlay::positionKey(std::uint8_t* key) const
 {
-    for (const CellSet& cells : m_groupCells) {
-        cells.forEach([&](int cell) { *key++ = static_cast<std::uint8_t>(cell); });
-    }
+    PositionKey::write(m_groupCells, key);
 }
 
 std::uint64_t OptimalPlay::positionHash() const
 {
-    std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
-    for (const CellSet& cells : m_groupCells) {
-        hash = mix(hash ^ cells.word(0));
-        hash = mix(hash ^ cells.word(1));
-    }
-    return hash;
+    return PositionKey::hash(m_groupCells);
 }
 
 } // namespace levels

@@ -1,5 +1,7 @@
 #include "game/board/rules/LevelSolver.h"
 
+#include "game/board/rules/PositionKey.h"
+
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -7,16 +9,6 @@
 namespace {
 
 constexpr int kNoThreshold = std::numeric_limits<int>::max();
-
-std::uint64_t mix(std::uint64_t value)
-{
-    value ^= value >> 30;
-    value *= 0xbf58476d1ce4e5b9ULL;
-    value ^= value >> 27;
-    value *= 0x94d049bb133111ebULL;
-    value ^= value >> 31;
-    return value;
-}
 
 } // namespace
 
@@ -193,19 +185,12 @@ void LevelSolver::moveSlot(int slot, int cell)
 
 std::uint64_t LevelSolver::positionHash() const
 {
-    std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
-    for (const CellSet& cells : m_groupCells) {
-        hash = mix(hash ^ cells.word(0));
-        hash = mix(hash ^ cells.word(1));
-    }
-    return hash;
+    return PositionKey::hash(m_groupCells);
 }
 
 void LevelSolver::positionKey(std::uint8_t* key) const
 {
-    for (const CellSet& cells : m_groupCells) {
-        cells.forEach([&](int cell) { *key++ = static_cast<std::uint8_t>(cell); });
-    }
+    PositionKey::write(m_groupCells, key);
 }
 
 LevelSolver::Search LevelSolver::deepen(int depth, int estimate)
