@@ -77,17 +77,9 @@ constexpr float kCounterTurnInTime = 0.1f;
 constexpr float kCounterPollInterval = 0.3f;
 const char* const kHintCountTimerKey = "WaitForAnotherHintCountAction";
 
-// Questions: where they sit and their title colours.
+// Questions: where they sit.
 const pe::Vec2 kQuestionAnchor{0.5f, 0.0f};
 const pe::Vec2 kQuestionOffset{0.0f, 150.0f};
-const pe::Color4B kRed{255, 0, 0, 255};
-const pe::Color4B kOrange{255, 127, 0, 255};
-const pe::Color4B kBlack{0, 0, 0, 255};
-const pe::Color4B kWhite{255, 255, 255, 255};
-
-// The option fan's back item title.
-constexpr float kBackTitleFontSize = 15.0f;
-const pe::Vec2 kBackTitleAnchor{0.5f, 0.0f};
 
 constexpr float kMainMenuFlipTime = 0.5f;
 
@@ -470,8 +462,8 @@ void Game_Base::setHintIndex(int index)
     hint->setEnabled(m_board && m_board->isReady());
 }
 
-void Game_Base::ask(int tag, const std::string& titleKey, const std::string& messageKey, const pe::Color4B& titleColor,
-                    const pe::Color4B& strokeColor, std::function<void()> onYes, std::function<void()> onNo)
+void Game_Base::ask(int tag, const std::string& titleKey, const std::string& messageKey, const char* titleLook,
+                    std::function<void()> onYes, std::function<void()> onNo)
 {
     DialogBox::Asking(
         tag, this, this,
@@ -483,7 +475,7 @@ void Game_Base::ask(int tag, const std::string& titleKey, const std::string& mes
             else if (!yes && onNo)
                 onNo();
         },
-        localized(titleKey), localized(messageKey), kQuestionAnchor, kQuestionOffset, titleColor, strokeColor);
+        localized(titleKey), localized(messageKey), kQuestionAnchor, kQuestionOffset, titleLook);
 }
 
 void Game_Base::hintActive(ToggleButton* toggle)
@@ -495,18 +487,18 @@ void Game_Base::hintActive(ToggleButton* toggle)
     if (toggle->getSelectedIndex() == kHintOn) {
         if (controller->getMaxHint() > 0) {
             ask(
-                kUseHintQuestionTag, "ASK_USE_HINT", "USE_HINT_MSG", kOrange, kWhite,
+                kUseHintQuestionTag, "ASK_USE_HINT", "USE_HINT_MSG", DialogBox::kQuestionTitle,
                 [this] { usingHint(getHintToggle()); }, [this] { setHintIndex(kHintOff); });
             return;
         }
         setHintIndex(kHintOff);
         ask(
-            kHintRanOutQuestionTag, "HINT_RANOUT", "PURCHASE_HINT_MSG", kOrange, kWhite,
+            kHintRanOutQuestionTag, "HINT_RANOUT", "PURCHASE_HINT_MSG", DialogBox::kQuestionTitle,
             [] { GameController::getInstance()->initMaxHint(); }, nullptr);
         return;
     }
     ask(
-        kCancelHintQuestionTag, "CANCEL_HINT", "CANCEL_HINT_MSG", kRed, kBlack,
+        kCancelHintQuestionTag, "CANCEL_HINT", "CANCEL_HINT_MSG", DialogBox::kWarningTitle,
         [this] {
             GameController::getInstance()->deactivateHint();
             if (m_board)
@@ -520,7 +512,7 @@ void Game_Base::usingHint(ToggleButton*)
     GameController* controller = GameController::getInstance();
     if (controller->getModel().getMoveCount() >= 1) {
         ask(
-            kResetPlayQuestionTag, "RESET_PLAY", "RESET_PLAY_MSG", kRed, kBlack,
+            kResetPlayQuestionTag, "RESET_PLAY", "RESET_PLAY_MSG", DialogBox::kWarningTitle,
             [] { GameController::getInstance()->usingHint(); }, [this] { setHintIndex(kHintOff); });
         return;
     }
@@ -552,7 +544,7 @@ void Game_Base::resetDidPressed()
     const bool active = GameController::getInstance()->getHintActivated();
     ask(
         kCancelHintQuestionTag, active ? "CANCEL_HINT" : "RESTART", active ? "RESET_CANCEL_HINT_MSG" : "RESET_CONFIRM",
-        kOrange, kWhite,
+        DialogBox::kQuestionTitle,
         [this] {
             GameController* controller = GameController::getInstance();
             controller->deactivateHint();
@@ -580,11 +572,8 @@ void Game_Base::gameOptionInvoke()
     std::vector<ButtonControl*> items;
     if (auto* back =
             dynamic_cast<ButtonControl*>(StageUtils::createButtonFromDict(theme->getDict("Game", "Option"), nullptr))) {
-        StageUtils::LabelAttribute attribute = back->getTitleAttribute();
-        attribute.setFontSize(kBackTitleFontSize);
-        attribute.setTextColor(kRed);
-        attribute.setAnchor(kBackTitleAnchor);
-        back->setTitleAttribute(attribute);
+        // The theme places and colours the caption, so that it reads like the captions of the other items.
+        back->setTitleAttribute(StageUtils::LabelAttribute(theme->getDict("Game:Option", "BackTitle")));
         back->setTitle(localized("BACK"));
         items.push_back(back);
     }
@@ -611,7 +600,7 @@ void Game_Base::optionChosen(int item)
     case kOptionMainMenuItem:
         if (GameController::getInstance()->getHintActivated()) {
             ask(
-                kCancelHintQuestionTag, "CANCEL_HINT", "MAIMMENU_CANCEL_HINT_MSG", kOrange, kWhite,
+                kCancelHintQuestionTag, "CANCEL_HINT", "MAIMMENU_CANCEL_HINT_MSG", DialogBox::kQuestionTitle,
                 [this] {
                     GameController* controller = GameController::getInstance();
                     controller->getModel().setMoveCount(0);

@@ -108,9 +108,11 @@ protected:
     ToggleButton* getHintToggle() const;
     // Sets the hint toggle's index when there is one.
     void setHintIndex(int index);
-    // Opens a yes/no question over the scene; `onYes` / `onNo` run after it closed.
-    void ask(int tag, const std::string& titleKey, const std::string& messageKey, const pe::Color4B& titleColor,
-             const pe::Color4B& strokeColor, std::function<void()> onYes, std::function<void()> onNo);
+    // Opens a yes/no question over the scene, its title in the theme's look
+    // `titleLook` (DialogBox::kQuestionTitle or kWarningTitle); `onYes` /
+    // `onNo` run after it closed.
+    void ask(int tag, const std::string& titleKey, const std::string& messageKey, const char* titleLook,
+             std::function<void()> onYes, std::function<void()> onNo);
     void goToMainMenu();
 
     // Not owned: the board is the child with kBoardTag.

@@ -293,8 +293,7 @@ void MainMenu_Impl::askForExit()
                           if (dialog && dialog->getSelectedItemIndex() == 0)
                               ApplicationManager::getInstance()->exit();
                       },
-                      "Exit Game ?", localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, {255, 0, 0, 255},
-                      {0, 0, 0, 255});
+                      "Exit Game ?", localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, DialogBox::kWarningTitle);
 }
 
 void MainMenu_Impl::testTutorial()

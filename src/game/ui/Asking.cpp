@@ -1,5 +1,6 @@
 #include "game/ui/Asking.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -19,6 +20,8 @@ constexpr const char* kFrameKey = "General";
 constexpr const char* kYesKey = "YesButton";
 constexpr const char* kNoKey = "NoButton";
 constexpr const char* kDimKey = "DimColor";
+constexpr const char* kTitleColorKey = "TextColor";
+constexpr const char* kTitleStrokeColorKey = "TextStrokeColor";
 constexpr int kAnswerNo = 1;
 const pe::Size kTextBoxMinimum(280.0f, 0.0f);
 const pe::Size kButtonSpacing(30.0f, 0.0f);
@@ -68,6 +71,16 @@ BasicDialogBox* Asking(int tag, ModalLayerDelegate* delegate, pe::Node* node, Se
     dialog->setDialogPositionWithAnchor(anchor, offset);
     dialog->doModal(node);
     return dialog;
+}
+
+BasicDialogBox* Asking(int tag, ModalLayerDelegate* delegate, pe::Node* node, SenderCallback callback,
+                       const std::string& title, const std::string& message, const pe::Vec2& anchor,
+                       const pe::Vec2& offset, const char* titleLook)
+{
+    const std::string section = std::string(kSection) + ":" + titleLook;
+    ThemeManager* themes = ThemeManager::getInstance();
+    return Asking(tag, delegate, node, std::move(callback), title, message, anchor, offset,
+                  themes->getColor(section, kTitleColorKey), themes->getColor(section, kTitleStrokeColorKey));
 }
 
 } // namespace DialogBox
