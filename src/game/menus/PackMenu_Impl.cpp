@@ -34,7 +34,10 @@ const pe::Color4B kBlack{0, 0, 0, 255};
 constexpr float kBackInset = 10.0f;   // points
 constexpr float kTitleDrop = 2.0f;    // points below the banner's top
 constexpr float kDetailsDrop = 27.0f; // points below the title's top
-const pe::Vec2 kBackLabelPosition{0.0f, 7.0f};
+// The back caption's centre sits in the pill right of its arrow: this far
+// from the button's centre, in points, so that tall scripts stay on screen.
+const pe::Vec2 kBackLabelPosition{8.0f, 2.0f};
+const pe::Vec2 kBackLabelAnchor{0.5f, 0.5f};
 
 std::string localized(const std::string& key)
 {
@@ -113,7 +116,10 @@ void PackMenu_Impl::initMenu()
     StageUtils::LabelAttribute attribute =
         bannerAttribute(LocalizeManager::getInstance()->getMessageFont(), 12.0f, 1.0f);
     pe::Label* label = StageUtils::createLabel(localized("BACK"), attribute, pe::Size{});
-    StageUtils::nodeAddLabel(back, label, kBackLabelPosition, {0.5f, 1.0f}, kBackLabelTag);
+    StageUtils::nodeAddLabel(back, label, kBackLabelPosition, kBackLabelAnchor, kBackLabelTag);
+    // Drawn over the button's faces, as a button's own title is.
+    if (label)
+        label->setLocalZOrder(ButtonControl::kTitleZOrder);
     menu->addChild(back);
     menu->setPosition(0.0f, VisibleRect::screen().y);
     addChild(menu, 0, kBackMenuTag);
