@@ -24,6 +24,7 @@ pelmora_web_library(PkgConfig::SDL2
   libSDL2_ttf.a libharfbuzz.a libfreetype.a
   libSDL2_image.a libpng16.a libz.a
   libSDL2.a)
+pelmora_web_library(PkgConfig::PNG libpng16.a libz.a)
 pelmora_web_library(pugixml::static libpugixml.a)
 pelmora_web_library(SQLite::SQLite3 libsqlite3.a)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)

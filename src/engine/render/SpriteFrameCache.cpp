@@ -222,18 +222,22 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     return addSpriteFramesWithFile(plist, std::string());
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile)
+std::optional<SpriteFrameCache::SheetSource> SpriteFrameCache::findSheet(const std::string& plist,
+                                                                         const std::string& textureFile)
 {
     FileUtils& files = FileUtils::getInstance();
-    const std::string sheetPath = files.fullPathForFilename(plist);
-    if (sheetPath.empty()) {
+    SheetSource source;
+    source.sheetPath = files.fullPathForFilename(plist);
+    if (source.sheetPath.empty()) {
         pe::log("SpriteFrameCache: no sprite sheet %s", plist.c_str());
-        return false;
+        return std::nullopt;
     }
-    const Value root = PlistReader::readFile(sheetPath);
+    source.sheet = PlistReader::readFile(source.sheetPath);
+    const Value& root = source.sheet;
+    const std::string& sheetPath = source.sheetPath;
     if (!root.isDictionary() || !root["frames"].isDictionary()) {
         pe::log("SpriteFrameCache: %s is not a sprite sheet (no frames dictionary)", sheetPath.c_str());
-        return false;
+        return std::nullopt;
     }
 
     // The texture: as given (looked up through the search paths, then beside
@@ -253,22 +257,35 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
             ? std::string()
             : files.fullPathForFilename(directoryOf(sheetPath) + textureName.substr(textureName.find_last_of('/') + 1));
     const std::string onSearchPaths = files.fullPathForFilename(textureName);
-    std::string texturePath = given ? onSearchPaths : besideSheet;
-    if (texturePath.empty()) {
-        texturePath = given ? besideSheet : onSearchPaths;
+    source.texturePath = given ? onSearchPaths : besideSheet;
+    if (source.texturePath.empty()) {
+        source.texturePath = given ? besideSheet : onSearchPaths;
     }
-    if (texturePath.empty()) {
+    if (source.texturePath.empty()) {
         pe::log("SpriteFrameCache: no texture %s for sprite sheet %s", textureName.c_str(), sheetPath.c_str());
+        return std::nullopt;
+    }
+    source.density = isUnderHighDensityFolder(sheetPath) ? kHighDensity : 1.0f;
+    return source;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile)
+{
+    const std::optional<SheetSource> source = findSheet(plist, textureFile);
+    if (!source) {
         return false;
     }
-    Texture* texture = TextureCache::getInstance().addImage(texturePath);
+    return addSpriteFramesFromSource(*source, TextureCache::getInstance().addImage(source->texturePath));
+}
+
+bool SpriteFrameCache::addSpriteFramesFromSource(const SheetSource& source, Texture* texture)
+{
     if (!texture) {
-        pe::log("SpriteFrameCache: texture %s of sprite sheet %s cannot be read", texturePath.c_str(),
-                sheetPath.c_str());
+        pe::log("SpriteFrameCache: texture %s of sprite sheet %s cannot be read", source.texturePath.c_str(),
+                source.sheetPath.c_str());
         return false;
     }
-    const float density = isUnderHighDensityFolder(sheetPath) ? kHighDensity : 1.0f;
-    return addSpriteFramesWithDictionary(root.asDictionary(), texture, sheetPath, density);
+    return addSpriteFramesWithDictionary(source.sheet.asDictionary(), texture, source.sheetPath, source.density);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueDictionary& sheet, Texture* texture,

@@ -4,6 +4,7 @@
 #include "engine/base/Value.h"
 #include "engine/render/SpriteFrame.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,22 @@ public:
     // Same, with the texture file given (resolved through the search paths,
     // then beside the sheet).
     [[nodiscard]] bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    // Where a sheet's parts are: the sheet read, the texture file found, and
+    // the density its folder gives it.
+    struct SheetSource {
+        std::string sheetPath;
+        Value sheet;
+        std::string texturePath;
+        float density = 1.0f;
+    };
+    // Reads a sheet and finds its texture the way addSpriteFramesWithFile
+    // does (textureFile may be empty); nullopt and a log line when either is
+    // missing or the sheet has no frames.
+    [[nodiscard]] static std::optional<SheetSource> findSheet(const std::string& plist, const std::string& textureFile);
+
+    // Adds the frames of a found sheet drawing from its texture, once read;
+    // a null texture means it could not be read: false and a log line.
+    [[nodiscard]] bool addSpriteFramesFromSource(const SheetSource& source, Texture* texture);
     // Adds the frames of an already-read sheet drawing from `texture`;
     // `sheetKey` names the sheet for removeSpriteFramesFromFile.
     [[nodiscard]] bool addSpriteFramesWithDictionary(const ValueDictionary& sheet, Texture* texture,

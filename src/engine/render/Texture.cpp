@@ -4,62 +4,14 @@
 #include "engine/render/ImageHeader.h"
 #include "engine/render/RendererGeneration.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TransparentBleed.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 namespace pe {
-
-namespace {
-
-// Gives every fully transparent pixel next to a visible one the average
-// colour of its visible neighbours (alpha stays 0). Filtered sampling on a
-// GPU blends a visible texel with its transparent neighbours; without this
-// their stored colour (usually black) would show as a dark fringe around
-// every sprite.
-void bleedColourIntoTransparentPixels(SDL_Surface* rgba)
-{
-    SDL_LockSurface(rgba);
-    auto* pixels = static_cast<std::uint8_t*>(rgba->pixels);
-    const int w = rgba->w;
-    const int h = rgba->h;
-    const int pitch = rgba->pitch;
-    // Colours are read from the untouched alpha channel only, so the order
-    // in which pixels are filled does not matter.
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = pixels + y * pitch + x * 4;
-            if (p[3] != 0) {
-                continue;
-            }
-            int r = 0, g = 0, b = 0, n = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx;
-                    const int ny = y + dy;
-                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) {
-                        continue;
-                    }
-                    const std::uint8_t* q = pixels + ny * pitch + nx * 4;
-                    if (q[3] != 0) {
-                        r += q[0];
-                        g += q[1];
-                        b += q[2];
-                        ++n;
-                    }
-                }
-            }
-            if (n > 0) {
-                p[0] = static_cast<std::uint8_t>(r / n);
-                p[1] = static_cast<std::uint8_t>(g / n);
-                p[2] = static_cast<std::uint8_t>(b / n);
-            }
-        }
-    }
-    SDL_UnlockSurface(rgba);
-}
-
-} // namespace
 
 Texture* Texture::createWithImageFile(const std::string& path)
 {
@@ -84,6 +36,28 @@ Texture* Texture::createWithImageFile(const std::string& path)
         texture->release();
         return nullptr;
     }
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createWithPreparedPixels(std::unique_ptr<std::uint8_t[]> rgba, int width, int height,
+                                           const std::string& path)
+{
+    SDL_Surface* surface =
+        rgba && width > 0 && height > 0
+            ? SDL_CreateRGBSurfaceWithFormatFrom(rgba.get(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32)
+            : nullptr;
+    if (!surface) {
+        pe::log("Texture: cannot use the %dx%d pixels of %s: %s", width, height, path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    auto* texture = new Texture();
+    texture->m_path = path;
+    texture->m_ownedPixels = std::move(rgba);
+    texture->m_surface = surface;
+    texture->m_width = width;
+    texture->m_height = height;
     texture->autorelease();
     return texture;
 }
@@ -135,6 +109,22 @@ Texture* Texture::createRenderTarget(int width, int height, bool fadesWhole)
     texture->m_height = height;
     texture->autorelease();
     return texture;
+}
+
+Image Texture::copyPixels() const
+{
+    if (!m_surface)
+        return {};
+    Image image(m_width, m_height);
+    SDL_LockSurface(m_surface);
+    for (int y = 0; y < m_height; ++y) {
+        std::memcpy(image.data() + static_cast<std::size_t>(y) * image.pitch(),
+                    static_cast<const std::uint8_t*>(m_surface->pixels)
+                        + static_cast<std::size_t>(y) * m_surface->pitch,
+                    static_cast<std::size_t>(image.pitch()));
+    }
+    SDL_UnlockSurface(m_surface);
+    return image;
 }
 
 bool Texture::hasDrawnContent() const
@@ -190,7 +180,10 @@ bool Texture::initWithSurface(SDL_Surface* surface)
     }
     // Copying must not blend with what the surface happened to carry.
     SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
-    bleedColourIntoTransparentPixels(m_surface);
+    SDL_LockSurface(m_surface);
+    bleedColourIntoTransparentPixels(static_cast<std::uint8_t*>(m_surface->pixels), m_surface->w, m_surface->h,
+                                     m_surface->pitch, 0, m_surface->h);
+    SDL_UnlockSurface(m_surface);
     m_width = m_surface->w;
     m_height = m_surface->h;
     return true;

@@ -5,6 +5,7 @@
 #include "engine/render/Image.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct SDL_Renderer;
@@ -22,6 +23,12 @@ public:
     // A texture read from an image file; null (and a log line) when the file
     // cannot be read. The result is autoreleased.
     [[nodiscard]] static Texture* createWithImageFile(const std::string& path);
+    // A texture that takes over RGBA pixels (rows of width * 4 bytes, top
+    // down) already prepared the way every texture's are (transparent pixels
+    // bled): what a TextureLoad decodes over several frames. `path` is the
+    // file they were read from. Null for an empty picture.
+    [[nodiscard]] static Texture* createWithPreparedPixels(std::unique_ptr<std::uint8_t[]> rgba, int width, int height,
+                                                           const std::string& path);
     // A texture of the given RGBA picture; null when the picture is empty.
     [[nodiscard]] static Texture* createWithImage(const Image& image);
     // A texture of any SDL surface (converted to RGBA); the surface stays the
@@ -37,6 +44,9 @@ public:
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
+    // A copy of the pixels kept in memory (after their preparation); empty
+    // for a render target, whose pixels live only on the device.
+    Image copyPixels() const;
     // Where the pixels came from: the file's full path, or empty.
     const std::string& getPath() const { return m_path; }
 
@@ -75,6 +85,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::string m_path;
+    // Pixels adopted from a TextureLoad, which m_surface then borrows.
+    std::unique_ptr<std::uint8_t[]> m_ownedPixels;
     // RGBA32 copy of the pixels, owned.
     SDL_Surface* m_surface = nullptr;
     // Device texture and the renderer generation it belongs to.

@@ -8,16 +8,11 @@
 
 namespace pe {
 
-namespace {
-
-// One key per file however it is spelled ("a/./b.png", "a//b.png").
-std::string cacheKey(const std::string& name)
+std::string TextureCache::keyFor(const std::string& name)
 {
     const std::string fullPath = FileUtils::getInstance().fullPathForFilename(name);
     return fullPath.empty() ? std::string() : std::filesystem::path(fullPath).lexically_normal().string();
 }
-
-} // namespace
 
 TextureCache& TextureCache::getInstance()
 {
@@ -29,7 +24,7 @@ TextureCache& TextureCache::getInstance()
 
 Texture* TextureCache::addImage(const std::string& path)
 {
-    const std::string fullPath = cacheKey(path);
+    const std::string fullPath = keyFor(path);
     if (fullPath.empty()) {
         pe::log("TextureCache: no image file %s", path.c_str());
         return nullptr;
@@ -44,11 +39,19 @@ Texture* TextureCache::addImage(const std::string& path)
     return texture;
 }
 
+Texture* TextureCache::addTexture(Texture* texture)
+{
+    if (!texture || texture->getPath().empty()) {
+        return texture;
+    }
+    return m_textures.emplace(texture->getPath(), texture).first->second;
+}
+
 Texture* TextureCache::getTextureForKey(const std::string& path) const
 {
     auto it = m_textures.find(path);
     if (it == m_textures.end()) {
-        const std::string fullPath = cacheKey(path);
+        const std::string fullPath = keyFor(path);
         it = fullPath.empty() ? m_textures.end() : m_textures.find(fullPath);
     }
     return it == m_textures.end() ? nullptr : it->second;

@@ -18,6 +18,13 @@ public:
     // utilities resolve); null and a log line when it cannot be read. A newly
     // read texture is autoreleased: retain it to keep it.
     [[nodiscard]] Texture* addImage(const std::string& path);
+    // Files a texture read elsewhere (a TextureLoad) under its path, which
+    // must be keyFor(its file), and returns the cached texture of that file:
+    // `texture`, or one already cached, which stays.
+    Texture* addTexture(Texture* texture);
+    // The full, normalised path an image file is cached under ("a/./b.png"
+    // and "a//b.png" are one file); empty when the file is not found.
+    static std::string keyFor(const std::string& name);
     // The cached texture of that file, or null; never reads.
     Texture* getTextureForKey(const std::string& path) const;
 

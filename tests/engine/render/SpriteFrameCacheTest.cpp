@@ -2,6 +2,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteSheetLoad.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "support/LogCapture.h"
@@ -10,6 +11,8 @@
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace pe {
 namespace {
@@ -245,14 +248,27 @@ TEST_F(SpriteFrameCacheTest, BadInputGivesNoFramesAndALogLine)
         {"unreadable image", m_dir.write("bad.plist", sheet({{"x.png", frame}}, 1, "garbage.png")), "cannot be read"},
         {"unknown format", m_dir.write("future.plist", sheet({{"x.png", frame}}, 7, "ok.png")), "unknown format"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        LogCapture log;
-        EXPECT_FALSE(cache().addSpriteFramesWithFile(c.plist));
-        EXPECT_TRUE(log.contains({c.logged})) << (log.lines().empty() ? "" : log.lines().back());
-        EXPECT_EQ(cache().size(), 0u);
-        EXPECT_EQ(cache().getSpriteFrameByName("x.png"), nullptr);
-        EXPECT_TRUE(log.contains({"no sprite frame named x.png"}));
+    // At once, and over slices of work: the same refusals, said the same way.
+    const std::pair<const char*, std::function<bool(const std::string&)>> loaders[] = {
+        {"at once", [](const std::string& plist) { return cache().addSpriteFramesWithFile(plist); }},
+        {"in slices",
+         [](const std::string& plist) {
+             SpriteSheetLoad load(plist, "");
+             while (!load.advance()) {
+             }
+             return load.commit();
+         }},
+    };
+    for (const auto& [how, load] : loaders) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + how);
+            LogCapture log;
+            EXPECT_FALSE(load(c.plist));
+            EXPECT_TRUE(log.contains({c.logged})) << (log.lines().empty() ? "" : log.lines().back());
+            EXPECT_EQ(cache().size(), 0u);
+            EXPECT_EQ(cache().getSpriteFrameByName("x.png"), nullptr);
+            EXPECT_TRUE(log.contains({"no sprite frame named x.png"}));
+        }
     }
 }
 

@@ -1,0 +1,117 @@
+#include "engine/render/TextureLoad.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/ImageHeader.h"
+#include "engine/render/PngStreamDecoder.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TransparentBleed.h"
+
+#include <algorithm>
+
+namespace pe {
+
+namespace {
+
+int rowsFor(long pixels, int width)
+{
+    return static_cast<int>(std::max(1L, pixels / std::max(1, width)));
+}
+
+} // namespace
+
+TextureLoad::TextureLoad(const std::string& path) : m_name(path), m_path(TextureCache::keyFor(path))
+{
+}
+
+TextureLoad::~TextureLoad() = default;
+
+bool TextureLoad::advance()
+{
+    switch (m_stage) {
+    case Stage::Start:
+        start();
+        break;
+    case Stage::Decode:
+        decodeSlice();
+        break;
+    case Stage::Bleed:
+        bleedSlice();
+        break;
+    case Stage::Finished:
+        break;
+    }
+    return isFinished();
+}
+
+bool TextureLoad::finish()
+{
+    while (!advance()) {
+    }
+    return m_texture != nullptr;
+}
+
+void TextureLoad::start()
+{
+    if (m_path.empty()) {
+        fail("no such file");
+        return;
+    }
+    if (Texture* cached = TextureCache::getInstance().getTextureForKey(m_path)) {
+        m_texture = cached;
+        m_stage = Stage::Finished;
+        return;
+    }
+    if (!PngStreamDecoder::isPngFile(m_path)) {
+        // Only PNG is read in slices; the cache reads anything else whole.
+        m_texture = TextureCache::getInstance().addImage(m_path);
+        m_stage = Stage::Finished;
+        return;
+    }
+    if (!ImageHeader::admits(m_path)) {
+        // The header check has said what is wrong.
+        m_stage = Stage::Finished;
+        return;
+    }
+    m_decoder = std::make_unique<PngStreamDecoder>(m_path);
+    m_stage = Stage::Decode;
+    decodeSlice();
+}
+
+void TextureLoad::decodeSlice()
+{
+    const int width = m_decoder->width() > 0 ? m_decoder->width() : ImageHeader::kMaxSide;
+    if (!m_decoder->decodeRows(rowsFor(kDecodePixelsPerSlice, width))) {
+        fail(m_decoder->error());
+        return;
+    }
+    if (!m_decoder->isComplete())
+        return;
+    m_width = m_decoder->width();
+    m_height = m_decoder->height();
+    m_pixels = m_decoder->takePixels();
+    m_decoder.reset();
+    m_stage = Stage::Bleed;
+}
+
+void TextureLoad::bleedSlice()
+{
+    const int end = std::min(m_height, m_bledRows + rowsFor(kBleedPixelsPerSlice, m_width));
+    bleedColourIntoTransparentPixels(m_pixels.get(), m_width, m_height, m_width * 4, m_bledRows, end);
+    m_bledRows = end;
+    if (m_bledRows < m_height)
+        return;
+    Texture* texture = Texture::createWithPreparedPixels(std::move(m_pixels), m_width, m_height, m_path);
+    // A texture of this file read meanwhile (drawn from already) stays the one.
+    m_texture = texture ? TextureCache::getInstance().addTexture(texture) : nullptr;
+    m_stage = Stage::Finished;
+}
+
+void TextureLoad::fail(const std::string& why)
+{
+    pe::log("TextureLoad: cannot read image %s: %s", m_name.c_str(), why.c_str());
+    m_decoder.reset();
+    m_stage = Stage::Finished;
+}
+
+} // namespace pe
