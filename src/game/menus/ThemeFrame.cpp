@@ -90,13 +90,34 @@ void ThemeFrame::setThemeInfo(const _THEME_INFO& info)
         name->setPosition(kOuterSide * 0.5f, kOuterSide + kNameGap);
         addChild(name, 1, kNameTag);
     }
+    unschedule(kLoadPictureKey);
+    m_pictureLoad.reset();
     if (!m_pictureArea || info.screenshot.empty())
         return;
     std::string file = info.screenshot;
     pe::FileUtils& files = pe::FileUtils::getInstance();
     if (!files.isFileExist(file))
         file = ThemeManager::getInstance()->getThemePath() + "/" + info.screenshot;
-    pe::Sprite* picture = pe::Sprite::create(file);
+    m_pictureLoad = std::make_unique<pe::TextureLoad>(file);
+    // A picture already in memory shows at once.
+    if (m_pictureLoad->advance())
+        showPicture(m_pictureLoad->getTexture());
+    else
+        schedule([this](float) { loadPicture(); }, 0.0f, kLoadPictureKey);
+}
+
+void ThemeFrame::loadPicture()
+{
+    if (!m_pictureLoad->advance())
+        return;
+    unschedule(kLoadPictureKey);
+    showPicture(m_pictureLoad->getTexture());
+}
+
+void ThemeFrame::showPicture(pe::Texture* texture)
+{
+    pe::Sprite* picture = texture ? pe::Sprite::createWithTexture(texture) : nullptr;
+    m_pictureLoad.reset();
     if (!picture || picture->getContentSize().width <= 0.0f)
         return;
     // Fitted inside the picture area (a portrait screenshot would otherwise

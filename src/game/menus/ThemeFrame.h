@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/render/TextureLoad.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ExtensionNode.h"
+
+#include <memory>
 
 class ShapeNode;
 class ThemeSelect;
@@ -19,7 +22,9 @@ public:
     virtual void setThemSelector(ThemeSelect* select) { m_themeSelect = select; }
 
     bool onInit() override;
-    // Shows the theme's screenshot and takes its name.
+    // Takes the theme's name and shows its screenshot. A screenshot not yet
+    // in memory is read a slice per frame and appears once read, so opening
+    // the theme select does not stall on decoding every preview.
     void setThemeInfo(const _THEME_INFO& info);
 
     static constexpr float kOuterSide = 240.0f;   // points
@@ -27,11 +32,18 @@ public:
     // The label of the theme's name above the preview.
     static constexpr int kNameTag = 1;
 
+    static constexpr const char* kLoadPictureKey = "LoadPicture";
+
 private:
     ThemeFrame() = default;
+
+    // One slice of the screenshot's reading; shows it once read.
+    void loadPicture();
+    void showPicture(pe::Texture* texture);
 
     _THEME_INFO m_themeInfo;
     ThemeSelect* m_themeSelect = nullptr;
     // A child of the outer square.
     ShapeNode* m_pictureArea = nullptr;
+    std::unique_ptr<pe::TextureLoad> m_pictureLoad;
 };

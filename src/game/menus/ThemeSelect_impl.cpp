@@ -104,6 +104,14 @@ void ThemeSelect_impl::onEnter()
     showTheme();
 }
 
+void ThemeSelect_impl::onExit()
+{
+    unschedule(kWaitForThemeKey);
+    // A theme looked at and not chosen is not kept in memory.
+    ThemeManager::getInstance()->dropPrefetch();
+    ThemeSelect::onExit();
+}
+
 void ThemeSelect_impl::enableArrows(bool enabled)
 {
     for (ButtonControl* arrow : {m_previousButton, m_nextButton}) {
@@ -122,6 +130,9 @@ void ThemeSelect_impl::showTheme()
             continue;
         frame->stopAllActions();
         if (shown == m_index) {
+            // Its sheets are read while the player looks, so that choosing
+            // it swaps them at once.
+            ThemeManager::getInstance()->prefetchTheme(static_cast<int>(info.themeID));
             frame->setVisible(true);
             frame->runAction(pe::Sequence::create(
                 {pe::FadeIn::create(kFadeTime), pe::CallFunc::create([this] { enableArrows(true); })}));
@@ -158,16 +169,35 @@ void ThemeSelect_impl::endThemeSelect(int themeID)
     enableArrows(false);
     ThemeManager* theme = ThemeManager::getInstance();
     theme->playSFX("BTN_TOUCH");
-    if (themeID != m_themeAtEntering)
-        theme->setCurrentTheme(themeID);
+    if (themeID != m_themeAtEntering) {
+        m_pendingTheme = themeID;
+        theme->prefetchTheme(themeID);
+    }
     const VisibleRect screen = VisibleRect::screen();
     auto* white = pe::LayerColor::create({255, 255, 255, 255}, screen.width, screen.height);
     white->setPosition(screen.x, screen.y);
     white->setOpacity(0);
     addChild(white, kWhiteZOrder);
-    white->runAction(pe::Sequence::create({pe::FadeIn::create(kWhiteFadeTime), pe::CallFunc::create([] {
-                                               if (pe::Scene* menu = MainMenu::createScene(true))
-                                                   pe::Director::getInstance()->replaceScene(
-                                                       pe::TransitionCrossFade::create(kTransitionTime, menu));
-                                           })}));
+    white->runAction(
+        pe::Sequence::create({pe::FadeIn::create(kWhiteFadeTime), pe::CallFunc::create([this] { m_covered = true; })}));
+    schedule([this](float) { waitForTheme(); }, 0.0f, kWaitForThemeKey);
+}
+
+void ThemeSelect_impl::waitForTheme()
+{
+    if (!m_covered)
+        return;
+    ThemeManager* theme = ThemeManager::getInstance();
+    if (m_pendingTheme != 0) {
+        if (!theme->isThemeReady(m_pendingTheme))
+            return;
+        // Applying and building the menu take a frame each, so that neither
+        // frame carries both.
+        theme->setCurrentTheme(m_pendingTheme);
+        m_pendingTheme = 0;
+        return;
+    }
+    unschedule(kWaitForThemeKey);
+    if (pe::Scene* menu = MainMenu::createScene(true))
+        pe::Director::getInstance()->replaceScene(pe::TransitionCrossFade::create(kTransitionTime, menu));
 }

@@ -15,6 +15,7 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     void endThemeSelect(int themeID) override;
 
     // Shows the frame at the current index and fades the others out.
@@ -33,11 +34,16 @@ public:
     static constexpr float kWhiteFadeTime = 0.5f;  // seconds
     static constexpr float kTransitionTime = 0.5f; // seconds
     static constexpr int kWhiteZOrder = 10;
+    static constexpr const char* kWaitForThemeKey = "WaitForThemeLoaded";
 
 private:
     ThemeSelect_impl() = default;
 
     void enableArrows(bool enabled);
+    // Called every frame once the check is tapped: when the white cover is
+    // up and the chosen theme's sheets are read, applies the theme; a frame
+    // later, builds the main menu in it.
+    void waitForTheme();
 
     std::vector<_THEME_INFO> m_themes;
     int m_themeAtEntering = 0;
@@ -47,4 +53,7 @@ private:
     ButtonControl* m_nextButton = nullptr;
     // Set once a theme is being applied: the check button works once.
     bool m_applying = false;
+    // The theme the check chose, still to be applied (0: nothing to apply).
+    int m_pendingTheme = 0;
+    bool m_covered = false;
 };

@@ -73,6 +73,19 @@ void ThemeManager::loadCurrentTheme()
     setCurrentTheme(m_defaultThemeID);
 }
 
+void ThemeManager::prefetchTheme(int /*themeID*/)
+{
+}
+
+bool ThemeManager::isThemeReady(int /*themeID*/) const
+{
+    return true;
+}
+
+void ThemeManager::dropPrefetch()
+{
+}
+
 void ThemeManager::playBGM(const std::string& section, const std::string& key)
 {
     const pe::Value music = getDict("", section);

@@ -42,6 +42,16 @@ public:
     virtual void setCurrentTheme(int themeID) = 0;
     // Applies the default theme.
     virtual void loadCurrentTheme();
+    // Starts reading the sprite sheets of the theme with that ID, a slice of
+    // work per frame, so that applying it later does not stall a frame. One
+    // theme is prefetched at a time: asking for another drops the earlier
+    // one. Nothing happens for the current theme or an unknown ID.
+    virtual void prefetchTheme(int themeID);
+    // Whether applying that theme needs no more reading: it is the current
+    // one, its prefetch has finished, or there is nothing to prefetch.
+    virtual bool isThemeReady(int themeID) const;
+    // Lets go of a prefetched theme that is not going to be applied.
+    virtual void dropPrefetch();
     // The text at key; empty when absent or not a scalar.
     virtual std::string getValue(const std::string& path, const std::string& key) const = 0;
     // The value at key, whatever its kind; null when absent.

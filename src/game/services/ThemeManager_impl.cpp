@@ -1,10 +1,13 @@
 #include "game/services/ThemeManager_impl.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
 #include "game/data/StandardUtils.h"
 #include "game/services/LookupAudit.h"
 #include "game/services/ServiceFiles.h"
@@ -38,6 +41,12 @@ std::vector<std::string> textureSheets(const pe::Value* theme)
 ThemeManager_impl* ThemeManager_impl::create()
 {
     return new ThemeManager_impl();
+}
+
+ThemeManager_impl::~ThemeManager_impl()
+{
+    // The prefetch's frame call-back must not outlive the manager.
+    dropPrefetch();
 }
 
 void ThemeManager_impl::setup()
@@ -85,20 +94,73 @@ void ThemeManager_impl::setCurrentTheme(int themeID)
         return;
     }
     // An unknown ID falls back to the first listed theme (not the default one).
-    std::size_t found = 0;
-    int appliedID = themeIDOf(m_themeDicts.front());
-    for (std::size_t i = 0; i < m_themeDicts.size(); ++i) {
-        if (themeIDOf(m_themeDicts[i]) == themeID) {
-            found = i;
-            appliedID = themeID;
-            break;
-        }
-    }
+    std::size_t found = indexOfTheme(themeID);
+    if (found == kNoTheme)
+        found = 0;
+    const int appliedID = themeIDOf(m_themeDicts[found]);
+    std::vector<std::unique_ptr<pe::SpriteSheetLoad>> prefetched;
+    if (m_prefetchTheme == found)
+        prefetched.swap(m_prefetchSheets);
+    dropPrefetch();
     unloadTexture();
     m_currentTheme = found;
-    loadingTexture();
+    loadingTexture(std::move(prefetched));
     preloadSFX();
     pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentThemeKey, appliedID);
+}
+
+std::size_t ThemeManager_impl::indexOfTheme(int themeID) const
+{
+    for (std::size_t i = 0; i < m_themeDicts.size(); ++i) {
+        if (themeIDOf(m_themeDicts[i]) == themeID)
+            return i;
+    }
+    return kNoTheme;
+}
+
+void ThemeManager_impl::prefetchTheme(int themeID)
+{
+    const std::size_t index = indexOfTheme(themeID);
+    if (index == m_prefetchTheme || index == m_currentTheme || index == kNoTheme)
+        return;
+    dropPrefetch();
+    m_prefetchTheme = index;
+    for (const std::string& sheet : textureSheets(&m_themeDicts[index]))
+        m_prefetchSheets.push_back(std::make_unique<pe::SpriteSheetLoad>(sheet + ".plist", sheet + ".png"));
+    pe::Director::getInstance()->getScheduler().scheduleUpdate([this](float) { prefetchSlice(); }, this, 0, false);
+}
+
+void ThemeManager_impl::prefetchSlice()
+{
+    for (const std::unique_ptr<pe::SpriteSheetLoad>& sheet : m_prefetchSheets) {
+        if (!sheet->isFinished()) {
+            sheet->advance();
+            return;
+        }
+    }
+    // Everything is read: the loads wait, holding their textures, to be applied.
+    pe::Director::getInstance()->getScheduler().unscheduleUpdate(this);
+}
+
+bool ThemeManager_impl::isThemeReady(int themeID) const
+{
+    const std::size_t index = indexOfTheme(themeID);
+    // An unknown ID has nothing of its own to read.
+    if (index == kNoTheme || index == m_currentTheme)
+        return true;
+    if (index != m_prefetchTheme)
+        return false;
+    return std::all_of(m_prefetchSheets.begin(), m_prefetchSheets.end(),
+                       [](const auto& sheet) { return sheet->isFinished(); });
+}
+
+void ThemeManager_impl::dropPrefetch()
+{
+    if (m_prefetchTheme == kNoTheme)
+        return;
+    pe::Director::getInstance()->getScheduler().unscheduleUpdate(this);
+    m_prefetchSheets.clear();
+    m_prefetchTheme = kNoTheme;
 }
 
 const pe::Value* ThemeManager_impl::currentTheme() const
@@ -185,15 +247,19 @@ pe::Value ThemeManager_impl::getDict(const std::string& path, const std::string&
     return ServiceFiles::readDictionary(name, kOwner);
 }
 
-void ThemeManager_impl::loadingTexture()
+void ThemeManager_impl::loadingTexture(std::vector<std::unique_ptr<pe::SpriteSheetLoad>> prefetched)
 {
     for (const std::string& sheet : textureSheets(currentTheme())) {
         const std::string plist = sheet + ".plist";
         const std::string png = sheet + ".png";
         pe::log("loading %s : %s", plist.c_str(), png.c_str());
+        auto read = std::find_if(prefetched.begin(), prefetched.end(),
+                                 [&](const auto& load) { return load->getPlist() == plist; });
+        std::unique_ptr<pe::SpriteSheetLoad> load =
+            read != prefetched.end() ? std::move(*read) : std::make_unique<pe::SpriteSheetLoad>(plist, png);
         // A sheet that cannot be loaded is logged by the cache, and not
         // reported as loaded here.
-        if (pe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, png)) {
+        if (load->commit()) {
             pe::log("loaded %s : %s", plist.c_str(), plist.c_str());
         }
     }
@@ -267,6 +333,7 @@ void ThemeManager_impl::playSFX(const std::string& section, const std::string& k
 
 void ThemeManager_impl::release()
 {
+    dropPrefetch();
     unloadTexture();
     unloadSFX();
     m_currentTheme = kNoTheme;

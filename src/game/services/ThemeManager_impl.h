@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/render/SpriteSheetLoad.h"
 #include "game/services/ThemeManager.h"
 
 // The theme manager: reads the theme list and every theme file once, applies
@@ -26,8 +28,13 @@ public:
     void setup();
 
     // Applying a theme unloads the sheets and effects of the theme applied
-    // before, even when it is the same one, and stores the ID applied.
+    // before, even when it is the same one, and stores the ID applied. What
+    // a prefetch of it has read is used, and what it has not yet read is
+    // read now.
     void setCurrentTheme(int themeID) override;
+    void prefetchTheme(int themeID) override;
+    bool isThemeReady(int themeID) const override;
+    void dropPrefetch() override;
     std::string getValue(const std::string& path, const std::string& key) const override;
     pe::Value getObject(const std::string& path, const std::string& key) const override;
     pe::Value getDict(const std::string& path, const std::string& key) const override;
@@ -46,6 +53,7 @@ public:
 
 private:
     ThemeManager_impl() = default;
+    ~ThemeManager_impl() override;
 
     // The dictionary reached from `dictionary` by the ":"-separated path;
     // components that are absent or not dictionaries are skipped.
@@ -56,8 +64,13 @@ private:
     // Whether every component of path names a dictionary.
     static bool pathResolves(const pe::Value& dictionary, const std::string& path);
     const pe::Value* currentTheme() const;
+    // The index of the theme with that ID, or kNoTheme.
+    std::size_t indexOfTheme(int themeID) const;
+    // One slice of the prefetch's work; called once a frame while it lasts.
+    void prefetchSlice();
     void unloadTexture();
-    void loadingTexture();
+    // Adds the current theme's sheets, taking what `prefetched` has read.
+    void loadingTexture(std::vector<std::unique_ptr<pe::SpriteSheetLoad>> prefetched);
     void preloadSFX();
     void unloadSFX();
 
@@ -69,6 +82,9 @@ private:
     // Effects played from other sound sections; the audio engine keeps them
     // loaded after playing, so they are unloaded with the theme.
     std::set<std::string> m_sectionEffects;
+    // The theme being prefetched (kNoTheme: none) and its sheets' loads.
+    std::size_t m_prefetchTheme = kNoTheme;
+    std::vector<std::unique_ptr<pe::SpriteSheetLoad>> m_prefetchSheets;
 
     static constexpr std::size_t kNoTheme = static_cast<std::size_t>(-1);
 };

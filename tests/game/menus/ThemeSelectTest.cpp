@@ -1,6 +1,8 @@
 #include "game/menus/MenuTestFixture.h"
 
 #include "engine/io/KeyValueStore.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TextureLoad.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/ThemeFrame.h"
@@ -97,6 +99,48 @@ TEST_F(ThemeSelectTest, ApplyingAThemeFromTheMenuRebuildsTheMenuInItAndRemembers
     EXPECT_TRUE(rebuilt->getIsFromSplash()) << "the slower entrance follows a theme change";
     EXPECT_NE(MenuNodes::findNamed<pe::Node>(rebuilt->getMenuNode(), "ThemeTwo"), nullptr);
     EXPECT_EQ(MenuNodes::findNamed<pe::Node>(rebuilt->getMenuNode(), "ThemeOne"), nullptr);
+}
+
+TEST_F(ThemeSelectTest, AChosenThemeIsAppliedUnderTheWhiteCoverOnceReadAndTheMenuIsBuiltAFrameLater)
+{
+    ThemeSelect_impl* select = openThemes();
+    ASSERT_NE(select, nullptr);
+    // Theme two's sheet is 2048 x 4096: read a slice a frame from the moment
+    // it is shown, it takes longer than the old frame's fade and the white
+    // cover together.
+    constexpr float kFrame = 1.0f / 60.0f;
+    const int fadeFrames = static_cast<int>(ThemeSelect_impl::kFadeTime / kFrame) + 1;
+    const int coverFrames = static_cast<int>(ThemeSelect_impl::kWhiteFadeTime / kFrame);
+    const int readingFrames = static_cast<int>(2048L * 4096L / pe::TextureLoad::kDecodePixelsPerSlice);
+    ASSERT_GT(readingFrames, fadeFrames + coverFrames);
+
+    tap(select->getNextButton(), fadeFrames * kFrame);
+    ASSERT_NE(shownFrame(select), nullptr);
+    ASSERT_EQ(shownFrame(select)->getThemeInfo().themeID, 2u);
+    tap(checkOf(shownFrame(select)), 0.0f);
+    int applied = -1, menuShown = -1;
+    for (int frame = fadeFrames + 1; frame <= 5 * 60 && menuShown < 0; ++frame) {
+        step(kFrame);
+        if (applied < 0 && pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey) == 2)
+            applied = frame;
+        if (menuShown < 0 && director->getRunningScene()->getName() != "ThemeSelect")
+            menuShown = frame;
+    }
+    ASSERT_GT(applied, 0) << "applied at last";
+    EXPECT_GE(applied, readingFrames) << "not before its sheet is read";
+    EXPECT_EQ(menuShown, applied + 1) << "applying and building the menu take a frame each";
+    EXPECT_TRUE(pe::SpriteFrameCache::getInstance().hasSpriteFrame("two_marker.png"));
+}
+
+TEST_F(ThemeSelectTest, LeavingWithoutChoosingLetsTheLookedAtThemeGo)
+{
+    ThemeSelect_impl* select = openThemes();
+    tap(select->getNextButton(), 2.0f);
+    EXPECT_NE(pe::TextureCache::getInstance().getTextureForKey("themes/two_sheet.png"), nullptr)
+        << "the theme shown is read while the player looks";
+    run(MainMenu::createScene(false), 1.0f);
+    EXPECT_EQ(pe::TextureCache::getInstance().getTextureForKey("themes/two_sheet.png"), nullptr);
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey), 1);
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "game/services/ServicesTestEnvironment.h"
 #include "game/services/ThemeManager_impl.h"
 #include "support/TempDirectory.h"
@@ -236,6 +240,69 @@ TEST_F(ThemeManagerTest, ReapplyingAThemeReloadsItsSheetsAndEffects)
         "loaded themes/forest_sheet.plist : themes/forest_sheet.plist",
     };
     EXPECT_EQ(m_env.log(), sheetLines);
+}
+
+// Steps the frame clock, as the scene manager does, until the theme's
+// prefetch is done; the frames it took, or -1 past kMaxFrames.
+int framesUntilReady(ThemeManager& themes, int themeID)
+{
+    constexpr int kMaxFrames = 600;
+    for (int frames = 0; frames < kMaxFrames; ++frames) {
+        if (themes.isThemeReady(themeID))
+            return frames;
+        pe::Director::getInstance()->getScheduler().update(1.0f / 60.0f);
+    }
+    return -1;
+}
+
+TEST_F(ThemeManagerTest, APrefetchedThemeIsReadOverFramesAndAppliedFromWhatWasRead)
+{
+    pe::RefPtr<ThemeManager> themes = makeManager();
+    pe::SpriteFrameCache& frames = pe::SpriteFrameCache::getInstance();
+    EXPECT_TRUE(themes->isThemeReady(kOcean)) << "the current theme";
+    EXPECT_FALSE(themes->isThemeReady(kForest)) << "not read yet";
+
+    themes->prefetchTheme(kForest);
+    EXPECT_FALSE(themes->isThemeReady(kForest));
+    EXPECT_GE(framesUntilReady(*themes, kForest), 2) << "the sheet, then its texture, a frame each at least";
+    const pe::Texture* read = pe::TextureCache::getInstance().getTextureForKey("themes/forest_sheet.png");
+    ASSERT_NE(read, nullptr) << "read and held while waiting";
+    EXPECT_FALSE(frames.hasSpriteFrame("forest_leaf.png")) << "not applied by reading";
+    EXPECT_EQ(themes->getString("Game", "Sprite"), "ocean-sprite");
+
+    m_env.clearLog();
+    themes->setCurrentTheme(kForest);
+    ASSERT_TRUE(frames.hasSpriteFrame("forest_leaf.png"));
+    EXPECT_EQ(frames.getSpriteFrameByName("forest_leaf.png")->getTexture(), read) << "what the prefetch read";
+    EXPECT_FALSE(frames.hasSpriteFrame("ocean_wave.png"));
+    EXPECT_TRUE(m_env.loggedContaining("loaded themes/forest_sheet.plist : themes/forest_sheet.plist"));
+    EXPECT_EQ(storedTheme(), kForest);
+}
+
+TEST_F(ThemeManagerTest, OnePrefetchAtATimeAndADroppedOneLetsItsTextureGo)
+{
+    pe::RefPtr<ThemeManager> themes = makeManager();
+    themes->prefetchTheme(kOcean);
+    EXPECT_TRUE(themes->isThemeReady(kOcean)) << "the current theme needs no prefetch";
+    themes->setCurrentTheme(kForest);
+    pe::AutoreleasePool::instance().drain();
+    EXPECT_EQ(pe::TextureCache::getInstance().getTextureForKey("themes/ocean_sheet.png"), nullptr);
+
+    themes->prefetchTheme(kOcean);
+    ASSERT_GE(framesUntilReady(*themes, kOcean), 1);
+    EXPECT_NE(pe::TextureCache::getInstance().getTextureForKey("themes/ocean_sheet.png"), nullptr);
+    // An unknown ID has nothing to read and leaves the prefetch alone.
+    themes->prefetchTheme(99);
+    EXPECT_TRUE(themes->isThemeReady(99));
+    EXPECT_TRUE(themes->isThemeReady(kOcean));
+
+    themes->dropPrefetch();
+    pe::AutoreleasePool::instance().drain();
+    EXPECT_FALSE(themes->isThemeReady(kOcean));
+    EXPECT_EQ(pe::TextureCache::getInstance().getTextureForKey("themes/ocean_sheet.png"), nullptr);
+    // Applying without a prefetch reads everything at once, as before.
+    themes->setCurrentTheme(kOcean);
+    EXPECT_TRUE(pe::SpriteFrameCache::getInstance().hasSpriteFrame("ocean_wave.png"));
 }
 
 struct PlayCase {
