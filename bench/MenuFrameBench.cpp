@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/ThemeSelectScene.h"
 #include "game/services/ThemeManager.h"
 
 #include <benchmark/benchmark.h>
@@ -101,17 +102,37 @@ void BM_MainMenuEntrance(benchmark::State& state)
 }
 BENCHMARK(BM_MainMenuEntrance)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The check button's frame (the theme's sheets and effects swapped), then the
-// rebuilt menu's frame and its entrance.
+// The theme select's way: the chosen theme's sheets read a slice per frame
+// (the prefetch), then the frame that applies it (sheets and effects
+// swapped, the choice stored), then the rebuilt menu's frame and its
+// entrance. The prefetch counters add up every slice, for comparison with
+// the one frame that reads everything at once (BM_ThemeSwitchAtOnce).
 void BM_ThemeSwitch(benchmark::State& state)
 {
     useShippedContent();
-    double apply = 0.0, build = 0.0, worst = 0.0;
+    ThemeManager* themes = ThemeManager::getInstance();
+    pe::Director* director = pe::Director::getInstance();
+    double prefetchWorst = 0.0, prefetchTotal = 0.0, apply = 0.0, build = 0.0, worst = 0.0;
+    int prefetchFrames = 0;
     int theme = kContrast;
     for (auto _ : state) {
+        double runTotal = 0.0;
+        int frames = 0;
+        do {
+            const double frame = milliseconds([&] {
+                if (frames == 0)
+                    themes->prefetchTheme(theme);
+                director->mainLoop(kFrame);
+            });
+            prefetchWorst = std::max(prefetchWorst, frame);
+            runTotal += frame;
+            ++frames;
+        } while (!themes->isThemeReady(theme));
+        prefetchTotal = std::max(prefetchTotal, runTotal);
+        prefetchFrames = std::max(prefetchFrames, frames);
         apply = std::max(apply, milliseconds([&] {
-                             ThemeManager::getInstance()->setCurrentTheme(theme);
-                             pe::Director::getInstance()->mainLoop(kFrame);
+                             themes->setCurrentTheme(theme);
+                             director->mainLoop(kFrame);
                          }));
         double runBuild = 0.0, runWorst = 0.0;
         runEntrance(runBuild, runWorst);
@@ -120,11 +141,61 @@ void BM_ThemeSwitch(benchmark::State& state)
         theme = theme == kContrast ? kClassic : kContrast;
         pe::AutoreleasePool::instance().drain();
     }
+    state.counters["prefetch frames (worst run)"] = prefetchFrames;
+    state.counters["worst prefetch frame ms"] = prefetchWorst;
+    state.counters["prefetch total ms (worst run)"] = prefetchTotal;
     state.counters["apply frame ms (worst run)"] = apply;
     state.counters["build frame ms (worst run)"] = build;
     state.counters["worst entrance frame ms"] = worst;
 }
 BENCHMARK(BM_ThemeSwitch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The frame that opens the theme select (its previews read) and the frames
+// of its first second, in which the shown theme's preview fades in.
+void BM_ThemeSelectOpen(benchmark::State& state)
+{
+    useShippedContent();
+    pe::Director* director = pe::Director::getInstance();
+    double coldOpen = -1.0, open = 0.0, worst = 0.0;
+    for (auto _ : state) {
+        const double runOpen = milliseconds([&] {
+            if (pe::Scene* select = ThemeSelectScene::create())
+                director->replaceScene(select);
+            director->mainLoop(kFrame);
+        });
+        if (coldOpen < 0.0)
+            coldOpen = runOpen;
+        else
+            open = std::max(open, runOpen);
+        for (int i = 0; i < 60; ++i)
+            worst = std::max(worst, milliseconds([&] { director->mainLoop(kFrame); }));
+        ThemeManager::getInstance()->dropPrefetch();
+        pe::AutoreleasePool::instance().drain();
+    }
+    state.counters["cold open frame ms"] = coldOpen;
+    state.counters["warm open frame ms (worst run)"] = open;
+    state.counters["worst later frame ms"] = worst;
+}
+BENCHMARK(BM_ThemeSelectOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same switch with nothing prefetched: the applying frame reads the
+// sheets itself, through the image library in one go.
+void BM_ThemeSwitchAtOnce(benchmark::State& state)
+{
+    useShippedContent();
+    double apply = 0.0;
+    int theme = kContrast;
+    for (auto _ : state) {
+        apply = std::max(apply, milliseconds([&] {
+                             ThemeManager::getInstance()->setCurrentTheme(theme);
+                             pe::Director::getInstance()->mainLoop(kFrame);
+                         }));
+        theme = theme == kContrast ? kClassic : kContrast;
+        pe::AutoreleasePool::instance().drain();
+    }
+    state.counters["apply frame ms (worst run)"] = apply;
+}
+BENCHMARK(BM_ThemeSwitchAtOnce)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
