@@ -189,8 +189,13 @@ void ThemeSelect_impl::waitForTheme()
         return;
     ThemeManager* theme = ThemeManager::getInstance();
     if (m_pendingTheme != 0) {
-        if (!theme->isThemeReady(m_pendingTheme))
+        if (!theme->isThemeReady(m_pendingTheme)) {
+            // Asked again each frame: a prefetch dropped meanwhile starts over
+            // instead of being waited for forever (the call does nothing while
+            // this theme's prefetch runs).
+            theme->prefetchTheme(m_pendingTheme);
             return;
+        }
         // Applying and building the menu take a frame each, so that neither
         // frame carries both.
         theme->setCurrentTheme(m_pendingTheme);
