@@ -33,6 +33,7 @@
 #include "game/ui/Letters.h"
 #include "game/ui/NodeDescriptions.h"
 #include "game/ui/StageUtils.h"
+#include "game/ui/TitleLook.h"
 #include "game/ui/ToggleButton.h"
 
 #include <algorithm>
@@ -487,18 +488,18 @@ void Game_Base::hintActive(ToggleButton* toggle)
     if (toggle->getSelectedIndex() == kHintOn) {
         if (controller->getMaxHint() > 0) {
             ask(
-                kUseHintQuestionTag, "ASK_USE_HINT", "USE_HINT_MSG", DialogBox::kQuestionTitle,
+                kUseHintQuestionTag, "ASK_USE_HINT", "USE_HINT_MSG", DialogBox::TitleLook::kPlain,
                 [this] { usingHint(getHintToggle()); }, [this] { setHintIndex(kHintOff); });
             return;
         }
         setHintIndex(kHintOff);
         ask(
-            kHintRanOutQuestionTag, "HINT_RANOUT", "PURCHASE_HINT_MSG", DialogBox::kQuestionTitle,
+            kHintRanOutQuestionTag, "HINT_RANOUT", "PURCHASE_HINT_MSG", DialogBox::TitleLook::kPlain,
             [] { GameController::getInstance()->initMaxHint(); }, nullptr);
         return;
     }
     ask(
-        kCancelHintQuestionTag, "CANCEL_HINT", "CANCEL_HINT_MSG", DialogBox::kWarningTitle,
+        kCancelHintQuestionTag, "CANCEL_HINT", "CANCEL_HINT_MSG", DialogBox::TitleLook::kWarning,
         [this] {
             GameController::getInstance()->deactivateHint();
             if (m_board)
@@ -512,7 +513,7 @@ void Game_Base::usingHint(ToggleButton*)
     GameController* controller = GameController::getInstance();
     if (controller->getModel().getMoveCount() >= 1) {
         ask(
-            kResetPlayQuestionTag, "RESET_PLAY", "RESET_PLAY_MSG", DialogBox::kWarningTitle,
+            kResetPlayQuestionTag, "RESET_PLAY", "RESET_PLAY_MSG", DialogBox::TitleLook::kWarning,
             [] { GameController::getInstance()->usingHint(); }, [this] { setHintIndex(kHintOff); });
         return;
     }
@@ -544,7 +545,7 @@ void Game_Base::resetDidPressed()
     const bool active = GameController::getInstance()->getHintActivated();
     ask(
         kCancelHintQuestionTag, active ? "CANCEL_HINT" : "RESTART", active ? "RESET_CANCEL_HINT_MSG" : "RESET_CONFIRM",
-        DialogBox::kQuestionTitle,
+        DialogBox::TitleLook::kPlain,
         [this] {
             GameController* controller = GameController::getInstance();
             controller->deactivateHint();
@@ -600,7 +601,7 @@ void Game_Base::optionChosen(int item)
     case kOptionMainMenuItem:
         if (GameController::getInstance()->getHintActivated()) {
             ask(
-                kCancelHintQuestionTag, "CANCEL_HINT", "MAIMMENU_CANCEL_HINT_MSG", DialogBox::kQuestionTitle,
+                kCancelHintQuestionTag, "CANCEL_HINT", "MAIMMENU_CANCEL_HINT_MSG", DialogBox::TitleLook::kPlain,
                 [this] {
                     GameController* controller = GameController::getInstance();
                     controller->getModel().setMoveCount(0);

@@ -109,7 +109,7 @@ protected:
     // Sets the hint toggle's index when there is one.
     void setHintIndex(int index);
     // Opens a yes/no question over the scene, its title in the theme's look
-    // `titleLook` (DialogBox::kQuestionTitle or kWarningTitle); `onYes` /
+    // `titleLook` (DialogBox::TitleLook::kPlain or kWarning); `onYes` /
     // `onNo` run after it closed.
     void ask(int tag, const std::string& titleKey, const std::string& messageKey, const char* titleLook,
              std::function<void()> onYes, std::function<void()> onNo);

@@ -11,6 +11,7 @@
 #include "game/services/ThemeManager.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/LabelFactory.h"
+#include "game/ui/TitleLook.h"
 
 #include <algorithm>
 
@@ -22,7 +23,6 @@ constexpr float kTableMargin = 20.0f; // points above and below the strip
 constexpr float kTableLift = 10.0f;   // points from the bottom
 const pe::Color4B kWhite{255, 255, 255, 255};
 const pe::Color4B kBlack{0, 0, 0, 255};
-const pe::Color4B kRed{255, 0, 0, 255};
 
 std::string localized(const std::string& key)
 {
@@ -32,8 +32,8 @@ std::string localized(const std::string& key)
 StageUtils::LabelAttribute titleAttribute()
 {
     StageUtils::LabelAttribute attribute;
-    attribute.setTitleProfile(20.0f, kWhite, 2.0f, kBlack);
-    attribute.setTextColor(kRed);
+    const DialogBox::TitleLook look = DialogBox::TitleLook::fromTheme(DialogBox::TitleLook::kPlain);
+    attribute.setTitleProfile(20.0f, look.text, 2.0f, look.stroke);
     attribute.setFontName(LocalizeManager::getInstance()->getSystemFont());
     return attribute;
 }

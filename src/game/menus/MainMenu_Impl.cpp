@@ -40,6 +40,7 @@
 #include "game/ui/GroupNode.h"
 #include "game/ui/ModalLayer.h"
 #include "game/ui/StageUtils.h"
+#include "game/ui/TitleLook.h"
 #include "game/ui/VisibleRect.h"
 
 #include <vector>
@@ -287,13 +288,14 @@ void MainMenu_Impl::levels()
 
 void MainMenu_Impl::askForExit()
 {
-    DialogBox::Asking(kExitQuestionTag, this, this,
-                      [](pe::Node* sender) {
-                          auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(sender);
-                          if (dialog && dialog->getSelectedItemIndex() == 0)
-                              ApplicationManager::getInstance()->exit();
-                      },
-                      "Exit Game ?", localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, DialogBox::kWarningTitle);
+    DialogBox::Asking(
+        kExitQuestionTag, this, this,
+        [](pe::Node* sender) {
+            auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(sender);
+            if (dialog && dialog->getSelectedItemIndex() == 0)
+                ApplicationManager::getInstance()->exit();
+        },
+        "Exit Game ?", localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, DialogBox::TitleLook::kWarning);
 }
 
 void MainMenu_Impl::testTutorial()

@@ -7,6 +7,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "game/ui/LabelFactory.h"
+#include "game/ui/TitleLook.h"
 
 #include <algorithm>
 
@@ -14,7 +15,6 @@ namespace {
 
 const pe::Color4B kWhite{255, 255, 255, 255};
 const pe::Color4B kBlack{0, 0, 0, 255};
-const pe::Color4B kRed{255, 0, 0, 255};
 const pe::Size kMargin{10.0f, 24.0f};
 constexpr float kTitleInset = 5.0f;    // points from the content's left edge
 constexpr float kPictureGap = 12.0f;   // points between a picture and its text
@@ -51,8 +51,8 @@ void NarratorDialog::initDefault()
 {
     BasicDialogBox::initDefault();
     m_titleAttribute = StageUtils::LabelAttribute();
-    m_titleAttribute.setTitleProfile(20.0f, kWhite, 2.0f, kBlack);
-    m_titleAttribute.setTextColor(kRed);
+    const DialogBox::TitleLook look = DialogBox::TitleLook::fromTheme(DialogBox::TitleLook::kPlain);
+    m_titleAttribute.setTitleProfile(20.0f, look.text, 2.0f, look.stroke);
     m_messageAttribute = StageUtils::LabelAttribute();
     m_messageAttribute.setMessageProfile(12.0f, kWhite, 1.0f, kBlack);
 }

@@ -9,6 +9,7 @@
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponentBuilders.h"
 #include "game/ui/LabelAttribute.h"
+#include "game/ui/TitleLook.h"
 
 namespace DialogBox {
 
@@ -20,8 +21,6 @@ constexpr const char* kFrameKey = "General";
 constexpr const char* kYesKey = "YesButton";
 constexpr const char* kNoKey = "NoButton";
 constexpr const char* kDimKey = "DimColor";
-constexpr const char* kTitleColorKey = "TextColor";
-constexpr const char* kTitleStrokeColorKey = "TextStrokeColor";
 constexpr int kAnswerNo = 1;
 const pe::Size kTextBoxMinimum(280.0f, 0.0f);
 const pe::Size kButtonSpacing(30.0f, 0.0f);
@@ -77,10 +76,8 @@ BasicDialogBox* Asking(int tag, ModalLayerDelegate* delegate, pe::Node* node, Se
                        const std::string& title, const std::string& message, const pe::Vec2& anchor,
                        const pe::Vec2& offset, const char* titleLook)
 {
-    const std::string section = std::string(kSection) + ":" + titleLook;
-    ThemeManager* themes = ThemeManager::getInstance();
-    return Asking(tag, delegate, node, std::move(callback), title, message, anchor, offset,
-                  themes->getColor(section, kTitleColorKey), themes->getColor(section, kTitleStrokeColorKey));
+    const TitleLook look = TitleLook::fromTheme(titleLook);
+    return Asking(tag, delegate, node, std::move(callback), title, message, anchor, offset, look.text, look.stroke);
 }
 
 } // namespace DialogBox

@@ -27,14 +27,8 @@ BasicDialogBox* Asking(int tag, ModalLayerDelegate* delegate, pe::Node* node, Se
                        const std::string& title, const std::string& message, const pe::Vec2& anchor,
                        const pe::Vec2& offset, const pe::Color4B& titleColor, const pe::Color4B& titleStrokeColor);
 
-// The title looks every theme gives, as dictionaries "DialogBox:<look>" with
-// "TextColor" and "TextStrokeColor": a question that offers something, and
-// one whose yes gives something up (progress, a hint, the game).
-inline constexpr const char* kQuestionTitle = "QuestionTitle";
-inline constexpr const char* kWarningTitle = "WarningTitle";
-
-// The same question with its title in the theme's look `titleLook`, so that
-// it reads on that theme's dialog frame.
+// The same question with its title in the theme's look `titleLook`
+// (TitleLook::kPlain or kWarning), so that it reads on that theme's frame.
 BasicDialogBox* Asking(int tag, ModalLayerDelegate* delegate, pe::Node* node, SenderCallback callback,
                        const std::string& title, const std::string& message, const pe::Vec2& anchor,
                        const pe::Vec2& offset, const char* titleLook);
