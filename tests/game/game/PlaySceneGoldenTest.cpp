@@ -77,6 +77,16 @@ TEST_P(PlaySceneGoldenTest, WithAQuestionUp)
     expectPicture("question");
 }
 
+TEST_P(PlaySceneGoldenTest, WithTheOptionFanOpen)
+{
+    startLevel(levelWithSteps(2));
+    tap(button(Game_Base::kOptionButtonTag));
+    // The fan has grown in (0.1 s): every item and caption on screen.
+    step(0.2f);
+    ASSERT_NE(child(Game_Base::kOptionDialogTag), nullptr);
+    expectPicture("option_fan");
+}
+
 TEST_P(PlaySceneGoldenTest, TheResultDialog)
 {
     startLevel(1);
