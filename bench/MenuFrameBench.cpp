@@ -14,6 +14,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/ThemeSelectScene.h"
+#include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 
 #include <benchmark/benchmark.h>
@@ -177,6 +178,40 @@ void BM_ThemeSelectOpen(benchmark::State& state)
     state.counters["worst later frame ms"] = worst;
 }
 BENCHMARK(BM_ThemeSelectOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Each language in turn (Thai, Spanish, Japanese, English): the frame that
+// chooses it (its tables read, its fonts looked up, as the language dialog
+// does) and the frame that builds the menu in it, as the dialog's white
+// cover does. The first round meets each
+// language's font for the first time; the later ones find it open.
+void BM_LanguageSwitch(benchmark::State& state)
+{
+    useShippedContent();
+    ThemeManager::getInstance()->setCurrentTheme(kClassic);
+    constexpr LANG_INFO_TYPE kRound[] = {1, 2, 3, 0};
+    double coldChoose = 0.0, coldBuild = 0.0, choose = 0.0, build = 0.0;
+    bool first = true;
+    for (auto _ : state) {
+        for (LANG_INFO_TYPE language : kRound) {
+            const double chooseFrame = milliseconds([&] {
+                LocalizeManager::getInstance()->setCurrentLanguge(language);
+                LocalizeManager::getInstance()->prepareFonts();
+                pe::Director::getInstance()->mainLoop(kFrame);
+            });
+            double buildFrame = 0.0, worstFrame = 0.0;
+            runEntrance(buildFrame, worstFrame);
+            (first ? coldChoose : choose) = std::max(first ? coldChoose : choose, chooseFrame);
+            (first ? coldBuild : build) = std::max(first ? coldBuild : build, std::max(buildFrame, worstFrame));
+        }
+        first = false;
+        pe::AutoreleasePool::instance().drain();
+    }
+    state.counters["cold choose frame ms (worst language)"] = coldChoose;
+    state.counters["cold build frame ms (worst language)"] = coldBuild;
+    state.counters["warm choose frame ms (worst)"] = choose;
+    state.counters["warm build frame ms (worst)"] = build;
+}
+BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same switch with nothing prefetched: the applying frame reads the
 // sheets itself, through the image library in one go.

@@ -1,7 +1,6 @@
 #include "game/app/ApplicationManager_impl.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/FontResolver.h"
 #include "game/control/GameController.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
@@ -37,13 +36,9 @@ void ApplicationManager_impl::initApp()
 {
     setInitailzed(false);
     ThemeManager::getInstance();
-    LocalizeManager* localize = LocalizeManager::getInstance();
-    // The language's fonts are looked up now, in the start-up frame, so
-    // that the main menu's first frame does not also start the font catalog
-    // (fontconfig reading its caches: some 3 ms). A label's font name is the
-    // one the tables give, so these are the lookups its first drawing makes.
-    for (const std::string& font : {localize->getTitleFont(), localize->getMessageFont()})
-        (void)pe::FontResolver::getInstance().resolve(font, std::string_view());
+    // In the start-up frame, so that the main menu's first one does not
+    // also start the font catalog.
+    LocalizeManager::getInstance()->prepareFonts();
     GameController::getInstance()->setPlayMethod(GAME_PLAY_MOVE);
     ApplicationManager::initApp();
     setInitailzed(true);

@@ -183,6 +183,7 @@ void LocaleNode::tableCellTouched(pe::TableView*, pe::TableViewCell* cell)
         return;
     ThemeManager::getInstance()->playSFX("BTN_TOUCH");
     localize->setCurrentLanguge(static_cast<LANG_INFO_TYPE>(cell->getTag()));
+    localize->prepareFonts();
     StageUtils::labelUpdateString(m_titleLabel, localized("LANGUAGE"), pe::FadeOut::create(kTextFade),
                                   pe::FadeIn::create(kTextFade));
     StageUtils::labelUpdateString(m_nameLabel, currentLanguageName(), pe::FadeOut::create(kTextFade),

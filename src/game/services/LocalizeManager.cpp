@@ -3,6 +3,8 @@
 #include "game/services/LocalizeManager_impl.h"
 #include "game/services/ThemeManager.h"
 
+#include "engine/render/FontResolver.h"
+
 namespace {
 // Holds the singleton's one reference.
 LocalizeManager* s_LocalizeManager = nullptr;
@@ -67,4 +69,12 @@ _Lang_Info_ LocalizeManager::getLangInfoFromIndex(int index) const
     }
     const bool inRange = index >= 0 && static_cast<std::size_t>(index) < m_langInfos.size();
     return m_langInfos[inRange ? static_cast<std::size_t>(index) : 0];
+}
+
+void LocalizeManager::prepareFonts() const
+{
+    // A label's font name is the one the tables give ("system:Family" or a
+    // font file), so these are the lookups its first drawing makes.
+    for (const std::string& font : {getTitleFont(), getMessageFont()})
+        (void)pe::FontResolver::getInstance().resolve(font, std::string_view());
 }

@@ -47,6 +47,11 @@ public:
     // Changes to a listed language (storing it) and loads its tables;
     // returns the descriptor looked up for the ID.
     virtual _Lang_Info_ setCurrentLanguge(LANG_INFO_TYPE langID) = 0;
+    // Looks the current language's title and message fonts up in the font
+    // catalog (at the first call, that starts the catalog: fontconfig reads
+    // its caches, some 3 ms), so that the frame which first draws their texts
+    // does not pay for it. Start-up and the language dialog call it.
+    void prepareFonts() const;
 
     // The first language with that ID, else the first listed one; an empty
     // descriptor with ID 0 when no language is listed.
