@@ -50,7 +50,14 @@
 // shown to make none.
 namespace {
 std::atomic<std::size_t> g_allocations{0};
+
+// Out of line, so that g++ does not take the free() of memory our own
+// operator new took from malloc() for a mismatched pair.
+[[gnu::noinline]] void releaseAllocation(void* p) noexcept
+{
+    std::free(p);
 }
+} // namespace
 
 void* operator new(std::size_t size)
 {
@@ -61,11 +68,11 @@ void* operator new(std::size_t size)
 }
 void operator delete(void* p) noexcept
 {
-    std::free(p);
+    releaseAllocation(p);
 }
 void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(p);
+    releaseAllocation(p);
 }
 
 namespace {
