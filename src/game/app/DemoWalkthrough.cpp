@@ -243,7 +243,7 @@ void DemoWalkthrough::buildSteps()
          "using a hint"},
         {kLevelStart, [this] { return boardReady() && picture("Game-HintGuide"); }, "the hint guide", &boardReady},
         {0.0f,
-         [this] {
+         [] {
              // The stored steps, dragged through the touch path.
              pe::Scene* scene = pe::Director::getInstance()->getRunningScene();
              GameAutoplay* autoplay =
