@@ -139,7 +139,12 @@ std::string normalisedInteger(std::string_view text)
             return {};
         }
         const unsigned long long magnitude = std::strtoull(hex.c_str(), nullptr, 16);
-        return magnitude == 0 ? "0" : "-" + std::to_string(magnitude);
+        if (magnitude == 0)
+            return "0";
+        // Built piece by piece: g++ 12 warns falsely (-Wrestrict) on "-" + text.
+        std::string negative = "-";
+        negative += std::to_string(magnitude);
+        return negative;
     }
     std::string digits = digitsWithoutUnderscores(text, false);
     if (digits.empty()) {

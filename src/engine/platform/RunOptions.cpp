@@ -324,11 +324,16 @@ std::string RunOptions::usage(std::string_view program)
     constexpr std::size_t kHelpColumn = 27;
     std::string text = "usage: " + std::string(program) + " [options]\n";
     for (const Option& option : kOptions) {
-        std::string left = "  " + std::string(option.name);
-        if (option.valueName)
-            left += " " + std::string(option.valueName);
-        left += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ')
-                                          : "\n" + std::string(kHelpColumn, ' ');
+        // Built piece by piece: g++ 12 warns falsely (-Wrestrict) on "x" + text.
+        std::string left = "  ";
+        left += option.name;
+        if (option.valueName) {
+            left += ' ';
+            left += option.valueName;
+        }
+        if (left.size() >= kHelpColumn)
+            left += '\n';
+        left.append(left.size() < kHelpColumn ? kHelpColumn - left.size() : kHelpColumn, ' ');
         std::string help = option.help;
         for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
             help.insert(at + 1, std::string(kHelpColumn, ' '));
