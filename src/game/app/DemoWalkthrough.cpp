@@ -266,7 +266,7 @@ void DemoWalkthrough::buildSteps()
         {kDialogOpen, [this] { return picture("ResultDialog"); }, "the result dialog",
          [] {
              auto* result = dynamic_cast<GameWinDialog_impl*>(gameChild(Game_Base::kResultDialogTag));
-             return result && result->isSettled();
+             return result && result->isSettled() && result->areTextsAtRest();
          }},
         {0.0f,
          [this] {

@@ -172,6 +172,21 @@ void GameWinDialog_impl::fillMoveLines()
     }
 }
 
+bool GameWinDialog_impl::areTextsAtRest() const
+{
+    for (const Letters* text : {m_caption, m_description}) {
+        if (!text)
+            continue;
+        if (!text->isVisible() || text->getNumberOfRunningActions() > 0)
+            return false;
+        for (const pe::Node* letter : text->getChildren()) {
+            if (letter->getNumberOfRunningActions() > 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 void GameWinDialog_impl::onEnter()
 {
     GameWinDialog::onEnter();

@@ -41,6 +41,10 @@ public:
     const std::vector<ButtonControl*>& getButtons() const { return m_buttons; }
     // True once the stars have popped in and the buttons are enabled.
     bool isSettled() const { return m_settled; }
+    // True once the caption's and the description's letters have all
+    // arrived and turned to face the player; the glitter that follows them
+    // may still run.
+    bool areTextsAtRest() const;
 
     static constexpr float kTimeBase = 0.5f; // seconds
 

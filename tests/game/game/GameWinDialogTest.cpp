@@ -6,6 +6,8 @@
 #include "game/ui/Letters.h"
 #include "game/ui/ToggleButton.h"
 
+#include <cmath>
+
 using pelmora::test::PlaySceneTest;
 
 namespace {
@@ -141,6 +143,22 @@ TEST_F(GameWinDialogTest, AChoiceDuringTheStarsKeepsTheButtonsOff)
     step(1.5f);
     for (ButtonControl* b : dialog->getButtons())
         EXPECT_TRUE(b->isDisabled());
+}
+
+TEST_F(GameWinDialogTest, TheTextsComeToRestFacingThePlayerAfterTheButtonsAreOn)
+{
+    startLevel(1);
+    GameWinDialog_impl* dialog = showWithExtraMoves(0);
+    ASSERT_TRUE(waitFor([dialog] { return dialog->isSettled(); }, 4.0f));
+    EXPECT_FALSE(dialog->areTextsAtRest()) << "the description's last letters are still turning";
+    ASSERT_TRUE(waitFor([dialog] { return dialog->areTextsAtRest(); }, 4.0f));
+    auto* description = dynamic_cast<Letters*>(dialog->getPanel()->getChildByName("Description"));
+    ASSERT_NE(description, nullptr);
+    ASSERT_FALSE(description->getChildren().empty());
+    for (const pe::Node* letter : description->getChildren()) {
+        const pe::Vec3& turn = letter->getRotation3D();
+        EXPECT_NEAR(std::fmod(std::abs(turn.y), 360.0f), 0.0f, 0.01f) << "facing the player";
+    }
 }
 
 } // namespace
