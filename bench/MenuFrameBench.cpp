@@ -86,11 +86,12 @@ void BM_MainMenuEntrance(benchmark::State& state)
     ThemeManager::getInstance()->setCurrentTheme(kClassic);
     // The first run opens the fonts and rasterises every text once (a cold
     // start); the later ones find them in the label cache.
-    double coldBuild = -1.0, build = 0.0, worst = 0.0, worstBuild = 0.0, worstOther = 0.0;
+    double coldBuild = -1.0, coldWorst = 0.0, build = 0.0, worst = 0.0, worstBuild = 0.0, worstOther = 0.0;
     for (auto _ : state) {
         runEntrance(build, worst);
         if (coldBuild < 0.0) {
             coldBuild = build;
+            coldWorst = worst;
         } else {
             worstBuild = std::max(worstBuild, build);
             worstOther = std::max(worstOther, worst);
@@ -98,6 +99,7 @@ void BM_MainMenuEntrance(benchmark::State& state)
         pe::AutoreleasePool::instance().drain();
     }
     state.counters["cold build frame ms"] = coldBuild;
+    state.counters["cold worst frame ms"] = coldWorst;
     state.counters["warm build frame ms (worst run)"] = worstBuild;
     state.counters["warm worst frame ms (worst run)"] = worstOther;
 }

@@ -217,6 +217,11 @@ Texture* Label::getTexture()
 
 void Label::draw(DrawList& list, const Mat4& world)
 {
+    // A label faded out entirely draws nothing, so it is not rasterised
+    // until it shows: texts that fade in later (a menu's captions) do not
+    // all weigh on the frame that builds them.
+    if (getDisplayedOpacity() == 0)
+        return;
     Texture* texture = getTexture();
     if (!texture)
         return;

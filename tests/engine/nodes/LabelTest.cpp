@@ -101,6 +101,32 @@ TEST_F(LabelTest, RasterisesOnlyWhenTheTextOrLookChanges)
     EXPECT_EQ(list.getVertices().front().color, Color4B(10, 20, 30, 100));
 }
 
+TEST_F(LabelTest, AFadedOutLabelIsRasterisedOnlyOnceItShows)
+{
+    Node* parent = Node::create();
+    parent->setCascadeOpacityEnabled(true);
+    Label* label = Label::createWithTTF("Play", kFont, 14);
+    parent->addChild(label);
+    const Size measured = label->getContentSize();
+    EXPECT_GT(measured.width, 0.0f) << "measured at once all the same, for layout";
+
+    label->setOpacity(0);
+    EXPECT_EQ(drawFrame(label), 0u);
+    parent->setOpacity(0);
+    label->setOpacity(255);
+    list.clear();
+    parent->visit(list, Mat4::identity(), true);
+    EXPECT_EQ(list.getTriangleCount(), 0u) << "faded out through its parent";
+    EXPECT_EQ(label->getRasterizationCount(), 0u);
+
+    parent->setOpacity(1);
+    list.clear();
+    parent->visit(list, Mat4::identity(), true);
+    EXPECT_EQ(list.getTriangleCount(), 2u) << "the first step of a fade-in shows it";
+    EXPECT_EQ(label->getRasterizationCount(), 1u);
+    EXPECT_EQ(label->getContentSize(), measured);
+}
+
 TEST_F(LabelTest, EmptyTextDrawsNothing)
 {
     Label* label = Label::create();
