@@ -33,6 +33,9 @@ CSS_SCALE = PHONE[0] / DESIGN_WIDTH
 MAIN_MENU = 'Analytics: {"type":"screen","name":"Main Menu"}'
 # Seconds after the main menu's first frame by which its entrance has ended.
 MENU_SETTLED = 4.0
+# Seconds for the theme select's preview to fade in (0.3 s) and its arrows
+# to take touches again.
+THEME_SELECT_SETTLED = 1.0
 # Seconds after the result event by which the result dialog has come in.
 RESULT_SETTLED = 2.0
 # The browser draws with the GPU (WebGL), the native pictures come from SDL's
@@ -262,7 +265,27 @@ async def run(site, build, work):
         await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == 2, 30, "level 2 ready after the reload")
         print("browser test: after a reload the play button continues at level 2")
 
-        # 4. Frame times on the largest level, against the native software build.
+        # 4. The high-contrast theme chosen in the theme select: its sheet is
+        # read a slice per frame while it is shown, then applied, and the main
+        # menu comes back in it.
+        await page.open("?scene=themes")
+        await asyncio.sleep(THEME_SELECT_SETTLED)
+        await browser.tap(*await page.centre("NextTheme"))
+        await asyncio.sleep(THEME_SELECT_SETTLED)
+        await browser.tap(*await page.centre("#2/ApplyTheme"))
+        if not await page.wait_console(MAIN_MENU, 30):
+            fail("the main menu did not come back after choosing a theme: " + " | ".join(browser.console[-5:]))
+        applied = 'loaded theme_contrast.plist'
+        if not any(applied in line for line in browser.console):
+            fail("the high-contrast theme was not applied: " + " | ".join(browser.console[-5:]))
+        faults = [line for line in browser.console if "TextureLoad:" in line or "SpriteFrameCache:" in line]
+        if faults:
+            fail("reading the theme went wrong: " + " | ".join(faults[:3]))
+        await asyncio.sleep(MENU_SETTLED)
+        await browser.screenshot(os.path.join(work, "browser-menu-contrast.png"))
+        print("browser test: the high-contrast theme chosen by touch in the theme select; the main menu came back in it")
+
+        # 5. Frame times on the largest level, against the native software build.
         largest = largest_level(build)
         await page.open(f"?level={largest}&trace=1")
         await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == largest, 60, f"level {largest} ready")

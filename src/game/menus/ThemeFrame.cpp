@@ -63,6 +63,7 @@ bool ThemeFrame::onInit()
                 if (m_themeSelect)
                     m_themeSelect->endThemeSelect(static_cast<int>(m_themeInfo.themeID));
             })) {
+            check->setName("ApplyTheme");
             check->setAnchorPoint({0.5f, 1.0f});
             check->setPosition(rect.getMidX(), rect.y + kCheckLift);
             outer->addChild(check);

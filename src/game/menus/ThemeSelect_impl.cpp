@@ -67,6 +67,9 @@ bool ThemeSelect_impl::init()
             ButtonControl::create(rightFaces[0], rightFaces[1], std::string(), [this](pe::Node*) { next(); });
     }
     if (m_previousButton && m_nextButton) {
+        // Named for tools that find them on the page.
+        m_previousButton->setName("PreviousTheme");
+        m_nextButton->setName("NextTheme");
         m_previousButton->setAnchorPoint({0.0f, 0.0f});
         m_previousButton->setPosition(screen.x + kArrowInset, screen.y + kArrowInset);
         m_nextButton->setAnchorPoint({1.0f, 0.0f});
