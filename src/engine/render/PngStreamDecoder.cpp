@@ -26,7 +26,7 @@ PngStreamDecoder* decoderOf(png_structp png)
 
 } // namespace
 
-PngStreamDecoder::PngStreamDecoder(const std::string& path) : m_path(path)
+PngStreamDecoder::PngStreamDecoder(const std::string& path)
 {
     m_file = std::fopen(path.c_str(), "rb");
     if (!m_file) {
@@ -136,6 +136,18 @@ void PngStreamDecoder::onInfo(png_structp png, png_infop info)
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    // libpng reports every row of the picture in each pass it runs, the last
+    // pass being the last one with pixels (an interlaced picture one pixel
+    // high or wide has no pixels in some passes).
+    self->m_finalPass = 0;
+    if (png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7) {
+        for (int pass = 6; pass > 0; --pass) {
+            if (PNG_PASS_COLS(width, pass) > 0 && PNG_PASS_ROWS(height, pass) > 0) {
+                self->m_finalPass = pass;
+                break;
+            }
+        }
+    }
 
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) {
         std::snprintf(self->m_fault, sizeof self->m_fault, "its pixels do not convert to RGBA");
@@ -151,10 +163,12 @@ void PngStreamDecoder::onInfo(png_structp png, png_infop info)
     self->m_height = static_cast<int>(height);
 }
 
-void PngStreamDecoder::onRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int /*pass*/)
+void PngStreamDecoder::onRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass)
 {
     PngStreamDecoder* self = decoderOf(png);
-    // An interlaced pass may report a row it leaves unchanged.
+    if (pass == self->m_finalPass && rowNumber + 1 == static_cast<png_uint_32>(self->m_height))
+        self->m_lastRowReached = true;
+    // An interlaced pass reports the rows it leaves unchanged without data.
     if (!row || !self->m_pixels || rowNumber >= static_cast<png_uint_32>(self->m_height))
         return;
     png_bytep target = self->m_pixels.get() + static_cast<std::size_t>(rowNumber) * self->m_width * 4;
@@ -165,8 +179,13 @@ void PngStreamDecoder::onRow(png_structp png, png_bytep row, png_uint_32 rowNumb
 void PngStreamDecoder::onEnd(png_structp png, png_infop /*info*/)
 {
     PngStreamDecoder* self = decoderOf(png);
-    if (self->m_pixels)
-        self->m_state = State::Complete;
+    // A file whose image data stops short still ends properly; the rows it
+    // never delivered would be left as whatever the memory held.
+    if (!self->m_pixels || !self->m_lastRowReached) {
+        std::snprintf(self->m_fault, sizeof self->m_fault, "its image data stops before its last row");
+        png_longjmp(png, 1);
+    }
+    self->m_state = State::Complete;
 }
 
 void PngStreamDecoder::onError(png_structp png, png_const_charp message)

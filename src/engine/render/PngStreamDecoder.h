@@ -64,7 +64,6 @@ private:
     bool process(unsigned char* bytes, std::size_t count);
     void fail(const std::string& why);
 
-    std::string m_path;
     std::FILE* m_file = nullptr;
     png_struct_def* m_png = nullptr;
     png_info_def* m_info = nullptr;
@@ -78,9 +77,14 @@ private:
     char m_fault[160] = {};
     int m_width = 0;
     int m_height = 0;
+    // Rows delivered so far (counting each interlaced pass's).
     int m_rowsOut = 0;
     // The row count at which the current slice ends.
     int m_rowTarget = 0;
+    // The last pass libpng runs, and whether it has reached the last row:
+    // only then has every pixel been written.
+    int m_finalPass = 0;
+    bool m_lastRowReached = false;
     // The part of the file read and not yet handed to libpng: m_chunkLeft
     // bytes from m_chunkStart.
     std::array<unsigned char, 4096> m_chunk{};

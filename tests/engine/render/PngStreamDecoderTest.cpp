@@ -116,6 +116,18 @@ bool writePng(const std::string& path, int w, int h, const PngKind& kind)
     return std::fclose(file) == 0;
 }
 
+// The PNG chunk checksum (CRC-32, as zlib computes it), bit by bit.
+std::uint32_t crc32(const unsigned char* bytes, std::size_t count)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
 Image decodeInSlices(const std::string& path, int rowsPerSlice, int& slices)
 {
     PngStreamDecoder decoder(path);
@@ -172,6 +184,24 @@ TEST(PngStreamDecoderTest, EveryKindOfPngDecodesInSlicesToWhatTheImageLoaderRead
     }
 }
 
+TEST(PngStreamDecoderTest, TinyInterlacedPicturesWhosePassesAreEmptyStillComplete)
+{
+    // Adam7 passes without pixels are skipped; the last pass run decides
+    // when a picture is complete.
+    test::TempDirectory dir;
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{1, 7}, std::pair{7, 1}, std::pair{2, 2}, std::pair{5, 3}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const std::string path = dir.file("tiny.png");
+        ASSERT_TRUE(writePng(path, w, h, kKinds[1]));
+        int slices = 0;
+        const Image decoded = decodeInSlices(path, 1, slices);
+        const Image expected = Image::load(path);
+        ASSERT_EQ(decoded.width(), w);
+        ASSERT_EQ(decoded.height(), h);
+        EXPECT_TRUE(std::equal(decoded.data(), decoded.data() + decoded.pitch() * h, expected.data()));
+    }
+}
+
 TEST(PngStreamDecoderTest, ASliceEndsWithTheRowsAskedForHoweverWellTheDataCompresses)
 {
     test::TempDirectory dir;
@@ -203,6 +233,25 @@ TEST(PngStreamDecoderTest, DamagedOrMissingFilesFailWithAReason)
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 200u);
 
+    // The header claims twice the rows the image data holds, with a proper
+    // checksum: libpng ends the file as if it were whole.
+    std::string tall = bytes;
+    tall[22] = static_cast<char>(0);
+    tall[23] = static_cast<char>(80);
+    const std::uint32_t crc = crc32(reinterpret_cast<const unsigned char*>(tall.data()) + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        tall[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+
+    const std::string goodInterlaced = dir.file("good_interlaced.png");
+    ASSERT_TRUE(writePng(goodInterlaced, 40, 40, kKinds[1]));
+    std::ifstream inInterlaced(goodInterlaced, std::ios::binary);
+    std::string tallInterlaced((std::istreambuf_iterator<char>(inInterlaced)), std::istreambuf_iterator<char>());
+    tallInterlaced[22] = static_cast<char>(0);
+    tallInterlaced[23] = static_cast<char>(80);
+    const std::uint32_t crcInterlaced = crc32(reinterpret_cast<const unsigned char*>(tallInterlaced.data()) + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        tallInterlaced[29 + i] = static_cast<char>(crcInterlaced >> (24 - 8 * i));
+
     std::string corrupt = bytes;
     for (std::size_t i = 60; i < 120; ++i)
         corrupt[i] = static_cast<char>(corrupt[i] ^ 0x5A);
@@ -213,6 +262,8 @@ TEST(PngStreamDecoderTest, DamagedOrMissingFilesFailWithAReason)
     };
     const Case cases[] = {
         {"cut.png", bytes.substr(0, bytes.size() / 2), "ends before its last row"},
+        {"short.png", tall, "stops before its last row"},
+        {"short_interlaced.png", tallInterlaced, ""},
         {"corrupt.png", corrupt, ""},
         {"text.png", "not a picture at all, just some words", ""},
     };
