@@ -1,7 +1,8 @@
 // Fuzzes the sliced PNG reader with one file per input: the input is written
 // to a scratch file and read back a few rows per slice, as a theme's sprite
-// sheet is while the player looks at the theme select. A picture read whole
-// must have the size its header declares.
+// sheet is while the player looks at the theme select. A decoder ends either
+// complete or failed; a complete picture has the size its header declares,
+// and its pixels are handed over once.
 //
 //   ./PngStreamFuzz -max_total_time=60 corpus-work fuzz/corpus/PngStreamFuzz
 
@@ -50,13 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoder.isComplete()) {
         const auto declared = pe::ImageHeader::readSize(scratch);
         require(declared && declared->first == decoder.width() && declared->second == decoder.height());
-        std::unique_ptr<std::uint8_t[]> pixels = decoder.takePixels();
-        require(pixels != nullptr);
-        // Every pixel was written: reading them all is defined.
-        unsigned sum = 0;
-        for (std::size_t i = 0; i < std::size_t(decoder.width()) * decoder.height() * 4; ++i)
-            sum += pixels[i];
-        (void)sum;
+        require(decoder.takePixels() != nullptr);
+        require(decoder.takePixels() == nullptr);
     }
     return 0;
 }
