@@ -253,8 +253,9 @@ void ThemeManager_impl::loadingTexture(std::vector<std::unique_ptr<pe::SpriteShe
         const std::string plist = sheet + ".plist";
         const std::string png = sheet + ".png";
         pe::log("loading %s : %s", plist.c_str(), png.c_str());
+        // A load taken for an earlier sheet leaves an empty place behind.
         auto read = std::find_if(prefetched.begin(), prefetched.end(),
-                                 [&](const auto& load) { return load->getPlist() == plist; });
+                                 [&](const auto& load) { return load && load->getPlist() == plist; });
         std::unique_ptr<pe::SpriteSheetLoad> load =
             read != prefetched.end() ? std::move(*read) : std::make_unique<pe::SpriteSheetLoad>(plist, png);
         // A sheet that cannot be loaded is logged by the cache, and not

@@ -289,7 +289,7 @@ TEST_F(ThemeManagerTest, OnePrefetchAtATimeAndADroppedOneLetsItsTextureGo)
     EXPECT_EQ(pe::TextureCache::getInstance().getTextureForKey("themes/ocean_sheet.png"), nullptr);
 
     themes->prefetchTheme(kOcean);
-    ASSERT_GE(framesUntilReady(*themes, kOcean), 1);
+    ASSERT_GE(framesUntilReady(*themes, kOcean), 2) << "its two sheets";
     EXPECT_NE(pe::TextureCache::getInstance().getTextureForKey("themes/ocean_sheet.png"), nullptr);
     // An unknown ID has nothing to read and leaves the prefetch alone.
     themes->prefetchTheme(99);
@@ -303,6 +303,15 @@ TEST_F(ThemeManagerTest, OnePrefetchAtATimeAndADroppedOneLetsItsTextureGo)
     // Applying without a prefetch reads everything at once, as before.
     themes->setCurrentTheme(kOcean);
     EXPECT_TRUE(pe::SpriteFrameCache::getInstance().hasSpriteFrame("ocean_wave.png"));
+    EXPECT_TRUE(pe::SpriteFrameCache::getInstance().hasSpriteFrame("ocean_foam.png"));
+
+    // Both of a prefetched theme's sheets are applied from what was read.
+    themes->setCurrentTheme(kForest);
+    themes->prefetchTheme(kOcean);
+    ASSERT_GE(framesUntilReady(*themes, kOcean), 2);
+    themes->setCurrentTheme(kOcean);
+    EXPECT_TRUE(pe::SpriteFrameCache::getInstance().hasSpriteFrame("ocean_wave.png"));
+    EXPECT_TRUE(pe::SpriteFrameCache::getInstance().hasSpriteFrame("ocean_foam.png"));
 }
 
 struct PlayCase {
