@@ -131,8 +131,24 @@ void LocaleNode::setupLayout(const pe::Size& minimumSize)
 void LocaleNode::beginning()
 {
     ExtensionNode::beginning();
-    if (m_tableView)
-        m_tableView->reloadData();
+    reloadShowingCurrent();
+}
+
+void LocaleNode::reloadShowingCurrent()
+{
+    if (!m_tableView)
+        return;
+    m_tableView->reloadData();
+    LocalizeManager* localize = LocalizeManager::getInstance();
+    const std::vector<_Lang_Info_> languages = localize->getLangInfos();
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        if (languages[i].langID != localize->getCurrentLanguge())
+            continue;
+        const float cellEnd = static_cast<float>(i + 1) * m_cellSize.width;
+        if (cellEnd > m_tableSize.width)
+            m_tableView->setContentOffset({m_tableSize.width - cellEnd, 0.0f});
+        return;
+    }
 }
 
 std::size_t LocaleNode::numberOfCellsInTableView(pe::TableView*)
@@ -188,5 +204,5 @@ void LocaleNode::tableCellTouched(pe::TableView*, pe::TableViewCell* cell)
                                   pe::FadeIn::create(kTextFade));
     StageUtils::labelUpdateString(m_nameLabel, currentLanguageName(), pe::FadeOut::create(kTextFade),
                                   pe::FadeIn::create(kTextFade));
-    m_tableView->reloadData();
+    reloadShowingCurrent();
 }

@@ -55,6 +55,11 @@ protected:
     LocaleNode() = default;
 
 private:
+    // Reloads the strip and scrolls it so that the current language's cell
+    // is in view (the strip shows three at a time; reloading starts over at
+    // the first).
+    void reloadShowingCurrent();
+
     pe::Size m_cellSize;
     pe::Size m_tableSize;
     std::string m_checkmark;
