@@ -32,6 +32,8 @@
 #include "game/data/DataLevel.h"
 #include "game/services/ThemeManager.h"
 
+#include "RunTimesReporter.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -454,62 +456,24 @@ void BM_NextBoardBuildAndPopIn(benchmark::State& state)
 }
 BENCHMARK(BM_NextBoardBuildAndPopIn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-                m_ms[name] = run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
-                if (auto found = run.counters.find("allocations_per_frame"); found != run.counters.end())
-                    m_allocations[run.run_name.args] = found->second.value;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const
-    {
-        for (const char* arg : {"0", "1"}) {
-            std::printf("%s:\n", std::string(arg) == "0" ? "largest shipped level" : "full 10 x 12 board, 10 coins");
-            const auto ms = [&](const char* name) { return get(std::string(name) + "/" + arg); };
-            const auto line = [](const char* what, double numerator, double denominator, double target) {
-                if (numerator > 0 && denominator > 0)
-                    std::printf("  %s: %.3f ms / %.3f ms = %.2f (target <= %.2f)\n", what, numerator, denominator,
-                                numerator / denominator, target);
-            };
-            line("busy frame / raw replay", ms("BM_BoardBusySecond") / kFramesPerSecond, ms("BM_BoardBusyRawReplay"),
-                 1.3);
-            line("idle frame / raw replay", ms("BM_BoardIdle"), ms("BM_BoardIdleRawReplay"), 1.3);
-            const auto allocations = m_allocations.find(arg);
-            std::printf("  allocations per idle frame: %.2f (target 0)\n",
-                        allocations == m_allocations.end() ? -1.0 : allocations->second);
-            std::printf("  next board built and on the stage: %.3f ms (target < 4 ms)\n",
-                        ms("BM_NextBoardBuildAndPopIn"));
-        }
-    }
-
-private:
-    double get(const std::string& name) const
-    {
-        const auto found = m_ms.find(name);
-        return found == m_ms.end() ? 0.0 : found->second;
-    }
-    std::map<std::string, double> m_ms;
-    std::map<std::string, double> m_allocations;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The board logs every powered step; the figures are what is wanted here.
     pe::setLogSink([](const std::string&) {});
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    g_stage.reset();
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [](const RunTimesReporter& runs) {
+        g_stage.reset();
+        for (const std::string arg : {"0", "1"}) {
+            std::printf("%s:\n", arg == "0" ? "largest shipped level" : "full 10 x 12 board, 10 coins");
+            const auto ms = [&](const char* name) { return runs.ms(std::string(name) + "/" + arg); };
+            printRatio("busy frame / raw replay", ms("BM_BoardBusySecond") / kFramesPerSecond,
+                       ms("BM_BoardBusyRawReplay"), 1.3, "  ");
+            printRatio("idle frame / raw replay", ms("BM_BoardIdle"), ms("BM_BoardIdleRawReplay"), 1.3, "  ");
+            std::printf("  allocations per idle frame: %.2f (target 0)\n",
+                        runs.counter("BM_BoardIdle/" + arg, "allocations_per_frame", -1.0));
+            std::printf("  next board built and on the stage: %.3f ms (target < 4 ms)\n",
+                        ms("BM_NextBoardBuildAndPopIn"));
+        }
+    });
 }

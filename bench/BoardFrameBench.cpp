@@ -12,6 +12,7 @@
 //
 //   SDL_VIDEODRIVER=dummy build/bench/BoardFrameBench
 
+#include "RunTimesReporter.h"
 #include "SoftwareAtlasTarget.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/LayerColor.h"
@@ -30,7 +31,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -336,49 +336,14 @@ void BM_BoardRawReplay(benchmark::State& state)
 BENCHMARK(BM_BoardRawReplay)->Unit(benchmark::kMillisecond);
 
 // Remembers each benchmark's time per iteration to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                m_ms[run.run_name.function_name] =
-                    run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const
-    {
-        const double still = get("BM_BoardStill");
-        const auto line = [&](const char* what, double numerator, double denominator, double target) {
-            if (numerator > 0 && denominator > 0) {
-                std::printf("%s: %.3f ms / %.3f ms = %.2f (target <= %.2f)\n", what, numerator, denominator,
-                            numerator / denominator, target);
-            }
-        };
-        line("flip / still", get("BM_BoardFlip"), still, 1.5);
-        line("cross-fade / still", get("BM_BoardCrossFade"), still, 1.5);
-        line("still / raw replay", still, get("BM_BoardRawReplay"), 1.3);
-    }
-
-private:
-    double get(const std::string& name) const
-    {
-        const auto found = m_ms.find(name);
-        return found == m_ms.end() ? 0.0 : found->second;
-    }
-    std::map<std::string, double> m_ms;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [](const RunTimesReporter& runs) {
+        const double still = runs.ms("BM_BoardStill");
+        printRatio("flip / still", runs.ms("BM_BoardFlip"), still, 1.5);
+        printRatio("cross-fade / still", runs.ms("BM_BoardCrossFade"), still, 1.5);
+        printRatio("still / raw replay", still, runs.ms("BM_BoardRawReplay"), 1.3);
+    });
 }

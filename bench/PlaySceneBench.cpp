@@ -22,6 +22,8 @@
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 
+#include "RunTimesReporter.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -296,44 +298,21 @@ void BM_LevelChangeReplay(benchmark::State& state)
 }
 BENCHMARK(BM_LevelChangeReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                // With manual timing this is the time each iteration reported.
-                m_seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const
-    {
-        for (const char* name : {"TitleSequence", "LevelChange"}) {
-            const auto game = m_seconds.find(std::string("BM_") + name);
-            const auto raw = m_seconds.find(std::string("BM_") + name + "Replay");
-            if (game == m_seconds.end() || raw == m_seconds.end() || raw->second <= 0)
-                continue;
-            const std::string key = std::string(name) == "TitleSequence" ? "title" : "change";
-            std::printf("%s: play scene %.3f ms per frame, raw replay %.3f ms, ratio %.2f (target <= 1.30); "
-                        "largest game work in one frame %.2f ms (target <= 4; %.2f ms in the slowest run)\n",
-                        name, game->second * 1e3, raw->second * 1e3, game->second / raw->second,
-                        worstGameWork().count(key) ? worstGameWork().at(key) : 0.0,
-                        largestGameWorkSeen().count(key) ? largestGameWorkSeen().at(key) : 0.0);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [](const RunTimesReporter& runs) {
+        for (const char* name : {"TitleSequence", "LevelChange"}) {
+            const double game = runs.ms(std::string("BM_") + name);
+            const double raw = runs.ms(std::string("BM_") + name + "Replay");
+            if (game <= 0 || raw <= 0)
+                continue;
+            const std::string key = std::string(name) == "TitleSequence" ? "title" : "change";
+            std::printf("%s: play scene %.3f ms per frame, raw replay %.3f ms, ratio %.2f (target <= 1.30); "
+                        "largest game work in one frame %.2f ms (target <= 4; %.2f ms in the slowest run)\n",
+                        name, game, raw, game / raw, worstGameWork().count(key) ? worstGameWork().at(key) : 0.0,
+                        largestGameWorkSeen().count(key) ? largestGameWorkSeen().at(key) : 0.0);
+        }
+    });
 }

@@ -3,6 +3,7 @@
 // baseline that draws the same 500 quads with direct SDL_RenderGeometry
 // calls on an identical software renderer. Prints the ratio at the end.
 
+#include "RunTimesReporter.h"
 #include "SoftwareAtlasTarget.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Sprite.h"
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -148,39 +148,12 @@ void BM_DirectGeometry(benchmark::State& state)
 BENCHMARK(BM_DirectGeometry)->Unit(benchmark::kMillisecond);
 
 // Remembers each benchmark's time per iteration to print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                m_seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const
-    {
-        const auto engine = m_seconds.find("BM_EngineFrame");
-        const auto direct = m_seconds.find("BM_DirectGeometry");
-        if (engine != m_seconds.end() && direct != m_seconds.end() && direct->second > 0) {
-            std::printf("engine frame %.3f ms, direct SDL_RenderGeometry %.3f ms, ratio %.2f (target <= 1.30)\n",
-                        engine->second * 1e3, direct->second * 1e3, engine->second / direct->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [](const RunTimesReporter& runs) {
+        printRatio("engine frame / direct SDL_RenderGeometry", runs.ms("BM_EngineFrame"), runs.ms("BM_DirectGeometry"),
+                   1.3);
+    });
 }
