@@ -101,6 +101,13 @@ std::optional<std::pair<int, int>> ImageHeader::readSize(const std::string& path
                      static_cast<int>(height > kLargest ? kLargest : height)};
 }
 
+bool ImageHeader::isPng(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::array<std::uint8_t, 8> start{};
+    return in && readBytes(in, start.data(), start.size()) && start == kPngSignature;
+}
+
 bool ImageHeader::admits(const std::string& path)
 {
     const auto size = readSize(path);

@@ -17,6 +17,8 @@ public:
     // Width and height of a PNG or JPEG file; nullopt for another format or
     // a header that cannot be read (the decoder then says what is wrong).
     static std::optional<std::pair<int, int>> readSize(const std::string& path);
+    // Whether the file begins with the PNG signature.
+    static bool isPng(const std::string& path);
     // False, with a log line naming the file and its size, when the file
     // declares more than kMaxSide pixels on a side (or no positive size).
     static bool admits(const std::string& path);

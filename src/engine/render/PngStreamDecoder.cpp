@@ -12,7 +12,6 @@ namespace pe {
 
 namespace {
 
-constexpr int kSignatureBytes = 8;
 // Compressed bytes handed to libpng at a time. libpng inflates all it is
 // given, so this bounds how far a slice runs past the rows asked for:
 // deflate packs at most about 1,032 bytes into one, so 256 bytes hold at
@@ -50,18 +49,6 @@ PngStreamDecoder::~PngStreamDecoder()
         png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr);
     if (m_file)
         std::fclose(m_file);
-}
-
-bool PngStreamDecoder::isPngFile(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    std::array<png_byte, kSignatureBytes> signature{};
-    const bool png = std::fread(signature.data(), 1, signature.size(), file) == signature.size()
-                     && png_sig_cmp(signature.data(), 0, signature.size()) == 0;
-    std::fclose(file);
-    return png;
 }
 
 bool PngStreamDecoder::decodeRows(int rows)

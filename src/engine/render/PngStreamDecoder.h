@@ -41,9 +41,6 @@ public:
     // before the picture is complete, and after the first call.
     std::unique_ptr<std::uint8_t[]> takePixels();
 
-    // Whether the file begins with the PNG signature.
-    static bool isPngFile(const std::string& path);
-
 private:
     enum class State {
         Decoding,

@@ -62,7 +62,7 @@ void TextureLoad::start()
         m_stage = Stage::Finished;
         return;
     }
-    if (!PngStreamDecoder::isPngFile(m_path)) {
+    if (!ImageHeader::isPng(m_path)) {
         // Only PNG is read in slices; the cache reads anything else whole.
         m_texture = TextureCache::getInstance().addImage(m_path);
         m_stage = Stage::Finished;

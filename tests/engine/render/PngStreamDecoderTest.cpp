@@ -1,6 +1,7 @@
 #include "engine/render/PngStreamDecoder.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/ImageHeader.h"
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
@@ -128,6 +129,20 @@ std::uint32_t crc32(const unsigned char* bytes, std::size_t count)
     return crc ^ 0xFFFFFFFFu;
 }
 
+// A PNG file whose header says it has `rows` rows (under 65536), its
+// checksum made good: the height is bytes 20-23, inside the IHDR chunk whose
+// type and data (bytes 12-28) the checksum at 29-32 covers.
+std::string claimingRows(std::string png, int rows)
+{
+    png[20] = png[21] = 0;
+    png[22] = static_cast<char>(rows >> 8);
+    png[23] = static_cast<char>(rows & 0xFF);
+    const std::uint32_t crc = crc32(reinterpret_cast<const unsigned char*>(png.data()) + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return png;
+}
+
 Image decodeInSlices(const std::string& path, int rowsPerSlice, int& slices)
 {
     PngStreamDecoder decoder(path);
@@ -235,22 +250,13 @@ TEST(PngStreamDecoderTest, DamagedOrMissingFilesFailWithAReason)
 
     // The header claims twice the rows the image data holds, with a proper
     // checksum: libpng ends the file as if it were whole.
-    std::string tall = bytes;
-    tall[22] = static_cast<char>(0);
-    tall[23] = static_cast<char>(80);
-    const std::uint32_t crc = crc32(reinterpret_cast<const unsigned char*>(tall.data()) + 12, 17);
-    for (int i = 0; i < 4; ++i)
-        tall[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    const std::string tall = claimingRows(bytes, 80);
 
     const std::string goodInterlaced = dir.file("good_interlaced.png");
     ASSERT_TRUE(writePng(goodInterlaced, 40, 40, kKinds[1]));
     std::ifstream inInterlaced(goodInterlaced, std::ios::binary);
-    std::string tallInterlaced((std::istreambuf_iterator<char>(inInterlaced)), std::istreambuf_iterator<char>());
-    tallInterlaced[22] = static_cast<char>(0);
-    tallInterlaced[23] = static_cast<char>(80);
-    const std::uint32_t crcInterlaced = crc32(reinterpret_cast<const unsigned char*>(tallInterlaced.data()) + 12, 17);
-    for (int i = 0; i < 4; ++i)
-        tallInterlaced[29 + i] = static_cast<char>(crcInterlaced >> (24 - 8 * i));
+    const std::string tallInterlaced =
+        claimingRows(std::string((std::istreambuf_iterator<char>(inInterlaced)), std::istreambuf_iterator<char>()), 80);
 
     std::string corrupt = bytes;
     for (std::size_t i = 60; i < 120; ++i)
@@ -283,9 +289,9 @@ TEST(PngStreamDecoderTest, DamagedOrMissingFilesFailWithAReason)
     EXPECT_NE(missing.error().find("cannot open"), std::string::npos) << missing.error();
     EXPECT_FALSE(missing.decodeRows(1));
 
-    EXPECT_TRUE(PngStreamDecoder::isPngFile(good));
-    EXPECT_FALSE(PngStreamDecoder::isPngFile(dir.file("text.png")));
-    EXPECT_FALSE(PngStreamDecoder::isPngFile(dir.file("absent.png")));
+    EXPECT_TRUE(ImageHeader::isPng(good));
+    EXPECT_FALSE(ImageHeader::isPng(dir.file("text.png")));
+    EXPECT_FALSE(ImageHeader::isPng(dir.file("absent.png")));
 }
 
 } // namespace
