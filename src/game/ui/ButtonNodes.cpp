@@ -36,6 +36,39 @@ pe::Sprite* placed(pe::Sprite* sprite, const pe::Vec2& anchor, const pe::Vec2& p
     return sprite;
 }
 
+// The blank normal, selected and disabled faces of a generated button: the
+// frame's size grown by addSize. The frame's first sprite (the probe that
+// measured it) is handed on for the normal face. Not made() when the frame
+// is missing.
+struct BlankFaces {
+    pe::Sprite* probe = nullptr;
+    pe::Size spriteSize;
+    pe::Size size;
+    ShapeNode* normal = nullptr;
+    ShapeNode* selected = nullptr;
+    ShapeNode* disabled = nullptr;
+
+    BlankFaces(const std::string& spriteFrameName, const pe::Size& addSize)
+    {
+        probe = frameSprite(spriteFrameName, "Nodes:Sprite");
+        if (!probe)
+            return;
+        spriteSize = probe->getContentSize();
+        size = pe::Size(spriteSize.width + addSize.width, spriteSize.height + addSize.height);
+        normal = ShapeNode::create(size);
+        selected = ShapeNode::create(size);
+        disabled = ShapeNode::create(size);
+    }
+    bool made() const { return normal && selected && disabled; }
+    // The frame again, greyed, on the disabled face.
+    void addGreyed(const std::string& spriteFrameName, const pe::Vec2& anchor, const pe::Vec2& position) const
+    {
+        pe::Sprite* grey = placed(pe::Sprite::createWithSpriteFrameName(spriteFrameName), anchor, position);
+        grey->setColor(pe::Color3B(ButtonNodes::kDisabledGrey, ButtonNodes::kDisabledGrey, ButtonNodes::kDisabledGrey));
+        disabled->addChild(grey);
+    }
+};
+
 } // namespace
 
 ButtonNodes::ButtonNodes(const pe::Value& dictionary)
@@ -98,66 +131,42 @@ void ButtonNodes::fromSpriteFrames(const pe::Value& dictionary)
 ButtonNodes ButtonNodes::createFlatNodes(const std::string& spriteFrameName, const pe::Size& addSize)
 {
     ButtonNodes faces;
-    pe::Sprite* probe = frameSprite(spriteFrameName, "Nodes:Sprite");
-    if (!probe)
+    const BlankFaces blank(spriteFrameName, addSize);
+    if (!blank.made())
         return faces;
-    const pe::Size sprite = probe->getContentSize();
-    const pe::Size size(sprite.width + addSize.width, sprite.height + addSize.height);
-    const pe::Vec2 bottomRight(size.width, 0.0f);
-
-    ShapeNode* normal = ShapeNode::create(size);
-    ShapeNode* selected = ShapeNode::create(size);
-    ShapeNode* disabled = ShapeNode::create(size);
-    if (!normal || !selected || !disabled)
-        return faces;
+    const pe::Vec2 bottomRight(blank.size.width, 0.0f);
 
     pe::Sprite* shadow = placed(pe::Sprite::createWithSpriteFrameName(spriteFrameName), kBottomRight, bottomRight);
     shadow->setColor(pe::Color3B::black());
     shadow->setOpacity(kShadowOpacity);
-    normal->addChild(shadow);
-    normal->addChild(placed(probe, kTopLeft, pe::Vec2(0.0f, size.height)));
+    blank.normal->addChild(shadow);
+    blank.normal->addChild(placed(blank.probe, kTopLeft, pe::Vec2(0.0f, blank.size.height)));
+    blank.selected->addChild(placed(pe::Sprite::createWithSpriteFrameName(spriteFrameName), kBottomRight, bottomRight));
+    blank.addGreyed(spriteFrameName, kBottomRight, bottomRight);
 
-    selected->addChild(placed(pe::Sprite::createWithSpriteFrameName(spriteFrameName), kBottomRight, bottomRight));
-
-    pe::Sprite* grey = placed(pe::Sprite::createWithSpriteFrameName(spriteFrameName), kBottomRight, bottomRight);
-    grey->setColor(pe::Color3B(kDisabledGrey, kDisabledGrey, kDisabledGrey));
-    disabled->addChild(grey);
-
-    faces.add(normal);
-    faces.add(selected);
-    faces.add(disabled);
+    faces.add(blank.normal);
+    faces.add(blank.selected);
+    faces.add(blank.disabled);
     return faces;
 }
 
 ButtonNodes ButtonNodes::createBubbleNodes(const std::string& spriteFrameName, const pe::Size& addSize)
 {
     ButtonNodes faces;
-    pe::Sprite* probe = frameSprite(spriteFrameName, "Nodes:Sprite");
-    if (!probe)
+    const BlankFaces blank(spriteFrameName, addSize);
+    if (!blank.made())
         return faces;
-    const pe::Size sprite = probe->getContentSize();
-    const pe::Size size(sprite.width + addSize.width, sprite.height + addSize.height);
-    const pe::Vec2 middle(size.width * 0.5f, size.height * 0.5f);
+    const pe::Vec2 middle(blank.size.width * 0.5f, blank.size.height * 0.5f);
 
-    ShapeNode* normal = ShapeNode::create(size);
-    ShapeNode* selected = ShapeNode::create(size);
-    ShapeNode* disabled = ShapeNode::create(size);
-    if (!normal || !selected || !disabled)
-        return faces;
-
-    normal->addChild(placed(probe, kCentre, middle));
-
+    blank.normal->addChild(placed(blank.probe, kCentre, middle));
     pe::Sprite* swollen = placed(pe::Sprite::createWithSpriteFrameName(spriteFrameName), kCentre, middle);
-    if (sprite.width > 0.0f && sprite.height > 0.0f)
-        swollen->setScale(size.width / sprite.width, size.height / sprite.height);
-    selected->addChild(swollen);
+    if (blank.spriteSize.width > 0.0f && blank.spriteSize.height > 0.0f)
+        swollen->setScale(blank.size.width / blank.spriteSize.width, blank.size.height / blank.spriteSize.height);
+    blank.selected->addChild(swollen);
+    blank.addGreyed(spriteFrameName, kCentre, middle);
 
-    pe::Sprite* grey = placed(pe::Sprite::createWithSpriteFrameName(spriteFrameName), kCentre, middle);
-    grey->setColor(pe::Color3B(kDisabledGrey, kDisabledGrey, kDisabledGrey));
-    disabled->addChild(grey);
-
-    faces.add(normal);
-    faces.add(selected);
-    faces.add(disabled);
+    faces.add(blank.normal);
+    faces.add(blank.selected);
+    faces.add(blank.disabled);
     return faces;
 }
