@@ -26,30 +26,7 @@ public:
 
 class BoardAutoplayTest : public BoardTest, public ::testing::WithParamInterface<int> {
 protected:
-    // Starts the level with the cells' entry cut short: once it has ended it
-    // changes nothing that a touch finds.
-    void start(const _Level_Data_& level)
-    {
-        m_level = level;
-        m_board = dynamic_cast<BoardMove*>(Board::create(level));
-        ASSERT_NE(m_board.get(), nullptr);
-        m_scene->addChild(m_board.get());
-        // Nothing is looked at: an unseen scene is not drawn each frame,
-        // and touches find the board as before.
-        m_scene->setVisible(false);
-        // The largest board fits the design width, as the board scene shows it.
-        const float scale = std::min(1.0f, 320.0f / m_board->getContentSize().width);
-        m_board->setScale(scale);
-        for (CellBase* cell : m_board->getCells()) {
-            auto* node = dynamic_cast<Cell*>(cell);
-            node->stopAllActions();
-            node->setScale(1.0f);
-        }
-        controller()->getModel().setMoveCount(0);
-        m_standIn.board = m_board.get();
-        controller()->setGame(&m_standIn);
-        m_board->restart();
-    }
+    void start(const _Level_Data_& level) { startWithoutEntry(level, &m_standIn, m_standIn.board); }
     void TearDown() override
     {
         controller()->setGame(nullptr);

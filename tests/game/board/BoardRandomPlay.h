@@ -33,23 +33,7 @@ protected:
     // The level on the stage with its cells' entry cut short, ready to play.
     void start(const _Level_Data_& level)
     {
-        m_level = level;
-        m_board = dynamic_cast<BoardMove*>(Board::create(level));
-        ASSERT_NE(m_board.get(), nullptr);
-        m_scene->addChild(m_board.get());
-        // Nothing is looked at: an unseen scene is not drawn each frame,
-        // and touches find the board as before.
-        m_scene->setVisible(false);
-        m_board->setScale(std::min(1.0f, 320.0f / m_board->getContentSize().width));
-        for (CellBase* cell : m_board->getCells()) {
-            auto* node = dynamic_cast<Cell*>(cell);
-            node->stopAllActions();
-            node->setScale(1.0f);
-        }
-        controller()->getModel().setMoveCount(0);
-        m_restarting.board = m_board.get();
-        controller()->setGame(&m_restarting);
-        m_board->restart();
+        startWithoutEntry(level, &m_restarting, m_restarting.board);
         settle();
     }
 

@@ -14,6 +14,7 @@
 #include "game/board/rules/RulesBoard.h"
 #include "game/board/rules/RulesLevel.h"
 #include "game/control/GameController.h"
+#include "game/control/GameEventDelegate.h"
 #include "game/data/DataLevel.h"
 #include "game/data/LevelTestSupport.h"
 #include "game/pieces/Cell.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -115,6 +117,32 @@ protected:
         seconds(BoardMove::kReadyDelay + 0.1f);
         EXPECT_TRUE(m_board->isReadyToPlay());
         return m_board.get();
+    }
+
+    // The board on an unseen stage with its cells' entry cut short (once it
+    // has ended it changes nothing that a touch finds), scaled to the design
+    // width as the board scene shows it, its events going to `scene` (told
+    // the board in `sceneBoard` first), and restarted. For many levels in
+    // one test: no seconds of entry wait.
+    void startWithoutEntry(const _Level_Data_& level, GameEventDelegate* scene, BoardMove*& sceneBoard)
+    {
+        m_level = level;
+        m_board = dynamic_cast<BoardMove*>(Board::create(level));
+        ASSERT_NE(m_board.get(), nullptr);
+        m_scene->addChild(m_board.get());
+        // Nothing is looked at: an unseen scene is not drawn each frame,
+        // and touches find the board as before.
+        m_scene->setVisible(false);
+        m_board->setScale(std::min(1.0f, 320.0f / m_board->getContentSize().width));
+        for (CellBase* cell : m_board->getCells()) {
+            auto* node = dynamic_cast<Cell*>(cell);
+            node->stopAllActions();
+            node->setScale(1.0f);
+        }
+        controller()->getModel().setMoveCount(0);
+        sceneBoard = m_board.get();
+        controller()->setGame(scene);
+        m_board->restart();
     }
 
     BoardMove* board() const { return m_board.get(); }
