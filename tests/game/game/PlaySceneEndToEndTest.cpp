@@ -20,35 +20,18 @@ protected:
 
     PlaySceneEndToEndTest() { m_installInSetUp = false; }
 
-    // The program's start: the splash, which makes the application manager.
-    void start()
-    {
-        director->runWithScene(Splash::createScene());
-        m_madeManager = true;
-        step(1.5f);
-        ASSERT_TRUE(ApplicationManager::getInstance()->isInitailzed());
-    }
-
-    // The application's exit path, then a new process's view of the data
-    // directory: only what was written to it survives.
+    // The application's exit path, then a new process.
     void quit()
     {
         ApplicationManager::getInstance()->exit();
-        m_madeManager = false;
         step(2.0f / kFramesPerSecond);
-        pe::Director::setInstance(new pelmora::test::FreshDirector());
-        director = CustomDirector::getInstance();
-        director->setContentScaleFactor(1.0f);
-        pe::AutoreleasePool::instance().drain();
-        GameController::destroyInstance();
-        pe::KeyValueStore::getInstance().reload();
-        freshServices();
+        becomeANewProcess();
     }
 };
 
 TEST_F(PlaySceneEndToEndTest, ASecondStartContinuesWhereThePlayerLeft)
 {
-    start();
+    startFromSplash();
     ASSERT_EQ(hints(), 3) << "a first install";
     ASSERT_TRUE(std::filesystem::exists(m_dir.file("app.plist")));
 
@@ -86,7 +69,7 @@ TEST_F(PlaySceneEndToEndTest, ASecondStartContinuesWhereThePlayerLeft)
     ASSERT_TRUE(waitFor([this] { return board() && board()->getLevelId() == 2u && board()->isReady(); }, 5.0f));
     quit();
 
-    start();
+    startFromSplash();
     GameController* controller = GameController::getInstance();
     controller->setLevelIndex(0); // what the main menu's play button asks for
     EXPECT_EQ(controller->getLevelIndex(), 2);

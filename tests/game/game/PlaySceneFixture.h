@@ -6,10 +6,14 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/KeyCode.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Label.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppTestFixture.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/CustomDirector.h"
+#include "game/app/Splash.h"
 #include "game/board/BoardMove.h"
 #include "game/control/GameController.h"
 #include "game/game/Game.h"
@@ -62,6 +66,29 @@ protected:
         m_themeReplaced = true;
         LocalizeManager::destroyInstance();
         LocalizeManager::getInstance();
+    }
+
+    // The program's start: the splash, which makes the application manager.
+    void startFromSplash()
+    {
+        director->runWithScene(Splash::createScene());
+        m_madeManager = true;
+        step(1.5f);
+        ASSERT_TRUE(ApplicationManager::getInstance()->isInitailzed());
+    }
+
+    // After the application's exit path: a new process's view of the data
+    // directory, where only what was written to it survives.
+    void becomeANewProcess()
+    {
+        m_madeManager = false;
+        pe::Director::setInstance(new pelmora::test::FreshDirector());
+        director = CustomDirector::getInstance();
+        director->setContentScaleFactor(1.0f);
+        pe::AutoreleasePool::instance().drain();
+        GameController::destroyInstance();
+        pe::KeyValueStore::getInstance().reload();
+        freshServices();
     }
 
     void useTheme(int themeID) { ThemeManager::getInstance()->setCurrentTheme(themeID); }

@@ -32,14 +32,6 @@ class MenuEndToEndTest : public PlaySceneTest {
 protected:
     MenuEndToEndTest() { m_installInSetUp = false; }
 
-    void start()
-    {
-        director->runWithScene(Splash::createScene());
-        m_madeManager = true;
-        step(1.5f);
-        ASSERT_TRUE(ApplicationManager::getInstance()->isInitailzed());
-    }
-
     MainMenu_Impl* menu() const
     {
         pe::Scene* scene = director->getRunningScene();
@@ -62,7 +54,7 @@ protected:
 
 TEST_F(MenuEndToEndTest, APlayersRoundTripIsRememberedAtTheNextStart)
 {
-    start();
+    startFromSplash();
     ASSERT_NE(waitForMenu(), nullptr);
 
     // The level select opens on the first page; level 3 is its third item.
@@ -135,17 +127,10 @@ TEST_F(MenuEndToEndTest, APlayersRoundTripIsRememberedAtTheNextStart)
     tap(question->getDialogContent()->getChildByTag(DialogBox::BasicDialogBox::kMenuItemTagBase));
     step(1.0f);
     EXPECT_TRUE(director->isEnded());
-    m_madeManager = false;
 
     // A second start: a new process's view of the data directory.
-    pe::Director::setInstance(new pelmora::test::FreshDirector());
-    director = CustomDirector::getInstance();
-    director->setContentScaleFactor(1.0f);
-    pe::AutoreleasePool::instance().drain();
-    GameController::destroyInstance();
-    pe::KeyValueStore::getInstance().reload();
-    freshServices();
-    start();
+    becomeANewProcess();
+    startFromSplash();
     MainMenu_Impl* again = waitForMenu();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(ThemeManager::getInstance()->getString("", "Name"), "High contrast");
