@@ -102,6 +102,20 @@ private:
 using RecordingNode = Recording<Node>;
 using RecordingScene = Recording<Scene>;
 
+// Leaves the director idle and empty: its scene ended, every listener gone
+// (those without a node are not removed by leaving the scene), the
+// dispatcher on, the autorelease pool drained.
+inline void resetDirector()
+{
+    Director* director = Director::getInstance();
+    director->startAnimation();
+    director->end();
+    director->mainLoop(0.0f);
+    director->getEventDispatcher().removeAllEventListeners();
+    director->getEventDispatcher().setEnabled(true);
+    AutoreleasePool::instance().drain();
+}
+
 // Starts every test with an idle director at the 320x480 design size and
 // leaves it empty again, with the autorelease pool drained.
 class SceneTest : public ::testing::Test {
@@ -116,16 +130,7 @@ protected:
 
     static Director* director() { return Director::getInstance(); }
 
-    static void reset()
-    {
-        director()->startAnimation();
-        director()->end();
-        director()->mainLoop(0.0f);
-        // Listeners without a node are not removed by leaving the scene.
-        director()->getEventDispatcher().removeAllEventListeners();
-        director()->getEventDispatcher().setEnabled(true);
-        AutoreleasePool::instance().drain();
-    }
+    static void reset() { resetDirector(); }
 
     // Runs a fresh scene and enters it (one frame of zero length).
     Scene* runScene()

@@ -22,6 +22,7 @@
 #include "game/pieces/PowerCoin.h"
 #include "game/pieces/RealCoin.h"
 #include "support/LogCapture.h"
+#include "support/SceneTestSupport.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -86,15 +87,7 @@ protected:
     static GameController* controller() { return GameController::getInstance(); }
     static int moves() { return controller()->getModel().getMoveCount(); }
 
-    static void reset()
-    {
-        director()->startAnimation();
-        director()->end();
-        director()->mainLoop(0.0f);
-        director()->getEventDispatcher().removeAllEventListeners();
-        director()->getEventDispatcher().setEnabled(true);
-        pe::AutoreleasePool::instance().drain();
-    }
+    static void reset() { pe::test::resetDirector(); }
 
     static void frames(int count)
     {
