@@ -1,4 +1,4 @@
-#include "game/board/BoardAutoplay.h"
+#include "game/drive/BoardAutoplay.h"
 
 #include "engine/scene/Director.h"
 #include "game/board/BoardMove.h"

@@ -1,4 +1,4 @@
-#include "game/board/BoardAutoplay.h"
+#include "game/drive/BoardAutoplay.h"
 
 #include "game/board/BoardTestFixture.h"
 #include "game/control/GameEventDelegate.h"

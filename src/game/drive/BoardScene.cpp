@@ -1,4 +1,4 @@
-#include "game/board/BoardScene.h"
+#include "game/drive/BoardScene.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"

@@ -1,4 +1,4 @@
-#include "game/game/GameAutoplay.h"
+#include "game/drive/GameAutoplay.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"

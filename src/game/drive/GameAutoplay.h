@@ -2,7 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
-#include "game/board/BoardAutoplay.h"
+#include "game/drive/BoardAutoplay.h"
 
 class BoardMove;
 class Game_Base;

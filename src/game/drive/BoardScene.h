@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
-#include "game/board/BoardAutoplay.h"
 #include "game/control/GameEventDelegate.h"
+#include "game/drive/BoardAutoplay.h"
 
 #include <memory>
 #include <optional>
