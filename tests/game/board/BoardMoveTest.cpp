@@ -65,6 +65,36 @@ TEST_F(BoardMoveTest, DragShowsPreviewThatJumpsAndADropCounts)
     expectMatchesRules("after the move");
 }
 
+// The preview's own light lies ahead of a coin dragged along its line: each
+// cell it reaches takes the preview at once, and a drop on the first move
+// into such a cell counts.
+TEST_F(BoardMoveTest, DraggingAlongItsOwnLineKeepsThePreview)
+{
+    play(drawLevel(0, {"....."}, {{0, 0, DIRECTION_R}}));
+    press(cellPoint(0, 0));
+    ASSERT_NE(board()->getPreviewCoin(), nullptr);
+    for (int x = 1; x <= 3; ++x) {
+        SCOPED_TRACE("over cell " + std::to_string(x));
+        ASSERT_TRUE(board()->isFreeForPreview(cellAt(x, 0))) << "lit only by the preview";
+        moveTo(cellPoint(x, 0));
+        ASSERT_NE(board()->getPreviewCoin(), nullptr);
+        EXPECT_EQ(board()->getPreviewCoin()->getGridPos(), (pe::Vec2{static_cast<float>(x), 0.0f}));
+    }
+    release(cellPoint(3, 0));
+    seconds(1.6f);
+    EXPECT_EQ(moves(), 1);
+    EXPECT_EQ(coin(0)->getGridPos(), (pe::Vec2{3.0f, 0.0f}));
+    EXPECT_FALSE(board()->getIsReturning());
+    expectMatchesRules("dropped along its own line");
+
+    // Another coin's light is no free cell.
+    m_board->removeFromParent();
+    play(drawLevel(0, {".....", "....."}, {{0, 0, DIRECTION_R}, {4, 1, DIRECTION_U}}));
+    press(cellPoint(4, 1));
+    EXPECT_FALSE(board()->isFreeForPreview(cellAt(2, 0)));
+    release(cellPoint(4, 1));
+}
+
 TEST_F(BoardMoveTest, DropOnItsOwnCellCountsNothing)
 {
     play(twoRowLevel());
@@ -207,9 +237,15 @@ TEST_F(BoardMoveTest, DuringAHintOnlyTheHintedCoinMovesAndOnlyToTheHintCell)
     press(cellPoint(0, 0));
     EXPECT_EQ(board()->getDraggedCoin(), nullptr);
     release(cellPoint(0, 0));
-    // The hinted coin offers no preview on another cell and flies back.
+    // The hinted coin offers no preview on another cell and flies back; put
+    // back on its own cell it counts nothing either: the guide stays.
     drag(2, 1, 4, 1);
     EXPECT_EQ(moves(), 0);
+    EXPECT_EQ(board()->getHintIndex(), 0);
+    drag(2, 1, 2, 1);
+    EXPECT_EQ(moves(), 0);
+    EXPECT_EQ(board()->getHintIndex(), 0);
+    EXPECT_EQ(board()->getHintCoin(), coin(1));
     drag(2, 1, 0, 1);
     EXPECT_EQ(moves(), 1);
     EXPECT_EQ(board()->getHintIndex(), 1);
