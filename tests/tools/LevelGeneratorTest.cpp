@@ -1,7 +1,7 @@
-#include "levels/LevelGenerator.h"
-#include "levels/LevelQuality.h"
+#include "game/board/rules/LevelGenerator.h"
+#include "game/board/rules/LevelQuality.h"
 #include "levels/LevelSet.h"
-#include "levels/LevelText.h"
+#include "game/board/rules/LevelText.h"
 
 #include "game/board/rules/LevelSolver.h"
 #include "game/board/rules/RulesBoard.h"

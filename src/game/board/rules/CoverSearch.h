@@ -2,7 +2,7 @@
 
 #include "game/board/rules/CellSet.h"
 #include "game/board/rules/RulesLevel.h"
-#include "levels/LevelRandom.h"
+#include "game/board/rules/LevelRandom.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "levels/CoverSearch.h"
+#include "game/board/rules/CoverSearch.h"
 
 #include <limits>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "levels/OptimalPlay.h"
+#include "game/board/rules/OptimalPlay.h"
 
 #include "game/board/rules/PositionKey.h"
 
