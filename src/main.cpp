@@ -6,12 +6,14 @@
 #include "engine/io/LogFile.h"
 #include "engine/io/PlistReader.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/CustomDirector.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/ScreenAudit.h"
+#include "game/app/SessionTrace.h"
 #include "game/app/StartupTiming.h"
 #include "game/board/BoardAutoplay.h"
 #include "game/board/BoardTrace.h"
@@ -19,6 +21,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -152,6 +155,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot create the trace file %s\n", program, options.traceFile.c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
+
+    std::optional<pe::InputScript> input;
+    if (!options.inputFile.empty()) {
+        pe::InputScript::ParseResult script = pe::InputScript::load(options.inputFile);
+        if (!script.ok()) {
+            std::fprintf(stderr, "%s: --input %s\n", program, script.error.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+        input = std::move(script.script);
+    }
     const std::string dataDir = files.getWritablePath();
     if (!isWritableFolder(dataDir))
         pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
@@ -163,14 +176,19 @@ int main(int argc, char** argv)
     {
         // Installed before anything asks for the scene manager.
         CustomDirector::getInstance();
+        if (BoardTrace::isOpen())
+            SessionTrace::start();
         AppDelegate delegate;
         pe::Application application(delegate, options);
+        if (input)
+            application.setInputScript(std::move(*input));
         ScreenAudit audit;
         if (options.audit)
             audit.start();
         status = application.run();
         shutdownBegan = StartupTiming::millisecondsSinceStart();
     }
+    SessionTrace::stop();
     pe::AudioEngine::end();
     if (options.timing)
         StartupTiming::reportShutdown(shutdownBegan);

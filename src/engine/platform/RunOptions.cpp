@@ -193,6 +193,16 @@ const Option kOptions[] = {
          o.traceFile = value;
          return std::string();
      }},
+    {"--input", "FILE",
+     "play the taps, drags and keys of FILE at their game times, one JSON object a line:\n"
+     "{\"t\": 2.5, \"tap\": [160, 240]}, {\"t\": 3, \"drag\": [[100, 200], [180, 200]]},\n"
+     "{\"t\": 4, \"key\": \"back\"} (points in design points, y up)",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty())
+             return std::string("--input needs a file name");
+         o.inputFile = value;
+         return std::string();
+     }},
     {"--verbose", nullptr, "echo the engine log (always kept in DATA-DIR/pelmora.log) on stderr",
      [](RunOptions& o, const std::string&) {
          o.verbose = true;
