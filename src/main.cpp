@@ -18,6 +18,7 @@
 #include "game/board/BoardAutoplay.h"
 #include "game/board/BoardTrace.h"
 #include "game/data/DataLevel.h"
+#include "game/services/RunLook.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -156,6 +157,26 @@ int main(int argc, char** argv)
         return pe::RunOptions::kUsageExitStatus;
     }
 
+    if (!options.themeName.empty()) {
+        std::string known;
+        const std::optional<int> theme = RunLook::findTheme(options.themeName, &known);
+        if (!theme) {
+            std::fprintf(stderr, "%s: --theme: no theme named \"%s\" (themes: %s)\n", program,
+                         options.themeName.c_str(), known.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+        RunLook::setTheme(theme);
+    }
+    if (!options.languageName.empty()) {
+        std::string known;
+        const std::optional<int> language = RunLook::findLanguage(options.languageName, &known);
+        if (!language) {
+            std::fprintf(stderr, "%s: --language: no language named \"%s\" (languages: %s)\n", program,
+                         options.languageName.c_str(), known.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+        RunLook::setLanguage(language);
+    }
     std::optional<pe::InputScript> input;
     if (!options.inputFile.empty()) {
         pe::InputScript::ParseResult script = pe::InputScript::load(options.inputFile);

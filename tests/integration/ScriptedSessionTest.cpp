@@ -1,6 +1,7 @@
 // Sessions driven from outside: `--input FILE` plays taps, drags and keys
-// through the program's own event path, and the trace reports the screens and
-// dialogs they lead to.
+// through the program's own event path, the trace reports the screens and
+// dialogs they lead to, and `--theme` and `--language` choose the look of one
+// run.
 #include "support/ProgramRun.h"
 #include "support/TempDirectory.h"
 
@@ -73,6 +74,32 @@ TEST(ScriptedSessionTest, AScriptWithABadLineIsRefusedBeforeTheRunStarts)
         pe::test::runProgram(PELMORA_EXECUTABLE, {"--headless", "--input", "none.jsonl"}, dir);
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("--input none.jsonl: cannot be read"), std::string::npos) << missing.err;
+}
+
+TEST(ScriptedSessionTest, TheThemeAndLanguageAskedForAreShownForOneRunAndNeverStored)
+{
+    TempDirectory dir;
+    const pe::test::ProgramRun run = pe::test::runProgram(
+        PELMORA_EXECUTABLE,
+        {"--headless", "--data-dir", dir.file("data"), "--theme", "contrast", "--language=ja", "--quit-after", "2"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = TempDirectory::read(dir.file("data/pelmora.log"));
+    EXPECT_NE(log.find("loading theme_contrast"), std::string::npos) << log;
+    EXPECT_EQ(log.find("loading theme_classic"), std::string::npos) << log;
+    EXPECT_NE(log.find("localize/ja.plist"), std::string::npos) << log;
+    const std::string settings = TempDirectory::read(dir.file("data/settings.plist"));
+    EXPECT_EQ(settings.find("CURRENT_THEME"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("CURRENT_LANG"), std::string::npos) << settings;
+
+    const pe::test::ProgramRun unknown = pe::test::runProgram(PELMORA_EXECUTABLE, {"--theme", "neon"}, dir);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, std::string(PELMORA_EXECUTABLE) +
+                               ": --theme: no theme named \"neon\" (themes: classic (1), contrast (2))\n");
+    const pe::test::ProgramRun language = pe::test::runProgram(PELMORA_EXECUTABLE, {"--language", "de"}, dir);
+    EXPECT_EQ(language.status, 2);
+    EXPECT_NE(language.err.find("--language: no language named \"de\" (languages: en (0), th (1), es (2), ja (3))"),
+              std::string::npos)
+        << language.err;
 }
 
 } // namespace
