@@ -9,6 +9,7 @@
 #include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/Splash.h"
 #include "game/board/BoardTrace.h"
 #include "game/data/DataLevel.h"
 #include "game/drive/BoardAutoplay.h"
@@ -165,7 +166,7 @@ int main(int argc, char** argv)
         CustomDirector::getInstance();
         AppDelegate delegate;
         pe::Application application(delegate, options);
-        ScreenAudit audit;
+        ScreenAudit audit(&Splash::createScene);
         if (options.audit)
             audit.start();
         status = application.run();

@@ -92,6 +92,7 @@ ApplicationManager* ApplicationManager::getInstance()
         // Stored before initApp runs, so that anything initApp reaches that
         // asks for the manager finds this one instead of making a second.
         theApp = new ApplicationManager_impl();
+        install(theApp);
         theApp->initApp();
     }
     return theApp;
@@ -155,6 +156,7 @@ void ApplicationManager::exit()
     // is touched afterwards.
     ApplicationManager* self = theApp;
     theApp = nullptr;
+    install(nullptr);
     if (self)
         self->release();
     pe::Director::getInstance()->end();
