@@ -3,6 +3,7 @@
 #include "game/board/BoardMove.h"
 #include "game/board/BoardTrace.h"
 #include "game/board/CellBase.h"
+#include "game/pieces/RealCoin.h"
 
 #include <algorithm>
 
@@ -46,14 +47,11 @@ void Board::checkLevelSolved()
     m_readyToPlay = false;
 }
 
-Board::PoweringChainEntry::PoweringChainEntry(Board& board, const RealCoin* coin) : m_board(board)
+void Board::addChild(pe::Node* child, int localZOrder)
 {
-    m_board.m_poweringChain.push_back(coin);
-}
-
-Board::PoweringChainEntry::~PoweringChainEntry()
-{
-    m_board.m_poweringChain.pop_back();
+    ExtensionNode::addChild(child, localZOrder);
+    if (auto* coin = dynamic_cast<RealCoin*>(child); coin && coin->getParent() == this)
+        coin->setCoinBoard(this, this);
 }
 
 bool Board::isInPoweringChain(const RealCoin* coin) const

@@ -402,3 +402,8 @@ void Board_prototype::showHintGuide(Cell* cell, Coin* coin)
                   })}));
          })}));
 }
+
+std::vector<pe::RefPtr<RealCoin>> Board_prototype::getCoinsOnBoard() const
+{
+    return m_coins;
+}

@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/Sprite.h"
-#include "game/board/Board.h"
+#include "game/board/BoardBase.h"
 #include "game/control/GameController.h"
 #include "game/pieces/ArrowSet.h"
 #include "game/pieces/Cell.h"
@@ -226,21 +226,21 @@ void RealCoin_impl::removePoweringCoins()
 
 void RealCoin_impl::addPoweringCoins()
 {
-    if (auto* board = dynamic_cast<Board*>(getParent()))
-        powerLines(board);
+    if (CoinBoard* board = getCoinBoard())
+        powerLines(*board);
 }
 
-void RealCoin_impl::powerLines(Board* board)
+void RealCoin_impl::powerLines(CoinBoard& board)
 {
-    Board::PoweringChainEntry entry(*board, this);
-    for (const _Powering_Direction_Data_& step : board->getPoweringDirection(getGridData(), direction))
+    CoinBoard::PoweringChainEntry entry(board, this);
+    for (const _Powering_Direction_Data_& step : board.getCoinGrid().getPoweringDirection(getGridData(), direction))
         addPoweringCoin(board, step);
 }
 
-void RealCoin_impl::addPoweringCoin(Board* board, const _Powering_Direction_Data_& step)
+void RealCoin_impl::addPoweringCoin(CoinBoard& board, const _Powering_Direction_Data_& step)
 {
     pe::log("addPoweringCoin : %d,%d", step.x, step.y);
-    auto* cell = dynamic_cast<Cell*>(board->getCell(step.x, step.y));
+    auto* cell = dynamic_cast<Cell*>(board.getCoinGrid().getCell(step.x, step.y));
     if (!cell)
         return;
     PowerCoin* powered = PowerCoin::create(step.direction);
@@ -254,7 +254,7 @@ void RealCoin_impl::addPoweringCoin(Board* board, const _Powering_Direction_Data
             powered->setOpacity(63);
             powered->setPreview(true);
         }
-        board->addChild(powered, getLocalZOrder() - 1);
+        board.getCoinLayer()->addChild(powered, getLocalZOrder() - 1);
         cell->setPlacedCoin(powered);
         powered->setMasterCoin(this);
         m_poweringCoins.emplace_back(powered);
@@ -263,12 +263,12 @@ void RealCoin_impl::addPoweringCoin(Board* board, const _Powering_Direction_Data
     }
     // A force-turn coin already powering in this chain is not triggered
     // again: two of them whose lines reach each other would loop forever.
-    if (auto* forceTurn = dynamic_cast<ForceTurnCoin*>(occupant); forceTurn && !board->isInPoweringChain(forceTurn))
+    if (auto* forceTurn = dynamic_cast<ForceTurnCoin*>(occupant); forceTurn && !board.isInPoweringChain(forceTurn))
         forceTurn->setTrig(this, true);
     if (!free && !(occupant && occupant->isPoweringCoin()))
         return;
     for (const _Powering_Direction_Data_& next :
-         board->getPoweringDirection(powered->getGridData(), powered->direction))
+         board.getCoinGrid().getPoweringDirection(powered->getGridData(), powered->direction))
         addPoweringCoin(board, next);
 }
 
@@ -276,7 +276,7 @@ void RealCoin_impl::addedPoweringCoin(Coin*)
 {
     if (isPreview())
         return;
-    if (auto* board = dynamic_cast<Board*>(getParent()))
+    if (CoinBoard* board = getCoinBoard())
         board->checkLevelSolved();
 }
 

@@ -5,8 +5,6 @@
 #include "engine/base/Ref.h"
 #include "game/control/MoveGameModel.h"
 
-class Board;
-
 // The behaviour of a real coin: its look from the theme's coin looks, its
 // arrow, its guide line, and the chain reaction that puts powered coins on
 // free cells along its directions.
@@ -60,9 +58,9 @@ protected:
     RealCoin_impl() = default;
 
     // One powered step along a line; recursive, one level per cell.
-    void addPoweringCoin(Board* board, const _Powering_Direction_Data_& step);
+    void addPoweringCoin(CoinBoard& board, const _Powering_Direction_Data_& step);
     // Starts the powering of this coin's lines from its cell.
-    void powerLines(Board* board);
+    void powerLines(CoinBoard& board);
     pe::Node* createRays() const;
 
     std::vector<pe::RefPtr<Coin>> m_poweringCoins;
