@@ -3,6 +3,7 @@
 #include "game/board/BoardMove.h"
 #include "game/board/BoardTrace.h"
 #include "game/board/CellBase.h"
+#include "game/control/GameController.h"
 #include "game/pieces/RealCoin.h"
 
 #include <algorithm>
@@ -19,6 +20,13 @@ Board* Board::create(const _Level_Data_& level)
         return nullptr;
     if (auto* drawn = dynamic_cast<Board_prototype*>(board))
         BoardTrace::record(*drawn, "level");
+    return board;
+}
+
+Board* Board::createBoard(GameController& controller)
+{
+    Board* board = create(controller.beginBoard());
+    controller.boardBuilt();
     return board;
 }
 

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class GameController;
 class RealCoin;
 
 // The node that shows one level: a grid model whose cells and coins are
@@ -24,6 +25,10 @@ public:
     static Board* create();
     // A board set up from the record; null when the record cannot be set up.
     static Board* create(const _Level_Data_& level);
+    // The board node of the controller's current level (the controller keeps
+    // its type and stores the level as the last played); null when it cannot
+    // be built.
+    static Board* createBoard(GameController& controller);
 
     virtual bool isReadyToPlay() const { return m_readyToPlay; }
     virtual void setReadyToPlay(bool ready) { m_readyToPlay = ready; }
