@@ -3,8 +3,8 @@
 #include "levels/LevelSet.h"
 #include "levels/LevelText.h"
 
-#include "game/board/rules/LevelSolver.h"
-#include "game/board/rules/RulesBoard.h"
+#include "game/model/rules/LevelSolver.h"
+#include "game/model/rules/RulesBoard.h"
 
 #include <gtest/gtest.h>
 

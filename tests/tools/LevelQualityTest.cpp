@@ -1,7 +1,7 @@
 #include "levels/LevelQuality.h"
 
-#include "game/board/rules/LevelSolver.h"
 #include "game/data/DataLevel.h"
+#include "game/model/rules/LevelSolver.h"
 
 #include "LevelToolFixtures.h"
 

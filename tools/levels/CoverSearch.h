@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/board/rules/CellSet.h"
-#include "game/board/rules/RulesLevel.h"
+#include "game/model/rules/CellSet.h"
+#include "game/model/rules/RulesLevel.h"
 #include "levels/LevelRandom.h"
 
 #include <cstddef>

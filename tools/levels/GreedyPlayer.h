@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/board/rules/RulesLevel.h"
+#include "game/model/rules/RulesLevel.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "levels/LevelGenerator.h"
 
-#include "game/board/rules/GoalEnumerator.h"
-#include "game/board/rules/LevelSolver.h"
-#include "game/board/rules/RulesLevel.h"
 #include "game/data/BoardLimits.h"
+#include "game/model/rules/GoalEnumerator.h"
+#include "game/model/rules/LevelSolver.h"
+#include "game/model/rules/RulesLevel.h"
 #include "levels/LevelRandom.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "levels/LevelQuality.h"
 
-#include "game/board/rules/GoalEnumerator.h"
-#include "game/board/rules/LevelSolver.h"
-#include "game/board/rules/RulesBoard.h"
+#include "game/model/rules/GoalEnumerator.h"
+#include "game/model/rules/LevelSolver.h"
+#include "game/model/rules/RulesBoard.h"
 #include "levels/CoverSearch.h"
 #include "levels/GreedyPlayer.h"
 #include "levels/OptimalPlay.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/board/rules/GoalEnumerator.h"
-#include "game/board/rules/RulesLevel.h"
 #include "game/data/LevelData.h"
+#include "game/model/rules/GoalEnumerator.h"
+#include "game/model/rules/RulesLevel.h"
 
 #include <cstddef>
 #include <optional>

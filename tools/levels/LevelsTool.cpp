@@ -1,7 +1,7 @@
 #include "levels/LevelsTool.h"
 
-#include "game/board/rules/LevelSolver.h"
-#include "game/board/rules/RulesBoard.h"
+#include "game/model/rules/LevelSolver.h"
+#include "game/model/rules/RulesBoard.h"
 #include "levels/LevelDatabase.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelQuality.h"

@@ -1,6 +1,6 @@
 #include "levels/OptimalPlay.h"
 
-#include "game/board/rules/PositionKey.h"
+#include "game/model/rules/PositionKey.h"
 
 namespace levels {
 

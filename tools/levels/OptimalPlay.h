@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/board/rules/CellSet.h"
-#include "game/board/rules/RulesLevel.h"
-#include "game/board/rules/StateTable.h"
+#include "game/model/rules/CellSet.h"
+#include "game/model/rules/RulesLevel.h"
+#include "game/model/rules/StateTable.h"
 
 #include <cstddef>
 #include <vector>

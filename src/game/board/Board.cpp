@@ -2,8 +2,8 @@
 
 #include "game/board/BoardMove.h"
 #include "game/board/BoardTrace.h"
-#include "game/board/CellBase.h"
 #include "game/control/GameController.h"
+#include "game/model/CellBase.h"
 #include "game/pieces/RealCoin.h"
 
 #include <algorithm>

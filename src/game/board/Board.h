@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/board/BoardBase.h"
 #include "game/board/BoardMove_INTERFACE.h"
+#include "game/model/BoardBase.h"
 #include "game/pieces/CoinBoard.h"
 #include "game/ui/ExtensionNode.h"
 
