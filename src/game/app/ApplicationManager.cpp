@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager_impl.h"
 #include "game/control/GameController.h"
+#include "game/game/PlayScene.h"
 #include "game/menus/SoundSwitch.h"
 #include "game/services/LocalizeManager.h"
 
@@ -198,6 +199,11 @@ void ApplicationManager::initApp()
         return;
     }
     loadAppInfoFile(info);
+}
+
+pe::Scene* ApplicationManager::createPlayScene()
+{
+    return PlayScene::create();
 }
 
 std::string ApplicationManager::getVersionInfoText() const

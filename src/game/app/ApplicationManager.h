@@ -48,6 +48,7 @@ public:
     // "<ShortName>. v<major>.<minor>.<patch>-<build> (<Description>)"; a
     // number missing from "VersionNo" shows as 0.
     std::string getVersionInfoText() const override;
+    pe::Scene* createPlayScene() override;
 
     static constexpr const char* kApplicationFile = "Application.plist";
     static constexpr const char* kStoredInfoFile = "app.plist";

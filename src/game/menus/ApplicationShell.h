@@ -2,9 +2,14 @@
 
 #include <string>
 
+namespace pe {
+class Scene;
+}
+
 // What the menus and the game's drivers ask of the application around them:
-// whether start-up is done, the version text the main menu shows and the way
-// out when the player confirms leaving. The
+// whether start-up is done, the version text the main menu shows, the play
+// scene (the game sits above the menus, which start it) and the way out when
+// the player confirms leaving. The
 // application manager implements it and installs itself for as long as it
 // exists, so that nothing below the application shell includes it.
 class ApplicationShell {
@@ -16,6 +21,9 @@ public:
     // True once start-up has made the services the screens read.
     virtual bool isInitailzed() const = 0;
     virtual std::string getVersionInfoText() const = 0;
+    // A new scene playing the game controller's current level; null when it
+    // cannot be made.
+    virtual pe::Scene* createPlayScene() = 0;
     // Releases the services and the shell and ends the main loop.
     virtual void exit() = 0;
 

@@ -17,7 +17,6 @@
 #include "engine/scene/Scene.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
-#include "game/game/PlayScene.h"
 #include "game/menus/ApplicationShell.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LanguageDialog.h"
@@ -276,7 +275,8 @@ void MainMenu_Impl::play()
     // Index 0 asks for the last played level.
     GameController::getInstance()->setLevelIndex(0);
     AnalyticsManager::getInstance()->logEvent("Puzzle", "Play", "Last Play", 0);
-    if (pe::Scene* game = PlayScene::create())
+    ApplicationShell* shell = ApplicationShell::current();
+    if (pe::Scene* game = shell ? shell->createPlayScene() : nullptr)
         pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, game));
 }
 
