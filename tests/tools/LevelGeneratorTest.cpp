@@ -1,7 +1,7 @@
-#include "levels/LevelGenerator.h"
-#include "levels/LevelQuality.h"
+#include "game/model/rules/LevelGenerator.h"
+#include "game/model/rules/LevelQuality.h"
+#include "game/model/rules/LevelText.h"
 #include "levels/LevelSet.h"
-#include "levels/LevelText.h"
 
 #include "game/model/rules/LevelSolver.h"
 #include "game/model/rules/RulesBoard.h"

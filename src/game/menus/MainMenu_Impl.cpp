@@ -247,6 +247,9 @@ void MainMenu_Impl::titleAnimate()
     for (pe::Node* part : title->getChildren()) {
         if (part->getName() == kStillTitlePart)
             continue;
+        // The title's letters are pictures of text: mid-turn they show
+        // their front, never their mirrored back.
+        part->setShowsBackFace(false);
         part->runAction(pe::Sequence::create({pe::DelayTime::create(static_cast<float>(turning) * step),
                                               pe::RotateBy::create(spin, pe::Vec3{0.0f, 360.0f, 0.0f})}));
         ++turning;

@@ -2,12 +2,14 @@
 
 #include "game/board/BoardTestFixture.h"
 #include "game/control/GameEventDelegate.h"
+#include "game/model/rules/RulesFixtures.h"
 
 namespace {
 
 using boardtest::shippedLevels;
 
 using boardtest::BoardTest;
+using rules_fixtures::drawLevel;
 
 // Stands in for the play scene: a solved event is remembered, a restart
 // event restarts the board.
@@ -66,6 +68,63 @@ TEST_P(BoardAutoplayTest, HintsSolveEveryShippedLevelWithThreeStars)
         m_board = nullptr;
         frames(1);
     }
+}
+
+class BoardAutoplayRetryTest : public BoardTest {};
+
+// A drop the board rejects is not a step done: the autoplay plays the step
+// again once the board is ready, and the level is solved with one counted
+// move per step.
+TEST_F(BoardAutoplayRetryTest, ARejectedStepIsPlayedAgain)
+{
+    const std::vector<_Level_Data_>& levels = shippedLevels();
+    const auto found = std::find_if(levels.begin(), levels.end(),
+                                    [](const _Level_Data_& shipped) { return shipped.hints.size() >= 3; });
+    ASSERT_NE(found, levels.end());
+    const _Level_Data_ level = *found;
+    play(level);
+    BoardAutoplay autoplay(BoardAutoplay::Mode::Hints, 0);
+    autoplay.setBoard(board());
+    // The first press lands on the coin; the board then moves away under
+    // the finger, so the release finds no cell.
+    autoplay.update();
+    frames(1);
+    ASSERT_NE(board()->getDraggedCoin(), nullptr);
+    const pe::Vec2 home = board()->getPosition();
+    board()->setPosition(home + pe::Vec2{2000.0f, 0.0f});
+    for (int i = 0; i < BoardAutoplay::kMovesPerDrag + 1; ++i) {
+        autoplay.update();
+        frames(1);
+    }
+    EXPECT_TRUE(board()->getIsReturning()) << "the drop was rejected";
+    board()->setPosition(home);
+    EXPECT_EQ(moves(), 0);
+    for (int frame = 0; frame < 60 * 60 && board()->isReadyToPlay(); ++frame) {
+        autoplay.update();
+        frames(1);
+    }
+    EXPECT_FALSE(autoplay.hasGivenUp());
+    EXPECT_EQ(moves(), static_cast<int>(level.hints.size()));
+    EXPECT_FALSE(board()->isReadyToPlay()) << "solved";
+}
+
+// A step the board keeps rejecting is given up after a few plays, and the
+// autoplay says it is finished without having solved the level.
+TEST_F(BoardAutoplayRetryTest, AStepRejectedAgainAndAgainIsGivenUp)
+{
+    _Level_Data_ level = drawLevel(0, {".....", "....."}, {{0, 0, DIRECTION_R}, {4, 0, 0}});
+    level.hints = {{4, 0, 0}}; // onto the other coin's cell
+    play(level);
+    BoardAutoplay autoplay(BoardAutoplay::Mode::Hints, 0);
+    autoplay.setBoard(board());
+    for (int frame = 0; frame < 60 * 30 && !autoplay.isFinished(); ++frame) {
+        autoplay.update();
+        frames(1);
+    }
+    EXPECT_TRUE(autoplay.isFinished());
+    EXPECT_TRUE(autoplay.hasGivenUp());
+    EXPECT_EQ(moves(), 0);
+    EXPECT_TRUE(board()->isReadyToPlay());
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, BoardAutoplayTest, ::testing::Range(0, 11));

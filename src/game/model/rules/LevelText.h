@@ -2,6 +2,7 @@
 
 #include "game/data/LevelData.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ public:
     static std::string line(const _Level_Data_& level, const std::vector<GridData_>& steps);
     // The level without its id and hints: equal keys mean the same puzzle.
     static std::string puzzleKey(const _Level_Data_& level);
+    // Reads one source line back through the game's own level checks
+    // (DataLevel::levelDataFromRow), hints included; nothing (with the
+    // reader's log line) for a line the game would refuse.
+    static std::optional<_Level_Data_> parseLine(const std::string& line);
 };
 
 } // namespace levels

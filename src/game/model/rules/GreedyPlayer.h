@@ -23,11 +23,12 @@ public:
     GreedyPlayer(const RulesLevel& level, Style style) : m_level(level), m_style(style) {}
 
     // The share of `tries` games (0..1) that solve the level in at most
-    // `fewest` moves.
-    double optimalRate(int fewest, int tries, std::uint64_t seed) const;
+    // `moves` moves: the fewest for an optimal game, or the most that still
+    // earn three stars.
+    double solveRate(int moves, int tries, std::uint64_t seed) const;
 
 private:
-    bool playOnce(int fewest, std::uint64_t seed) const;
+    bool playOnce(int moves, std::uint64_t seed) const;
 
     const RulesLevel& m_level;
     Style m_style;

@@ -1,4 +1,8 @@
-#include "levels/LevelText.h"
+#include "game/model/rules/LevelText.h"
+
+#include "engine/base/Value.h"
+#include "game/data/DataLevel.h"
+#include "game/data/StandardUtils.h"
 
 #include <algorithm>
 #include <map>
@@ -102,6 +106,41 @@ std::string LevelText::puzzleKey(const _Level_Data_& level)
         key += text + ';';
     }
     return key;
+}
+
+std::optional<_Level_Data_> LevelText::parseLine(const std::string& line)
+{
+    const auto trim = [](const std::string& text) {
+        const std::size_t first = text.find_first_not_of(' ');
+        const std::size_t last = text.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    };
+    std::vector<std::string> fields;
+    StandardUtils::split(line, '|', fields);
+    if (fields.size() < 6 || fields.size() > 7) {
+        return std::nullopt;
+    }
+    static const char* const kNames[] = {"Id", "Type", "Col", "Row", "Cells", "Coins", "Hints"};
+    pe::Value row{pe::ValueDictionary{}};
+    for (std::size_t i = 0; i < 7; ++i) {
+        const std::string field = i < fields.size() ? trim(fields[i]) : std::string();
+        if (i == 4 || i == 5) {
+            std::vector<std::string> pieces;
+            StandardUtils::split(field, ';', pieces);
+            pe::Value::Array values;
+            for (const std::string& piece : pieces) {
+                values.push_back(pe::Value::string(piece));
+            }
+            row.dictionaryRef().set(kNames[i], pe::Value(std::move(values)));
+        } else {
+            row.dictionaryRef().set(kNames[i], pe::Value::string(field));
+        }
+    }
+    _Level_Data_ level;
+    if (!DataLevel::levelDataFromRow(row, level)) {
+        return std::nullopt;
+    }
+    return level;
 }
 
 } // namespace levels

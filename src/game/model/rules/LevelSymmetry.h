@@ -3,6 +3,7 @@
 #include "game/data/LevelData.h"
 
 #include <string>
+#include <vector>
 
 namespace levels {
 
@@ -19,6 +20,10 @@ public:
     static std::string puzzleKey(const _Level_Data_& level);
     // The board alone: the positions of its cells.
     static std::string boardKey(const _Level_Data_& level);
+    // The board and its solved layout: the coins where `solution` (hint
+    // steps: coin `value` to (x, y)) leaves them. Two levels with one key
+    // are one puzzle started from other places.
+    static std::string layoutKey(const _Level_Data_& level, const std::vector<GridData_>& solution);
     // The direction bits of `mask` after transform number `transform` of
     // the board type (0 is the identity).
     static std::uint32_t transformMask(std::uint32_t boardType, int transform, std::uint32_t mask);

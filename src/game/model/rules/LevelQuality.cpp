@@ -1,12 +1,13 @@
-#include "levels/LevelQuality.h"
+#include "game/model/rules/LevelQuality.h"
 
+#include "game/model/rules/CoverSearch.h"
 #include "game/model/rules/GoalEnumerator.h"
+#include "game/model/rules/GreedyPlayer.h"
 #include "game/model/rules/LevelSolver.h"
+#include "game/model/rules/OptimalPlay.h"
 #include "game/model/rules/RulesBoard.h"
-#include "levels/CoverSearch.h"
-#include "levels/GreedyPlayer.h"
-#include "levels/OptimalPlay.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace levels {
@@ -49,6 +50,49 @@ bool LevelQuality::hasBlockedLine(const RulesLevel& rules, const Occupancy& occu
         }
     }
     return false;
+}
+
+bool LevelQuality::isWallBacked(const RulesLevel& rules, const Occupancy& occupancy)
+{
+    bool anyMovable = false;
+    for (int cell = 0; cell < rules.cellCount(); ++cell) {
+        const std::int8_t coin = occupancy[static_cast<std::size_t>(cell)];
+        if (coin == kNoCoin || rules.coin(coin).kind != RulesLevel::CoinKind::Movable) {
+            continue;
+        }
+        anyMovable = true;
+        const std::uint32_t mask = rules.coin(coin).mask;
+        for (int d = 0; d < RulesLevel::kDirections; ++d) {
+            // The opposite of direction index d is d + 4 on both board shapes.
+            const int behind = (d + RulesLevel::kDirections / 2) % RulesLevel::kDirections;
+            if ((mask & (1U << d)) != 0 && rules.neighbour(cell, behind) >= 0) {
+                return false;
+            }
+        }
+    }
+    return anyMovable;
+}
+
+double LevelQuality::stateSpace(const RulesLevel& rules)
+{
+    // Cells open to movable coins: all but those of the force-turn coins.
+    const int open = rules.cellCount() - (rules.coinCount() - rules.movableCount());
+    const auto log10Factorial = [](int n) {
+        double sum = 0;
+        for (int i = 2; i <= n; ++i) {
+            sum += std::log10(static_cast<double>(i));
+        }
+        return sum;
+    };
+    // The multinomial open! / (g1! g2! ... (open - sum g)!).
+    double result = log10Factorial(open);
+    int placed = 0;
+    for (const RulesLevel::Group& group : rules.groups()) {
+        const int size = static_cast<int>(group.coins.size());
+        result -= log10Factorial(size);
+        placed += size;
+    }
+    return result - log10Factorial(open - placed);
 }
 
 std::optional<QualityFigures> LevelQuality::measure(const _Level_Data_& level, const RulesLevel& rules, int fewest,
@@ -116,10 +160,11 @@ std::optional<QualityFigures> LevelQuality::measure(const _Level_Data_& level, c
         }
     }
 
-    figures.greedyRate =
-        GreedyPlayer(rules, GreedyPlayer::Style::Greedy).optimalRate(fewest, kPlayerGames, kGreedySeed);
+    const GreedyPlayer greedy(rules, GreedyPlayer::Style::Greedy);
+    figures.greedyRate = greedy.solveRate(fewest, kPlayerGames, kGreedySeed);
+    figures.greedyThreeStarRate = greedy.solveRate(rules.coinCount() + 1, kPlayerGames, kGreedySeed);
     figures.oncePerCoinRate =
-        GreedyPlayer(rules, GreedyPlayer::Style::OncePerCoin).optimalRate(fewest, kPlayerGames, kOnceSeed);
+        GreedyPlayer(rules, GreedyPlayer::Style::OncePerCoin).solveRate(fewest, kPlayerGames, kOnceSeed);
 
     for (std::size_t i = 0; i < level.coins.size(); ++i) {
         if (level.coins[i].type != kForceTurnKind) {
@@ -143,7 +188,9 @@ std::optional<QualityFigures> LevelQuality::measure(const _Level_Data_& level, c
     RulesBoard board(rules);
     if (board.play(endSteps)) {
         figures.blockedLine = hasBlockedLine(rules, board.occupancy());
+        figures.wallBacked = isWallBacked(rules, board.occupancy());
     }
+    figures.stateSpace = stateSpace(rules);
     CoverSearch cover(rules);
     figures.difficulty = cover.meanNodes(kDifficultyOrders, kDifficultySeed);
     figures.difficultyCutOffs = cover.cutOffs();
@@ -152,16 +199,16 @@ std::optional<QualityFigures> LevelQuality::measure(const _Level_Data_& level, c
 
 std::string LevelQuality::describe(const QualityFigures& f)
 {
-    char text[400];
+    char text[512];
     std::snprintf(
         text, sizeof text,
         "fewest %d, coins %d, solved positions %zu%s, optimal ends %d, optimal first moves %d/%d, greedy %.2f, "
-        "once-per-coin %.2f, force-turn needed %d/%d, diagonal %s, blocked line %s, difficulty %.1f (%d of %d searches "
-        "cut off)%s",
+        "greedy three stars %.2f, once-per-coin %.2f, force-turn needed %d/%d, diagonal %s, blocked line %s, "
+        "wall-backed %s, state space 10^%.1f, difficulty %.1f (%d of %d searches cut off)%s",
         f.fewest, f.movable, f.solved, f.solvedComplete ? "" : "+", f.optimalEnds, f.optimalFirstMoves,
-        f.legalFirstMoves, f.greedyRate, f.oncePerCoinRate, f.neededForceTurnCoins, f.forceTurnCoins,
-        f.diagonal ? "yes" : "no", f.blockedLine ? "yes" : "no", f.difficulty, f.difficultyCutOffs, kDifficultyOrders,
-        f.exact ? "" : ", some counts cut off");
+        f.legalFirstMoves, f.greedyRate, f.greedyThreeStarRate, f.oncePerCoinRate, f.neededForceTurnCoins,
+        f.forceTurnCoins, f.diagonal ? "yes" : "no", f.blockedLine ? "yes" : "no", f.wallBacked ? "yes" : "no",
+        f.stateSpace, f.difficulty, f.difficultyCutOffs, kDifficultyOrders, f.exact ? "" : ", some counts cut off");
     return text;
 }
 

@@ -1,4 +1,4 @@
-#include "levels/LevelSymmetry.h"
+#include "game/model/rules/LevelSymmetry.h"
 
 #include <algorithm>
 #include <array>
@@ -132,6 +132,18 @@ std::string LevelSymmetry::puzzleKey(const _Level_Data_& level)
 std::string LevelSymmetry::boardKey(const _Level_Data_& level)
 {
     return key(level, false);
+}
+
+std::string LevelSymmetry::layoutKey(const _Level_Data_& level, const std::vector<GridData_>& solution)
+{
+    _Level_Data_ solved = level;
+    for (const GridData_& step : solution) {
+        if (step.value >= 0 && static_cast<std::size_t>(step.value) < solved.coins.size()) {
+            solved.coins[static_cast<std::size_t>(step.value)].gridX = static_cast<std::uint32_t>(step.x);
+            solved.coins[static_cast<std::size_t>(step.value)].gridY = static_cast<std::uint32_t>(step.y);
+        }
+    }
+    return key(solved, true);
 }
 
 } // namespace levels

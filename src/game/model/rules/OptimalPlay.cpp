@@ -1,4 +1,4 @@
-#include "levels/OptimalPlay.h"
+#include "game/model/rules/OptimalPlay.h"
 
 #include "game/model/rules/PositionKey.h"
 

@@ -1,10 +1,10 @@
-#include "levels/LevelGenerator.h"
+#include "game/model/rules/LevelGenerator.h"
 
 #include "game/data/BoardLimits.h"
 #include "game/model/rules/GoalEnumerator.h"
+#include "game/model/rules/LevelRandom.h"
 #include "game/model/rules/LevelSolver.h"
 #include "game/model/rules/RulesLevel.h"
-#include "levels/LevelRandom.h"
 
 #include <algorithm>
 #include <array>
@@ -346,6 +346,12 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
     }
 
     for (int attempt = 0; attempt < params.attempts; ++attempt) {
+        if (params.stop != nullptr && params.stop->load(std::memory_order_relaxed)) {
+            if (error != nullptr) {
+                *error = "stopped";
+            }
+            return std::nullopt;
+        }
         // The full board less the chosen holes, coins on placeholder cells.
         std::vector<int> order = everyPosition;
         shuffle(order, random);
@@ -481,7 +487,9 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
                 LevelQuality::measure(result.level, *rules, wantedMoves, solution.steps, nullptr, &solver.goals());
             if (!figures || figures->neededForceTurnCoins < figures->forceTurnCoins
                 || figures->optimalFirstShare() > params.maxOptimalFirstShare
-                || figures->greedyRate > params.maxGreedyRate || (params.blockedLine && !figures->blockedLine)) {
+                || figures->greedyRate > params.maxGreedyRate
+                || figures->greedyThreeStarRate > params.maxGreedyThreeStarRate
+                || (params.avoidWallBacked && figures->wallBacked) || (params.blockedLine && !figures->blockedLine)) {
                 layoutMiss = Miss::Figures;
                 continue;
             }
@@ -496,6 +504,21 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
         *error = "no level fits these parameters within " + std::to_string(params.attempts) + " attempts; most ("
                  + std::to_string(*most) + ") failed because "
                  + describe(static_cast<Miss>(most - misses.begin()), params);
+    }
+    return std::nullopt;
+}
+
+std::optional<GeneratedLevel> LevelGenerator::generateFirst(const std::function<GeneratorParams(int round)>& paramsFor,
+                                                            int rounds, std::uint32_t id)
+{
+    for (int round = 0; round < rounds; ++round) {
+        const GeneratorParams params = paramsFor(round);
+        if (std::optional<GeneratedLevel> level = generate(params, id, nullptr)) {
+            return level;
+        }
+        if (params.stop != nullptr && params.stop->load(std::memory_order_relaxed)) {
+            break;
+        }
     }
     return std::nullopt;
 }

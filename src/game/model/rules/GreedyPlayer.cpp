@@ -1,12 +1,12 @@
-#include "levels/GreedyPlayer.h"
+#include "game/model/rules/GreedyPlayer.h"
 
-#include "levels/LevelRandom.h"
+#include "game/model/rules/LevelRandom.h"
 
 #include <vector>
 
 namespace levels {
 
-double GreedyPlayer::optimalRate(int fewest, int tries, std::uint64_t seed) const
+double GreedyPlayer::solveRate(int moves, int tries, std::uint64_t seed) const
 {
     if (tries <= 0) {
         return 0.0;
@@ -14,12 +14,12 @@ double GreedyPlayer::optimalRate(int fewest, int tries, std::uint64_t seed) cons
     LevelRandom seeds(seed);
     int wins = 0;
     for (int t = 0; t < tries; ++t) {
-        wins += playOnce(fewest, seeds.next()) ? 1 : 0;
+        wins += playOnce(moves, seeds.next()) ? 1 : 0;
     }
     return static_cast<double>(wins) / tries;
 }
 
-bool GreedyPlayer::playOnce(int fewest, std::uint64_t seed) const
+bool GreedyPlayer::playOnce(int moves, std::uint64_t seed) const
 {
     LevelRandom random(seed);
     Occupancy occupancy = m_level.startOccupancy();
@@ -37,7 +37,7 @@ bool GreedyPlayer::playOnce(int fewest, std::uint64_t seed) const
         }
     }
     const int allCells = m_level.allCells().count();
-    const int turns = m_style == Style::Greedy ? fewest : std::min<int>(fewest, static_cast<int>(movable.size()));
+    const int turns = m_style == Style::Greedy ? moves : std::min<int>(moves, static_cast<int>(movable.size()));
     for (int turn = 0; turn < turns; ++turn) {
         if (m_level.filledCells(occupancy).count() == allCells) {
             return true;

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "levels/LevelQuality.h"
+#include "game/model/rules/LevelQuality.h"
 
 #include "game/data/LevelData.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,10 +42,15 @@ struct GeneratorParams {
     bool blockedLine = false;         // in the solved layout a coin must stop another coin's line
     int maxSolvedPositions = 1;       // solved positions the board may have in all
     int minFillPercent = 0; // cells the solved layout must fill, in percent of the cells left after the placed holes
-    double maxOptimalFirstShare = 1.0; // share of legal first moves that may be optimal
-    double maxGreedyRate = 1.0;        // share of greedy games that may solve it in the fewest moves
+    double maxOptimalFirstShare = 1.0;   // share of legal first moves that may be optimal
+    double maxGreedyRate = 1.0;          // share of greedy games that may solve it in the fewest moves
+    double maxGreedyThreeStarRate = 1.0; // share of greedy games that may earn three stars
+    bool avoidWallBacked = false;        // refuse an end position with every coin backed against a wall
     std::uint64_t seed = 1;
     int attempts = 400; // solved layouts tried before giving up
+    // Checked before every layout tried: set, it ends the search with
+    // nothing (a worker thread's generation cancelled). May be null.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // A generated level with its shortest solution as hint steps and its figures.
@@ -71,6 +78,11 @@ public:
 
     // Nothing when no attempt gave a level that fits; `error` says why.
     static std::optional<GeneratedLevel> generate(const GeneratorParams& params, std::uint32_t id, std::string* error);
+
+    // The first level that rounds 0, 1, ... of `paramsFor` give, trying at
+    // most `rounds`; nothing when none did or a round's `stop` was set.
+    static std::optional<GeneratedLevel> generateFirst(const std::function<GeneratorParams(int round)>& paramsFor,
+                                                       int rounds, std::uint32_t id);
 };
 
 } // namespace levels

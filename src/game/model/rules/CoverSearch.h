@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/model/rules/CellSet.h"
+#include "game/model/rules/LevelRandom.h"
 #include "game/model/rules/RulesLevel.h"
-#include "levels/LevelRandom.h"
 
 #include <cstddef>
 #include <cstdint>

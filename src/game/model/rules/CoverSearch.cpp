@@ -1,4 +1,4 @@
-#include "levels/CoverSearch.h"
+#include "game/model/rules/CoverSearch.h"
 
 #include <limits>
 #include <utility>
