@@ -10,6 +10,7 @@
 #include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/Splash.h"
 #include "game/board/BoardTrace.h"
 #include "game/data/DataLevel.h"
 #include "game/drive/BoardAutoplay.h"
@@ -203,7 +204,7 @@ int main(int argc, char** argv)
         pe::Application application(delegate, options);
         if (input)
             application.setInputScript(std::move(*input));
-        ScreenAudit audit;
+        ScreenAudit audit(&Splash::createScene);
         if (options.audit)
             audit.start();
         status = application.run();
