@@ -260,8 +260,10 @@ void BoardMove::onTouchEnded(pe::Touch*)
     }
     auto* target = dynamic_cast<Cell*>(m_previewCoin->getAttachedCell());
     const pe::Vec2 from = m_draggedCoin->getGridPos();
-    if (m_hintCell)
+    if (m_hintCell) {
         removeChildByTag(m_hintTargetTag);
+        removeChildByTag(m_hintLinkTag);
+    }
     setPreviewCoin(nullptr);
     if (!target) {
         rejectDrop();

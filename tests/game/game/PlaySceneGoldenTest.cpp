@@ -69,6 +69,16 @@ TEST_P(PlaySceneGoldenTest, WithTheHintGuide)
     expectPicture("hint");
 }
 
+TEST_P(PlaySceneGoldenTest, WithTheHintLink)
+{
+    startLevel(levelWithSteps(2));
+    tap(child(Game_Base::kHintButtonTag));
+    answer(Game_Base::kUseHintQuestionTag, true);
+    // The target has reached its cell and pulses; the dots run to it.
+    step(1.3f);
+    expectPicture("hint_link");
+}
+
 TEST_P(PlaySceneGoldenTest, WithAQuestionUp)
 {
     startLevel(levelWithSteps(2));

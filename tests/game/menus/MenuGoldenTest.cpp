@@ -175,6 +175,31 @@ TEST_F(MenuGoldenTest, TheMainMenusDialogsInBothThemes)
     }
 }
 
+// The tutorial's last page shows the hint as the play scene's hint button
+// shows it: the bulb.
+TEST_F(MenuGoldenTest, TheTutorialsHintPageInBothThemes)
+{
+    for (const auto& [theme, name] :
+         {std::pair{kClassic, "menu_tutorial_hint_classic"}, std::pair{kContrast, "menu_tutorial_hint_contrast"}}) {
+        ASSERT_NE(show(&mainMenu, theme, kEnglish, kEntranceOver), nullptr) << name;
+        ASSERT_NE(menu(), nullptr);
+        menu()->testTutorial();
+        step(kDialogOpen);
+        const std::size_t pages = ThemeManager::getInstance()->getDict("", "Tutorial")["Pages"].asArray().size();
+        ASSERT_GE(pages, 2u);
+        pe::EventDispatcher& events = director->getEventDispatcher();
+        for (std::size_t page = 1; page < pages; ++page) {
+            events.dispatchTouchBegan(1, {160.0f, 240.0f});
+            step(kFrame);
+            events.dispatchTouchEnded(1, {160.0f, 240.0f});
+            step(kDialogOpen);
+        }
+        ASSERT_NE(menu()->getChildByTag(MainMenu_Impl::kTutorialTag), nullptr) << name << ": the last page is up";
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), name)) << name;
+        pe::AutoreleasePool::instance().drain();
+    }
+}
+
 TEST_F(MenuGoldenTest, TheThemeSelectAndThePackMenuInBothThemes)
 {
     const auto packs = [] { return PackMenu::createScene(true); };
