@@ -199,6 +199,9 @@ Cell* Board_prototype::getCellFromGrid(const pe::Vec2& grid) const
 
 float Board_prototype::cellPopInStep(std::size_t cells)
 {
+    // Reduced motion: every cell pops in at once, in kCellPopInSeconds.
+    if (pe::Director::getInstance()->isReducedMotion())
+        return 0.0f;
     if (cells < 2)
         return kCellPopInStep;
     const float fitting = (kCellsInPlaceBy - kCellPopInSeconds) / static_cast<float>(cells - 1);

@@ -36,7 +36,8 @@ public:
     static constexpr float kCellPopInStep = 0.1f;
     static constexpr float kCellPopInSeconds = 0.3f;
     static constexpr float kCellsInPlaceBy = 2.5f;
-    // The delay between two cells' entries on a board of that many cells.
+    // The delay between two cells' entries on a board of that many cells
+    // (none with reduced motion).
     static float cellPopInStep(std::size_t cells);
     // Seconds from the start of the entry until the last cell is in place.
     static float cellsInPlaceAfter(std::size_t cells);

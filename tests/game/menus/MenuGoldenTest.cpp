@@ -18,6 +18,8 @@
 #include "game/services/ServicePlugins.h"
 #include "game/services/SocialPlugin.h"
 #include "game/services/ThemeManager_impl.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/FoldingMenu.h"
 #include "game/ui/GroupNode.h"
 #include "support/GoldenImage.h"
 #include "support/ShippedStageTest.h"
@@ -196,6 +198,35 @@ TEST_F(MenuGoldenTest, TheTutorialsHintPageInBothThemes)
         }
         ASSERT_NE(menu()->getChildByTag(MainMenu_Impl::kTutorialTag), nullptr) << name << ": the last page is up";
         EXPECT_TRUE(pe::golden::matchesGolden(picture(), name)) << name;
+        pe::AutoreleasePool::instance().drain();
+    }
+}
+
+// The option menu unfolded: exit, theme, tutorial, sound and the
+// "Reduced motion" switch beside it, in both themes and in the longest
+// of its captions' languages.
+TEST_F(MenuGoldenTest, TheOptionMenuWithTheMotionSwitch)
+{
+    struct Shot {
+        const char* name;
+        int theme;
+        unsigned language;
+    };
+    for (const Shot& shot : {Shot{"menu_options_classic_en", kClassic, kEnglish},
+                             Shot{"menu_options_contrast_es", kContrast, kSpanish}}) {
+        ASSERT_NE(show(&mainMenu, shot.theme, shot.language, kEntranceOver), nullptr) << shot.name;
+        auto* options =
+            dynamic_cast<FoldingMenu*>(menu()->getMenuNode()->getChildByTag(MainMenu_Impl::kOptionMenuTag));
+        ASSERT_NE(options, nullptr);
+        ButtonControl* button = options->getFoldingButton();
+        const pe::Vec2 at =
+            button->convertToWorldSpace({button->getContentSize().width / 2, button->getContentSize().height / 2});
+        director->getEventDispatcher().dispatchTouchBegan(1, at);
+        step(kFrame);
+        director->getEventDispatcher().dispatchTouchEnded(1, at);
+        step(kDialogOpen);
+        ASSERT_FALSE(options->isFolded()) << shot.name;
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
         pe::AutoreleasePool::instance().drain();
     }
 }
