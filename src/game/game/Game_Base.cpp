@@ -17,6 +17,7 @@
 #include "game/board/BoardMove.h"
 #include "game/board/Board_prototype.h"
 #include "game/control/GameController.h"
+#include "game/data/StageUtils.h"
 #include "game/game/GameWinDialog.h"
 #include "game/game/OptionDialog.h"
 #include "game/menus/LevelSelectDialog.h"
@@ -33,7 +34,6 @@
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/Letters.h"
 #include "game/ui/NodeDescriptions.h"
-#include "game/ui/StageUtils.h"
 #include "game/ui/TitleLook.h"
 #include "game/ui/ToggleButton.h"
 

@@ -7,7 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/SceneRegistry.h"
+#include "game/drive/SceneRegistry.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu_Impl.h"
@@ -22,9 +22,9 @@
 #include "game/ui/FoldingMenu.h"
 #include "game/ui/GroupNode.h"
 #include "support/GoldenImage.h"
-#include "support/ShippedStageTest.h"
 #include "support/LogCapture.h"
 #include "support/RenderTestSupport.h"
+#include "support/ShippedStageTest.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
