@@ -1,6 +1,6 @@
 #include "game/board/BoardTrace.h"
 
-#include "game/board/BoardAutoplay.h"
+#include "game/drive/BoardAutoplay.h"
 
 #include "game/board/BoardTestFixture.h"
 #include "game/board/rules/RulesFixtures.h"
