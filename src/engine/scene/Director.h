@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/NodeTransform.h"
+
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
@@ -82,6 +84,11 @@ public:
     // Frame statistics drawn over the scene: a bar per recent frame in the
     // lower-left corner, one point of height per millisecond of frame time,
     // green within the frame interval and red beyond it.
+    // Reduced motion: turns about the vertical and horizontal axes are drawn
+    // as fades (NodeTransform::setTurnsFlattened), and code that moves
+    // things asks isReducedMotion to keep its flights short.
+    void setReducedMotion(bool reduced) { NodeTransform::setTurnsFlattened(reduced); }
+    bool isReducedMotion() const { return NodeTransform::areTurnsFlattened(); }
     void setDisplayStats(bool display) { m_displayStats = display; }
     bool isDisplayStats() const { return m_displayStats; }
 

@@ -14,6 +14,7 @@
 #include "game/game/PlayScene.h"
 #include "game/menus/SoundSwitch.h"
 #include "game/services/LocalizeManager.h"
+#include "game/services/ReducedMotion.h"
 
 #include <algorithm>
 #include <array>
@@ -166,8 +167,10 @@ void ApplicationManager::exit()
 void ApplicationManager::initApp()
 {
     pe::AudioEngine::getInstance();
-    // The player's sound switch (the main menu's option menu) holds across starts.
+    // The player's sound and motion switches (the main menu's option menu)
+    // hold across starts.
     SoundSwitch::apply();
+    ReducedMotion::apply();
     // --seed makes a run repeatable: same flags, same pictures, same trace.
     const pe::Application* application = pe::Application::getInstance();
     if (application && application->getOptions().seed)

@@ -30,6 +30,7 @@
 #include "game/services/FacebookManager.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/OfflineSocialPlugin.h"
+#include "game/services/ReducedMotion.h"
 #include "game/services/ServicePlugins.h"
 #include "game/services/SocialPlugin.h"
 #include "game/services/ThemeManager.h"
@@ -159,6 +160,8 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
             item->setCallback(withSound([this] { theme(); }));
         if (ButtonControl* item = options->getMenuItemByName("Sound"))
             item->setCallback(withSound([this] { toggleSound(); }));
+        if (ButtonControl* item = options->getMenuItemByName("Motion"))
+            item->setCallback(withSound([this] { toggleMotion(); }));
         options->setCallback([](pe::Node*) { ThemeManager::getInstance()->playSFX("BTN_TOUCH"); });
         auto* turn = pe::RotateBy::create(kOptionTurnTime, kOptionTurn);
         options->setUnFoldAction(turn);
@@ -168,6 +171,7 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
         options->setCascadeOpacityEnabled(true);
         controls.push_back(options);
         showSoundState();
+        showMotionState();
     }
 
     // The language button: the current language's icon, and the same icon
@@ -244,8 +248,10 @@ void MainMenu_Impl::titleAnimate()
     const float step = getIsFromSplash() ? kTitleStepFromSplash : kTitleStep;
     const float spin = getIsFromSplash() ? kTitleSpinFromSplash : kTitleSpin;
     int turning = 0;
+    // Reduced motion: the title stands still; the menu comes in as before.
+    const bool still = pe::Director::getInstance()->isReducedMotion();
     for (pe::Node* part : title->getChildren()) {
-        if (part->getName() == kStillTitlePart)
+        if (still || part->getName() == kStillTitlePart)
             continue;
         // The title's letters are pictures of text: mid-turn they show
         // their front, never their mirrored back.
@@ -355,15 +361,30 @@ void MainMenu_Impl::toggleSound()
 
 void MainMenu_Impl::showSoundState()
 {
+    showSwitchState("Sound",
+                    ThemeManager::getInstance()->getString("MainMenu:SoundButton", SoundSwitch::isOn() ? "On" : "Off"));
+}
+
+void MainMenu_Impl::toggleMotion()
+{
+    ReducedMotion::setOn(!ReducedMotion::isOn());
+    showMotionState();
+}
+
+void MainMenu_Impl::showMotionState()
+{
+    showSwitchState("Motion", ThemeManager::getInstance()->getString("MainMenu:MotionButton",
+                                                                     ReducedMotion::isOn() ? "Reduced" : "Full"));
+}
+
+void MainMenu_Impl::showSwitchState(const std::string& item, const std::string& frame)
+{
     auto* options = dynamic_cast<FoldingMenu*>(m_menuNode ? m_menuNode->getChildByTag(kOptionMenuTag) : nullptr);
-    ButtonControl* item = options ? options->getMenuItemByName("Sound") : nullptr;
-    if (!item)
+    ButtonControl* button = options ? options->getMenuItemByName(item) : nullptr;
+    if (!button)
         return;
-    const std::string frame =
-        ThemeManager::getInstance()->getString("MainMenu:SoundButton", SoundSwitch::isOn() ? "On" : "Off");
-    pe::Node* normal = item->getNormalNode();
     // Bubble and flat faces hold the picture as their first sprite.
-    for (pe::Node* face : {normal, item->getSelectedNode(), item->getDisabledNode()}) {
+    for (pe::Node* face : {button->getNormalNode(), button->getSelectedNode(), button->getDisabledNode()}) {
         if (!face)
             continue;
         auto* picture = dynamic_cast<pe::Sprite*>(face);
