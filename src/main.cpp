@@ -6,12 +6,14 @@
 #include "engine/io/LogFile.h"
 #include "engine/io/PlistReader.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameRecorder.h"
 #include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/CustomDirector.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/ScreenAudit.h"
+#include "game/app/ScreenName.h"
 #include "game/app/StartupTiming.h"
 #include "game/board/BoardAutoplay.h"
 #include "game/board/BoardTrace.h"
@@ -19,6 +21,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -152,6 +155,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot create the trace file %s\n", program, options.traceFile.c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
+    std::unique_ptr<pe::FrameRecorder> frameRecorder;
+    if (!options.frameTimesFile.empty()) {
+        frameRecorder = std::make_unique<pe::FrameRecorder>();
+        if (!frameRecorder->open(options.frameTimesFile)) {
+            std::fprintf(stderr, "%s: cannot create the frame-times file %s\n", program,
+                         options.frameTimesFile.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+    }
     const std::string dataDir = files.getWritablePath();
     if (!isWritableFolder(dataDir))
         pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
@@ -165,6 +177,10 @@ int main(int argc, char** argv)
         CustomDirector::getInstance();
         AppDelegate delegate;
         pe::Application application(delegate, options);
+        if (frameRecorder) {
+            application.setFrameRecorder(std::move(frameRecorder));
+            application.setScreenNamer(&ScreenName::current);
+        }
         ScreenAudit audit;
         if (options.audit)
             audit.start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/FrameRecorder.h"
 #include "engine/platform/RunOptions.h"
 
 #include <cstdint>
@@ -75,6 +76,12 @@ public:
     void requestScreenshot(const std::string& path, std::function<void(bool written)> written = {});
     // Called after every frame has been presented (the --timing report).
     void setFramePresentedCallback(std::function<void()> callback) { m_framePresented = std::move(callback); }
+    // Records every frame's times with this open recorder from the first
+    // frame on (--frame-times); before run().
+    void setFrameRecorder(std::unique_ptr<FrameRecorder> recorder) { m_frameRecorder = std::move(recorder); }
+    // What the recorded frames show: called after each frame has been
+    // presented. Without one the screen column stays empty.
+    void setScreenNamer(std::function<std::string()> namer) { m_screenNamer = std::move(namer); }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
 
@@ -115,6 +122,9 @@ private:
     std::vector<RequestedShot> m_requestedShots;
     std::function<void()> m_framePresented;
     std::unique_ptr<PlatformEventRouter> m_router;
+    // Null unless frame times are recorded.
+    std::unique_ptr<FrameRecorder> m_frameRecorder;
+    std::function<std::string()> m_screenNamer;
 };
 
 } // namespace pe

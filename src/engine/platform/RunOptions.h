@@ -61,6 +61,8 @@ struct RunOptions {
     static constexpr int kDefaultAutoplaySteps = 200;
     int autoplaySteps = kDefaultAutoplaySteps;
     std::string traceFile;
+    // Every frame's times go to this CSV file (empty: none are recorded).
+    std::string frameTimesFile;
     // The engine log is echoed to stderr as well as written to its file.
     bool verbose = false;
     // The start-up and shutdown times are printed on stderr.
