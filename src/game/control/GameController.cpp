@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/board/rules/DailyPuzzle.h"
 #include "game/control/GameController_impl.h"
 
 #include <algorithm>
@@ -81,6 +82,9 @@ void GameController::nextLevel(bool forward)
 
 std::string GameController::getLevelTitle() const
 {
+    const auto id = static_cast<std::uint32_t>(m_levelIndex);
+    if (m_levelIndex > 0 && levels::DailyPuzzle::isDailyId(id))
+        return levels::DailyPuzzle::dateText(levels::DailyPuzzle::dayOfId(id));
     char text[32];
     std::snprintf(text, sizeof text, "Level %zd", static_cast<ssize_t>(m_levelIndex));
     return text;

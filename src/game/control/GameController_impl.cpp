@@ -2,6 +2,9 @@
 
 #include "engine/io/KeyValueStore.h"
 #include "game/board/Board.h"
+#include "game/board/rules/DailyPuzzle.h"
+#include "game/board/rules/EndlessLadder.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/data/DataLevel.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -25,7 +28,18 @@ Board* GameController_impl::createBoard()
     const _Level_Data_ level = m_model.getLevelData(m_levelIndex);
     m_boardType = static_cast<std::int32_t>(level.type);
     Board* board = Board::create(level);
-    pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, m_levelIndex);
+    const auto id = static_cast<std::uint32_t>(m_levelIndex);
+    // A daily puzzle is played from the daily screen; the play button goes
+    // on with the set or the endless ladder.
+    if (!levels::DailyPuzzle::isDailyId(id))
+        pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, m_levelIndex);
+    if (levels::EndlessLadder::isEndlessId(id)
+        && pe::KeyValueStore::getInstance().getIntegerForKey(kEndlessLevelKey, 0) < m_levelIndex)
+        pe::KeyValueStore::getInstance().setIntegerForKey(kEndlessLevelKey, m_levelIndex);
+    // The ladder's next level is made while this one is played, so that the
+    // result dialog finds it.
+    if (levels::EndlessLadder::isEndlessId(id + 1))
+        GeneratedLevels::getInstance().request(id + 1);
     AnalyticsManager::getInstance()->logEvent("Board", "createBoard", "Level", m_levelIndex);
     return board;
 }
@@ -48,6 +62,9 @@ int GameController_impl::getCurrentLevelRank()
 
 bool GameController_impl::isLastLevel()
 {
+    // Each daily puzzle stands alone.
+    if (levels::DailyPuzzle::isDailyId(static_cast<std::uint32_t>(m_levelIndex)))
+        return true;
     const std::int32_t next = m_levelIndex + 1;
     return !m_model.isPrepareLevelData(next);
 }
