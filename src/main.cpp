@@ -15,6 +15,7 @@
 #include "game/app/StartupTiming.h"
 #include "game/board/BoardAutoplay.h"
 #include "game/board/BoardTrace.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/data/DataLevel.h"
 
 #include <cstdio>
@@ -67,6 +68,9 @@ bool isWritableFolder(const std::string& folder)
 // Whether the level database holds a level of that id that a board can lay out.
 bool isPlayableLevel(int id)
 {
+    // Daily puzzles and endless levels are made at start-up when asked for.
+    if (id > 0 && GeneratedLevels::isGeneratedId(static_cast<std::uint32_t>(id)))
+        return true;
     _Level_Data_ level;
     if (!DataLevel().getLevelDataFromDB(id, level))
         return false;
