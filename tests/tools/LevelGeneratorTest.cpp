@@ -269,7 +269,7 @@ TEST(LevelSet, PacksBringInOneThingEach)
 TEST(LevelSet, SeedReproducesTheShippedPacks)
 {
     // The whole set takes the generator minutes even in an optimised build
-    // (the README gives the command that remakes and compares it); the first
+    // (docs/levels.md gives the command that remakes and compares it); the first
     // packs are remade here, in the test build, and must match line for line.
     using levels::LevelSet;
     constexpr int kPacksRemade = 3;

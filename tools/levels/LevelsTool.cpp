@@ -284,8 +284,8 @@ std::string setHeader(std::uint64_t seed)
 {
     return "# Pelmora levels, made by `pelmora-levels generate --set --seed " + std::to_string(seed)
            + "` and checked by\n"
-             "# `pelmora-levels validate --strict --quality` on the built database. Format (see the\n"
-             "# README, \"Level source format\"): one level per line,\n"
+             "# `pelmora-levels validate --strict --quality` on the built database. Format (see\n"
+             "# docs/formats.md): one level per line,\n"
              "#   Id | Type | Col | Row | Cells | Coins | Hints\n"
              "# Cells \"row:col,col;...\", Coins \"col,row:DIR,DIR[:F]\" (F = force-turn),\n"
              "# Hints \"coin:col,row;...\" (a shortest solution).\n";

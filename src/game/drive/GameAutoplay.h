@@ -2,7 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
-#include "game/board/BoardAutoplay.h"
+#include "game/drive/BoardAutoplay.h"
 
 class BoardMove;
 class Game_Base;
@@ -10,7 +10,8 @@ class Game_Base;
 // Plays the play scene by itself through the real touch path: the board's
 // autoplay drags the coins, and the result dialog is answered by a touch on
 // its next button once its stars are in, so play goes on level after level
-// (the run ends after the last level). A node beside the play scene's layer
+// (the run ends after the last level). A level its hints leave unsolved is
+// said on stderr and ends the run with status 1. A node beside the play scene's layer
 // in its scene, stepping once per frame.
 class GameAutoplay : public pe::Node {
 public:
@@ -30,6 +31,8 @@ private:
     // next); on the last level, where it has none, the run ends.
     void answerResult(pe::Node* dialog);
     void quit();
+    // Ends the run with status 1.
+    void fail();
 
     BoardAutoplay m_board;
     // The board being played, held so a new one is noticed.

@@ -1,4 +1,4 @@
-#include "game/ui/StageUtils.h"
+#include "game/data/StageUtils.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "game/game/GameAutoplay.h"
+#include "game/drive/GameAutoplay.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -93,9 +93,14 @@ void GameAutoplay::update(float)
     if (!m_board.isFinished() || !idle)
         return;
     GameController* controller = GameController::getInstance();
-    if (m_board.getMode() == BoardAutoplay::Mode::Hints)
-        pe::log("Error: the hints of level %d did not solve it", controller->getLevelIndex());
     m_changing = true;
+    // Hints that leave their level unsolved are a failed run, whatever
+    // follows.
+    if (m_board.getMode() == BoardAutoplay::Mode::Hints) {
+        pe::notice("the hints of level %d did not solve it", controller->getLevelIndex());
+        fail();
+        return;
+    }
     if (controller->isLastLevel())
         quit();
     else
@@ -117,6 +122,13 @@ void GameAutoplay::answerResult(pe::Node* dialog)
     m_pressAt = next->convertToWorldSpace({size.width / 2, size.height / 2});
     pe::Director::getInstance()->getEventDispatcher().dispatchTouchBegan(kTouchID, m_pressAt);
     m_pressing = true;
+}
+
+void GameAutoplay::fail()
+{
+    unscheduleUpdate();
+    if (pe::Application* application = pe::Application::getInstance())
+        application->quitWithFailure();
 }
 
 void GameAutoplay::quit()

@@ -1,4 +1,4 @@
-#include "game/ui/Gallery.h"
+#include "game/drive/Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 #include "game/ui/ButtonControl.h"
 #include "game/ui/QuaterDialog.h"
 #include "support/GoldenImage.h"
-#include "support/ShippedStageTest.h"
 #include "support/LogCapture.h"
 #include "support/RenderTestSupport.h"
+#include "support/ShippedStageTest.h"
 #include "support/TempDirectory.h"
 
 // Regenerate the references after an intended change of the gallery or the

@@ -1,4 +1,4 @@
-#include "game/board/BoardAutoplay.h"
+#include "game/drive/BoardAutoplay.h"
 
 #include "engine/scene/Director.h"
 #include "game/board/BoardMove.h"
@@ -40,7 +40,9 @@ void BoardAutoplay::setBoard(BoardMove* board)
 {
     m_board = board;
     m_pending.clear();
-    m_hintStep = 0;
+    m_lastStep.reset();
+    m_stepPlays = 0;
+    m_givenUp = false;
     m_actions = 0;
 }
 
@@ -49,7 +51,7 @@ bool BoardAutoplay::isFinished() const
     if (!m_board)
         return true;
     if (m_mode == Mode::Hints)
-        return m_hintStep >= m_board->getHints().size() && m_pending.empty();
+        return (m_givenUp || boardHintStep() >= m_board->getHints().size()) && m_pending.empty();
     return m_actions >= m_steps && m_pending.empty();
 }
 
@@ -98,16 +100,28 @@ void BoardAutoplay::queueDrag(pe::Vec2 from, pe::Vec2 to)
         const float share = static_cast<float>(i) / static_cast<float>(kMovesPerDrag);
         m_pending.push_back({TouchEvent::Phase::Moved, from + (to - from) * share});
     }
-    // The finger rests on the target for a moment: arriving there withdraws
-    // a preview whose own line held the target, and only the next move over
-    // the now free cell offers it.
-    m_pending.push_back({TouchEvent::Phase::Moved, to});
     m_pending.push_back({TouchEvent::Phase::Ended, to});
+}
+
+std::size_t BoardAutoplay::boardHintStep() const
+{
+    // The first snapshot is the level's start; each counted move adds one.
+    const std::size_t snapshots = m_board->getUndoStack().size();
+    return snapshots > 0 ? snapshots - 1 : 0;
 }
 
 void BoardAutoplay::planHint()
 {
-    const GridData_& step = m_board->getHints()[m_hintStep++];
+    const std::size_t index = boardHintStep();
+    if (index >= m_board->getHints().size())
+        return;
+    m_stepPlays = (m_lastStep == index) ? m_stepPlays + 1 : 1;
+    m_lastStep = index;
+    if (m_stepPlays > kHintRetries) {
+        m_givenUp = true;
+        return;
+    }
+    const GridData_& step = m_board->getHints()[index];
     auto* coin = dynamic_cast<RealCoin*>(m_board->getChildByTag(m_board->getCoinTagBase() + step.value));
     Cell* cell = m_board->getCellFromGrid({static_cast<float>(step.x), static_cast<float>(step.y)});
     if (!coin || !cell)

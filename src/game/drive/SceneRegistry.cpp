@@ -1,11 +1,12 @@
-#include "game/app/SceneRegistry.h"
+#include "game/drive/SceneRegistry.h"
 
 #include <algorithm>
 
 #include "engine/scene/Scene.h"
-#include "game/board/BoardScene.h"
+#include "game/drive/BoardScene.h"
+#include "game/drive/Gallery.h"
+#include "game/drive/PlaySceneAudit.h"
 #include "game/game/Game.h"
-#include "game/game/PlaySceneAudit.h"
 #include "game/menus/DailyMenu.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu.h"
@@ -13,7 +14,6 @@
 #include "game/menus/PackMenu.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/menus/ThemeSelectScene.h"
-#include "game/ui/Gallery.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/services/LookupAudit.h"
+#include "game/drive/LookupAudit.h"
 
 LookupAudit& LookupAudit::getInstance()
 {

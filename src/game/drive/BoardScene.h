@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
-#include "game/board/BoardAutoplay.h"
 #include "game/control/GameEventDelegate.h"
+#include "game/drive/BoardAutoplay.h"
 
 #include <memory>
 #include <optional>
@@ -32,8 +32,6 @@ public:
     const BoardAutoplay* getAutoplay() const { return m_autoplay.get(); }
 
     // Seconds.
-    static constexpr float kCellPopInStep = 0.1f;
-    static constexpr float kCellPopInSeconds = 0.3f;
     static constexpr float kResultDelay = 0.5f;
     // Share of the design height the board may take.
     static constexpr float kHeightShare = 0.9f;

@@ -1,4 +1,4 @@
-#include "game/game/PlaySceneAudit.h"
+#include "game/drive/PlaySceneAudit.h"
 
 #include "engine/scene/Scene.h"
 #include "game/board/Board.h"

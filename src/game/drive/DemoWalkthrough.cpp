@@ -1,4 +1,4 @@
-#include "game/app/DemoWalkthrough.h"
+#include "game/drive/DemoWalkthrough.h"
 
 #include "engine/base/Log.h"
 #include "engine/input/KeyCode.h"
@@ -6,9 +6,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
-#include "game/board/BoardAutoplay.h"
 #include "game/board/BoardMove.h"
-#include "game/game/GameAutoplay.h"
+#include "game/drive/BoardAutoplay.h"
+#include "game/drive/GameAutoplay.h"
 #include "game/game/GameWinDialog_impl.h"
 #include "game/game/Game_Base.h"
 #include "game/game/OptionDialog.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/PageProbe.h"
+#include "game/drive/PageProbe.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"

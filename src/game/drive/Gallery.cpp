@@ -1,4 +1,4 @@
-#include "game/ui/Gallery.h"
+#include "game/drive/Gallery.h"
 
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/data/StageUtils.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/Asking.h"
@@ -23,7 +24,6 @@
 #include "game/ui/NodeDescriptions.h"
 #include "game/ui/NodePlacement.h"
 #include "game/ui/QuaterDialog.h"
-#include "game/ui/StageUtils.h"
 #include "game/ui/ToggleButton.h"
 #include "game/ui/VisibleRect.h"
 

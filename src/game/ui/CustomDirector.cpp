@@ -1,4 +1,4 @@
-#include "game/app/CustomDirector.h"
+#include "game/ui/CustomDirector.h"
 
 #include "engine/base/Log.h"
 #include "engine/nodes/TransitionSlideInR.h"

@@ -1,14 +1,14 @@
-#include "game/app/ScreenAudit.h"
+#include "game/drive/ScreenAudit.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/SceneRegistry.h"
 #include "game/app/Splash.h"
+#include "game/drive/LookupAudit.h"
+#include "game/drive/SceneRegistry.h"
 #include "game/services/LocalizeManager.h"
-#include "game/services/LookupAudit.h"
 #include "game/services/ThemeManager.h"
 
 #include <cstdio>

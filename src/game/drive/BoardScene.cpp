@@ -1,4 +1,4 @@
-#include "game/board/BoardScene.h"
+#include "game/drive/BoardScene.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -63,7 +63,8 @@ bool BoardScene::showLevel()
     board->setAnchorPoint({0.5f, 0.5f});
     board->setPosition(win.width / 2.0f, win.height / 2.0f);
     addChild(board.get());
-    const float popIn = kCellPopInStep * static_cast<float>(board->getCells().size()) + kCellPopInSeconds;
+    // The board alone restarts once its cells are in.
+    const float popIn = Board_prototype::cellsInPlaceAfter(board->getCells().size());
     board->runAction(pe::Sequence::create(
         {pe::DelayTime::create(popIn),
          pe::CallFunc::createWithNode([](pe::Node* node) { static_cast<BoardMove*>(node)->restart(); })}));
@@ -96,8 +97,13 @@ void BoardScene::update(float)
     if (m_autoplay->isFinished() && m_board && m_board->isReady() && m_board->getNumberOfRunningActions() == 0
         && !m_board->isScheduled(BoardMove::kCheckCompletedKey)
         && !m_board->isScheduled(BoardMove::kWaitForPoweringKey)) {
-        if (m_autoplay->getMode() == BoardAutoplay::Mode::Hints)
-            pe::log("Error: the hints of level %d did not solve it", GameController::getInstance()->getLevelIndex());
+        if (m_autoplay->getMode() == BoardAutoplay::Mode::Hints) {
+            pe::notice("the hints of level %d did not solve it", GameController::getInstance()->getLevelIndex());
+            m_changingLevel = true;
+            if (pe::Application* application = pe::Application::getInstance())
+                application->quitWithFailure();
+            return;
+        }
         goToNextLevel();
     }
 }

@@ -1,4 +1,4 @@
-#include "game/app/StartupTiming.h"
+#include "game/drive/StartupTiming.h"
 
 #include "engine/nodes/TransitionScene.h"
 #include "engine/platform/Application.h"
