@@ -5,6 +5,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/LogFile.h"
 #include "engine/io/PlistReader.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
@@ -169,6 +170,8 @@ int main(int argc, char** argv)
         if (options.audit)
             audit.start();
         status = application.run();
+        // The exit path may have saved after the last frame.
+        pe::SaveWriter::getInstance().flush();
         shutdownBegan = StartupTiming::millisecondsSinceStart();
     }
     pe::AudioEngine::end();

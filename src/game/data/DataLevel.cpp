@@ -61,6 +61,12 @@ std::string quoted(const std::string& text)
 void fault(DataLevel::TextFaults* faults, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void fault(DataLevel::TextFaults* faults, const char* format, ...)
 {
+    // Only the first fault is described: a text of many bad pieces costs a
+    // count per piece, not a formatted line.
+    if (faults && faults->count > 0) {
+        ++faults->count;
+        return;
+    }
     char line[256];
     va_list args;
     va_start(args, format);
@@ -161,6 +167,32 @@ std::string position(Number x, Number y)
     char text[48];
     std::snprintf(text, sizeof text, "(%lld,%lld)", static_cast<long long>(x), static_cast<long long>(y));
     return text;
+}
+
+// Whether a parser's whole input is within the level text limit; a larger
+// one is one fault and parses as nothing, so no input costs more than a
+// level's worth of time and memory.
+bool withinTextLimit(std::size_t bytes, const char* what, DataLevel::TextFaults* faults)
+{
+    if (bytes <= DataLevel::kMaxLevelTextBytes) {
+        return true;
+    }
+    fault(faults, "Level text: refused %s of %zu bytes (at most %zu)", what, bytes, DataLevel::kMaxLevelTextBytes);
+    return false;
+}
+
+// The bytes of an array of texts, with one separator each; stops counting
+// once past the limit.
+std::size_t arrayTextBytes(const pe::Value& array)
+{
+    std::size_t bytes = 0;
+    for (const pe::Value& element : array.asArray()) {
+        bytes += element.asText().size() + 1;
+        if (bytes > DataLevel::kMaxLevelTextBytes) {
+            break;
+        }
+    }
+    return bytes;
 }
 
 std::vector<std::string> splitText(const std::string& text, char separator)
@@ -278,8 +310,11 @@ bool DataLevel::verifyFileFromRes(const std::string& destination, const std::str
         pe::log("DataLevel: cannot copy \"%s\" to %s: no readable source", source.c_str(), destination.c_str());
         return false;
     }
-    // FileUtils writes through a temporary file and a rename.
-    return files.writeStringToFile(bytes, destination);
+    // Through a temporary file and a rename, but not flushed to disk: the
+    // copy holds nothing of the player's, and one a power cut damaged fails
+    // the check at its next opening and is copied again. So the first level
+    // read does not wait for the disk.
+    return files.writeStringToFile(bytes, destination, pe::FileUtils::Durability::Replaceable);
 }
 
 pe::Value DataLevel::getDictFromDB(long levelId)
@@ -363,6 +398,9 @@ _Level_Data_ DataLevel::levelDataFromDict(const pe::Value& dict, DataLevel::Text
 std::vector<GridData_> DataLevel::getCellsFromArray(const pe::Value& array, DataLevel::TextFaults* faults)
 {
     std::vector<GridData_> cells;
+    if (!withinTextLimit(arrayTextBytes(array), "a cell list", faults)) {
+        return cells;
+    }
     for (const pe::Value& element : array.asArray()) {
         const std::vector<std::string> parts = splitText(element.asText(), ':');
         if (parts.size() != 2) {
@@ -380,6 +418,9 @@ std::vector<GridData_> DataLevel::getCellsFromArray(const pe::Value& array, Data
 std::vector<_Coin_Data_> DataLevel::getCoinsFromArray(const pe::Value& array, DataLevel::TextFaults* faults)
 {
     std::vector<_Coin_Data_> coins;
+    if (!withinTextLimit(arrayTextBytes(array), "a coin list", faults)) {
+        return coins;
+    }
     for (const pe::Value& element : array.asArray()) {
         if (!element.isString()) {
             fault(faults, "Level text: skipped coin entry that is not a text");
@@ -420,6 +461,9 @@ std::vector<_Coin_Data_> DataLevel::getCoinsFromArray(const pe::Value& array, Da
 std::uint32_t DataLevel::stringToDirection(const std::string& text, DataLevel::TextFaults* faults)
 {
     std::uint32_t directions = DIRECTION_NONE;
+    if (!withinTextLimit(text.size(), "a direction list", faults)) {
+        return directions;
+    }
     for (const std::string& name : splitText(text, ',')) {
         const std::uint32_t bit = getDirectionFromString(name);
         if (bit == DIRECTION_NONE) {
@@ -444,6 +488,9 @@ std::vector<GridData_> DataLevel::getHintsFromText(const std::string& text, cons
                                                    DataLevel::TextFaults* faults)
 {
     std::vector<GridData_> hints;
+    if (!withinTextLimit(text.size(), "a hint list", faults)) {
+        return hints;
+    }
     for (const std::string& piece : splitText(text, ';')) {
         const std::vector<std::string> parts = splitText(piece, ':');
         const std::vector<std::string> position =

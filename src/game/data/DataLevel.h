@@ -20,7 +20,10 @@ class SQLiteDB;
 // had to be skipped or read leniently (a number that is not a clean decimal,
 // an unknown direction name) is counted there, and the first one described,
 // so a faulty row makes one log line whatever its size; without a record each
-// such piece logs its own line. The parse itself never stops on bad text.
+// such piece logs its own line. The parse itself never stops on bad text,
+// but an input longer than kMaxLevelTextBytes (an array: its texts together)
+// is one fault and parses as nothing, so every parser runs in time and
+// memory linear in at most that much text.
 class DataLevel {
 public:
     static constexpr const char* kLevelDBFileName = "levels.movegame.db";
