@@ -18,9 +18,12 @@
 #include "game/board/BoardTrace.h"
 #include "game/data/DataLevel.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -59,10 +62,32 @@ std::string folderProblem(const std::string& folder)
     return std::filesystem::is_directory(status) ? std::string() : "not a folder";
 }
 
-bool isWritableFolder(const std::string& folder)
+// Why the data folder cannot be written, or empty when it can: the first
+// component of its path that is a file or a link to nothing, or what the
+// system says about the folder itself.
+std::string dataFolderProblem(const std::string& folder)
 {
-    std::error_code error;
-    return std::filesystem::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    std::string prefix;
+    std::size_t from = 0;
+    while (from < folder.size()) {
+        const std::size_t slash = folder.find('/', from + 1);
+        prefix = folder.substr(0, slash == std::string::npos ? folder.size() : slash);
+        from = slash == std::string::npos ? folder.size() : slash;
+        if (prefix.empty() || prefix == "/")
+            continue;
+        struct stat entry {};
+        if (::lstat(prefix.c_str(), &entry) != 0)
+            return errno == ENOENT ? prefix + " does not exist and cannot be created"
+                                   : prefix + ": " + std::strerror(errno);
+        struct stat target {};
+        if (S_ISLNK(entry.st_mode) && ::stat(prefix.c_str(), &target) != 0)
+            return prefix + " is a symbolic link to something that does not exist";
+        if (!S_ISLNK(entry.st_mode) && !S_ISDIR(entry.st_mode))
+            return prefix + " is a file, not a folder";
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::strerror(errno);
+    return {};
 }
 
 // Whether the level database holds a level of that id that a board can lay out.
@@ -145,19 +170,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: unknown autoplay mode \"%s\" (hints or random)\n", program, options.autoplay.c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
+    // Said before anything reads or writes there.
+    const std::string dataDir = files.getWritablePath();
+    const std::string dataProblem = dataFolderProblem(dataDir);
+    if (!dataProblem.empty())
+        pe::SaveWriter::getInstance().sayNotSaved(dataDir + " is not writable (" + dataProblem + ")");
     if (options.level && !isPlayableLevel(*options.level)) {
         std::fprintf(stderr, "%s: level %d does not exist or cannot be read\n", program, *options.level);
         return pe::RunOptions::kUsageExitStatus;
     }
-    if (!options.traceFile.empty() && !BoardTrace::open(options.traceFile)) {
-        std::fprintf(stderr, "%s: cannot create the trace file %s\n", program, options.traceFile.c_str());
+    if (std::string why; !options.traceFile.empty() && !BoardTrace::open(options.traceFile, &why)) {
+        std::fprintf(stderr, "%s: cannot create the trace file %s: %s\n", program, options.traceFile.c_str(),
+                     why.c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
-    const std::string dataDir = files.getWritablePath();
-    if (!isWritableFolder(dataDir))
-        pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
-    else
-        logFile.open(dataDir);
+    if (std::string why; dataProblem.empty() && !logFile.open(dataDir, &why))
+        pe::notice("no log is kept this run: %s%s %s", dataDir.c_str(), pe::LogFile::kFileName, why.c_str());
 
     int status = 0;
     double shutdownBegan = 0.0;
@@ -175,6 +203,9 @@ int main(int argc, char** argv)
         shutdownBegan = StartupTiming::millisecondsSinceStart();
     }
     pe::AudioEngine::end();
+    BoardTrace::close();
+    if (BoardTrace::hasFailed() && status == 0)
+        status = 1;
     if (options.timing)
         StartupTiming::reportShutdown(shutdownBegan);
     pe::setNoticeSink(nullptr);

@@ -314,7 +314,7 @@ TEST(StartupTest, HintAutoplayFromLevelOneWritesASolvedTrace)
     TempDirectory work;
     // The play scene: each level's title sequence, then its result dialog
     // answered "next", about 7 s a level.
-    const ProgramRun run = runPelmora({"--headless", "--data-dir", work.path(), "--seed", "1", "--level", "1",
+    const ProgramRun run = runPelmora({"--headless", "--data-dir", work.file("data"), "--seed", "1", "--level", "1",
                                        "--autoplay", "hints", "--trace", "trace.jsonl", "--quit-after", "16"},
                                       work);
     EXPECT_EQ(run.status, 0) << run.err;

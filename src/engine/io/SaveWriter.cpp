@@ -131,13 +131,17 @@ void SaveWriter::report()
             continue;
         }
         log("FileUtils: cannot write %s: %s", outcome.path.c_str(), outcome.error.c_str());
-        if (!m_failureNoticed) {
-            // Said once: every later save is likely to fail the same way.
-            m_failureNoticed = true;
-            notice("progress is not being saved: cannot write to %s: %s", folderOf(outcome.path).c_str(),
-                   outcome.error.c_str());
-        }
+        // Every later save is likely to fail the same way.
+        sayNotSaved("cannot write to " + folderOf(outcome.path) + ": " + outcome.error);
     }
+}
+
+void SaveWriter::sayNotSaved(const std::string& reason)
+{
+    if (m_failureNoticed)
+        return;
+    m_failureNoticed = true;
+    notice("progress will not be saved: %s", reason.c_str());
 }
 
 std::uint64_t SaveWriter::getSubmittedCount() const

@@ -24,7 +24,7 @@ namespace pe {
 // What the writer thread did is reported on the main thread (report(), once
 // a frame, and flush()): a failed write logs one line naming the file and the
 // fault, and the first failure of the run is also said on the notice sink
-// ("progress is not being saved: ..."); a write that succeeded is passed to
+// (sayNotSaved); a write that succeeded is passed to
 // FileUtils' write observer. The caller keeps its value in memory either way.
 //
 // flush() waits until everything submitted is on disk (or has failed): the
@@ -51,6 +51,12 @@ public:
     void report();
     // Whether a submitted write has not finished yet.
     bool isBusy() const;
+    // Says "progress will not be saved: <reason>" on the notice sink, the
+    // first time this run only (an unwritable data folder, a level database
+    // that cannot be copied, the first failed write): one cause of lost
+    // saves is said once, and the failures after it are only logged.
+    // Main thread only.
+    void sayNotSaved(const std::string& reason);
 
     // Writes handed over so far (each submit counts, whether or not it
     // replaced a waiting one) and the writes that failed.

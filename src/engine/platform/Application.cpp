@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/OutputFile.h"
 #include "engine/io/SaveWriter.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/PlatformEventRouter.h"
@@ -73,6 +74,9 @@ void installEndSignals()
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A trace read through a pipe whose reader went away is a failed write
+    // to report, not a reason to die without saving.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // Without either variable no display can be reached (outside a browser), and asking SDL to try
@@ -231,9 +235,15 @@ void Application::requestScreenshot(const std::string& path, std::function<void(
 
 bool Application::writeScreenshot(const std::string& path)
 {
-    if (m_backend->saveScreenshot(path))
+    if (const std::string refused = OutputFile::dataFolderRefusal(path); !refused.empty()) {
+        pe::notice("screenshot %s refused: it %s", path.c_str(), refused.c_str());
+        m_exitStatus = kFailureExitStatus;
+        return false;
+    }
+    std::string why;
+    if (m_backend->saveScreenshot(path, &why))
         return true;
-    pe::notice("screenshot %s could not be written (see the log for why)", path.c_str());
+    pe::notice("screenshot %s could not be written: %s", path.c_str(), why.c_str());
     m_exitStatus = kFailureExitStatus;
     return false;
 }

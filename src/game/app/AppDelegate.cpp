@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "game/app/CustomDirector.h"
 #include "game/app/DemoWalkthrough.h"
@@ -107,6 +108,8 @@ bool AppDelegate::applicationDidFinishLaunching()
         m_demo = std::make_unique<DemoWalkthrough>(folder);
         m_demo->start();
     }
+    if (!claimDataFolder())
+        return false;
     if (options.timing)
         m_startupTiming = std::make_unique<StartupTiming>();
 
@@ -116,6 +119,30 @@ bool AppDelegate::applicationDidFinishLaunching()
         return false;
     }
     director->runWithScene(splash);
+    return true;
+}
+
+bool AppDelegate::claimDataFolder()
+{
+    pe::FileUtils& files = pe::FileUtils::getInstance();
+    std::string folder = files.getWritablePath();
+    std::string why;
+    switch (m_dataFolderLock.lock(folder, why)) {
+    case pe::FolderLock::Result::Held:
+        return true;
+    case pe::FolderLock::Result::HeldByAnother:
+        pe::notice("another game is running on the data folder %s; only one game at a time can use it (or give "
+                   "this one --data-dir)",
+                   folder.c_str());
+        return false;
+    case pe::FolderLock::Result::Unavailable:
+        break;
+    }
+    // Without the lock a second game could wipe this one's progress, or this
+    // one the other's: nothing is saved this run.
+    pe::KeyValueStore::getInstance().setSavingOff();
+    pe::SaveWriter::getInstance().sayNotSaved("the data folder " + folder
+                                              + " cannot be locked against a second game (" + why + ")");
     return true;
 }
 

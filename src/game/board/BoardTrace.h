@@ -1,24 +1,32 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 class Board_prototype;
 
 // The board's event trace: one JSON object per line for every board event,
-// flushed as it is written, so that an outside model can replay and check a
-// run (the format is described in the README). Nothing is written until a
-// trace file is opened.
+// written as it happens (one write per line), so that an outside model can
+// replay and check a run (the format is described in the README). Nothing
+// is written until a trace file is opened. Every write is checked: on the
+// first that fails the trace is closed, the failure said once on the notice
+// sink and the run asked to end; hasFailed() then makes its status 1.
 class BoardTrace {
 public:
-    // Starts a trace in `path` (truncated); false when it cannot be created.
-    static bool open(const std::string& path);
+    // Starts a trace in `path` (truncated); false, with the reason in why,
+    // when it cannot be created or is refused: a symbolic link at the name
+    // (not followed), a folder, or a file inside the writable directory.
+    static bool open(const std::string& path, std::string* why = nullptr);
     static void close();
     static bool isOpen();
+    // Whether a write (or the close) of the trace failed this run.
+    static bool hasFailed();
 
     // One line for `event` ("ready", "move", "reject", "undo", "restart",
     // "solved", "level"; "result" from the play scene) with the board's state as it is now.
     static void record(const Board_prototype& board, const char* event);
     // The line record writes, without writing it.
     static std::string line(const Board_prototype& board, const char* event);
+
+private:
+    static void fail(const std::string& reason);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/SaveWriter.h"
 #include "game/data/BoardLimits.h"
 #include "game/data/SQLiteDB.h"
 #include "game/data/StandardUtils.h"
@@ -218,8 +219,11 @@ SQLiteDB* DataLevel::getLevelDB()
     const std::string path = getFullPathOfLevelDB(kLevelDBFileName, kLevelDBFolder);
     struct stat entry {};
     if (::lstat(path.c_str(), &entry) != 0) {
-        // No working copy and none could be made; the copy said why.
-        return nullptr;
+        // No working copy and none could be made (the data folder is
+        // read-only, full or cannot be created; the copy said why): the
+        // levels are read from the shipped file itself, which is never written.
+        m_levelDB = openShipped();
+        return m_levelDB.get();
     }
     std::string fault;
     m_levelDB = openChecked(path, fault);
@@ -247,12 +251,36 @@ SQLiteDB* DataLevel::getLevelDB()
     return m_levelDB.get();
 }
 
-std::unique_ptr<SQLiteDB> DataLevel::openChecked(const std::string& path, std::string& fault)
+std::unique_ptr<SQLiteDB> DataLevel::openShipped()
+{
+    const std::string shipped =
+        pe::FileUtils::getInstance().fullPathForFilename(std::string(kLevelDBFolder) + "/" + kLevelDBFileName);
+    std::string fault = "no shipped level database";
+    std::unique_ptr<SQLiteDB> db = shipped.empty() ? nullptr : openChecked(shipped, fault, true);
+    if (!db) {
+        pe::log("Error: no level can be read: the working copy cannot be made and the shipped database %s cannot "
+                "be used (%s)",
+                shipped.c_str(), fault.c_str());
+        return nullptr;
+    }
+    // Every level read opens a connection of its own: said once a run.
+    static bool said = false;
+    if (!said)
+        pe::log("DataLevel: no working copy of the level database can be made in %s; reading the shipped %s",
+                pe::FileUtils::getInstance().getWritablePath().c_str(), shipped.c_str());
+    said = true;
+    pe::SaveWriter::getInstance().sayNotSaved("the data folder " + pe::FileUtils::getInstance().getWritablePath()
+                                              + " cannot take the level database; levels are read from the "
+                                                "shipped file");
+    return db;
+}
+
+std::unique_ptr<SQLiteDB> DataLevel::openChecked(const std::string& path, std::string& fault, bool readOnly)
 {
     auto db = std::make_unique<SQLiteDB>();
     // Never create the file here: an empty database in its place would count
     // as the working copy and keep the shipped levels out for good.
-    if (!db->OpenConnection(path, false)) {
+    if (!(readOnly ? db->OpenReadOnly(path) : db->OpenConnection(path, false))) {
         fault = db->GetLastError();
         return nullptr;
     }

@@ -89,7 +89,7 @@ TEST_F(SaveWriterTest, AFailedWriteIsLoggedAndTheFirstIsSaidOnce)
     EXPECT_TRUE(log.contains({"FileUtils: cannot write", missing, "cannot create a temporary file"}));
     EXPECT_EQ(log.count("FileUtils: cannot write"), 2u);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("progress is not being saved"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("progress will not be saved: cannot write to "), std::string::npos) << notices[0];
     EXPECT_NE(notices[0].find(m_dir.file("gone/")), std::string::npos) << notices[0];
 }
 
