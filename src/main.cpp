@@ -39,17 +39,20 @@ std::string absoluteFolder(const std::string& folder)
     return error ? folder : absolute.lexically_normal().string();
 }
 
-// An installed program reads its assets from share/pelmora/assets beside its
-// bin folder; a program run from the build tree has none there and keeps the
-// build's own asset folders. Empty when not installed.
+// The asset folder an installed program reads, share/pelmora/assets beside
+// its bin folder; empty for the program in the build tree it was built in,
+// which reads that tree's asset folders. An installed program never falls
+// back to a build tree: it may be gone, or hold another version.
 std::string installedAssetFolder()
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return {};
-    const std::filesystem::path assets = program.parent_path().parent_path() / "share" / "pelmora" / "assets";
-    return std::filesystem::is_directory(assets, error) ? assets.string() : std::string();
+    const std::filesystem::path built = std::filesystem::weakly_canonical(PELMORA_BUILD_DIR, error);
+    if (!error && std::filesystem::equivalent(program.parent_path(), built, error))
+        return {};
+    return (program.parent_path().parent_path() / "share" / "pelmora" / "assets").string();
 }
 
 // Empty when folder is an existing folder; otherwise what is wrong with it.
@@ -123,8 +126,14 @@ int main(int argc, char** argv)
     }
 
     pe::FileUtils& files = pe::FileUtils::getInstance();
-    if (const std::string installed = installedAssetFolder(); !installed.empty())
+    if (const std::string installed = installedAssetFolder(); !installed.empty()) {
+        if (const std::string problem = folderProblem(installed); !problem.empty()) {
+            std::fprintf(stderr, "%s: the game's asset folder %s: %s (reinstall the game)\n", program, installed.c_str(),
+                         problem.c_str());
+            return 1;
+        }
         files.setResourceRoots({installed});
+    }
     if (!options.assetsDir.empty()) {
         const std::string folder = absoluteFolder(options.assetsDir);
         if (const std::string problem = folderProblem(folder); !problem.empty()) {

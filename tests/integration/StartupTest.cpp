@@ -176,7 +176,8 @@ TEST(StartupTest, AnUnwritableDataDirectoryGivesOneWarning)
     const ProgramRun run =
         runPelmora({"--headless", "--data-dir", work.file("plain-file/data"), "--quit-after", "1"}, work);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "pelmora: progress will not be saved: " + work.file("plain-file/data/") + " is not writable\n");
+    EXPECT_EQ(run.err, "pelmora: progress will not be saved: " + work.file("plain-file/data/") + " is not writable ("
+                           + work.file("plain-file") + " is a file, not a folder)\n");
 }
 
 TEST(StartupTest, ScreenshotsThatCannotBeWrittenEndWithStatusOne)

@@ -314,35 +314,38 @@ void FileUtils::setSearchPaths(std::vector<std::string> searchPaths)
 
 std::string FileUtils::fullPathForFilename(std::string_view name) const
 {
+    std::vector<std::string> found = allPathsForFilename(name, 1);
+    return found.empty() ? std::string() : std::move(found.front());
+}
+
+std::vector<std::string> FileUtils::allPathsForFilename(std::string_view name, std::size_t limit) const
+{
+    std::vector<std::string> found;
     if (name.empty()) {
-        return {};
+        return found;
     }
+    auto consider = [&](std::string path) {
+        if (found.size() < limit && isRegularFile(path) && std::find(found.begin(), found.end(), path) == found.end()) {
+            found.push_back(std::move(path));
+        }
+    };
     if (isAbsolute(name)) {
-        std::string path(name);
-        return isRegularFile(path) ? path : std::string();
+        consider(std::string(name));
+        return found;
     }
     for (const std::string& searchPath : m_searchPaths) {
         if (isAbsolute(searchPath)) {
-            std::string path = joinPath(searchPath, name);
-            if (isRegularFile(path)) {
-                return path;
-            }
+            consider(joinPath(searchPath, name));
             continue;
         }
         for (const std::string& root : m_roots) {
-            std::string path = joinPath(joinPath(root, searchPath), name);
-            if (isRegularFile(path)) {
-                return path;
-            }
+            consider(joinPath(joinPath(root, searchPath), name));
         }
     }
     for (const std::string& root : m_roots) {
-        std::string path = joinPath(root, name);
-        if (isRegularFile(path)) {
-            return path;
-        }
+        consider(joinPath(root, name));
     }
-    return {};
+    return found;
 }
 
 bool FileUtils::isFileExist(std::string_view name) const

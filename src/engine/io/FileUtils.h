@@ -44,6 +44,10 @@ public:
     // The path of the first existing regular file for name (see above);
     // empty when none exists.
     std::string fullPathForFilename(std::string_view name) const;
+    // Every existing regular file for name, in the order they are searched
+    // (the first is fullPathForFilename's), at most limit of them: where a
+    // file found first turns out damaged, the next one stands in for it.
+    std::vector<std::string> allPathsForFilename(std::string_view name, std::size_t limit = kUnlimited) const;
     bool isFileExist(std::string_view name) const;
 
     // Whole-file reads of a name resolved as above. Missing or unreadable

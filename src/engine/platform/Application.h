@@ -79,6 +79,13 @@ public:
     void setFramePresentedCallback(std::function<void()> callback) { m_framePresented = std::move(callback); }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
+    // Something asked for was not done (the caller says what): the exit
+    // status becomes 1 unless it is a failure already.
+    void markFailed()
+    {
+        if (m_exitStatus == 0)
+            m_exitStatus = 1;
+    }
 
     // Frames drawn and game time elapsed since run() began.
     std::uint64_t getFrameCount() const { return m_frames; }

@@ -11,6 +11,7 @@
 #include "game/app/StartupTiming.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookManager.h"
+#include "game/services/ThemeManager_impl.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,14 @@ bool AppDelegate::applicationDidFinishLaunching()
     }
     if (!claimDataFolder())
         return false;
+    // Made here rather than by the splash, so that a game without any theme
+    // it can read says so and stops instead of showing an empty screen.
+    if (!ThemeManager::getInstance()->hasUsableTheme()) {
+        pe::notice("no usable theme: the theme list %s or every theme it names is missing or damaged in the asset "
+                   "folders",
+                   ThemeManager_impl::kThemeListFile);
+        return false;
+    }
     if (options.timing)
         m_startupTiming = std::make_unique<StartupTiming>();
 

@@ -63,10 +63,11 @@ TEST_F(GameControllerTest, FirstInstallStoresThreeHintsAndLevelOneThenSelectsIt)
 // first install is one save, so the settings file never holds one alone.
 TEST_F(GameControllerTest, FirstInstallIsOneSaveOfBothSettings)
 {
+    GameController* made = controller();
     pe::SaveWriter& writer = pe::SaveWriter::getInstance();
     writer.flush();
     const std::uint64_t before = writer.getSubmittedCount();
-    controller()->firstInstall();
+    made->firstInstall();
     EXPECT_EQ(writer.getSubmittedCount() - before, 1u) << "one save, not one per setting";
     writer.flush();
     const pe::Value onDisk = pe::PlistReader::readFile(pe::KeyValueStore::getInstance().filePath());

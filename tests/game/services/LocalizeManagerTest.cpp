@@ -111,7 +111,9 @@ TEST_F(LocalizeManagerTest, PlatformTableOverCommonTable)
     storeLanguage(static_cast<int>(kEnglish));
     pe::RefPtr<LocalizeManager_impl> localize = makeManager();
     ASSERT_EQ(localize->getCurrentLanguge(), kEnglish);
-    EXPECT_TRUE(m_env.logged("Platform <android> Localize form lang/android/en.plist "));
+    // The platform table is read from its folder without a line naming a
+    // platform the program is not running on.
+    EXPECT_FALSE(m_env.logged("Platform <android> Localize form lang/android/en.plist "));
     EXPECT_TRUE(m_env.logged("Common Localize form lang/en.plist "));
     const std::vector<TextCase> cases = {
         {"BOTH", "platform text"},
@@ -168,8 +170,7 @@ TEST_F(LocalizeManagerTest, ChangingLanguageStoresItAndReloadsBothTables)
     EXPECT_EQ(storedLanguage(), static_cast<int>(kEnglish));
     EXPECT_EQ(localize->getLocalizedString("HELLO", "HELLO"), "Hello");
     EXPECT_EQ(localize->getLocalizedString("ONLY_PLATFORM", "x"), "only on the platform");
-    EXPECT_EQ(m_env.log(), (std::vector<std::string>{"Platform <android> Localize form lang/android/en.plist ",
-                                                     "Common Localize form lang/en.plist "}));
+    EXPECT_EQ(m_env.log(), (std::vector<std::string>{"Common Localize form lang/en.plist "}));
 
     // The current language again: nothing is stored or read.
     storeLanguage(99);
@@ -195,14 +196,14 @@ TEST_F(LocalizeManagerTest, UnreadableTablesLeaveDefaultsNotTheOldLanguage)
 
     // Thai's platform table is truncated: it is dropped, not kept from English.
     localize->setCurrentLanguge(kThai);
-    EXPECT_TRUE(m_env.loggedContaining("PlistReader: lang/android/th.plist"));
+    EXPECT_TRUE(m_env.loggedContaining("lang/android/th.plist is damaged and is skipped"));
     EXPECT_TRUE(localize->getPlatformDict().isNull());
     EXPECT_EQ(localize->getLocalizedString("ONLY_PLATFORM", "x"), "x");
     EXPECT_EQ(localize->getLocalizedString("HELLO", "HELLO"), "สวัสดี");
 
     // A truncated common table reads as an empty one.
     localize->setCurrentLanguge(kBroken);
-    EXPECT_TRUE(m_env.loggedContaining("PlistReader: lang/broken.plist"));
+    EXPECT_TRUE(m_env.loggedContaining("lang/broken.plist is damaged and is skipped"));
     ASSERT_TRUE(localize->getCommonDict().isDictionary());
     EXPECT_EQ(localize->getCommonDict().size(), 0u);
     EXPECT_EQ(localize->getLocalizedString("HELLO", "HELLO"), "HELLO");
