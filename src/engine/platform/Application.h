@@ -86,6 +86,9 @@ public:
         if (m_exitStatus == 0)
             m_exitStatus = 1;
     }
+    // Stops the loop after the current frame; the run ends with status 1
+    // (something asked for on the command line did not happen).
+    void quitWithFailure();
 
     // Frames drawn and game time elapsed since run() began.
     std::uint64_t getFrameCount() const { return m_frames; }

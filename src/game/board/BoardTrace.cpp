@@ -132,7 +132,7 @@ void BoardTrace::fail(const std::string& reason)
                tracePath().c_str(), reason.c_str());
     // An outside check of a trace with a gap would be wrong: the run ends.
     if (pe::Application* application = pe::Application::getInstance())
-        application->quit();
+        application->quitWithFailure();
 }
 
 std::string BoardTrace::line(const Board_prototype& board, const char* event)

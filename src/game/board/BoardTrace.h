@@ -6,7 +6,7 @@ class Board_prototype;
 
 // The board's event trace: one JSON object per line for every board event,
 // written as it happens (one write per line), so that an outside model can
-// replay and check a run (the format is described in the README). Nothing
+// replay and check a run (the format is described in docs/trace.md). Nothing
 // is written until a trace file is opened. Every write is checked: on the
 // first that fails the trace is closed, the failure said once on the notice
 // sink and the run asked to end; hasFailed() then makes its status 1.
