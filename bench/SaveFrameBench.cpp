@@ -5,7 +5,8 @@
 // "CURRENT_THEME" stored). Side by side, the same frames with the setting
 // already holding the value they store, so that they write nothing. Wall
 // time, not processor time: a durable write's cost is mostly waiting for
-// the disk. Prints both figures and the ratio per frame on the last lines.
+// the disk. Prints both figures and the ratio per frame on the last lines,
+// and what storing one changed setting costs the thread that stores it.
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -126,6 +127,16 @@ public:
         return slowest;
     }
 
+    // One changed setting stored: what the frame pays for a save.
+    double storeSetting(int value)
+    {
+        const Clock::time_point start = Clock::now();
+        (void)pe::KeyValueStore::getInstance().setIntegerForKey("MAX_HINT", value);
+        const double stored = millisecondsSince(start);
+        settleWrites();
+        return stored;
+    }
+
     // The frame that applies a prefetched theme.
     double themeApply(bool writes)
     {
@@ -193,6 +204,19 @@ void BM_ThemeApplyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ThemeApplyFrame)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
+void BM_StoreSetting(benchmark::State& state)
+{
+    pe::setLogSink([](const std::string&) {});
+    std::vector<double> stores;
+    int value = 100;
+    for (auto _ : state) {
+        stores.push_back(world().storeSetting(++value));
+        state.SetIterationTime(stores.back() / 1e3);
+    }
+    report(state, stores);
+}
+BENCHMARK(BM_StoreSetting)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -210,5 +234,8 @@ int main(int argc, char** argv)
                         name, with, runs.counter(saving, "min_ms", 0.0), runs.counter(saving, "max_ms", 0.0), without,
                         runs.counter(silent, "min_ms", 0.0), runs.counter(silent, "max_ms", 0.0), with / without);
         }
+        std::printf("StoreSetting: one changed setting stored, on the calling thread %.3f ms (%.3f-%.3f)\n",
+                    runs.counter("BM_StoreSetting", "median_ms", 0.0), runs.counter("BM_StoreSetting", "min_ms", 0.0),
+                    runs.counter("BM_StoreSetting", "max_ms", 0.0));
     });
 }
