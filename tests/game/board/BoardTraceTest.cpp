@@ -78,7 +78,7 @@ TEST_F(BoardTraceTest, ABoardThatMovesOnReportsNoPendingReturn)
 {
     for (bool leaving : {false, true}) {
         SCOPED_TRACE(leaving ? "destroyed" : "restarted");
-        ASSERT_TRUE(BoardTrace::open(m_dir.file("trace.jsonl")));
+        ASSERT_TRUE(BoardTrace::open(m_out.file("trace.jsonl")));
         play(drawLevel(0, {"...", "..."}, {{0, 0, DIRECTION_R}}));
         // A second restart while the first still brings its coins in: one set.
         board()->restart();

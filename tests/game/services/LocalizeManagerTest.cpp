@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -281,8 +282,9 @@ TEST_P(BadLanguageListTest, GivesDefaultsAndAnEmptyDescriptor)
 {
     pe::test::TempDirectory empty;
     const bool missing = GetParam() == "missing";
-    ServicesTestEnvironment env(missing ? empty.path() : ServicesTestEnvironment::fixture("lang"),
-                                {missing ? std::string("sd") : GetParam()});
+    // The list's folder alone as the root: a damaged list with no other one
+    // behind it in the search.
+    ServicesTestEnvironment env(missing ? empty.path() : ServicesTestEnvironment::fixture("lang/" + GetParam()));
     pe::RefPtr<LocalizeManager_impl> localize = makeManager();
 
     EXPECT_TRUE(env.loggedContaining("localizes.plist lists no languages"));
@@ -303,6 +305,30 @@ TEST_P(BadLanguageListTest, GivesDefaultsAndAnEmptyDescriptor)
 
 INSTANTIATE_TEST_SUITE_P(LanguageLists, BadLanguageListTest, ::testing::Values("missing", "corrupt", "empty"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A damaged list found first (here in a search path, as one in an --assets
+// folder would be) hid the sound one behind it: it is skipped, said once,
+// and the next one's languages are used.
+TEST(DamagedLanguageListTest, IsSkippedForTheNextListInTheSearch)
+{
+    ServicesTestEnvironment env(ServicesTestEnvironment::fixture("lang"), {"corrupt"});
+    std::vector<std::string> notices;
+    const pe::LogSink previous = pe::setNoticeSink([&](const std::string& line) { notices.push_back(line); });
+    pe::RefPtr<LocalizeManager_impl> localize = makeManager();
+    pe::setNoticeSink(previous);
+    EXPECT_FALSE(localize->getLangInfos().empty());
+    EXPECT_EQ(localize->getLangInfo(kEnglish).name, "English");
+    // (The fixture's Thai platform table, read for the language chosen at
+    // the start, is damaged too, and said as well.)
+    const auto list = std::count_if(notices.begin(), notices.end(), [](const std::string& line) {
+        return line.find("localizes.plist is damaged") != std::string::npos;
+    });
+    EXPECT_EQ(list, 1) << ::testing::PrintToString(notices);
+    EXPECT_NE(notices[0].find("corrupt/localizes.plist is damaged and is skipped; using "
+                              + ServicesTestEnvironment::fixture("lang") + "/localizes.plist"),
+              std::string::npos)
+        << ::testing::PrintToString(notices);
+}
 
 TEST_F(LocalizeManagerTest, TheSingletonIsMadeOnce)
 {
