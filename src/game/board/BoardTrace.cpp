@@ -137,8 +137,7 @@ void BoardTrace::fail(const std::string& reason)
 
 std::string BoardTrace::line(const Board_prototype& board, const char* event)
 {
-    pe::Director* director = pe::Director::getInstance();
-    const double seconds = static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
+    const double seconds = gameSeconds();
     GameController* controller = GameController::getInstance();
     char head[160];
     std::snprintf(head, sizeof head, "{\"t\":%.3f,\"event\":\"%s\",\"level\":%u,\"moves\":%d,\"coins\":", seconds,
@@ -169,11 +168,23 @@ std::string BoardTrace::line(const Board_prototype& board, const char* event)
     return out;
 }
 
-void BoardTrace::record(const Board_prototype& board, const char* event)
+double BoardTrace::gameSeconds()
+{
+    pe::Director* director = pe::Director::getInstance();
+    return static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
+}
+
+void BoardTrace::writeLine(const std::string& text)
 {
     if (traceFile() < 0)
         return;
     // One write per line, so a killed run leaves whole lines.
-    if (!writeAll(traceFile(), line(board, event) + '\n'))
+    if (!writeAll(traceFile(), text + '\n'))
         fail(std::strerror(errno));
+}
+
+void BoardTrace::record(const Board_prototype& board, const char* event)
+{
+    if (traceFile() >= 0)
+        writeLine(line(board, event));
 }
