@@ -232,8 +232,8 @@ void Board_prototype::cellOnBegin()
         if (!cell)
             continue;
         cell->setScale(0.0f);
-        cell->runAction(pe::Sequence::create({pe::DelayTime::create(step * static_cast<float>(k)),
-                                              pe::ScaleTo::create(kCellPopInSeconds, 1.0f)}));
+        cell->runAction(pe::Sequence::create(
+            {pe::DelayTime::create(step * static_cast<float>(k)), pe::ScaleTo::create(kCellPopInSeconds, 1.0f)}));
     }
 }
 
@@ -507,4 +507,9 @@ void Board_prototype::showHintGuide(Cell* cell, Coin* coin)
                       addChild(createHintLink(origin, destination), kHintZOrder, m_hintLinkTag);
                   })}));
          })}));
+}
+
+std::vector<pe::RefPtr<RealCoin>> Board_prototype::getCoinsOnBoard() const
+{
+    return m_coins;
 }

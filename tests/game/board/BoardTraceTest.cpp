@@ -3,7 +3,7 @@
 #include "game/drive/BoardAutoplay.h"
 
 #include "game/board/BoardTestFixture.h"
-#include "game/board/rules/RulesFixtures.h"
+#include "game/model/rules/RulesFixtures.h"
 
 #include <algorithm>
 #include <cstdlib>
