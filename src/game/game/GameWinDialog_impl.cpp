@@ -17,6 +17,7 @@
 #include "game/control/GameController.h"
 #include "game/game/Game.h"
 #include "game/services/LocalizeManager.h"
+#include "game/services/ReducedMotion.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponnetsNode.h"
@@ -247,8 +248,21 @@ void GameWinDialog_impl::MoveIn()
     if (!m_panel)
         return;
     std::vector<pe::ActionInterval*> steps;
-    for (const auto& [distance, share] : kDropSteps)
-        steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance}));
+    if (pe::Director::getInstance()->isReducedMotion()) {
+        // No bounces: one short move to where they would have ended, then
+        // the rest of their time.
+        float seconds = 0.0f;
+        float drop = 0.0f;
+        for (const auto& [distance, share] : kDropSteps) {
+            seconds += m_timeBase * share;
+            drop += distance;
+        }
+        steps.push_back(ReducedMotion::flight(
+            seconds, [drop](float moving) { return pe::MoveBy::create(moving, {0.0f, drop}); }));
+    } else {
+        for (const auto& [distance, share] : kDropSteps)
+            steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance}));
+    }
     steps.push_back(pe::CallFunc::create([this] { movedIn(); }));
     m_panel->runAction(pe::Sequence::create(steps));
 }
