@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager_impl.h"
 #include "game/control/GameController.h"
+#include "game/game/PlayScene.h"
 #include "game/menus/SoundSwitch.h"
 #include "game/services/LocalizeManager.h"
 
@@ -92,6 +93,7 @@ ApplicationManager* ApplicationManager::getInstance()
         // Stored before initApp runs, so that anything initApp reaches that
         // asks for the manager finds this one instead of making a second.
         theApp = new ApplicationManager_impl();
+        install(theApp);
         theApp->initApp();
     }
     return theApp;
@@ -155,6 +157,7 @@ void ApplicationManager::exit()
     // is touched afterwards.
     ApplicationManager* self = theApp;
     theApp = nullptr;
+    install(nullptr);
     if (self)
         self->release();
     pe::Director::getInstance()->end();
@@ -196,6 +199,11 @@ void ApplicationManager::initApp()
         return;
     }
     loadAppInfoFile(info);
+}
+
+pe::Scene* ApplicationManager::createPlayScene()
+{
+    return PlayScene::create();
 }
 
 std::string ApplicationManager::getVersionInfoText() const

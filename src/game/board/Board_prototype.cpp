@@ -200,8 +200,8 @@ void Board_prototype::cellOnBegin()
         if (!cell)
             continue;
         cell->setScale(0.0f);
-        cell->runAction(pe::Sequence::create({pe::DelayTime::create(step * static_cast<float>(k)),
-                                              pe::ScaleTo::create(kCellPopInSeconds, 1.0f)}));
+        cell->runAction(pe::Sequence::create(
+            {pe::DelayTime::create(step * static_cast<float>(k)), pe::ScaleTo::create(kCellPopInSeconds, 1.0f)}));
     }
 }
 
@@ -429,4 +429,9 @@ void Board_prototype::showHintGuide(Cell* cell, Coin* coin)
                       }
                   })}));
          })}));
+}
+
+std::vector<pe::RefPtr<RealCoin>> Board_prototype::getCoinsOnBoard() const
+{
+    return m_coins;
 }

@@ -85,6 +85,7 @@ public:
 
     // Every real coin standing on a cell, in the order they were put there.
     const std::vector<pe::RefPtr<RealCoin>>& getCoins() const { return m_coins; }
+    std::vector<pe::RefPtr<RealCoin>> getCoinsOnBoard() const override;
     RealCoin* getPreviewCoin() const { return m_previewCoin.get(); }
     RealCoin* getDraggedCoin() const { return m_draggedCoin.get(); }
     bool isTouching() const { return m_touching; }

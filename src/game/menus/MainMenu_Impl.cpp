@@ -15,10 +15,9 @@
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/ApplicationManager.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
-#include "game/game/PlayScene.h"
+#include "game/menus/ApplicationShell.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LanguageDialog.h"
 #include "game/menus/LevelSelectDialog.h"
@@ -120,7 +119,8 @@ void MainMenu_Impl::setupLabels(pe::Node* menuNode)
         copyright->setVisible(false);
     }
     if (auto* build = MenuNodes::findNamed<pe::Label>(menuNode, "BUILDNO")) {
-        build->setString(ApplicationManager::getInstance()->getVersionInfoText());
+        if (const ApplicationShell* shell = ApplicationShell::current())
+            build->setString(shell->getVersionInfoText());
         build->setVisible(false);
     }
     if (auto* title = MenuNodes::findNamed<GroupNode>(menuNode, "PmaTitle")) {
@@ -278,7 +278,8 @@ void MainMenu_Impl::play()
     // Index 0 asks for the last played level.
     GameController::getInstance()->setLevelIndex(0);
     AnalyticsManager::getInstance()->logEvent("Puzzle", "Play", "Last Play", 0);
-    if (pe::Scene* game = PlayScene::create())
+    ApplicationShell* shell = ApplicationShell::current();
+    if (pe::Scene* game = shell ? shell->createPlayScene() : nullptr)
         pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, game));
 }
 
@@ -295,8 +296,12 @@ void MainMenu_Impl::askForExit()
         kExitQuestionTag, this, this,
         [](pe::Node* sender) {
             auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(sender);
-            if (dialog && dialog->getSelectedItemIndex() == 0)
-                ApplicationManager::getInstance()->exit();
+            if (dialog && dialog->getSelectedItemIndex() == 0) {
+                if (ApplicationShell* shell = ApplicationShell::current())
+                    shell->exit();
+                else
+                    pe::Director::getInstance()->end();
+            }
         },
         "Exit Game ?", localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, DialogBox::TitleLook::kWarning);
 }

@@ -50,8 +50,9 @@ TEST(RunOptionsTest, AuditRunsHeadless)
 
 TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
 {
-    const auto result = parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace",
-                               "run.jsonl", "--frame-times", "frames.csv"});
+    const auto result =
+        parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl",
+               "--input", "moves.jsonl", "--frame-times", "frames.csv"});
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.options.frameTimesFile, "frames.csv");
     EXPECT_EQ(result.options.level, 12);
@@ -59,6 +60,7 @@ TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
     EXPECT_EQ(result.options.autoplay, "random");
     EXPECT_EQ(result.options.autoplaySteps, 30);
     EXPECT_EQ(result.options.traceFile, "run.jsonl");
+    EXPECT_EQ(result.options.inputFile, "moves.jsonl");
 }
 
 TEST(RunOptionsTest, ReadsEveryOption)
@@ -150,6 +152,7 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         {{"--trace="}, "--trace needs a file name"},
         {{"--frame-times="}, "--frame-times needs a file name"},
         {{"--frame-times"}, "--frame-times needs a value (FILE)"},
+        {{"--input="}, "--input needs a file name"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"pelmora"};

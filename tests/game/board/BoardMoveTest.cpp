@@ -2,7 +2,7 @@
 
 #include "engine/nodes/DrawNode.h"
 
-#include "game/board/rules/RulesFixtures.h"
+#include "game/model/rules/RulesFixtures.h"
 
 using boardtest::BoardTest;
 using boardtest::GridSet;
@@ -131,8 +131,7 @@ TEST_F(BoardMoveTest, GuideLinesEndAtTheirLastCell)
 
     // Held off the board the coin shows no line at all.
     moveTo({cellPoint(2, 0).x, 470.0f});
-    const auto* held = dynamic_cast<const pe::DrawNode*>(
-        board()->getDraggedCoin()->getChildByTag(Coin::kGuideLineTag));
+    const auto* held = dynamic_cast<const pe::DrawNode*>(board()->getDraggedCoin()->getChildByTag(Coin::kGuideLineTag));
     ASSERT_NE(held, nullptr);
     EXPECT_TRUE(held->getVertices().empty());
     release(cellPoint(2, 0));

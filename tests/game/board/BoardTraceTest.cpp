@@ -1,7 +1,7 @@
 #include "game/board/BoardTrace.h"
 
 #include "game/board/BoardTestFixture.h"
-#include "game/board/rules/RulesFixtures.h"
+#include "game/model/rules/RulesFixtures.h"
 
 #include <fstream>
 
