@@ -117,6 +117,14 @@ void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)
         const pe::Vec2 themed = m_panel->getPosition();
         const float visibleHeight = pe::Director::getInstance()->getVisibleSize().height;
         m_startPosition = {themed.x, themed.y + visibleHeight - m_panel->getContentSize().height / 2};
+        // Where the drop ends on the 480-point screen its bounces were drawn
+        // for, the same on every screen height.
+        float designedFall = 0.0f;
+        for (const auto& step : kDropSteps)
+            designedFall += step.first;
+        const float designHeight = pe::Director::getInstance()->getDesignSize().height;
+        m_restPosition = {themed.x,
+                          themed.y + designHeight - m_panel->getContentSize().height / 2 + designedFall};
         m_panel->setPosition(m_startPosition);
     }
     addChild(tree, 0, kTreeTag);
@@ -197,9 +205,16 @@ void GameWinDialog_impl::MoveIn()
 {
     if (!m_panel)
         return;
+    // On a screen of another height the bounces stretch, so that the panel
+    // comes to rest where it does on the 480-point one, inside the visible
+    // area, and not above it.
+    float designedFall = 0.0f;
+    for (const auto& step : kDropSteps)
+        designedFall += step.first;
+    const float stretch = (m_restPosition.y - m_startPosition.y) / designedFall;
     std::vector<pe::ActionInterval*> steps;
     for (const auto& [distance, share] : kDropSteps)
-        steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance}));
+        steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance * stretch}));
     steps.push_back(pe::CallFunc::create([this] { movedIn(); }));
     m_panel->runAction(pe::Sequence::create(steps));
 }

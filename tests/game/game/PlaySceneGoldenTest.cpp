@@ -95,6 +95,32 @@ TEST_P(PlaySceneGoldenTest, TheResultDialog)
     expectPicture("result");
 }
 
+// Any window shape shows the whole design area: a landscape window, a tall
+// phone and a square one, each drawn at half its frame's size.
+TEST_P(PlaySceneGoldenTest, OnEveryWindowShape)
+{
+    struct Shape {
+        pe::Size frame;
+        const char* name;
+    };
+    for (const Shape& shape : {Shape{{1280, 720}, "landscape"}, Shape{{780, 1688}, "tall"}, Shape{{640, 640}, "square"}}) {
+        director->setFrameSize(shape.frame);
+        director->setDesignResolutionSize(320, 480, pe::ResolutionPolicy::FitInside);
+        srand48(kSeed);
+        startLevel(1);
+        step(0.5f);
+        const std::string suffix = std::string(shape.name) + "_" + GetParam().suffix;
+        EXPECT_TRUE(pe::golden::matchesGolden(
+            pe::rendertest::renderVisibleArea(director->getRunningScene(), 2.0f, pe::Color4B(0, 0, 0, 255)),
+            "play_rest_" + suffix));
+        ASSERT_NE(solveLevel(), nullptr);
+        step(3.0f);
+        EXPECT_TRUE(pe::golden::matchesGolden(
+            pe::rendertest::renderVisibleArea(director->getRunningScene(), 2.0f, pe::Color4B(0, 0, 0, 255)),
+            "play_result_" + suffix));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, PlaySceneGoldenTest,
                          ::testing::Values(ThemeCase{1, "classic"}, ThemeCase{2, "contrast"}),
                          [](const ::testing::TestParamInfo<ThemeCase>& info) {

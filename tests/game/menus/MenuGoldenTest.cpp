@@ -102,6 +102,30 @@ TEST_F(MenuGoldenTest, TheMainMenuInEveryLanguageAndBothThemes)
     }
 }
 
+// Any window shape shows the whole menu, its backdrop filling the window: a
+// landscape window, a tall phone and a square one, each drawn at half its
+// frame's size.
+TEST_F(MenuGoldenTest, TheMainMenuOnEveryWindowShape)
+{
+    struct Shape {
+        pe::Size frame;
+        const char* name;
+    };
+    for (const Shape& shape : {Shape{{1280, 720}, "landscape"}, Shape{{780, 1688}, "tall"}, Shape{{640, 640}, "square"}}) {
+        director->setFrameSize(shape.frame);
+        director->setDesignResolutionSize(320, 480, pe::ResolutionPolicy::FitInside);
+        for (const int theme : {kClassic, kContrast}) {
+            const std::string name =
+                std::string("menu_main_") + shape.name + (theme == kClassic ? "_classic" : "_contrast");
+            ASSERT_NE(show(&mainMenu, theme, kEnglish, kEntranceOver), nullptr) << name;
+            EXPECT_TRUE(pe::golden::matchesGolden(
+                pe::rendertest::renderVisibleArea(director->getRunningScene(), 2.0f, pe::Color4B(0, 0, 0, 255)), name))
+                << name;
+            pe::AutoreleasePool::instance().drain();
+        }
+    }
+}
+
 TEST_F(MenuGoldenTest, TheMainMenusDialogsInBothThemes)
 {
     struct Shot {
