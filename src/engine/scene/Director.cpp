@@ -283,10 +283,9 @@ void Director::updateViewGeometry()
     }
     m_winSize = {m_frameSize.width / m_viewScale, m_frameSize.height / m_viewScale};
     // Centred: the design area's own origin stays at (0, 0).
-    m_visibleOrigin = m_policy == ResolutionPolicy::FitInside
-                          ? Vec2{(m_designSize.width - m_winSize.width) * 0.5f,
-                                 (m_designSize.height - m_winSize.height) * 0.5f}
-                          : Vec2{0.0f, 0.0f};
+    m_visibleOrigin = m_policy == ResolutionPolicy::FitInside ? Vec2{(m_designSize.width - m_winSize.width) * 0.5f,
+                                                                     (m_designSize.height - m_winSize.height) * 0.5f}
+                                                              : Vec2{0.0f, 0.0f};
     m_camera.setViewport(Rect(m_visibleOrigin, m_winSize));
 }
 

@@ -123,8 +123,7 @@ void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)
         for (const auto& step : kDropSteps)
             designedFall += step.first;
         const float designHeight = pe::Director::getInstance()->getDesignSize().height;
-        m_restPosition = {themed.x,
-                          themed.y + designHeight - m_panel->getContentSize().height / 2 + designedFall};
+        m_restPosition = {themed.x, themed.y + designHeight - m_panel->getContentSize().height / 2 + designedFall};
         m_panel->setPosition(m_startPosition);
     }
     addChild(tree, 0, kTreeTag);

@@ -49,9 +49,8 @@ TEST(RunOptionsTest, AuditRunsHeadless)
 
 TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
 {
-    const auto result =
-        parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl",
-               "--input", "moves.jsonl"});
+    const auto result = parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30",
+                               "--trace", "run.jsonl", "--input", "moves.jsonl"});
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.options.level, 12);
     EXPECT_EQ(result.options.seed, -7);

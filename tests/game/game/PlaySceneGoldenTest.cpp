@@ -103,7 +103,8 @@ TEST_P(PlaySceneGoldenTest, OnEveryWindowShape)
         pe::Size frame;
         const char* name;
     };
-    for (const Shape& shape : {Shape{{1280, 720}, "landscape"}, Shape{{780, 1688}, "tall"}, Shape{{640, 640}, "square"}}) {
+    for (const Shape& shape :
+         {Shape{{1280, 720}, "landscape"}, Shape{{780, 1688}, "tall"}, Shape{{640, 640}, "square"}}) {
         director->setFrameSize(shape.frame);
         director->setDesignResolutionSize(320, 480, pe::ResolutionPolicy::FitInside);
         srand48(kSeed);

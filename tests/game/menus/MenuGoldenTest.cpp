@@ -18,9 +18,9 @@
 #include "game/services/SocialPlugin.h"
 #include "game/services/ThemeManager_impl.h"
 #include "support/GoldenImage.h"
-#include "support/ShippedStageTest.h"
 #include "support/LogCapture.h"
 #include "support/RenderTestSupport.h"
+#include "support/ShippedStageTest.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +111,8 @@ TEST_F(MenuGoldenTest, TheMainMenuOnEveryWindowShape)
         pe::Size frame;
         const char* name;
     };
-    for (const Shape& shape : {Shape{{1280, 720}, "landscape"}, Shape{{780, 1688}, "tall"}, Shape{{640, 640}, "square"}}) {
+    for (const Shape& shape :
+         {Shape{{1280, 720}, "landscape"}, Shape{{780, 1688}, "tall"}, Shape{{640, 640}, "square"}}) {
         director->setFrameSize(shape.frame);
         director->setDesignResolutionSize(320, 480, pe::ResolutionPolicy::FitInside);
         for (const int theme : {kClassic, kContrast}) {
