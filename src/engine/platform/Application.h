@@ -83,6 +83,9 @@ public:
     void setInputScript(InputScript script) { m_input = std::move(script); }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
+    // Stops the loop after the current frame; the run ends with status 1
+    // (something asked for on the command line did not happen).
+    void quitWithFailure();
 
     // Frames drawn and game time elapsed since run() began.
     std::uint64_t getFrameCount() const { return m_frames; }

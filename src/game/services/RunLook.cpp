@@ -3,7 +3,7 @@
 #include "game/services/LocalizeManager_impl.h"
 #include "game/services/ServiceFiles.h"
 #include "game/services/ThemeManager_impl.h"
-#include "game/ui/StageUtils.h"
+#include "game/data/StageUtils.h"
 
 #include <cctype>
 #include <utility>
