@@ -24,13 +24,14 @@
 #include "support/RenderTestSupport.h"
 #include "support/ShippedStageTest.h"
 #include "support/TempDirectory.h"
+#include "support/VisibleBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 // Golden pictures of the menus in the shipped themes and languages. After an
 // intended change of a menu or of the shipped art, regenerate them with
@@ -126,6 +127,7 @@ TEST_F(MenuGoldenTest, TheMainMenuOnEveryWindowShape)
             EXPECT_TRUE(pe::golden::matchesGolden(
                 pe::rendertest::renderVisibleArea(director->getRunningScene(), 2.0f, pe::Color4B(0, 0, 0, 255)), name))
                 << name;
+            EXPECT_EQ(pe::test::outsideVisibleArea(*director->getRunningScene()), std::vector<std::string>()) << name;
             pe::AutoreleasePool::instance().drain();
         }
     }
@@ -137,8 +139,8 @@ TEST_F(MenuGoldenTest, TheMainMenuOnEveryWindowShape)
 // picture in each theme.
 TEST_F(MenuGoldenTest, TheSpinningTitleNeverReadsBackwards)
 {
-    for (const auto& [theme, name] : {std::pair{kClassic, "menu_title_turning_classic"},
-                                      std::pair{kContrast, "menu_title_turning_contrast"}}) {
+    for (const auto& [theme, name] :
+         {std::pair{kClassic, "menu_title_turning_classic"}, std::pair{kContrast, "menu_title_turning_contrast"}}) {
         SCOPED_TRACE(name);
         ASSERT_NE(show(&mainMenu, theme, kEnglish, kFrame), nullptr);
         auto* title = MenuNodes::findNamed<GroupNode>(director->getRunningScene(), "PmaTitle");
