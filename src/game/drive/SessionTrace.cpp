@@ -2,13 +2,13 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/drive/BoardScene.h"
 #include "game/board/BoardTrace.h"
+#include "game/drive/BoardScene.h"
+#include "game/drive/Gallery.h"
 #include "game/game/Game.h"
 #include "game/game/Game_Base.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/services/JsonText.h"
-#include "game/drive/Gallery.h"
 #include "game/ui/ModalLayer.h"
 
 #include <cstdio>

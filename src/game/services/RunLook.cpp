@@ -1,9 +1,9 @@
 #include "game/services/RunLook.h"
 
+#include "game/data/StageUtils.h"
 #include "game/services/LocalizeManager_impl.h"
 #include "game/services/ServiceFiles.h"
 #include "game/services/ThemeManager_impl.h"
-#include "game/data/StageUtils.h"
 
 #include <cctype>
 #include <utility>

@@ -2,8 +2,8 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/nodes/TransitionCrossFade.h"
-#include "game/drive/SceneRegistry.h"
 #include "game/board/BoardTrace.h"
+#include "game/drive/SceneRegistry.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/ThemeSelectScene.h"
