@@ -156,8 +156,9 @@ int main(int argc, char** argv)
     const std::string dataDir = files.getWritablePath();
     if (!isWritableFolder(dataDir))
         pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
-    else
-        logFile.open(dataDir);
+    else if (!logFile.open(dataDir))
+        pe::notice("the log cannot be kept: %s%s cannot be opened for writing", dataDir.c_str(),
+                   pe::LogFile::kFileName);
 
     int status = 0;
     double shutdownBegan = 0.0;

@@ -22,7 +22,7 @@ public:
 
     // Opens folder/kFileName for appending (folder ends with "/"); false
     // when it cannot be opened, in which case lines are dropped.
-    bool open(const std::string& folder);
+    [[nodiscard]] bool open(const std::string& folder);
     bool isOpen() const { return m_fd >= 0; }
     // Appends line and a line end.
     void write(const std::string& line);

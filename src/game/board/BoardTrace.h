@@ -12,7 +12,7 @@ class Board_prototype;
 class BoardTrace {
 public:
     // Starts a trace in `path` (truncated); false when it cannot be created.
-    static bool open(const std::string& path);
+    [[nodiscard]] static bool open(const std::string& path);
     static void close();
     static bool isOpen();
 

@@ -1,7 +1,6 @@
 #include "game/control/GameController.h"
 
 #include "engine/base/Log.h"
-#include "engine/io/KeyValueStore.h"
 #include "game/control/GameController_impl.h"
 
 #include <algorithm>
@@ -48,9 +47,9 @@ GameController::GameController()
 void GameController::firstInstall()
 {
     pe::log("Controller::First Install");
-    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, kInitialHints);
+    Progress::setHintCount(kInitialHints);
     gameRefresh();
-    pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, 1);
+    Progress::setLastPlayedLevel(1);
 }
 
 bool GameController::selectRequestedLevel(std::optional<std::int32_t> level)
@@ -91,7 +90,7 @@ bool GameController::usingHint()
     const int count = getMaxHint();
     if (count == 0)
         return false;
-    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, std::max(count - 1, 0));
+    Progress::setHintCount(std::max(count - 1, 0));
     gameRefresh();
     m_hintActivated = true;
     if (m_model.getMoveCount() >= 1) {
@@ -103,18 +102,18 @@ bool GameController::usingHint()
 
 int GameController::getMaxHint() const
 {
-    return pe::KeyValueStore::getInstance().getIntegerForKey(kMaxHintKey, 0);
+    return Progress::hintCount();
 }
 
 void GameController::setMaxHint(int count)
 {
-    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, count < 1 ? 0 : count);
+    Progress::setHintCount(count < 1 ? 0 : count);
     gameRefresh();
 }
 
 void GameController::initMaxHint()
 {
-    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, kInitialHints);
+    Progress::setHintCount(kInitialHints);
     gameRefresh();
 }
 

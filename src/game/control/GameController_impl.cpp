@@ -1,13 +1,12 @@
 #include "game/control/GameController_impl.h"
 
-#include "engine/io/KeyValueStore.h"
 #include "game/data/DataLevel.h"
 #include "game/services/AnalyticsManager.h"
 
 void GameController_impl::setLevelIndex(std::int32_t index)
 {
     if (index <= 0)
-        index = pe::KeyValueStore::getInstance().getIntegerForKey(kLastPlayedLevelKey, 0);
+        index = Progress::lastPlayedLevel();
     // A level without a row leaves everything as it was.
     if (!m_model.isPrepareLevelData(index))
         return;
@@ -28,7 +27,7 @@ _Level_Data_ GameController_impl::beginBoard()
 
 void GameController_impl::boardBuilt()
 {
-    pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, m_levelIndex);
+    Progress::setLastPlayedLevel(m_levelIndex);
     AnalyticsManager::getInstance()->logEvent("Board", "createBoard", "Level", m_levelIndex);
 }
 

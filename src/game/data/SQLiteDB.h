@@ -20,7 +20,7 @@ public:
     // Opens the file at path; with createIfMissing off a missing file is an
     // error instead of a new empty database. Keeps SQLite's message as the
     // last error either way ("not an error" on success).
-    bool OpenConnection(const std::string& path, bool createIfMissing = true);
+    [[nodiscard]] bool OpenConnection(const std::string& path, bool createIfMissing = true);
     void CloseConnection();
     bool isConnected() const { return m_connected; }
     std::string GetLastError() const { return m_lastError; }

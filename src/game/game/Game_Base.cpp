@@ -17,11 +17,11 @@
 #include "game/board/BoardMove.h"
 #include "game/board/Board_prototype.h"
 #include "game/control/GameController.h"
+#include "game/control/Progress.h"
 #include "game/data/StageUtils.h"
 #include "game/game/GameWinDialog.h"
 #include "game/game/OptionDialog.h"
 #include "game/menus/LevelSelectDialog.h"
-#include "game/menus/LevelStars.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/services/AnalyticsManager.h"
@@ -403,7 +403,7 @@ void Game_Base::invokeResultDialog()
         return;
     GameController* controller = GameController::getInstance();
     // Ranks 0 to 2 are one to three stars.
-    LevelStars::record(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
+    Progress::recordStars(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
     pe::Action* open = runAction(pe::Sequence::create({
         pe::DelayTime::create(m_resultDialogDelay),
         pe::CallFunc::create([this] {

@@ -1,7 +1,5 @@
 #include "game/services/LocalizeManager_impl.h"
 
-#include <vector>
-
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -10,6 +8,8 @@
 #include "game/services/LookupListener.h"
 #include "game/services/ServiceFiles.h"
 #include "game/services/ThemeManager.h"
+
+#include <vector>
 
 namespace {
 constexpr const char* kOwner = "LocalizeManager";

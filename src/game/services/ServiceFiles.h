@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Value.h"
+
+#include <string>
 
 // File steps shared by the theme and localization managers.
 namespace ServiceFiles {
@@ -15,6 +15,6 @@ std::string joinPath(const std::string& folder, const std::string& name);
 // search paths), or null. A missing or malformed file is logged by the reader;
 // a readable file whose root is not a dictionary is logged here, with `owner`
 // naming the caller.
-pe::Value readDictionary(const std::string& name, const char* owner);
+[[nodiscard]] pe::Value readDictionary(const std::string& name, const char* owner);
 
 } // namespace ServiceFiles

@@ -1,7 +1,5 @@
 #include "game/ui/BasicDialogBox.h"
 
-#include <algorithm>
-
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
@@ -22,6 +20,8 @@
 #include "game/ui/NodePlacement.h"
 #include "game/ui/ShapeNode.h"
 #include "game/ui/VisibleRect.h"
+
+#include <algorithm>
 
 namespace DialogBox {
 

@@ -1,10 +1,10 @@
 #include "game/ui/GroupNode.h"
 
-#include <algorithm>
-
 #include "engine/base/Log.h"
 #include "game/data/StageUtils.h"
 #include "game/ui/NodeDescriptions.h"
+
+#include <algorithm>
 
 GroupNode* GroupNode::create()
 {

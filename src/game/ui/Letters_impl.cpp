@@ -1,7 +1,5 @@
 #include "game/ui/Letters_impl.h"
 
-#include <algorithm>
-
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -14,6 +12,8 @@
 #include "engine/io/Utf.h"
 #include "engine/nodes/Label.h"
 #include "game/ui/LabelFactory.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "game/ui/ModalLayer.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <vector>
-
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/scene/Director.h"
 #include "game/ui/ModalLayerDelegate.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "game/ui/QuaterDialog_impl.h"
 
-#include <cmath>
-
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeOut.h"
@@ -14,6 +12,8 @@
 #include "engine/nodes/LayerGradient.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/VisibleRect.h"
+
+#include <cmath>
 
 namespace {
 

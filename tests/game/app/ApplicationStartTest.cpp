@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-using pelmora::test::AppTest;
+using pe::test::AppTest;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "game/board/BoardTrace.h"
 
 #include "game/board/BoardTestFixture.h"
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
 #include <fstream>
 
-using boardtest::BoardTest;
-using rules_fixtures::drawLevel;
+using pe::test::BoardTest;
+using pe::test::drawLevel;
 
 namespace {
 

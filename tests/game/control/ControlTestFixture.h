@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace pelmora::test {
+namespace pe::test {
 
 // One level row of a test database.
 struct LevelRow {
@@ -127,4 +127,4 @@ public:
     std::vector<_GAME_EVENTS_> events;
 };
 
-} // namespace pelmora::test
+} // namespace pe::test

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-using pelmora::test::ControlTest;
-using pelmora::test::RecordingGame;
+using pe::test::ControlTest;
+using pe::test::RecordingGame;
 
 namespace {
 
@@ -44,11 +44,11 @@ private:
 
 TEST_F(GameControllerTest, FirstInstallStoresThreeHintsAndLevelOneThenSelectsIt)
 {
-    EXPECT_EQ(stored(GameController::kMaxHintKey), -1);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), -1);
     controller()->firstInstall();
     EXPECT_TRUE(logged("Controller::First Install"));
-    EXPECT_EQ(stored(GameController::kMaxHintKey), 3);
-    EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 1);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), 3);
+    EXPECT_EQ(stored(Progress::kLastPlayedLevelKey), 1);
 
     controller()->nextLevel(true); // level index 2, so that selecting 1 shows
     controller()->setLevelIndex(0);
@@ -58,7 +58,7 @@ TEST_F(GameControllerTest, FirstInstallStoresThreeHintsAndLevelOneThenSelectsIt)
 
 TEST_F(GameControllerTest, SelectingContinuesTheLastPlayedLevel)
 {
-    pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kLastPlayedLevelKey, 2);
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kLastPlayedLevelKey, 2);
     controller()->setLevelIndex(-5);
     EXPECT_EQ(controller()->getLevelIndex(), 2);
 }
@@ -103,7 +103,7 @@ TEST_F(GameControllerTest, UsingHintWithNoneLeftChangesNothing)
     game.events.clear();
 
     EXPECT_FALSE(controller()->usingHint());
-    EXPECT_EQ(stored(GameController::kMaxHintKey), 0);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), 0);
     EXPECT_FALSE(controller()->getHintActivated());
     EXPECT_TRUE(game.events.empty());
     controller()->setGame(nullptr);
@@ -117,7 +117,7 @@ TEST_F(GameControllerTest, UsingTheLastHintStoresZeroAndActivatesIt)
     game.events.clear();
 
     EXPECT_TRUE(controller()->usingHint());
-    EXPECT_EQ(stored(GameController::kMaxHintKey), 0);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), 0);
     EXPECT_TRUE(controller()->getHintActivated());
     // No move made: refreshed, not restarted.
     EXPECT_EQ(game.events, std::vector<_GAME_EVENTS_>{GAME_EVENT_REFRESH});
@@ -151,7 +151,7 @@ TEST_F(GameControllerTest, HintCountTextAndStoredCounts)
         EXPECT_EQ(controller()->getHintCountText(), c.text) << c.set;
     }
     controller()->initMaxHint();
-    EXPECT_EQ(stored(GameController::kMaxHintKey), 3);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), 3);
 }
 
 TEST_F(GameControllerTest, RankForFiveCoinsByMoves)
@@ -242,7 +242,7 @@ TEST_F(GameControllerTest, CreateBoardBuildsTheLevelAndRecordsIt)
     // The board was handed out autoreleased.
     pe::AutoreleasePool::instance().drain();
     EXPECT_EQ(controller()->getBoardType(), 1);
-    EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 3);
+    EXPECT_EQ(stored(Progress::kLastPlayedLevelKey), 3);
     EXPECT_EQ(events, std::vector<std::string>{"Board/createBoard/Level/3"});
     ServicePlugins::setAnalytics(nullptr);
 }

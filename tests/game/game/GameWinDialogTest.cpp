@@ -1,14 +1,14 @@
 // The result dialog: stars from the rank, the two choices, the last level.
-#include "PlaySceneFixture.h"
+#include "PlaySceneTestFixture.h"
 
+#include "game/control/Progress.h"
 #include "game/game/GameWinDialog_impl.h"
-#include "game/menus/LevelStars.h"
 #include "game/ui/Letters.h"
 #include "game/ui/ToggleButton.h"
 
 #include <cmath>
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(GameWinDialogTest, SolvingByTouchShowsThreeStarsAndNextGoesToTheNextLevel
     EXPECT_EQ(dialog->getRank(), 2);
     EXPECT_TRUE(settle(dialog));
     EXPECT_EQ(shownStars(dialog), 3);
-    EXPECT_EQ(LevelStars::stored(1), 3);
+    EXPECT_EQ(Progress::stars(1), 3);
     EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey("LEVEL_STARS_1"), 3);
     const std::size_t fewest = GameController::getInstance()->getModel().getLevelData(1).hints.size();
     EXPECT_NE(findText(dialog, fewest == 1 ? "Best: 1 move" : "Best: " + std::to_string(fewest) + " moves"), nullptr);

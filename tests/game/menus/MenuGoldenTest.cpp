@@ -29,8 +29,8 @@
 
 #include <cmath>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 // Golden pictures of the menus in the shipped themes and languages. After an
 // intended change of a menu or of the shipped art, regenerate them with
@@ -112,8 +112,8 @@ TEST_F(MenuGoldenTest, TheMainMenuInEveryLanguageAndBothThemes)
 // picture in each theme.
 TEST_F(MenuGoldenTest, TheSpinningTitleNeverReadsBackwards)
 {
-    for (const auto& [theme, name] : {std::pair{kClassic, "menu_title_turning_classic"},
-                                      std::pair{kContrast, "menu_title_turning_contrast"}}) {
+    for (const auto& [theme, name] :
+         {std::pair{kClassic, "menu_title_turning_classic"}, std::pair{kContrast, "menu_title_turning_contrast"}}) {
         SCOPED_TRACE(name);
         ASSERT_NE(show(&mainMenu, theme, kEnglish, kFrame), nullptr);
         auto* title = MenuNodes::findNamed<GroupNode>(director->getRunningScene(), "PmaTitle");
