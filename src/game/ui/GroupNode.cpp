@@ -1,5 +1,6 @@
 #include "game/ui/GroupNode.h"
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "game/data/StageUtils.h"
 #include "game/ui/NodeDescriptions.h"
@@ -8,13 +9,7 @@
 
 GroupNode* GroupNode::create()
 {
-    auto* group = new GroupNode();
-    if (!group->init()) {
-        group->release();
-        return nullptr;
-    }
-    group->autorelease();
-    return group;
+    return pe::makeAutoreleased(new GroupNode(), &GroupNode::init);
 }
 
 GroupNode* GroupNode::create(const pe::Value& dictionary)

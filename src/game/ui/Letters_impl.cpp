@@ -9,6 +9,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TintTo.h"
+#include "engine/base/Factory.h"
 #include "engine/io/Utf.h"
 #include "engine/nodes/Label.h"
 #include "game/ui/LabelFactory.h"
@@ -43,13 +44,7 @@ pe::ActionInterval* fullTurn(float duration)
 
 Letters_impl* Letters_impl::create()
 {
-    auto* letters = new Letters_impl();
-    if (!letters->init()) {
-        letters->release();
-        return nullptr;
-    }
-    letters->autorelease();
-    return letters;
+    return pe::makeAutoreleased(new Letters_impl(), &Letters_impl::init);
 }
 
 bool Letters_impl::onInit()

@@ -1,5 +1,6 @@
 #include "game/ui/ModalLayer.h"
 
+#include "engine/base/Factory.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/scene/Director.h"
@@ -28,13 +29,7 @@ pe::EventDispatcher& dispatcher()
 
 ModalLayer* ModalLayer::create()
 {
-    auto* layer = new ModalLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pe::makeAutoreleased(new ModalLayer(), &ModalLayer::init);
 }
 
 ModalLayer::~ModalLayer()

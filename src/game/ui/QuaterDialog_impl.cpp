@@ -9,6 +9,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Factory.h"
 #include "engine/nodes/LayerGradient.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/VisibleRect.h"
@@ -26,13 +27,7 @@ constexpr float kFullTurn = 360.0f;     // degrees
 
 QuaterDialog_impl* QuaterDialog_impl::create()
 {
-    auto* dialog = new QuaterDialog_impl();
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pe::makeAutoreleased(new QuaterDialog_impl(), &QuaterDialog_impl::init);
 }
 
 bool QuaterDialog_impl::init()

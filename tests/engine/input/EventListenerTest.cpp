@@ -1,5 +1,6 @@
 #include "engine/input/EventListener.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -10,10 +11,17 @@
 namespace pe::test {
 namespace {
 
+// Factories hand out autoreleased objects; the pool is drained after each
+// test, as the frame loop drains it after each frame.
+class EventListenerTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+};
+
 // A new listener is enabled, unregistered, tied to no node and ordered by
 // the scene graph; a touch listener does not swallow until told to. The
 // dispatcher's tests rely on these starting values.
-TEST(EventListenerTest, NewListenersStartEnabledUnregisteredAndUnordered)
+TEST_F(EventListenerTest, NewListenersStartEnabledUnregisteredAndUnordered)
 {
     RefPtr<EventListenerTouchOneByOne> touch = EventListenerTouchOneByOne::create();
     RefPtr<EventListenerKeyboard> keys = EventListenerKeyboard::create();
@@ -35,7 +43,7 @@ TEST(EventListenerTest, NewListenersStartEnabledUnregisteredAndUnordered)
 
 // The platform's back key keeps the value the game's stored key handling
 // was written against.
-TEST(EventListenerTest, TheBackKeyIsSix)
+TEST_F(EventListenerTest, TheBackKeyIsSix)
 {
     EXPECT_EQ(static_cast<int>(KeyCode::Back), 6);
     EXPECT_EQ(static_cast<int>(KeyCode::None), 0);

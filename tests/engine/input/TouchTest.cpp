@@ -8,9 +8,16 @@
 namespace pe::test {
 namespace {
 
+// Factories hand out autoreleased objects; the pool is drained after each
+// test, as the frame loop drains it after each frame.
+class TouchTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+};
+
 // A touch keeps where it went down; each move makes the old location the
 // previous one, so the delta is always the last step, not the whole drag.
-TEST(TouchTest, MovesKeepTheStartAndMakeTheOldLocationThePreviousOne)
+TEST_F(TouchTest, MovesKeepTheStartAndMakeTheOldLocationThePreviousOne)
 {
     RefPtr<Touch> touch = Touch::create(7, {10.0f, 20.0f});
     EXPECT_EQ(touch->getId(), 7);
@@ -28,7 +35,7 @@ TEST(TouchTest, MovesKeepTheStartAndMakeTheOldLocationThePreviousOne)
 
 // Factories hand out autoreleased objects: a touch nobody holds is gone when
 // the pool drains, one held by a RefPtr stays.
-TEST(TouchTest, ATouchIsAutoreleased)
+TEST_F(TouchTest, ATouchIsAutoreleased)
 {
     RefPtr<Touch> held = Touch::create(1, {0.0f, 0.0f});
     Touch* loose = Touch::create(2, {0.0f, 0.0f});
