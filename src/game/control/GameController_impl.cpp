@@ -1,6 +1,9 @@
 #include "game/control/GameController_impl.h"
 
+#include "game/control/GeneratedLevels.h"
 #include "game/data/DataLevel.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/model/rules/EndlessLadder.h"
 #include "game/services/AnalyticsManager.h"
 
 void GameController_impl::setLevelIndex(std::int32_t index)
@@ -27,7 +30,17 @@ _Level_Data_ GameController_impl::beginBoard()
 
 void GameController_impl::boardBuilt()
 {
-    Progress::setLastPlayedLevel(m_levelIndex);
+    const auto id = static_cast<std::uint32_t>(m_levelIndex);
+    // A daily puzzle is played from the daily screen; the play button goes
+    // on with the set or the endless ladder.
+    if (!levels::DailyPuzzle::isDailyId(id))
+        Progress::setLastPlayedLevel(m_levelIndex);
+    if (levels::EndlessLadder::isEndlessId(id) && Progress::endlessLevel() < m_levelIndex)
+        Progress::setEndlessLevel(m_levelIndex);
+    // The ladder's next level is made while this one is played, so that the
+    // result dialog finds it.
+    if (levels::EndlessLadder::isEndlessId(id + 1))
+        GeneratedLevels::getInstance().request(id + 1);
     AnalyticsManager::getInstance()->logEvent("Board", "createBoard", "Level", m_levelIndex);
 }
 
@@ -49,6 +62,9 @@ int GameController_impl::getCurrentLevelRank()
 
 bool GameController_impl::isLastLevel()
 {
+    // Each daily puzzle stands alone.
+    if (levels::DailyPuzzle::isDailyId(static_cast<std::uint32_t>(m_levelIndex)))
+        return true;
     const std::int32_t next = m_levelIndex + 1;
     return !m_model.isPrepareLevelData(next);
 }

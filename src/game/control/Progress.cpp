@@ -36,6 +36,16 @@ void Progress::setLastPlayedLevel(int level)
     pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, level);
 }
 
+int Progress::endlessLevel()
+{
+    return pe::KeyValueStore::getInstance().getIntegerForKey(kEndlessLevelKey, 0);
+}
+
+void Progress::setEndlessLevel(int level)
+{
+    pe::KeyValueStore::getInstance().setIntegerForKey(kEndlessLevelKey, level);
+}
+
 int Progress::hintCount()
 {
     return pe::KeyValueStore::getInstance().getIntegerForKey(kMaxHintKey, 0);

@@ -6,6 +6,7 @@
 #include "game/data/StageUtils.h"
 #include "game/data/StandardUtils.h"
 #include "game/services/LookupListener.h"
+#include "game/services/RunLook.h"
 #include "game/services/ServiceFiles.h"
 #include "game/services/ThemeManager.h"
 
@@ -53,8 +54,12 @@ void LocalizeManager_impl::setupLocalize()
     if (m_setupDone) {
         return;
     }
-    const int stored = pe::KeyValueStore::getInstance().getIntegerForKey(kCurrentLanguageKey, 0);
-    setCurrentLanguge(static_cast<LANG_INFO_TYPE>(stored));
+    if (const std::optional<int> forRun = RunLook::language()) {
+        selectLanguage(static_cast<LANG_INFO_TYPE>(*forRun), false);
+    } else {
+        const int stored = pe::KeyValueStore::getInstance().getIntegerForKey(kCurrentLanguageKey, 0);
+        setCurrentLanguge(static_cast<LANG_INFO_TYPE>(stored));
+    }
     m_setupDone = true;
 }
 
@@ -82,9 +87,15 @@ void LocalizeManager_impl::addSupportLang(const _Lang_Info_& info)
 
 _Lang_Info_ LocalizeManager_impl::setCurrentLanguge(LANG_INFO_TYPE langID)
 {
+    return selectLanguage(langID, true);
+}
+
+_Lang_Info_ LocalizeManager_impl::selectLanguage(LANG_INFO_TYPE langID, bool store)
+{
     const _Lang_Info_ info = getLangInfo(langID);
     if (langID != m_currentLanguage && info.langID == langID) {
-        pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentLanguageKey, static_cast<int>(langID));
+        if (store)
+            pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentLanguageKey, static_cast<int>(langID));
         m_currentLanguage = langID;
     }
     // The tables always follow the current language, so that the texts never

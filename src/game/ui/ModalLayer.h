@@ -74,6 +74,12 @@ public:
     // the topmost).
     static const std::vector<ModalLayer*>& getModalStack();
 
+    // Hears every modal layer joining the stack on the stage (open true) and
+    // leaving it (false), before anything else reacts; the session trace
+    // reports dialogs through it. Empty for none.
+    using StackObserver = std::function<void(const ModalLayer& layer, bool open)>;
+    static void setStackObserver(StackObserver observer);
+
 protected:
     ModalLayer() = default;
     ~ModalLayer() override;
