@@ -36,9 +36,9 @@ function(pelmora_web_executable target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0
-    # The page's probe lives in a library object nothing else pulls in.
-    "-sEXPORTED_FUNCTIONS=['_main','_pelmora_node_box']"
-    -sMAX_WEBGL_VERSION=2 -sLZ4=1
+    # The page's probe and back key live in library objects the page calls.
+    "-sEXPORTED_FUNCTIONS=['_main','_pelmora_node_box','_pelmora_is_animating','_pelmora_back_key']"
+    -sMAX_WEBGL_VERSION=2
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
     "--pre-js=${CMAKE_SOURCE_DIR}/tools/web/pre.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/pre.js")
