@@ -106,7 +106,7 @@ async def run(site, work, kills):
             await browser.wait_for("window.pelmoraReady === true", 60)
             right_after_result = round_number % 3 == 0
             clock = asyncio.get_running_loop().time
-            deadline = clock() + rng.uniform(2.0, 12.0)
+            deadline = clock() + rng.uniform(3.0, 16.0)
             seen = {}
             while clock() < deadline:
                 for event in await trace_of(browser):
