@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/OutputFile.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/BrowserPage.h"
 #include "engine/platform/PlatformEventRouter.h"
@@ -17,6 +19,7 @@
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -46,8 +49,41 @@ constexpr bool kBrowserLoop = false;
 // Screenshot times are compared with this slack, so 0.5 s lands on frame 30 at 60 Hz.
 constexpr double kTimeEpsilon = 1e-9;
 
+// The script's touches come from a pointer of their own; the router keeps
+// one touch at a time, so a real mouse press meanwhile is ignored, as a
+// second finger would be.
+constexpr std::int64_t kScriptTouchId = -2;
+
 // The exit status of a run that went wrong after it started.
 constexpr int kFailureExitStatus = 1;
+// A run ended by a signal exits with 128 + its number, as a shell reports it.
+constexpr int kSignalExitBase = 128;
+
+// The signal that asked the run to end (SIGTERM, SIGINT), or 0. Set by the
+// handler, read by the loop between frames.
+volatile std::sig_atomic_t s_endSignal = 0;
+
+void endOnSignal(int signal)
+{
+    s_endSignal = signal;
+}
+
+// The loop ends after the frame under way, the saves are flushed and the
+// program returns through its normal exit path. SDL's own handlers would
+// post a quit event, which a headless run never reads.
+void installEndSignals()
+{
+    s_endSignal = 0;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = endOnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    // A trace read through a pipe whose reader went away is a failed write
+    // to report, not a reason to die without saving.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 // Without either variable no display can be reached (outside a browser), and asking SDL to try
 // only makes its drivers complain on the terminal.
@@ -92,6 +128,7 @@ Application::~Application()
     if (s_running == this)
         s_running = nullptr;
     Director::getInstance()->setRenderCallback(nullptr);
+    Director::getInstance()->setDrawBeginsCallback(nullptr);
     m_backend.reset();
     if (m_window)
         SDL_DestroyWindow(m_window);
@@ -214,9 +251,15 @@ void Application::requestScreenshot(const std::string& path, std::function<void(
 
 bool Application::writeScreenshot(const std::string& path)
 {
-    if (m_backend->saveScreenshot(path))
+    if (const std::string refused = OutputFile::dataFolderRefusal(path); !refused.empty()) {
+        pe::notice("screenshot %s refused: it %s", path.c_str(), refused.c_str());
+        m_exitStatus = kFailureExitStatus;
+        return false;
+    }
+    std::string why;
+    if (m_backend->saveScreenshot(path, &why))
         return true;
-    pe::notice("screenshot %s could not be written (see the log for why)", path.c_str());
+    pe::notice("screenshot %s could not be written: %s", path.c_str(), why.c_str());
     m_exitStatus = kFailureExitStatus;
     return false;
 }
@@ -227,6 +270,8 @@ void Application::render(const DrawList& list, double frameTime)
     m_backend->setViewTransform(director->getViewScale(), director->getVisibleOrigin());
     m_backend->clear(Color4B(0, 0, 0, 255));
     m_backend->draw(list);
+    if (m_frameRecorder)
+        m_frameRecorder->enter(FrameRecorder::Phase::Uncounted);
     // Read back before presenting: a window's back buffer is undefined after the swap.
     for (auto it = m_pendingShots.begin(); it != m_pendingShots.end();) {
         if (it->atSeconds <= frameTime + kTimeEpsilon) {
@@ -243,7 +288,12 @@ void Application::render(const DrawList& list, double frameTime)
         if (shot.written)
             shot.written(written);
     }
+    if (m_frameRecorder)
+        m_frameRecorder->enter(FrameRecorder::Phase::Present);
     m_backend->present();
+    // What is left of the frame (the autorelease pool) is the update's.
+    if (m_frameRecorder)
+        m_frameRecorder->enter(FrameRecorder::Phase::Update);
     if (m_framePresented)
         m_framePresented();
 }
@@ -259,6 +309,24 @@ void Application::pollEvents(bool waitWhileIdle)
         }
         have = SDL_PollEvent(&event) != 0;
     }
+}
+
+void Application::playInput(double gameTime)
+{
+    if (!m_input)
+        return;
+    const std::optional<InputScript::Step> step = m_input->takeDue(gameTime);
+    if (!step)
+        return;
+    PlatformEvent event;
+    if (step->type == PlatformEvent::Type::KeyPressed || step->type == PlatformEvent::Type::KeyReleased) {
+        event = PlatformEvent::key(step->type, step->key);
+    } else {
+        const Vec2 pixel = Director::getInstance()->convertToFrame(step->point);
+        event = PlatformEvent::touch(step->type, kScriptTouchId, pixel.x, pixel.y);
+    }
+    if (!m_router->route(event))
+        m_quitRequested = true;
 }
 
 int Application::run()
@@ -293,6 +361,7 @@ bool Application::begin()
         return false;
     }
     s_running = this;
+    installEndSignals();
     // SDL's own messages belong in the log, not on the terminal.
     SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char* message) { pe::log("SDL: %s", message); },
                              nullptr);
@@ -320,6 +389,8 @@ bool Application::begin()
     m_router = std::make_unique<PlatformEventRouter>(*director, m_delegate);
     BrowserPage::attach(*m_router);
     director->setRenderCallback([this](const DrawList& list) { render(list, m_elapsed); });
+    if (m_frameRecorder)
+        director->setDrawBeginsCallback([this] { m_frameRecorder->enter(FrameRecorder::Phase::Draw); });
 
 #ifdef __EMSCRIPTEN__
     // The writable directory lives in IndexedDB: store it after every save.
@@ -339,12 +410,17 @@ bool Application::begin()
 bool Application::step()
 {
     Director* director = Director::getInstance();
-    if (m_quitRequested || director->isEnded())
+    if (m_quitRequested || director->isEnded() || endedBySignal())
         return false;
     const double interval = director->getAnimationInterval();
+    if (m_frameRecorder)
+        m_frameRecorder->beginFrame();
     // Headless runs never look at the clock.
     if (!m_headless || m_videoStarted)
         pollEvents(!m_headless && !director->isAnimating() && !kBrowserLoop);
+
+    // The game time at the start of this frame, before it is stepped.
+    playInput(m_elapsed);
 
     double dt = interval;
     if (!m_headless) {
@@ -355,7 +431,12 @@ bool Application::step()
     ++m_frames;
     m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
     director->mainLoop(float(dt));
+    if (m_frameRecorder)
+        m_frameRecorder->endFrame(m_frames, m_elapsed, m_screenNamer ? m_screenNamer() : std::string());
+    SaveWriter::getInstance().report();
 
+    if (endedBySignal())
+        return false;
     if (const auto end = m_options.endSeconds(m_headless); end && m_elapsed + kTimeEpsilon >= *end)
         return false;
     if (!m_headless && !kBrowserLoop) {
@@ -370,8 +451,18 @@ bool Application::step()
     return !m_quitRequested && !director->isEnded();
 }
 
+bool Application::endedBySignal()
+{
+    if (s_endSignal == 0 || m_endSignal != 0)
+        return m_endSignal != 0;
+    m_endSignal = s_endSignal;
+    pe::log("Application: %s received; ending the run after saving", m_endSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    return true;
+}
+
 int Application::finish()
 {
+    SaveWriter::getInstance().flush();
     for (const auto& shot : m_pendingShots) {
         pe::notice("screenshot %s at %.3f s not taken: the run ended at %.3f s", shot.file.c_str(), shot.atSeconds,
                    m_elapsed);
@@ -379,9 +470,20 @@ int Application::finish()
     }
     m_pendingShots.clear();
     Director::getInstance()->setRenderCallback(nullptr);
+    Director::getInstance()->setDrawBeginsCallback(nullptr);
     BrowserPage::detach();
     s_running = nullptr;
+    if (m_endSignal != 0)
+        m_exitStatus = kSignalExitBase + m_endSignal;
     return m_exitStatus;
 }
 
 } // namespace pe
+
+#ifdef __EMSCRIPTEN__
+// The page calls this before it stores /data on being hidden or left.
+extern "C" EMSCRIPTEN_KEEPALIVE void pelmora_flush_saves()
+{
+    pe::SaveWriter::getInstance().flush();
+}
+#endif

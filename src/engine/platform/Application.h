@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/platform/FrameRecorder.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,9 @@ class RenderBackend;
 // reaches their --at, and after the next frame for requestScreenshot; the
 // --out folder is made at the start. A screenshot that could not be written,
 // or whose time never came, is said on the notice sink and makes the exit
-// status 1.
+// status 1. SIGTERM and SIGINT end the loop after the frame under way; the
+// exit status is then 128 + the signal's number. Every ending waits for the
+// saves on their way (SaveWriter::flush).
 class Application {
 public:
     static constexpr const char* kDefaultTitle = "Pelmora";
@@ -75,8 +80,25 @@ public:
     void requestScreenshot(const std::string& path, std::function<void(bool written)> written = {});
     // Called after every frame has been presented (the --timing report).
     void setFramePresentedCallback(std::function<void()> callback) { m_framePresented = std::move(callback); }
+    // Plays the script's taps, drags and keys through the platform event
+    // path, as if they came from the window: each due step is routed before
+    // the frame whose start time (the game time the trace reports) reaches it.
+    void setInputScript(InputScript script) { m_input = std::move(script); }
+    // Records every frame's times with this open recorder from the first
+    // frame on (--frame-times); before run().
+    void setFrameRecorder(std::unique_ptr<FrameRecorder> recorder) { m_frameRecorder = std::move(recorder); }
+    // What the recorded frames show: called after each frame has been
+    // presented. Without one the screen column stays empty.
+    void setScreenNamer(std::function<std::string()> namer) { m_screenNamer = std::move(namer); }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
+    // Something asked for was not done (the caller says what): the exit
+    // status becomes 1 unless it is a failure already.
+    void markFailed()
+    {
+        if (m_exitStatus == 0)
+            m_exitStatus = 1;
+    }
     // Stops the loop after the current frame; the run ends with status 1
     // (something asked for on the command line did not happen).
     void quitWithFailure();
@@ -92,8 +114,12 @@ private:
     // Draws the director's list and writes the screenshots due by frameTime.
     void render(const DrawList& list, double frameTime);
     void pollEvents(bool waitWhileIdle);
+    // Routes the input script's step due at gameTime, if any.
+    void playInput(double gameTime);
     // Writes one screenshot; a failure is said and makes the exit status 1.
     bool writeScreenshot(const std::string& path);
+    // Whether SIGTERM or SIGINT asked the run to end (logged once).
+    bool endedBySignal();
 
     ApplicationDelegate& m_delegate;
     RunOptions m_options;
@@ -105,6 +131,7 @@ private:
     std::uint64_t m_frames = 0;
     double m_elapsed = 0.0;
     int m_exitStatus = 0;
+    int m_endSignal = 0;
     // The platform clock (performance-counter ticks), read only in windowed runs.
     std::uint64_t m_ticksPerSecond = 1;
     std::uint64_t m_lastTicks = 0;
@@ -118,6 +145,10 @@ private:
     std::vector<RequestedShot> m_requestedShots;
     std::function<void()> m_framePresented;
     std::unique_ptr<PlatformEventRouter> m_router;
+    std::optional<InputScript> m_input;
+    // Null unless frame times are recorded.
+    std::unique_ptr<FrameRecorder> m_frameRecorder;
+    std::function<std::string()> m_screenNamer;
 };
 
 } // namespace pe

@@ -8,12 +8,16 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"
 #include "game/board/BoardTrace.h"
 #include "game/board/Board_prototype.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/game/Game.h"
 #include "game/services/LocalizeManager.h"
+#include "game/services/ReducedMotion.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponnetsNode.h"
@@ -117,6 +121,13 @@ void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)
         const pe::Vec2 themed = m_panel->getPosition();
         const float visibleHeight = pe::Director::getInstance()->getVisibleSize().height;
         m_startPosition = {themed.x, themed.y + visibleHeight - m_panel->getContentSize().height / 2};
+        // Where the drop ends on the 480-point screen its bounces were drawn
+        // for, the same on every screen height.
+        float designedFall = 0.0f;
+        for (const auto& step : kDropSteps)
+            designedFall += step.first;
+        const float designHeight = pe::Director::getInstance()->getDesignSize().height;
+        m_restPosition = {themed.x, themed.y + designHeight - m_panel->getContentSize().height / 2 + designedFall};
         m_panel->setPosition(m_startPosition);
     }
     addChild(tree, 0, kTreeTag);
@@ -155,6 +166,52 @@ void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)
             m_buttons.push_back(next);
         }
     }
+    // Only a daily puzzle's result is shared; the dialog stays up.
+    if (auto* shareButton = dynamic_cast<ButtonControl*>(m_panel->getChildByName("ShareButton"))) {
+        const auto level = static_cast<std::uint32_t>(GameController::getInstance()->getLevelIndex());
+        if (levels::DailyPuzzle::isDailyId(level)) {
+            shareButton->setCallback([this](pe::Node*) {
+                ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+                share();
+            });
+            m_buttons.push_back(shareButton);
+        } else {
+            shareButton->setVisible(false);
+        }
+    }
+}
+
+std::string GameWinDialog_impl::shareText() const
+{
+    GameController* controller = GameController::getInstance();
+    const auto level = static_cast<std::uint32_t>(controller->getLevelIndex());
+    const long day = levels::DailyPuzzle::dayOfId(level);
+    std::string stars;
+    for (int i = 0; i < 3; ++i)
+        stars += i <= m_rank ? "\u2605" : "\u2606";
+    const std::size_t fewest = controller->getModel().getLevelData(controller->getLevelIndex()).hints.size();
+    std::string text = LocalizeManager::getInstance()->getLocalizedString(
+        "DAILY_SHARE_TEXT", "Pelmora daily {date}: {stars} in {moves} moves (fewest {best}), streak {streak}");
+    const std::pair<const char*, std::string> fields[] = {
+        {"{date}", levels::DailyPuzzle::dateText(day)},
+        {"{stars}", stars},
+        {"{moves}", std::to_string(controller->getModel().getMoveCount())},
+        {"{best}", std::to_string(fewest)},
+        {"{streak}", std::to_string(DailyProgress::currentStreak(DailyProgress::today()))},
+    };
+    for (const auto& [placeholder, value] : fields) {
+        for (std::size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value.size()))
+            text.replace(at, std::string(placeholder).size(), value);
+    }
+    return text;
+}
+
+void GameWinDialog_impl::share()
+{
+    const std::string text = shareText();
+    if (!pe::Clipboard::setText(text))
+        pe::log("Result: the daily result stays unshared: %s", text.c_str());
 }
 
 void GameWinDialog_impl::fillMoveLines()
@@ -197,9 +254,29 @@ void GameWinDialog_impl::MoveIn()
 {
     if (!m_panel)
         return;
+    // On a screen of another height the bounces stretch, so that the panel
+    // comes to rest where it does on the 480-point one, inside the visible
+    // area, and not above it.
+    float designedFall = 0.0f;
+    for (const auto& step : kDropSteps)
+        designedFall += step.first;
+    const float stretch = (m_restPosition.y - m_startPosition.y) / designedFall;
     std::vector<pe::ActionInterval*> steps;
-    for (const auto& [distance, share] : kDropSteps)
-        steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance}));
+    if (pe::Director::getInstance()->isReducedMotion()) {
+        // No bounces: one short move to where they would have ended, then
+        // the rest of their time.
+        float seconds = 0.0f;
+        float drop = 0.0f;
+        for (const auto& [distance, share] : kDropSteps) {
+            seconds += m_timeBase * share;
+            drop += distance * stretch;
+        }
+        steps.push_back(ReducedMotion::flight(
+            seconds, [drop](float moving) { return pe::MoveBy::create(moving, {0.0f, drop}); }));
+    } else {
+        for (const auto& [distance, share] : kDropSteps)
+            steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance * stretch}));
+    }
     steps.push_back(pe::CallFunc::create([this] { movedIn(); }));
     m_panel->runAction(pe::Sequence::create(steps));
 }

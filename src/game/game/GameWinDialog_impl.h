@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class ButtonControl;
@@ -35,9 +36,16 @@ public:
     void animateStars();
     void onButtonProcess(int code);
 
+    // The text the share button of a daily puzzle puts on the clipboard:
+    // the date, the stars, the moves against the fewest and the streak;
+    // nothing of the solution.
+    std::string shareText() const;
+    // Puts shareText on the clipboard.
+    void share();
+
     std::int32_t getRank() const { return m_rank; }
     pe::Node* getPanel() const { return m_panel; }
-    // The restart and next buttons that were wired up, in that order.
+    // The restart, next and share buttons that were wired up, in that order.
     const std::vector<ButtonControl*>& getButtons() const { return m_buttons; }
     // True once the stars have popped in and the buttons are enabled.
     bool isSettled() const { return m_settled; }
@@ -67,6 +75,8 @@ private:
     pe::Node* m_panel = nullptr;
     std::vector<ButtonControl*> m_buttons;
     pe::Vec2 m_startPosition;
+    // Where the panel's drop ends.
+    pe::Vec2 m_restPosition;
     ButtonControl* m_restartButton = nullptr;
     float m_timeBase = kTimeBase;
     // Set when a choice was made: the stars' end must not enable the buttons again.

@@ -16,6 +16,8 @@
 #include "game/board/Board.h"
 #include "game/board/BoardMove.h"
 #include "game/board/Board_prototype.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
 #include "game/game/GameWinDialog.h"
@@ -145,7 +147,7 @@ void Game_Base::initGame()
     setupFlatPlayField();
     GameController* controller = GameController::getInstance();
     controller->setGame(this);
-    setBoard(controller->createBoard());
+    setBoard(Board::createBoard(*controller));
     setupButtons();
     setupLabels();
 }
@@ -161,7 +163,7 @@ void Game_Base::setupFlatPlayField()
         addChild(field, kPlayFieldZ, kPlayFieldTag);
         const pe::Size fieldSize = field->getContentSize();
         const pe::Size margin{visible.size.width - fieldSize.width, visible.size.height - fieldSize.height};
-        m_playRect = {{margin.width * 0.5f, margin.height * 0.5f}, fieldSize};
+        m_playRect = {{visible.origin.x + margin.width * 0.5f, visible.origin.y + margin.height * 0.5f}, fieldSize};
     }
 
     const pe::Value decor = theme->getArray("Game", "Decor");
@@ -341,9 +343,13 @@ void Game_Base::levelTitleIntermission()
     addChild(big, kTitleZ, kLevelTitleTag);
     big->moveBackOut(kTitleFlyInTime, {0.0f, visible.origin.y + visible.size.height + kTitleFlyInAbove}, 0.0f);
 
+    // The theme's offset is from the middle of the design area; the title
+    // keeps that distance below the visible top, so it sits in the top bar
+    // whatever the window's shape.
     const pe::Vec2 offset = ThemeManager::getInstance()->getVec2("Game:LevelLabel", "Offset");
-    const pe::Vec2 centre = centreOf(visible);
-    const pe::Vec2 target{centre.x + offset.x, centre.y + offset.y};
+    const float designHeight = pe::Director::getInstance()->getDesignSize().height;
+    const float visibleTop = visible.origin.y + visible.size.height;
+    const pe::Vec2 target{centreOf(visible).x + offset.x, visibleTop - (designHeight * 0.5f - offset.y)};
 
     big->runAction(pe::Sequence::create({
         pe::DelayTime::create(kTitleRestTime),
@@ -403,7 +409,13 @@ void Game_Base::invokeResultDialog()
         return;
     GameController* controller = GameController::getInstance();
     // Ranks 0 to 2 are one to three stars.
-    LevelStars::record(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
+    // A daily puzzle also counts its day and the streak (and keeps its stars).
+    const auto level = static_cast<std::uint32_t>(controller->getLevelIndex());
+    if (levels::DailyPuzzle::isDailyId(level))
+        DailyProgress::recordSolved(levels::DailyPuzzle::dayOfId(level), DailyProgress::today(),
+                                    controller->getCurrentLevelRank() + 1);
+    else
+        LevelStars::record(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
     pe::Action* open = runAction(pe::Sequence::create({
         pe::DelayTime::create(m_resultDialogDelay),
         pe::CallFunc::create([this] {
@@ -446,7 +458,7 @@ void Game_Base::changeLevel()
     runAction(pe::Sequence::create({
         pe::DelayTime::create(wait),
         pe::CallFunc::create([this] {
-            setBoard(GameController::getInstance()->createBoard());
+            setBoard(Board::createBoard(*GameController::getInstance()));
             levelTitleIntermission();
         }),
     }));

@@ -7,7 +7,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/drive/SceneRegistry.h"
+#include "game/menus/DailyMenu.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu_Impl.h"
@@ -18,19 +22,22 @@
 #include "game/services/ServicePlugins.h"
 #include "game/services/SocialPlugin.h"
 #include "game/services/ThemeManager_impl.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/FoldingMenu.h"
 #include "game/ui/GroupNode.h"
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
 #include "support/RenderTestSupport.h"
 #include "support/ShippedStageTest.h"
 #include "support/TempDirectory.h"
+#include "support/VisibleBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 // Golden pictures of the menus in the shipped themes and languages. After an
 // intended change of a menu or of the shipped art, regenerate them with
@@ -106,14 +113,40 @@ TEST_F(MenuGoldenTest, TheMainMenuInEveryLanguageAndBothThemes)
     }
 }
 
+// Any window shape shows the whole menu, its backdrop filling the window: a
+// landscape window, a tall phone and a square one, each drawn at half its
+// frame's size.
+TEST_F(MenuGoldenTest, TheMainMenuOnEveryWindowShape)
+{
+    struct Shape {
+        pe::Size frame;
+        const char* name;
+    };
+    for (const Shape& shape :
+         {Shape{{1280, 720}, "landscape"}, Shape{{780, 1688}, "tall"}, Shape{{640, 640}, "square"}}) {
+        director->setFrameSize(shape.frame);
+        director->setDesignResolutionSize(320, 480, pe::ResolutionPolicy::FitInside);
+        for (const int theme : {kClassic, kContrast}) {
+            const std::string name =
+                std::string("menu_main_") + shape.name + (theme == kClassic ? "_classic" : "_contrast");
+            ASSERT_NE(show(&mainMenu, theme, kEnglish, kEntranceOver), nullptr) << name;
+            EXPECT_TRUE(pe::golden::matchesGolden(
+                pe::rendertest::renderVisibleArea(director->getRunningScene(), 2.0f, pe::Color4B(0, 0, 0, 255)), name))
+                << name;
+            EXPECT_EQ(pe::test::outsideVisibleArea(*director->getRunningScene()), std::vector<std::string>()) << name;
+            pe::AutoreleasePool::instance().drain();
+        }
+    }
+}
+
 // The title's letters spin once each as the menu comes in; at no frame is
 // one drawn mirrored. The frame with the most letters past their quarter
 // turn, and those turned furthest towards their backs, is kept as a
 // picture in each theme.
 TEST_F(MenuGoldenTest, TheSpinningTitleNeverReadsBackwards)
 {
-    for (const auto& [theme, name] : {std::pair{kClassic, "menu_title_turning_classic"},
-                                      std::pair{kContrast, "menu_title_turning_contrast"}}) {
+    for (const auto& [theme, name] :
+         {std::pair{kClassic, "menu_title_turning_classic"}, std::pair{kContrast, "menu_title_turning_contrast"}}) {
         SCOPED_TRACE(name);
         ASSERT_NE(show(&mainMenu, theme, kEnglish, kFrame), nullptr);
         auto* title = MenuNodes::findNamed<GroupNode>(director->getRunningScene(), "PmaTitle");
@@ -175,6 +208,60 @@ TEST_F(MenuGoldenTest, TheMainMenusDialogsInBothThemes)
     }
 }
 
+// The tutorial's last page shows the hint as the play scene's hint button
+// shows it: the bulb.
+TEST_F(MenuGoldenTest, TheTutorialsHintPageInBothThemes)
+{
+    for (const auto& [theme, name] :
+         {std::pair{kClassic, "menu_tutorial_hint_classic"}, std::pair{kContrast, "menu_tutorial_hint_contrast"}}) {
+        ASSERT_NE(show(&mainMenu, theme, kEnglish, kEntranceOver), nullptr) << name;
+        ASSERT_NE(menu(), nullptr);
+        menu()->testTutorial();
+        step(kDialogOpen);
+        const std::size_t pages = ThemeManager::getInstance()->getDict("", "Tutorial")["Pages"].asArray().size();
+        ASSERT_GE(pages, 2u);
+        pe::EventDispatcher& events = director->getEventDispatcher();
+        for (std::size_t page = 1; page < pages; ++page) {
+            events.dispatchTouchBegan(1, {160.0f, 240.0f});
+            step(kFrame);
+            events.dispatchTouchEnded(1, {160.0f, 240.0f});
+            step(kDialogOpen);
+        }
+        ASSERT_NE(menu()->getChildByTag(MainMenu_Impl::kTutorialTag), nullptr) << name << ": the last page is up";
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), name)) << name;
+        pe::AutoreleasePool::instance().drain();
+    }
+}
+
+// The option menu unfolded: exit, theme, tutorial, sound and the
+// "Reduced motion" switch beside it, in both themes and in the longest
+// of its captions' languages.
+TEST_F(MenuGoldenTest, TheOptionMenuWithTheMotionSwitch)
+{
+    struct Shot {
+        const char* name;
+        int theme;
+        unsigned language;
+    };
+    for (const Shot& shot : {Shot{"menu_options_classic_en", kClassic, kEnglish},
+                             Shot{"menu_options_contrast_es", kContrast, kSpanish}}) {
+        ASSERT_NE(show(&mainMenu, shot.theme, shot.language, kEntranceOver), nullptr) << shot.name;
+        auto* options =
+            dynamic_cast<FoldingMenu*>(menu()->getMenuNode()->getChildByTag(MainMenu_Impl::kOptionMenuTag));
+        ASSERT_NE(options, nullptr);
+        ButtonControl* button = options->getFoldingButton();
+        const pe::Vec2 at =
+            button->convertToWorldSpace({button->getContentSize().width / 2, button->getContentSize().height / 2});
+        director->getEventDispatcher().dispatchTouchBegan(1, at);
+        step(kFrame);
+        director->getEventDispatcher().dispatchTouchEnded(1, at);
+        step(kDialogOpen);
+        ASSERT_FALSE(options->isFolded()) << shot.name;
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
+        pe::AutoreleasePool::instance().drain();
+    }
+}
+
 TEST_F(MenuGoldenTest, TheThemeSelectAndThePackMenuInBothThemes)
 {
     const auto packs = [] { return PackMenu::createScene(true); };
@@ -194,6 +281,23 @@ TEST_F(MenuGoldenTest, TheThemeSelectAndThePackMenuInBothThemes)
         EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
         pe::AutoreleasePool::instance().drain();
     }
+}
+
+TEST_F(MenuGoldenTest, TheDailyScreenInBothThemes)
+{
+    // A fixed today, a week made, one day solved with two stars, a streak of one.
+    const long monday = *levels::DailyPuzzle::parseDay("2027-01-04");
+    DailyProgress::setToday(monday);
+    DailyProgress::recordSolved(monday - 1, monday - 1, 2);
+    for (const auto& [name, theme] :
+         {std::pair{"menu_daily_classic", kClassic}, std::pair{"menu_daily_contrast", kContrast}}) {
+        ASSERT_NE(show(&DailyMenu::createScene, theme, kEnglish, kDialogOpen), nullptr) << name;
+        GeneratedLevels::getInstance().waitIdle();
+        step(0.1f);
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), name)) << name;
+        pe::AutoreleasePool::instance().drain();
+    }
+    DailyProgress::setToday(std::nullopt);
 }
 
 } // namespace
