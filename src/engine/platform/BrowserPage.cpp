@@ -62,9 +62,13 @@ bool BrowserPage::canEndItself()
     return true;
 }
 
-void BrowserPage::attach(PlatformEventRouter&) {}
+void BrowserPage::attach(PlatformEventRouter&)
+{
+}
 
-void BrowserPage::detach() {}
+void BrowserPage::detach()
+{
+}
 
 #endif
 
