@@ -1,5 +1,6 @@
 #include "engine/nodes/ClippingNode.h"
 
+#include "engine/base/Factory.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/render/DrawList.h"
 
@@ -59,14 +60,13 @@ ClippingNode* ClippingNode::create()
 
 ClippingNode* ClippingNode::create(Node* stencil)
 {
-    auto* node = new ClippingNode();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->setStencil(stencil);
-    node->autorelease();
-    return node;
+    return makeAutoreleased(new ClippingNode(), [stencil](ClippingNode& node) {
+        if (!node.init()) {
+            return false;
+        }
+        node.setStencil(stencil);
+        return true;
+    });
 }
 
 void ClippingNode::setStencil(Node* stencil)

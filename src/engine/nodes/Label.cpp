@@ -1,5 +1,6 @@
 #include "engine/nodes/Label.h"
 
+#include "engine/base/Factory.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontResolver.h"
 #include "engine/render/LabelRasterizer.h"
@@ -14,21 +15,11 @@ namespace {
 
 constexpr const char* kSystemPrefix = "system:";
 
-Label* made(Label* label)
-{
-    if (!label->init()) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
-}
-
 } // namespace
 
 Label* Label::create()
 {
-    return made(new Label());
+    return makeAutoreleased(new Label(), &Label::init);
 }
 
 bool Label::init()

@@ -1,5 +1,6 @@
 #include "engine/nodes/Sprite.h"
 
+#include "engine/base/Factory.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -10,24 +11,9 @@
 
 namespace pe {
 
-namespace {
-
-Sprite* finish(Sprite* sprite, bool ok)
-{
-    if (!ok) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-} // namespace
-
 Sprite* Sprite::create()
 {
-    auto* sprite = new Sprite();
-    return finish(sprite, sprite->init());
+    return makeAutoreleased(new Sprite(), &Sprite::init);
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
@@ -35,8 +21,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
     if (!frame) {
         return nullptr;
     }
-    auto* sprite = new Sprite();
-    return finish(sprite, sprite->initWithSpriteFrame(frame));
+    return makeAutoreleased(new Sprite(), &Sprite::initWithSpriteFrame, frame);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)

@@ -1,18 +1,19 @@
 #include "engine/nodes/TransitionCrossFade.h"
 
+#include "engine/base/Factory.h"
+
 namespace pe {
 
 TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* scene)
 {
-    auto* transition = new TransitionCrossFade();
-    if (!transition->initWithDuration(duration, scene)) {
-        transition->release();
-        return nullptr;
-    }
-    transition->m_inSceneOnTop = false;
-    transition->m_fadesPictures = true;
-    transition->autorelease();
-    return transition;
+    return makeAutoreleased(new TransitionCrossFade(), [duration, scene](TransitionCrossFade& transition) {
+        if (!transition.initWithDuration(duration, scene)) {
+            return false;
+        }
+        transition.m_inSceneOnTop = false;
+        transition.m_fadesPictures = true;
+        return true;
+    });
 }
 
 void TransitionCrossFade::applyProgress(float t)

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/ImageHeader.h"
 #include "engine/render/RendererGeneration.h"
@@ -113,14 +114,13 @@ Texture* Texture::createWithSurface(SDL_Surface* surface)
         pe::log("Texture: an empty surface makes no texture");
         return nullptr;
     }
-    auto* texture = new Texture();
-    if (!texture->initWithSurface(surface)) {
-        pe::log("Texture: cannot copy a %dx%d surface: %s", surface->w, surface->h, SDL_GetError());
-        texture->release();
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return makeAutoreleased(new Texture(), [surface](Texture& texture) {
+        if (!texture.initWithSurface(surface)) {
+            pe::log("Texture: cannot copy a %dx%d surface: %s", surface->w, surface->h, SDL_GetError());
+            return false;
+        }
+        return true;
+    });
 }
 
 Texture* Texture::createRenderTarget(int width, int height, bool fadesWhole)
