@@ -11,6 +11,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Factory.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/Sprite.h"
@@ -47,14 +48,12 @@ const pe::Vec3 kFaceOn{0.0f, -90.0f, 0.0f};
 
 BoardMove* BoardMove::create()
 {
-    auto* board = new BoardMove();
-    if (!board->init()) {
-        board->release();
-        return nullptr;
-    }
-    board->setName(kNodeName);
-    board->autorelease();
-    return board;
+    return pe::makeAutoreleased(new BoardMove(), [](BoardMove& board) {
+        if (!board.init())
+            return false;
+        board.setName(kNodeName);
+        return true;
+    });
 }
 
 void BoardMove::setReadyToPlay(bool ready)

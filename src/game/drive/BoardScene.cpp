@@ -3,6 +3,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
@@ -13,12 +14,9 @@
 
 BoardScene* BoardScene::create(std::optional<BoardAutoplay::Mode> autoplay, int autoplaySteps)
 {
-    auto* scene = new BoardScene();
-    if (!scene->init()) {
-        scene->release();
+    auto* scene = pe::makeAutoreleased(new BoardScene(), &BoardScene::init);
+    if (!scene)
         return nullptr;
-    }
-    scene->autorelease();
     scene->setName(kSceneName);
     if (autoplay)
         scene->m_autoplay = std::make_unique<BoardAutoplay>(*autoplay, autoplaySteps);

@@ -3,6 +3,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/nodes/Label.h"
@@ -84,13 +85,8 @@ StageUtils::LabelAttribute profileAttribute(const std::string& profile)
 
 Gallery* Gallery::create(int page)
 {
-    auto* gallery = new Gallery();
-    if (!gallery->init() || !gallery->setup(page)) {
-        gallery->release();
-        return nullptr;
-    }
-    gallery->autorelease();
-    return gallery;
+    return pe::makeAutoreleased(new Gallery(),
+                                [page](Gallery& gallery) { return gallery.init() && gallery.setup(page); });
 }
 
 pe::Scene* Gallery::createScene(int page)

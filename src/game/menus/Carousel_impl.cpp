@@ -1,5 +1,6 @@
 #include "game/menus/Carousel_impl.h"
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
@@ -26,13 +27,9 @@ constexpr float kBackOpacityLoss = 20.0f;
 
 Carousel_impl* Carousel_impl::create(const std::vector<pe::Node*>& items, CarouselDelegate* delegate)
 {
-    auto* carousel = new Carousel_impl();
-    if (!carousel->init() || !carousel->setup(items, delegate)) {
-        carousel->release();
-        return nullptr;
-    }
-    carousel->autorelease();
-    return carousel;
+    return pe::makeAutoreleased(new Carousel_impl(), [&items, delegate](Carousel_impl& carousel) {
+        return carousel.init() && carousel.setup(items, delegate);
+    });
 }
 
 bool Carousel_impl::setup(const std::vector<pe::Node*>& items, CarouselDelegate* delegate)

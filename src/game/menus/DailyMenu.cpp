@@ -1,5 +1,6 @@
 #include "game/menus/DailyMenu.h"
 
+#include "engine/base/Factory.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -81,13 +82,7 @@ pe::Scene* DailyMenu::createScene()
 
 DailyMenu* DailyMenu::create()
 {
-    auto* menu = new DailyMenu();
-    if (!menu->init()) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return pe::makeAutoreleased(new DailyMenu(), &DailyMenu::init);
 }
 
 void DailyMenu::requestWeek(long today)

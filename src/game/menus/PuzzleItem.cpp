@@ -1,5 +1,6 @@
 #include "game/menus/PuzzleItem.h"
 
+#include "engine/base/Factory.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TransitionFlipX.h"
@@ -25,12 +26,9 @@ constexpr float kTransitionTime = 0.5f; // seconds
 
 PuzzleItem* PuzzleItem::create(const pe::Value& description, int levelNo)
 {
-    auto* item = new PuzzleItem();
-    if (!item->init()) {
-        item->release();
+    auto* item = pe::makeAutoreleased(new PuzzleItem(), &PuzzleItem::init);
+    if (!item)
         return nullptr;
-    }
-    item->autorelease();
     item->setupWithDict(description);
     item->setPuzzleNo(levelNo);
     item->setAnchorPoint({0.5f, 0.5f});
