@@ -17,11 +17,5 @@ GameWinDialog* GameWinDialog::create()
 
 GameWinDialog* GameWinDialog::create(int tag, ModalLayerDelegate* delegate)
 {
-    GameWinDialog* dialog = create();
-    if (!dialog)
-        return nullptr;
-    if (tag != pe::Node::kInvalidTag)
-        dialog->setTag(tag);
-    dialog->setDelegate(delegate);
-    return dialog;
+    return withTagAndDelegate(create(), tag, delegate);
 }

@@ -44,13 +44,7 @@ OptionDialog* OptionDialog::create()
 
 OptionDialog* OptionDialog::create(int tag, ModalLayerDelegate* delegate)
 {
-    OptionDialog* dialog = create();
-    if (!dialog)
-        return nullptr;
-    if (tag != pe::Node::kInvalidTag)
-        dialog->setTag(tag);
-    dialog->setDelegate(delegate);
-    return dialog;
+    return withTagAndDelegate(create(), tag, delegate);
 }
 
 int OptionDialog::itemAngle(std::size_t n, std::size_t i)

@@ -33,13 +33,7 @@ NarratorDialog* NarratorDialog::create()
 
 NarratorDialog* NarratorDialog::create(int tag, ModalLayerDelegate* delegate)
 {
-    NarratorDialog* dialog = create();
-    if (!dialog)
-        return nullptr;
-    if (tag != -1)
-        dialog->setTag(tag);
-    dialog->setDelegate(delegate);
-    return dialog;
+    return withTagAndDelegate(create(), tag, delegate);
 }
 
 void NarratorDialog::initDefault()

@@ -49,13 +49,7 @@ BasicDialogBox* BasicDialogBox::create()
 
 BasicDialogBox* BasicDialogBox::create(int tag, ModalLayerDelegate* delegate)
 {
-    BasicDialogBox* dialog = create();
-    if (!dialog)
-        return nullptr;
-    if (tag != pe::Node::kInvalidTag)
-        dialog->setTag(tag);
-    dialog->setDelegate(delegate);
-    return dialog;
+    return withTagAndDelegate(create(), tag, delegate);
 }
 
 BasicDialogBox* BasicDialogBox::create(int tag, ModalLayerDelegate* delegate, const std::string& spriteFrameName)

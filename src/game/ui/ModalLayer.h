@@ -81,6 +81,20 @@ public:
     static void setStackObserver(StackObserver observer);
 
 protected:
+    // The body of a dialog's create(tag, delegate): the layer its create()
+    // made, given the tag (the invalid tag leaves it as it is) and the
+    // delegate; a layer that could not be made stays null.
+    template <class Layer>
+    static Layer* withTagAndDelegate(Layer* layer, int tag, ModalLayerDelegate* delegate)
+    {
+        if (!layer)
+            return nullptr;
+        if (tag != pe::Node::kInvalidTag)
+            layer->setTag(tag);
+        layer->setDelegate(delegate);
+        return layer;
+    }
+
     ModalLayer() = default;
     ~ModalLayer() override;
 
