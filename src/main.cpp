@@ -7,16 +7,19 @@
 #include "engine/io/PlistReader.h"
 #include "engine/io/SaveWriter.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameRecorder.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/Splash.h"
 #include "game/board/BoardTrace.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/data/DataLevel.h"
 #include "game/drive/BoardAutoplay.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/drive/ScreenAudit.h"
+#include "game/drive/ScreenName.h"
 #include "game/drive/SessionTrace.h"
 #include "game/drive/StartupTiming.h"
 #include "game/services/RunLook.h"
@@ -26,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -101,6 +105,9 @@ std::string dataFolderProblem(const std::string& folder)
 // Whether the level database holds a level of that id that a board can lay out.
 bool isPlayableLevel(int id)
 {
+    // Daily puzzles and endless levels are made at start-up when asked for.
+    if (id > 0 && GeneratedLevels::isGeneratedId(static_cast<std::uint32_t>(id)))
+        return true;
     _Level_Data_ level;
     if (!DataLevel().getLevelDataFromDB(id, level))
         return false;
@@ -228,6 +235,15 @@ int main(int argc, char** argv)
         }
         input = std::move(script.script);
     }
+    std::unique_ptr<pe::FrameRecorder> frameRecorder;
+    if (!options.frameTimesFile.empty()) {
+        frameRecorder = std::make_unique<pe::FrameRecorder>();
+        if (!frameRecorder->open(options.frameTimesFile)) {
+            std::fprintf(stderr, "%s: cannot create the frame-times file %s\n", program,
+                         options.frameTimesFile.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+    }
     if (std::string why; dataProblem.empty() && !logFile.open(dataDir, &why))
         pe::notice("no log is kept this run: %s%s %s", dataDir.c_str(), pe::LogFile::kFileName, why.c_str());
 
@@ -242,6 +258,10 @@ int main(int argc, char** argv)
         pe::Application application(delegate, options);
         if (input)
             application.setInputScript(std::move(*input));
+        if (frameRecorder) {
+            application.setFrameRecorder(std::move(frameRecorder));
+            application.setScreenNamer(&ScreenName::current);
+        }
         ScreenAudit audit(&Splash::createScene);
         if (options.audit)
             audit.start();
