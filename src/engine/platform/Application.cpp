@@ -426,9 +426,9 @@ bool Application::step()
     ++m_frames;
     m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
     director->mainLoop(float(dt));
-    SaveWriter::getInstance().report();
     if (m_frameRecorder)
         m_frameRecorder->endFrame(m_frames, m_elapsed, m_screenNamer ? m_screenNamer() : std::string());
+    SaveWriter::getInstance().report();
 
     if (endedBySignal())
         return false;
