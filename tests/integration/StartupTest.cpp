@@ -300,9 +300,9 @@ TEST(StartupTest, ADemoThatSkipsAStepNamesItAndEndsWithStatusOne)
     ASSERT_NE(theme.find(button), std::string::npos) << shipped;
     theme.replace(theme.find(button), button.size(), "<string>NoSuchButton</string>");
     work.write("assets/themes/classic.plist", theme);
-    const ProgramRun run = runPelmora({"--demo", "--headless", "--data-dir", work.file("data"), "--assets",
-                                       work.file("assets"), "--quit-after", "6"},
-                                      work);
+    const ProgramRun run = runPelmora(
+        {"--demo", "--headless", "--data-dir", work.file("data"), "--assets", work.file("assets"), "--quit-after", "6"},
+        work);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("demo: skipped \"the levels button\""), std::string::npos) << run.err;
 }
