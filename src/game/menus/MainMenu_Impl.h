@@ -59,6 +59,7 @@ public:
     static constexpr int kLevelButtonTag = 8193;
     static constexpr int kSocialButtonTag = 8194;
     static constexpr int kPlayButtonTag = 8195;
+    static constexpr int kDailyButtonTag = 8196;
     static constexpr int kTutorialTag = 100;
     static constexpr int kCoverZOrder = 10;
     static constexpr int kRefreshZOrder = 1;
@@ -80,6 +81,8 @@ private:
 
     void play();
     void levels();
+    // Opens the daily screen.
+    void daily();
     void theme();
     void language();
     void social();
