@@ -2,7 +2,7 @@
 
 #include "engine/io/KeyValueStore.h"
 #include "game/model/rules/DailyPuzzle.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"

@@ -23,7 +23,7 @@
 #include "game/game/GameWinDialog.h"
 #include "game/game/OptionDialog.h"
 #include "game/menus/LevelSelectDialog.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/services/AnalyticsManager.h"

@@ -10,7 +10,7 @@
 #include "game/control/GameController.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/menus/ApplicationShell.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 #include "game/menus/MainMenu.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/services/AnalyticsManager.h"

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/io/PlistReader.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 
 std::vector<_Pack_Info_> PackList::read(const std::string& file)
 {

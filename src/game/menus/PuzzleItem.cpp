@@ -9,7 +9,7 @@
 #include "game/data/StageUtils.h"
 #include "game/menus/ApplicationShell.h"
 #include "game/menus/FindNode.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"

@@ -1,7 +1,7 @@
 #include "game/control/ControlTestFixture.h"
 
 #include "game/control/DailyProgress.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 
 using pelmora::test::ControlTest;
 

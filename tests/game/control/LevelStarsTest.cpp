@@ -1,5 +1,5 @@
 // The best result per level, as the play scene records it.
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "support/LogCapture.h"

@@ -6,7 +6,7 @@
 #include "game/control/DailyProgress.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/game/GameWinDialog_impl.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 #include "game/ui/Letters.h"
 #include "game/ui/ToggleButton.h"
 

@@ -3,7 +3,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "game/menus/GridNode.h"
 #include "game/menus/LevelSelectDialog.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/ui/BasicDialogBox.h"

@@ -1,7 +1,7 @@
 #include "game/control/ControlTestFixture.h"
 
 #include "engine/io/KeyValueStore.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 #include "game/menus/PackList.h"
 
 #include <gtest/gtest.h>

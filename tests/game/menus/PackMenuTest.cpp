@@ -5,7 +5,7 @@
 #include "game/drive/SceneRegistry.h"
 #include "game/menus/Carousel_impl.h"
 #include "game/menus/GridNode.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/LevelStars.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PackMenu_Impl.h"
 #include "game/ui/BasicDialogBox.h"
