@@ -1,9 +1,5 @@
 // The best result per level, as the play scene records it.
-<<<<<<<< HEAD:tests/game/control/LevelStarsTest.cpp
-#include "game/control/LevelStars.h"
-========
 #include "game/control/Progress.h"
->>>>>>>> main:tests/game/control/ProgressTest.cpp
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "support/LogCapture.h"
