@@ -385,11 +385,13 @@ bool Application::step()
         dt = std::clamp(double(now - m_lastTicks) / double(m_ticksPerSecond), 0.0, kMaxFrameStep);
         m_lastTicks = now;
     }
+    // The recorder files a frame under the game time it starts at, as the trace and the input script do.
+    const double frameStart = m_elapsed;
     ++m_frames;
     m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
     director->mainLoop(float(dt));
     if (m_frameRecorder)
-        m_frameRecorder->endFrame(m_frames, m_elapsed, m_screenNamer ? m_screenNamer() : std::string());
+        m_frameRecorder->endFrame(m_frames, frameStart, m_screenNamer ? m_screenNamer() : std::string());
 
     if (const auto end = m_options.endSeconds(m_headless); end && m_elapsed + kTimeEpsilon >= *end)
         return false;
