@@ -13,6 +13,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/Splash.h"
 #include "game/board/BoardTrace.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/data/DataLevel.h"
 #include "game/drive/BoardAutoplay.h"
 #include "game/drive/SceneRegistry.h"
@@ -75,6 +76,9 @@ bool isWritableFolder(const std::string& folder)
 // Whether the level database holds a level of that id that a board can lay out.
 bool isPlayableLevel(int id)
 {
+    // Daily puzzles and endless levels are made at start-up when asked for.
+    if (id > 0 && GeneratedLevels::isGeneratedId(static_cast<std::uint32_t>(id)))
+        return true;
     _Level_Data_ level;
     if (!DataLevel().getLevelDataFromDB(id, level))
         return false;
@@ -160,15 +164,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot create the trace file %s\n", program, options.traceFile.c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
-    std::unique_ptr<pe::FrameRecorder> frameRecorder;
-    if (!options.frameTimesFile.empty()) {
-        frameRecorder = std::make_unique<pe::FrameRecorder>();
-        if (!frameRecorder->open(options.frameTimesFile)) {
-            std::fprintf(stderr, "%s: cannot create the frame-times file %s\n", program,
-                         options.frameTimesFile.c_str());
-            return pe::RunOptions::kUsageExitStatus;
-        }
-    }
+
     if (!options.themeName.empty()) {
         std::string known;
         const std::optional<int> theme = RunLook::findTheme(options.themeName, &known);
@@ -198,6 +194,15 @@ int main(int argc, char** argv)
         }
         input = std::move(script.script);
     }
+    std::unique_ptr<pe::FrameRecorder> frameRecorder;
+    if (!options.frameTimesFile.empty()) {
+        frameRecorder = std::make_unique<pe::FrameRecorder>();
+        if (!frameRecorder->open(options.frameTimesFile)) {
+            std::fprintf(stderr, "%s: cannot create the frame-times file %s\n", program,
+                         options.frameTimesFile.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+    }
     const std::string dataDir = files.getWritablePath();
     if (!isWritableFolder(dataDir))
         pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
@@ -213,12 +218,12 @@ int main(int argc, char** argv)
             SessionTrace::start();
         AppDelegate delegate;
         pe::Application application(delegate, options);
+        if (input)
+            application.setInputScript(std::move(*input));
         if (frameRecorder) {
             application.setFrameRecorder(std::move(frameRecorder));
             application.setScreenNamer(&ScreenName::current);
         }
-        if (input)
-            application.setInputScript(std::move(*input));
         ScreenAudit audit(&Splash::createScene);
         if (options.audit)
             audit.start();

@@ -78,16 +78,16 @@ public:
     void requestScreenshot(const std::string& path, std::function<void(bool written)> written = {});
     // Called after every frame has been presented (the --timing report).
     void setFramePresentedCallback(std::function<void()> callback) { m_framePresented = std::move(callback); }
+    // Plays the script's taps, drags and keys through the platform event
+    // path, as if they came from the window: each due step is routed before
+    // the frame whose start time (the game time the trace reports) reaches it.
+    void setInputScript(InputScript script) { m_input = std::move(script); }
     // Records every frame's times with this open recorder from the first
     // frame on (--frame-times); before run().
     void setFrameRecorder(std::unique_ptr<FrameRecorder> recorder) { m_frameRecorder = std::move(recorder); }
     // What the recorded frames show: called after each frame has been
     // presented. Without one the screen column stays empty.
     void setScreenNamer(std::function<std::string()> namer) { m_screenNamer = std::move(namer); }
-    // Plays the script's taps, drags and keys through the platform event
-    // path, as if they came from the window: each due step is routed before
-    // the frame whose start time (the game time the trace reports) reaches it.
-    void setInputScript(InputScript script) { m_input = std::move(script); }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
     // Stops the loop after the current frame; the run ends with status 1
@@ -133,10 +133,10 @@ private:
     std::vector<RequestedShot> m_requestedShots;
     std::function<void()> m_framePresented;
     std::unique_ptr<PlatformEventRouter> m_router;
+    std::optional<InputScript> m_input;
     // Null unless frame times are recorded.
     std::unique_ptr<FrameRecorder> m_frameRecorder;
     std::function<std::string()> m_screenNamer;
-    std::optional<InputScript> m_input;
 };
 
 } // namespace pe

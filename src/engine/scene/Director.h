@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/NodeTransform.h"
+
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
@@ -86,6 +88,11 @@ public:
     // Frame statistics drawn over the scene: a bar per recent frame in the
     // lower-left corner, one point of height per millisecond of frame time,
     // green within the frame interval and red beyond it.
+    // Reduced motion: turns about the vertical and horizontal axes are drawn
+    // as fades (NodeTransform::setTurnsFlattened), and code that moves
+    // things asks isReducedMotion to keep its flights short.
+    void setReducedMotion(bool reduced) { NodeTransform::setTurnsFlattened(reduced); }
+    bool isReducedMotion() const { return NodeTransform::areTurnsFlattened(); }
     void setDisplayStats(bool display) { m_displayStats = display; }
     bool isDisplayStats() const { return m_displayStats; }
 
@@ -140,8 +147,8 @@ private:
     EventDispatcher m_eventDispatcher;
     DrawList m_drawList;
     RenderCallback m_renderCallback;
-    std::function<void()> m_drawBegins;
     SceneShownCallback m_sceneShown;
+    std::function<void()> m_drawBegins;
 
     bool m_ended = false;
     bool m_purgeRequested = false;

@@ -7,6 +7,8 @@
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
 #include "engine/platform/Application.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager_impl.h"
@@ -14,6 +16,7 @@
 #include "game/game/PlayScene.h"
 #include "game/menus/SoundSwitch.h"
 #include "game/services/LocalizeManager.h"
+#include "game/services/ReducedMotion.h"
 
 #include <algorithm>
 #include <array>
@@ -166,14 +169,21 @@ void ApplicationManager::exit()
 void ApplicationManager::initApp()
 {
     pe::AudioEngine::getInstance();
-    // The player's sound switch (the main menu's option menu) holds across starts.
+    // The player's sound and motion switches (the main menu's option menu)
+    // hold across starts.
     SoundSwitch::apply();
+    ReducedMotion::apply();
     // --seed makes a run repeatable: same flags, same pictures, same trace.
     const pe::Application* application = pe::Application::getInstance();
     if (application && application->getOptions().seed)
         srand48(*application->getOptions().seed);
     else
         srand48(static_cast<long>(std::time(nullptr)));
+    // --today fixes the daily puzzles' calendar day (the demo, golden pictures).
+    if (application && application->getOptions().today) {
+        const pe::RunOptions::Date date = *application->getOptions().today;
+        DailyProgress::setToday(levels::DailyPuzzle::dayNumber({date.year, date.month, date.day}));
+    }
 
     const pe::Value description = pe::PlistReader::readFile(kApplicationFile);
     if (!description.isDictionary()) {

@@ -150,9 +150,9 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         {{"--autoplay="}, "--autoplay needs a mode"},
         {{"--autoplay-steps", "-3"}, "--autoplay-steps needs a number"},
         {{"--trace="}, "--trace needs a file name"},
+        {{"--input="}, "--input needs a file name"},
         {{"--frame-times="}, "--frame-times needs a file name"},
         {{"--frame-times"}, "--frame-times needs a value (FILE)"},
-        {{"--input="}, "--input needs a file name"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"pelmora"};

@@ -119,4 +119,18 @@ TEST_F(Board_prototypeTest, EveryCellIsInPlaceByTheEntryDeadline)
     }
 }
 
+// Reduced motion: the whole entry is one short growth of every cell.
+TEST_F(Board_prototypeTest, WithReducedMotionAllCellsPopInAtOnce)
+{
+    director()->setReducedMotion(true);
+    pe::RefPtr<Board> board = Board::create(drawLevel(0, std::vector<std::string>(12, ".........."), {}));
+    ASSERT_NE(board.get(), nullptr);
+    EXPECT_FLOAT_EQ(Board_prototype::cellsInPlaceAfter(board->getCells().size()), Board_prototype::kCellPopInSeconds);
+    m_scene->addChild(board.get());
+    seconds(Board_prototype::kCellPopInSeconds + boardtest::kFrame);
+    for (CellBase* base : board->getCells())
+        EXPECT_FLOAT_EQ(dynamic_cast<Cell*>(base)->getScaleX(), 1.0f);
+    director()->setReducedMotion(false);
+}
+
 } // namespace
