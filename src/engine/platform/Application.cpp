@@ -428,9 +428,10 @@ bool Application::step()
     ++m_frames;
     m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
     director->mainLoop(float(dt));
+    // What the writer thread reports is the frame's work too (its update).
+    SaveWriter::getInstance().report();
     if (m_frameRecorder)
         m_frameRecorder->endFrame(m_frames, frameStart, m_screenNamer ? m_screenNamer() : std::string());
-    SaveWriter::getInstance().report();
 
     if (endedBySignal())
         return false;
