@@ -114,7 +114,10 @@ bool LayerGradient::coversFrameOpaquely(const DrawList& list, const Mat4& world,
             return false;
     if (list.getTarget() || list.getClipDepth() > 0 || list.getOpacity() < 1.0f)
         return false;
+    // The picture is the frame's size: only a list drawn into the frame itself may use it.
     const Director* director = Director::getInstance();
+    if (list.getFramePixels() != director->getFrameSize() || director->getFrameSize().width <= 0.0f)
+        return false;
     const Vec2 origin = director->getVisibleOrigin();
     const Size visible = director->getVisibleSize();
     const Size size = getContentSize();
