@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kStillFrames = 120;
 constexpr int kClassic = 1;
 constexpr long kFirstDay = 20822; // 2027-01-04, a Monday
-// A frame never waits this long for the worker; a bound, not a target.
+// Frames waited for the week at most (ten minutes at 60 Hz); a bound, not a target.
 constexpr int kMostFrames = 60 * 600;
 
 std::string s_folder;
@@ -97,8 +98,14 @@ bool weekReady()
 
 void openDailyScreen()
 {
-    if (pe::Scene* scene = DailyMenu::createScene())
-        pe::Director::getInstance()->replaceScene(scene);
+    pe::Director* director = pe::Director::getInstance();
+    pe::Scene* scene = DailyMenu::createScene();
+    if (!scene)
+        return;
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
 }
 
 // The daily screen with its week ready: the frames a player sees when
@@ -144,9 +151,14 @@ void BM_FramesWhileGenerating(benchmark::State& state)
         });
         double worst = 0.0;
         int count = 0;
+        // Paced as the platform loop paces frames, so that the worker gets
+        // the wall time it would have between them.
+        auto next = std::chrono::steady_clock::now();
         while (!weekReady() && count < kMostFrames) {
+            next += std::chrono::microseconds(16'667);
             worst = std::max(worst, threadMilliseconds([&] { director->mainLoop(kFrame); }));
             ++count;
+            std::this_thread::sleep_until(next);
         }
         // The frame that finds the last day ready redraws the screen's lines.
         worst = std::max(worst, threadMilliseconds([&] { director->mainLoop(kFrame); }));
