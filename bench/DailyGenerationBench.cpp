@@ -15,7 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
-#include "game/board/rules/DailyPuzzle.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/menus/DailyMenu.h"

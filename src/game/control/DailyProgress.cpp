@@ -1,7 +1,7 @@
 #include "game/control/DailyProgress.h"
 
 #include "engine/io/KeyValueStore.h"
-#include "game/board/rules/DailyPuzzle.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/menus/LevelStars.h"
 
 #include <algorithm>

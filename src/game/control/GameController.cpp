@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
-#include "game/board/rules/DailyPuzzle.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/control/GameController_impl.h"
 

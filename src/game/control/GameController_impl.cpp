@@ -1,11 +1,10 @@
 #include "game/control/GameController_impl.h"
 
 #include "engine/io/KeyValueStore.h"
-#include "game/board/Board.h"
-#include "game/board/rules/DailyPuzzle.h"
-#include "game/board/rules/EndlessLadder.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/data/DataLevel.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/model/rules/EndlessLadder.h"
 #include "game/services/AnalyticsManager.h"
 
 void GameController_impl::setLevelIndex(std::int32_t index)
@@ -23,11 +22,15 @@ void GameController_impl::setLevelIndex(std::int32_t index)
     m_levelIndex = index;
 }
 
-Board* GameController_impl::createBoard()
+_Level_Data_ GameController_impl::beginBoard()
 {
     const _Level_Data_ level = m_model.getLevelData(m_levelIndex);
     m_boardType = static_cast<std::int32_t>(level.type);
-    Board* board = Board::create(level);
+    return level;
+}
+
+void GameController_impl::boardBuilt()
+{
     const auto id = static_cast<std::uint32_t>(m_levelIndex);
     // A daily puzzle is played from the daily screen; the play button goes
     // on with the set or the endless ladder.
@@ -41,7 +44,6 @@ Board* GameController_impl::createBoard()
     if (levels::EndlessLadder::isEndlessId(id + 1))
         GeneratedLevels::getInstance().request(id + 1);
     AnalyticsManager::getInstance()->logEvent("Board", "createBoard", "Level", m_levelIndex);
-    return board;
 }
 
 void GameController_impl::levelSolved()

@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "game/board/rules/DailyPuzzle.h"
-#include "game/board/rules/EndlessLadder.h"
-#include "game/board/rules/LevelText.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/model/rules/EndlessLadder.h"
+#include "game/model/rules/LevelText.h"
 
 namespace {
 

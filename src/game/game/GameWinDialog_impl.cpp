@@ -12,7 +12,7 @@
 #include "engine/scene/Director.h"
 #include "game/board/BoardTrace.h"
 #include "game/board/Board_prototype.h"
-#include "game/board/rules/DailyPuzzle.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/game/Game.h"

@@ -16,7 +16,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardMove.h"
 #include "game/board/Board_prototype.h"
-#include "game/board/rules/DailyPuzzle.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
@@ -147,7 +147,7 @@ void Game_Base::initGame()
     setupFlatPlayField();
     GameController* controller = GameController::getInstance();
     controller->setGame(this);
-    setBoard(controller->createBoard());
+    setBoard(Board::createBoard(*controller));
     setupButtons();
     setupLabels();
 }
@@ -454,7 +454,7 @@ void Game_Base::changeLevel()
     runAction(pe::Sequence::create({
         pe::DelayTime::create(wait),
         pe::CallFunc::create([this] {
-            setBoard(GameController::getInstance()->createBoard());
+            setBoard(Board::createBoard(*GameController::getInstance()));
             levelTitleIntermission();
         }),
     }));

@@ -6,7 +6,7 @@
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/board/rules/DailyPuzzle.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/control/GeneratedLevels.h"

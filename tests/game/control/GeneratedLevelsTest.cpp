@@ -1,7 +1,7 @@
 #include "game/control/ControlTestFixture.h"
 
-#include "game/board/rules/DailyPuzzle.h"
-#include "game/board/rules/EndlessLadder.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/model/rules/EndlessLadder.h"
 #include "game/control/GeneratedLevels.h"
 
 #include <fstream>

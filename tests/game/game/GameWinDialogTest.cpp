@@ -2,7 +2,7 @@
 #include "PlaySceneFixture.h"
 
 #include "engine/platform/Clipboard.h"
-#include "game/board/rules/DailyPuzzle.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/game/GameWinDialog_impl.h"
