@@ -8,7 +8,7 @@
 #include "engine/io/PlistWriter.h"
 #include "engine/platform/Application.h"
 #include "game/model/rules/DailyPuzzle.h"
-#include "game/control/DailyProgress.h"
+#include "game/menus/DailyProgress.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager_impl.h"

@@ -13,7 +13,7 @@
 #include "game/board/BoardTrace.h"
 #include "game/board/Board_prototype.h"
 #include "game/model/rules/DailyPuzzle.h"
-#include "game/control/DailyProgress.h"
+#include "game/menus/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/game/Game.h"
 #include "game/services/LocalizeManager.h"

@@ -17,7 +17,7 @@
 #include "game/board/BoardMove.h"
 #include "game/board/Board_prototype.h"
 #include "game/model/rules/DailyPuzzle.h"
-#include "game/control/DailyProgress.h"
+#include "game/menus/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
 #include "game/game/GameWinDialog.h"

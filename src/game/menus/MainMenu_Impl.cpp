@@ -15,7 +15,7 @@
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/control/DailyProgress.h"
+#include "game/menus/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
 #include "game/menus/ApplicationShell.h"

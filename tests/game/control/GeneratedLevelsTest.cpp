@@ -1,8 +1,8 @@
 #include "game/control/ControlTestFixture.h"
 
+#include "game/control/GeneratedLevels.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/model/rules/EndlessLadder.h"
-#include "game/control/GeneratedLevels.h"
 
 #include <fstream>
 
@@ -45,7 +45,8 @@ TEST_F(GeneratedLevelsTest, MakesALevelOnTheWorkerAndStoresIt)
     std::ifstream stored(m_dir.file(GeneratedLevels::fileName(kMonday)));
     std::string line;
     ASSERT_TRUE(std::getline(stored, line));
-    EXPECT_EQ(line, "1020822 | 0 | 5 | 5 | 0:0,1,2,3,4;1:1,2,3;2:1,2,3;3:0,1,2,3;4:1,3,4 | 4,0:U,L;1,0:U,R;2,0:U;2,1:L | 0:2,3;1:3,4;2:1,4;3:4,0");
+    EXPECT_EQ(line, "1020822 | 0 | 5 | 5 | 0:0,1,2,3,4;1:1,2,3;2:1,2,3;3:0,1,2,3;4:1,3,4 | 4,0:U,L;1,0:U,R;2,0:U;2,1:L "
+                    "| 0:2,3;1:3,4;2:1,4;3:4,0");
     generated().reset();
     EXPECT_EQ(generated().status(kMonday), GeneratedLevels::Status::Ready);
 }

@@ -3,7 +3,7 @@
 
 #include "engine/platform/Clipboard.h"
 #include "game/model/rules/DailyPuzzle.h"
-#include "game/control/DailyProgress.h"
+#include "game/menus/DailyProgress.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/game/GameWinDialog_impl.h"
 #include "game/menus/LevelStars.h"

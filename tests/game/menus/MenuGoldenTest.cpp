@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
 #include "game/model/rules/DailyPuzzle.h"
-#include "game/control/DailyProgress.h"
+#include "game/menus/DailyProgress.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/menus/DailyMenu.h"

@@ -58,8 +58,7 @@ GeneratorParams EndlessLadder::paramsFor(long step, int round)
     params.columns = std::min(kFirstSize + grown, BoardLimits::kMaxColumns);
     params.rows = std::min(kFirstSize + grown + (params.boardType == 0 ? 1 : 0), BoardLimits::kMaxRows);
     const int fewer = ease == 0 ? 0 : ease == 2 ? 2 : 1;
-    params.coins =
-        std::max(3, std::min(kFirstCoins + static_cast<int>(step / kStepsPerCoin), kMostCoins) - fewer);
+    params.coins = std::max(3, std::min(kFirstCoins + static_cast<int>(step / kStepsPerCoin), kMostCoins) - fewer);
     params.forceTurnCoins = mechanic == 1 || mechanic == 4 ? 1 : 0;
     params.holes = params.boardType == 0 ? 2 : 0;
     params.extraMove = step % 3 == 2 && ease < 2;

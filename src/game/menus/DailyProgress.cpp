@@ -1,8 +1,8 @@
-#include "game/control/DailyProgress.h"
+#include "game/menus/DailyProgress.h"
 
 #include "engine/io/KeyValueStore.h"
-#include "game/model/rules/DailyPuzzle.h"
 #include "game/menus/LevelStars.h"
+#include "game/model/rules/DailyPuzzle.h"
 
 #include <algorithm>
 #include <ctime>

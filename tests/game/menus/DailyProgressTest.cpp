@@ -1,6 +1,6 @@
 #include "game/control/ControlTestFixture.h"
 
-#include "game/control/DailyProgress.h"
+#include "game/menus/DailyProgress.h"
 #include "game/menus/LevelStars.h"
 
 using pelmora::test::ControlTest;
