@@ -71,6 +71,10 @@ public:
     // Does nothing while the animation is stopped.
     void mainLoop(float dt);
     void setRenderCallback(RenderCallback callback) { m_renderCallback = std::move(callback); }
+    // Called in every drawn frame between the update (actions, timers, a
+    // scene change) and the drawing of the running scene, so a frame
+    // recorder can tell the two apart.
+    void setDrawBeginsCallback(std::function<void()> callback) { m_drawBegins = std::move(callback); }
     const DrawList& getDrawList() const { return m_drawList; }
     std::uint64_t getTotalFrames() const { return m_totalFrames; }
 
@@ -144,6 +148,7 @@ private:
     DrawList m_drawList;
     RenderCallback m_renderCallback;
     SceneShownCallback m_sceneShown;
+    std::function<void()> m_drawBegins;
 
     bool m_ended = false;
     bool m_purgeRequested = false;
