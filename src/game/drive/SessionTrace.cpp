@@ -26,7 +26,7 @@ struct NameRow {
 constexpr NameRow kScreens[] = {
     {"Splash", "splash"},      {"MainMenu", "menu"},       {"PackMenu", "packs"},
     {"ThemeSelect", "themes"}, {Game::kSceneName, "game"}, {BoardScene::kSceneName, "board"},
-    {"gallery", "gallery"},
+    {"gallery", "gallery"},    {"DailyMenu", "daily"},
 };
 
 struct DialogRow {

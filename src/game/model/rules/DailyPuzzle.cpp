@@ -35,12 +35,12 @@ struct DayPlan {
 };
 constexpr DayPlan kWeek[7] = {
     {0, 5, 5, 4, 0, 1, false, false, "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp,Horz,Vert"},
-    {0, 5, 6, 4, 0, 2, true, false, "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp,Horz,Vert"},
-    {0, 5, 5, 4, 1, 1, false, false, "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp"},
-    {1, 5, 5, 4, 0, 0, false, true, "Right,Left,UR,DR,DL,UL,R+UR,L+DL,R+DR,L+UL"},
-    {0, 6, 6, 4, 0, 2, true, true, "Right,Left,Up,Down,RightUp,LeftDown,UR,DR,DL,UL,R+DR,D+DL,U+UR,L+UL"},
-    {1, 6, 6, 5, 1, 0, false, true, "Right,Left,UR,DR,DL,UL,UR+DL,UL+DR,R+UL+DL,L+UR+DR"},
-    {0, 6, 7, 5, 1, 2, true, true, "Right,Left,Up,Down,RightUp,RightDown,LeftUp,UR,DL,R+DR,L+UL,Slash,Backslash"},
+    {0, 6, 5, 4, 0, 2, true, false, "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp,Horz,Vert"},
+    {0, 6, 6, 4, 1, 1, false, false, "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp"},
+    {1, 6, 6, 5, 0, 0, false, true, "Right,Left,UR,DR,DL,UL,R+UR,L+DL,R+DR,L+UL"},
+    {0, 6, 7, 5, 0, 2, true, true, "Right,Left,Up,Down,RightUp,LeftDown,UR,DR,DL,UL,R+DR,D+DL,U+UR,L+UL"},
+    {1, 7, 7, 6, 1, 0, false, true, "Right,Left,UR,DR,DL,UL,UR+DL,UL+DR,R+UL+DL,L+UR+DR"},
+    {0, 7, 8, 6, 1, 3, true, true, "Right,Left,Up,Down,RightUp,RightDown,LeftUp,UR,DL,R+DR,L+UL,Slash,Backslash"},
 };
 
 std::vector<std::uint32_t> masksOf(const char* names)
