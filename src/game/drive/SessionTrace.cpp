@@ -26,7 +26,8 @@ struct NameRow {
 constexpr NameRow kScreens[] = {
     {"Splash", "splash"},      {"MainMenu", "menu"},       {"PackMenu", "packs"},
     {"ThemeSelect", "themes"}, {Game::kSceneName, "game"}, {BoardScene::kSceneName, "board"},
-    {"gallery", "gallery"},    {"DailyMenu", "daily"},
+    {"DailyMenu", "daily"},
+    {"gallery", "gallery"},
 };
 
 struct DialogRow {
