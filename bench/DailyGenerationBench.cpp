@@ -15,9 +15,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
+#include "game/control/DailyProgress.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/menus/DailyMenu.h"
-#include "game/menus/DailyProgress.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/services/ThemeManager.h"
 
@@ -30,7 +30,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -38,7 +37,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kStillFrames = 120;
 constexpr int kClassic = 1;
 constexpr long kFirstDay = 20822; // 2027-01-04, a Monday
-// Frames waited for the week at most (ten minutes at 60 Hz); a bound, not a target.
+// A frame never waits this long for the worker; a bound, not a target.
 constexpr int kMostFrames = 60 * 600;
 
 std::string s_folder;
@@ -98,14 +97,8 @@ bool weekReady()
 
 void openDailyScreen()
 {
-    pe::Director* director = pe::Director::getInstance();
-    pe::Scene* scene = DailyMenu::createScene();
-    if (!scene)
-        return;
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
+    if (pe::Scene* scene = DailyMenu::createScene())
+        pe::Director::getInstance()->replaceScene(scene);
 }
 
 // The daily screen with its week ready: the frames a player sees when
@@ -151,14 +144,9 @@ void BM_FramesWhileGenerating(benchmark::State& state)
         });
         double worst = 0.0;
         int count = 0;
-        // Paced as the platform loop paces frames, so that the worker gets
-        // the wall time it would have between them.
-        auto next = std::chrono::steady_clock::now();
         while (!weekReady() && count < kMostFrames) {
-            next += std::chrono::microseconds(16'667);
             worst = std::max(worst, threadMilliseconds([&] { director->mainLoop(kFrame); }));
             ++count;
-            std::this_thread::sleep_until(next);
         }
         // The frame that finds the last day ready redraws the screen's lines.
         worst = std::max(worst, threadMilliseconds([&] { director->mainLoop(kFrame); }));

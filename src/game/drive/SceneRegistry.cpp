@@ -1,12 +1,11 @@
 #include "game/drive/SceneRegistry.h"
 
-#include <algorithm>
-
 #include "engine/scene/Scene.h"
 #include "game/drive/BoardScene.h"
 #include "game/drive/Gallery.h"
 #include "game/drive/GameAutoplay.h"
 #include "game/drive/PlaySceneAudit.h"
+#include "game/game/Game.h"
 #include "game/menus/DailyMenu.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu.h"
@@ -14,6 +13,8 @@
 #include "game/menus/PackMenu.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/menus/ThemeSelectScene.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/control/GeneratedLevels.h"
+#include "game/control/Progress.h"
 #include "game/menus/ApplicationShell.h"
-#include "game/menus/DailyProgress.h"
-#include "game/menus/LevelStars.h"
 #include "game/menus/MainMenu.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/services/AnalyticsManager.h"
@@ -60,7 +60,7 @@ StageUtils::LabelAttribute attribute(const std::string& font, float size, const 
 std::string starsText(int stars)
 {
     std::string text;
-    for (int i = 0; i < LevelStars::kMaxStars; ++i) {
+    for (int i = 0; i < Progress::kMaxStars; ++i) {
         text += i < stars ? "\u2605" : "\u2606";
     }
     return text;

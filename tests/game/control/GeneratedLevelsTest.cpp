@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-using pelmora::test::ControlTest;
+using pe::test::ControlTest;
 
 namespace {
 
