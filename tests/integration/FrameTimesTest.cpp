@@ -64,7 +64,7 @@ TEST(FrameTimesTest, EveryFrameOfTheRunHasALineNamingItsScreen)
         SCOPED_TRACE("frame " + std::to_string(row.frame));
         EXPECT_EQ(row.frame, long(i + 1));
         char time[32];
-        std::snprintf(time, sizeof time, "%.3f", double(i + 1) / 60.0);
+        std::snprintf(time, sizeof time, "%.3f", double(i) / 60.0); // where the frame starts
         EXPECT_EQ(row.time, time);
         EXPECT_GE(row.update, 0.0);
         EXPECT_GE(row.draw, 0.0);

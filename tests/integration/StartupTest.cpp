@@ -288,6 +288,25 @@ TEST(StartupTest, TheDemoKeepsToItsDataFolderAndOutPicksThePictureFolder)
     EXPECT_TRUE(std::filesystem::exists(data.file("app.plist"))) << "--data-dir is used as given";
 }
 
+// A demo whose steps find nothing to tap ended with status 0: with a theme
+// whose main menu has no levels button, the step that taps it is skipped,
+// named on stderr, and the run ends with status 1.
+TEST(StartupTest, ADemoThatSkipsAStepNamesItAndEndsWithStatusOne)
+{
+    TempDirectory work;
+    const std::string shipped = std::filesystem::path(PELMORA_EXECUTABLE).parent_path() / "assets/themes/classic.plist";
+    std::string theme = TempDirectory::read(shipped);
+    const std::string button = "<string>LevelButton</string>";
+    ASSERT_NE(theme.find(button), std::string::npos) << shipped;
+    theme.replace(theme.find(button), button.size(), "<string>NoSuchButton</string>");
+    work.write("assets/themes/classic.plist", theme);
+    const ProgramRun run = runPelmora(
+        {"--demo", "--headless", "--data-dir", work.file("data"), "--assets", work.file("assets"), "--quit-after", "6"},
+        work);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("demo: skipped \"the levels button\""), std::string::npos) << run.err;
+}
+
 // --level, --autoplay and --trace refuse what they cannot use before anything starts.
 TEST(StartupTest, BoardFlagsWithBadValuesEndWithStatusTwo)
 {

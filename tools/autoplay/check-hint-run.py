@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays every level with its stored hints, chained from level 1, once per
-seed, and checks the trace: each level solved once, with three stars, after
-exactly as many counted moves as it has hint steps, and the run's status 0.
+seed, and checks the trace: each stored level solved once, with three stars,
+after exactly as many counted moves as it has hint steps, and the run's
+status 0. Levels the game makes past the stored ones are not checked.
 
     tools/autoplay/check-hint-run.py build/pelmora build/assets/level/levels.movegame.db [SEED...]
 
@@ -32,6 +33,8 @@ def check(trace_path, moves, status):
             if event["event"] != "solved":
                 continue
             level = event["level"]
+            if level not in moves:
+                continue  # past the stored levels (levels made by the game): not checked here
             if level in solved:
                 faults.append(f"level {level} solved twice")
             solved[level] = event

@@ -65,7 +65,11 @@ bool writeAll(int fd, std::string_view bytes)
 // whatever appeared there since.
 bool moveIntoPlace(const std::string& from, const std::string& to, bool replacing)
 {
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no such flag, and nothing else writes
+    // to it while the rename runs.
+    (void)replacing;
+#else
     if (!replacing) {
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
             return true;

@@ -109,7 +109,10 @@ bool LayerGradient::coversFrameOpaquely(const DrawList& list, const Mat4& world,
             return false;
     if (list.getTarget() || list.getClipDepth() > 0 || list.getOpacity() < 1.0f)
         return false;
+    // The picture is the frame's size: only a list drawn into the frame itself may use it.
     const Director* director = Director::getInstance();
+    if (list.getFramePixels() != director->getFrameSize() || director->getFrameSize().width <= 0.0f)
+        return false;
     const Vec2 origin = director->getVisibleOrigin();
     // A frame wider or taller than the design area (its visible area starts
     // off the design's origin) draws the picture's pass misplaced: such

@@ -32,10 +32,9 @@ public:
     Color4B colorAt(float s, float t) const;
 
     // A gradient covering the whole frame at full opacity, in the frame's
-    // own pass, is drawn once into a picture of the frame and copied from it
-    // after: the software renderer shades a full-frame quad through its
-    // triangle filler (4 to 5 ms a frame at 640 x 960) but copies an opaque
-    // picture of the frame's size as a block, and the pixels are the same.
+    // own pass of a list that knows it is drawn into the frame, is drawn once into a picture of the frame and copied
+    // from it after: the software renderer shades a full-frame quad through its triangle filler (4 to 5 ms a frame at
+    // 640 x 960) but copies an opaque picture of the frame's size as a block, and the pixels are the same.
     void draw(DrawList& list, const Mat4& world) override;
 
     // The picture the gradient is copied from, or null while it is drawn directly.

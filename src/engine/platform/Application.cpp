@@ -428,12 +428,15 @@ bool Application::step()
         dt = std::clamp(double(now - m_lastTicks) / double(m_ticksPerSecond), 0.0, kMaxFrameStep);
         m_lastTicks = now;
     }
+    // The recorder files a frame under the game time it starts at, as the trace and the input script do.
+    const double frameStart = m_elapsed;
     ++m_frames;
     m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
     director->mainLoop(float(dt));
-    if (m_frameRecorder)
-        m_frameRecorder->endFrame(m_frames, m_elapsed, m_screenNamer ? m_screenNamer() : std::string());
+    // What the writer thread reports is the frame's work too (its update).
     SaveWriter::getInstance().report();
+    if (m_frameRecorder)
+        m_frameRecorder->endFrame(m_frames, frameStart, m_screenNamer ? m_screenNamer() : std::string());
 
     if (endedBySignal())
         return false;

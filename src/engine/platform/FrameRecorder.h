@@ -26,7 +26,7 @@ public:
 
     struct Frame {
         std::uint64_t number = 0;
-        // Game time at the frame, in seconds.
+        // Game time at the frame's start, in seconds.
         double gameSeconds = 0.0;
         // What the frame shows, as the game names it.
         std::string screen;

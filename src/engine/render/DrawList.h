@@ -75,6 +75,11 @@ public:
 
     void setCamera(const Camera& camera) { m_camera = camera; }
     const Camera& getCamera() const { return m_camera; }
+    // The size in pixels of the frame the list will be drawn into, when the
+    // one who draws it knows (the scene manager does); zero otherwise.
+    // Kept across clear().
+    void setFramePixels(Size pixels) { m_framePixels = pixels; }
+    Size getFramePixels() const { return m_framePixels; }
 
     // Empties the list, the clip stack and the opacity stack.
     void clear();
@@ -138,6 +143,7 @@ private:
     bool insideClip(Vec2 p) const;
 
     Camera m_camera;
+    Size m_framePixels;
     std::vector<DrawVertex> m_vertices;
     std::vector<std::uint32_t> m_indices;
     std::vector<DrawBatch> m_batches;

@@ -204,6 +204,7 @@ void Director::mainLoop(float dt)
     }
     m_drawList.clear();
     m_drawList.setCamera(m_camera);
+    m_drawList.setFramePixels(m_frameSize);
     if (m_runningScene) {
         m_runningScene->visit(m_drawList, Mat4::identity(), false);
     }

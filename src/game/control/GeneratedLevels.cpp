@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/model/rules/EndlessLadder.h"
 #include "game/model/rules/LevelText.h"
@@ -10,6 +11,8 @@ namespace {
 
 // A stored line is a few hundred bytes; anything much larger is not one.
 constexpr std::size_t kMaxStoredBytes = 16 * 1024;
+// The scheduler key of the one-a-frame making where there are no threads.
+const std::string kFrameKey = "GeneratedLevels";
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kHasThreads = false;
@@ -122,17 +125,6 @@ void GeneratedLevels::request(std::uint32_t id)
     if (!isGeneratedId(id) || find(id)) {
         return;
     }
-    if (!kHasThreads) {
-        if (std::optional<std::string> line = make(id, nullptr)) {
-            const std::lock_guard<std::mutex> guard(m_lock);
-            m_done.emplace(id, std::move(*line));
-        } else {
-            const std::lock_guard<std::mutex> guard(m_lock);
-            m_failed.insert(id);
-        }
-        collect();
-        return;
-    }
     {
         const std::lock_guard<std::mutex> guard(m_lock);
         if (m_failed.count(id) > 0 || m_done.count(id) > 0) {
@@ -145,8 +137,44 @@ void GeneratedLevels::request(std::uint32_t id)
         }
         m_queue.push_back(id);
     }
+    if (!kHasThreads) {
+        scheduleOnFrames();
+        return;
+    }
     startWorker();
     m_wake.notify_one();
+}
+
+void GeneratedLevels::scheduleOnFrames()
+{
+    pe::Scheduler& scheduler = pe::Director::getInstance()->getScheduler();
+    if (scheduler.isScheduled(kFrameKey, this))
+        return;
+    // Without threads the levels are made one a frame, so that asking for a
+    // week does not hold one frame for all seven.
+    scheduler.schedule(
+        [this](float) {
+            std::uint32_t id = 0;
+            {
+                const std::lock_guard<std::mutex> guard(m_lock);
+                if (m_queue.empty()) {
+                    pe::Director::getInstance()->getScheduler().unschedule(kFrameKey, this);
+                    return;
+                }
+                id = m_queue.front();
+                m_queue.pop_front();
+            }
+            std::optional<std::string> line = make(id, nullptr);
+            {
+                const std::lock_guard<std::mutex> guard(m_lock);
+                if (line)
+                    m_done.emplace(id, std::move(*line));
+                else
+                    m_failed.insert(id);
+            }
+            collect();
+        },
+        this, 0.0f, false, kFrameKey);
 }
 
 void GeneratedLevels::collect()

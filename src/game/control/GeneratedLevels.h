@@ -59,6 +59,8 @@ private:
     ~GeneratedLevels();
 
     void startWorker();
+    // Where there are no threads: makes the queued levels one a frame.
+    void scheduleOnFrames();
     void work();
     static std::optional<std::string> make(std::uint32_t id, const std::atomic<bool>* stop);
     std::optional<_Level_Data_> readStored(std::uint32_t id);

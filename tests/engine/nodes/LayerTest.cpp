@@ -4,6 +4,9 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/LayerGradient.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
+
+#include <functional>
 
 namespace pe::test {
 namespace {
@@ -103,22 +106,38 @@ TEST_F(LayerTest, AGradientOverTheWholeFrameIsCopiedFromItsPictureWithTheSamePix
     const Color4B bottom{10, 58, 64, 255};
     LayerGradient* gradient = LayerGradient::create(top, bottom);
     ASSERT_EQ(gradient->getContentSize(), design);
-    const Image copied = rendertest::renderNode(gradient, design, kScale, {0, 0, 0, 255});
-    ASSERT_NE(gradient->getPicture(), nullptr) << "the whole frame, opaque: drawn once into its picture";
-
     auto backend = RenderBackend::createHeadless(64, 96);
     ASSERT_NE(backend, nullptr);
     backend->setViewTransform(kScale, Vec2());
-    DrawList list;
-    list.setCamera(Camera(design));
-    list.addQuad(nullptr, Mat4::identity(), Rect{{0.0f, 0.0f}, design}, UvRect{}, {bottom, bottom, top, top});
-    backend->clear({0, 0, 0, 255});
-    backend->draw(list);
-    const Image shaded = backend->readPixels();
+    const auto draw = [&](const std::function<void(DrawList&)>& fill) {
+        DrawList list;
+        list.setCamera(Camera(design));
+        list.setFramePixels(director()->getFrameSize());
+        fill(list);
+        backend->clear({0, 0, 0, 255});
+        backend->draw(list);
+        return backend->readPixels();
+    };
+    const Image copied = draw([&](DrawList& list) { gradient->visit(list, Mat4::identity(), true); });
+    ASSERT_NE(gradient->getPicture(), nullptr) << "the whole frame, opaque: drawn once into its picture";
+    const Image again = draw([&](DrawList& list) { gradient->visit(list, Mat4::identity(), true); });
+    const Image shaded = draw([&](DrawList& list) {
+        list.addQuad(nullptr, Mat4::identity(), Rect{{0.0f, 0.0f}, design}, UvRect{}, {bottom, bottom, top, top});
+    });
+    for (const Image* image : {&copied, &again})
+        ASSERT_EQ(image->width(), shaded.width());
     ASSERT_EQ(copied.width(), shaded.width());
     for (int y = 0; y < shaded.height(); ++y)
-        for (int x = 0; x < shaded.width(); ++x)
+        for (int x = 0; x < shaded.width(); ++x) {
             ASSERT_EQ(copied.pixel(x, y), shaded.pixel(x, y)) << "at " << x << "," << y;
+            ASSERT_EQ(again.pixel(x, y), shaded.pixel(x, y)) << "the picture kept, at " << x << "," << y;
+        }
+
+    // A list that does not say it is drawn into the frame (a picture drawn smaller, say) shades it.
+    backend.reset();
+    LayerGradient* elsewhere = LayerGradient::create(top, bottom);
+    rendertest::renderNode(elsewhere, design, 1.0f, {0, 0, 0, 255});
+    EXPECT_EQ(elsewhere->getPicture(), nullptr);
     rendertest::endFrame();
 }
 
@@ -143,6 +162,7 @@ TEST_F(LayerTest, AGradientThatDoesNotCoverTheFrameOpaquelyIsShadedEachFrame)
         gradient->setContentSize(c.size);
         DrawList list;
         list.setCamera(Camera(design));
+        list.setFramePixels(director()->getFrameSize());
         RefPtr<Texture> scenePicture = Texture::createRenderTarget(64, 96);
         if (c.inTargetPass)
             list.beginTarget(scenePicture.get(), {0, 0, 0, 255});

@@ -39,13 +39,14 @@ TEST_F(GeneratedLevelsTest, MakesALevelOnTheWorkerAndStoresIt)
     const std::optional<_Level_Data_> level = generated().find(kMonday);
     ASSERT_TRUE(level);
     EXPECT_EQ(level->id, kMonday);
-    EXPECT_EQ(level->hints.size(), 3U);
+    EXPECT_EQ(level->hints.size(), 4U);
 
     // The next run reads the stored line instead of making it again.
     std::ifstream stored(m_dir.file(GeneratedLevels::fileName(kMonday)));
     std::string line;
     ASSERT_TRUE(std::getline(stored, line));
-    EXPECT_EQ(line, "1020822 | 0 | 4 | 4 | 0:0,2,3;1:0,1,2,3;2:0,3;3:0,3 | 2,1:D;3,1:D;3,2:U,L | 0:0,0;2:2,1;1:3,0");
+    EXPECT_EQ(line, "1020822 | 0 | 5 | 5 | 0:0,1,2,3,4;1:1,2,3;2:1,2,3;3:0,1,2,3;4:1,3,4 | 4,0:U,L;1,0:U,R;2,0:U;2,1:L "
+                    "| 0:2,3;1:3,4;2:1,4;3:4,0");
     generated().reset();
     EXPECT_EQ(generated().status(kMonday), GeneratedLevels::Status::Ready);
 }

@@ -221,7 +221,7 @@ TEST_F(GameWinDialogTest, ADailyPuzzleSharesItsResultAndCountsItsDay)
     tap(dialog->getButtons().back());
     step(0.2f);
     EXPECT_EQ(pe::Clipboard::lastText(),
-              "Pelmora daily 2027-01-04: \u2605\u2605\u2605 in 3 moves (fewest 3), streak 1");
+              "Pelmora daily 2027-01-04: \u2605\u2605\u2605 in 4 moves (fewest 4), streak 1");
     EXPECT_TRUE(dialog->isVisible()) << "sharing leaves the dialog up";
     DailyProgress::setToday(std::nullopt);
 }

@@ -3,6 +3,7 @@
 // level 2 with the hint count as it was left.
 #include "PlaySceneTestFixture.h"
 
+#include "engine/io/SaveWriter.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/Splash.h"
 #include "game/game/GameWinDialog_impl.h"
@@ -33,6 +34,8 @@ TEST_F(PlaySceneEndToEndTest, ASecondStartContinuesWhereThePlayerLeft)
 {
     startFromSplash();
     ASSERT_EQ(hints(), 3) << "a first install";
+    // Saves land through the writer thread.
+    pe::SaveWriter::getInstance().flush();
     ASSERT_TRUE(std::filesystem::exists(m_dir.file("app.plist")));
 
     // The main menu's play button continues the last played level: 1.

@@ -9,10 +9,12 @@ namespace levels {
 
 namespace {
 
-// Rounds tried before a day gives up; each round tries the generator's own
-// attempts, and from kEaseFromRound on a round asks one coin fewer.
-constexpr int kRounds = 24;
-constexpr int kEaseFromRound = 8;
+// Rounds tried before a day gives up, each with the generator's own
+// attempts and a seed of its own. Rounds past the first kRoundsPerStep
+// loosen the plan a step at a time (paramsFor), so that a day whose
+// plan is tight still gets a level; every step keeps every criterion.
+constexpr int kRounds = 48;
+constexpr int kRoundsPerStep = 8;
 constexpr int kAttemptsPerRound = 40;
 constexpr double kMaxOptimalFirstShare = 1.0 / 3.0;
 constexpr double kMaxGreedyRate = 0.25;
@@ -32,13 +34,13 @@ struct DayPlan {
     const char* directions; // comma-separated set names
 };
 constexpr DayPlan kWeek[7] = {
-    {0, 4, 4, 3, 0, 1, false, false, "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp,Horz,Vert"},
-    {0, 5, 5, 3, 0, 2, true, false, "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp,Horz,Vert"},
-    {0, 5, 5, 4, 1, 1, false, false, "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp"},
-    {1, 5, 5, 4, 0, 0, false, true, "Right,Left,UR,DR,DL,UL,R+UR,L+DL,R+DR,L+UL"},
-    {0, 6, 6, 4, 0, 2, true, true, "Right,Left,Up,Down,RightUp,LeftDown,UR,DR,DL,UL,R+DR,D+DL,U+UR,L+UL"},
-    {1, 6, 6, 5, 1, 0, false, true, "Right,Left,UR,DR,DL,UL,UR+DL,UL+DR,R+UL+DL,L+UR+DR"},
-    {0, 6, 7, 5, 1, 2, true, true, "Right,Left,Up,Down,RightUp,RightDown,LeftUp,UR,DL,R+DR,L+UL,Slash,Backslash"},
+    {0, 5, 5, 4, 0, 1, false, false, "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp,Horz,Vert"},
+    {0, 6, 5, 4, 0, 2, true, false, "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp,Horz,Vert"},
+    {0, 6, 6, 4, 1, 1, false, false, "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp"},
+    {1, 6, 6, 5, 0, 0, false, true, "Right,Left,UR,DR,DL,UL,R+UR,L+DL,R+DR,L+UL"},
+    {0, 6, 7, 5, 0, 2, true, true, "Right,Left,Up,Down,RightUp,LeftDown,UR,DR,DL,UL,R+DR,D+DL,U+UR,L+UL"},
+    {1, 7, 7, 6, 1, 0, false, true, "Right,Left,UR,DR,DL,UL,UR+DL,UL+DR,R+UL+DL,L+UR+DR"},
+    {0, 7, 8, 6, 1, 3, true, true, "Right,Left,Up,Down,RightUp,RightDown,LeftUp,UR,DL,R+DR,L+UL,Slash,Backslash"},
 };
 
 std::vector<std::uint32_t> masksOf(const char* names)
@@ -140,11 +142,16 @@ GeneratorParams DailyPuzzle::paramsFor(long day, int round)
     params.boardType = plan.boardType;
     params.columns = plan.columns;
     params.rows = plan.rows;
-    const int ease = std::max(0, round - kEaseFromRound + 1);
-    params.coins = std::max(2, plan.coins - (ease + 7) / 8);
+    // Steps: the plan; a coin fewer; a row and a column more; no extra move;
+    // then the last two together.
+    const int step = round / kRoundsPerStep;
+    params.coins = step == 1 ? std::max(2, plan.coins - 1) : plan.coins;
+    const int grow = step == 2 || step >= 4 ? 1 : 0;
+    params.columns = plan.columns + grow;
+    params.rows = plan.rows + grow;
     params.forceTurnCoins = plan.forceTurnCoins;
     params.holes = plan.holes;
-    params.extraMove = plan.extraMove;
+    params.extraMove = plan.extraMove && step < 3;
     params.diagonal = plan.diagonal;
     params.masks = masksOf(plan.directions);
     params.maxSolvedPositions = 1;

@@ -9,18 +9,22 @@ namespace levels {
 
 namespace {
 
-constexpr int kRounds = 24;
-constexpr int kEaseFromRound = 8;
+// Rounds tried before a step gives up, each with a seed of its own; past
+// the first kRoundsPerStep they ask a coin fewer, then two fewer and no
+// extra move, then one fewer on a board a row and a column smaller.
+constexpr int kRounds = 48;
+constexpr int kRoundsPerStep = 8;
 constexpr int kAttemptsPerRound = 40;
 constexpr double kMaxOptimalFirstShare = 1.0 / 3.0;
 constexpr double kMaxGreedyRate = 0.25;
 constexpr std::uint64_t kEndlessSalt = 0xe4d1e55ULL;
-// The climb: a coin more every kStepsPerCoin steps, a row and a column more
-// every kStepsPerSize steps, from the designed set's late sizes.
-constexpr int kStepsPerCoin = 25;
-constexpr int kStepsPerSize = 30;
+// The climb: a coin more every kStepsPerCoin steps (up to kMostCoins), a
+// row and a column more every kStepsPerSize steps, from the designed set's
+// late sizes, up to the largest board.
+constexpr int kStepsPerCoin = 40;
+constexpr int kStepsPerSize = 50;
 constexpr int kFirstCoins = 5;
-constexpr int kMostCoins = 8;
+constexpr int kMostCoins = 7;
 constexpr int kFirstSize = 6;
 constexpr int kMechanics = 5;
 
@@ -47,17 +51,17 @@ std::vector<std::uint32_t> masksOf(const std::string& names)
 GeneratorParams EndlessLadder::paramsFor(long step, int round)
 {
     const int mechanic = static_cast<int>(step % kMechanics);
-    const int grown = static_cast<int>(step / kStepsPerSize);
+    const int ease = round / kRoundsPerStep;
+    const int grown = static_cast<int>(step / kStepsPerSize) - (ease >= 3 ? 1 : 0);
     GeneratorParams params;
     params.boardType = mechanic == 2 || mechanic == 4 ? 1 : 0;
     params.columns = std::min(kFirstSize + grown, BoardLimits::kMaxColumns);
     params.rows = std::min(kFirstSize + grown + (params.boardType == 0 ? 1 : 0), BoardLimits::kMaxRows);
-    const int ease = std::max(0, round - kEaseFromRound + 1);
-    params.coins =
-        std::max(3, std::min(kFirstCoins + static_cast<int>(step / kStepsPerCoin), kMostCoins) - (ease + 7) / 8);
+    const int fewer = ease == 0 ? 0 : ease == 2 ? 2 : 1;
+    params.coins = std::max(3, std::min(kFirstCoins + static_cast<int>(step / kStepsPerCoin), kMostCoins) - fewer);
     params.forceTurnCoins = mechanic == 1 || mechanic == 4 ? 1 : 0;
     params.holes = params.boardType == 0 ? 2 : 0;
-    params.extraMove = step % 3 == 2;
+    params.extraMove = step % 3 == 2 && ease < 2;
     params.diagonal = mechanic >= 2;
     params.masks = masksOf(params.boardType == 1 ? kHexDiagonal : mechanic == 3 ? kSquareDiagonal : kSquareStraight);
     params.maxSolvedPositions = 1;

@@ -53,7 +53,8 @@ TEST(DailyPuzzle, IsTheSameLevelEverywhere)
     const std::optional<GeneratedLevel> monday = DailyPuzzle::generate(*DailyPuzzle::parseDay("2027-01-04"));
     ASSERT_TRUE(monday);
     EXPECT_EQ(levels::LevelText::line(monday->level, monday->hints),
-              "1020822 | 0 | 4 | 4 | 0:0,2,3;1:0,1,2,3;2:0,3;3:0,3 | 2,1:D;3,1:D;3,2:U,L | 0:0,0;2:2,1;1:3,0");
+              "1020822 | 0 | 5 | 5 | 0:0,1,2,3,4;1:1,2,3;2:1,2,3;3:0,1,2,3;4:1,3,4 | 4,0:U,L;1,0:U,R;2,0:U;2,1:L | "
+              "0:2,3;1:3,4;2:1,4;3:4,0");
 }
 
 // A short slice of consecutive days; `pelmora-levels daily FROM TO --db FILE`
