@@ -6,15 +6,19 @@
 #include "engine/io/LogFile.h"
 #include "engine/io/PlistReader.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameRecorder.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/Splash.h"
 #include "game/board/BoardTrace.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/data/DataLevel.h"
 #include "game/drive/BoardAutoplay.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/drive/ScreenAudit.h"
+#include "game/drive/ScreenName.h"
 #include "game/drive/SessionTrace.h"
 #include "game/drive/StartupTiming.h"
 #include "game/services/RunLook.h"
@@ -22,6 +26,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -71,6 +76,9 @@ bool isWritableFolder(const std::string& folder)
 // Whether the level database holds a level of that id that a board can lay out.
 bool isPlayableLevel(int id)
 {
+    // Daily puzzles and endless levels are made at start-up when asked for.
+    if (id > 0 && GeneratedLevels::isGeneratedId(static_cast<std::uint32_t>(id)))
+        return true;
     _Level_Data_ level;
     if (!DataLevel().getLevelDataFromDB(id, level))
         return false;
@@ -186,6 +194,15 @@ int main(int argc, char** argv)
         }
         input = std::move(script.script);
     }
+    std::unique_ptr<pe::FrameRecorder> frameRecorder;
+    if (!options.frameTimesFile.empty()) {
+        frameRecorder = std::make_unique<pe::FrameRecorder>();
+        if (!frameRecorder->open(options.frameTimesFile)) {
+            std::fprintf(stderr, "%s: cannot create the frame-times file %s\n", program,
+                         options.frameTimesFile.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+    }
     const std::string dataDir = files.getWritablePath();
     if (!isWritableFolder(dataDir))
         pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
@@ -203,7 +220,11 @@ int main(int argc, char** argv)
         pe::Application application(delegate, options);
         if (input)
             application.setInputScript(std::move(*input));
-        ScreenAudit audit;
+        if (frameRecorder) {
+            application.setFrameRecorder(std::move(frameRecorder));
+            application.setScreenNamer(&ScreenName::current);
+        }
+        ScreenAudit audit(&Splash::createScene);
         if (options.audit)
             audit.start();
         status = application.run();
