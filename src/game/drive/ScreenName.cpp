@@ -21,8 +21,8 @@ struct SceneNameRow {
 
 // The scenes' own names beside their --scene names.
 constexpr SceneNameRow kScenes[] = {
-    {"Splash", "splash"}, {"MainMenu", "menu"},   {"PackMenu", "packs"}, {"ThemeSelect", "themes"},
-    {"gallery", "gallery"}, {Game::kSceneName, "game"},
+    {"Splash", "splash"},   {"MainMenu", "menu"},       {"PackMenu", "packs"},  {"ThemeSelect", "themes"},
+    {"gallery", "gallery"}, {Game::kSceneName, "game"}, {"DailyMenu", "daily"},
 };
 
 struct DialogNameRow {
