@@ -3,11 +3,57 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/board/BoardTrace.h"
-#include "game/drive/ScreenName.h"
+#include "game/drive/BoardScene.h"
+#include "game/drive/Gallery.h"
+#include "game/game/Game.h"
+#include "game/game/Game_Base.h"
+#include "game/menus/MainMenu_Impl.h"
 #include "game/services/JsonText.h"
 #include "game/ui/ModalLayer.h"
 
 #include <cstdio>
+#include <string_view>
+
+namespace {
+
+struct NameRow {
+    std::string_view from;
+    const char* name;
+};
+
+// The node names the scene factories give their scenes, and the screens'
+// `--scene` names (SessionTraceTest checks every scene of the registry).
+constexpr NameRow kScreens[] = {
+    {"Splash", "splash"},      {"MainMenu", "menu"},       {"PackMenu", "packs"},
+    {"ThemeSelect", "themes"}, {Game::kSceneName, "game"}, {BoardScene::kSceneName, "board"},
+    {"DailyMenu", "daily"},    {"gallery", "gallery"},
+};
+
+struct DialogRow {
+    int tag;
+    const char* name;
+};
+
+// Each kind of dialog is shown with a fixed tag (so the same one cannot open
+// twice); the tags of the main menu, the play scene and the gallery differ.
+constexpr DialogRow kDialogs[] = {
+    {MainMenu_Impl::kLanguageDialogTag, "language"},
+    {MainMenu_Impl::kLevelSelectTag, "level-select"},
+    {MainMenu_Impl::kExitQuestionTag, "exit-question"},
+    {MainMenu_Impl::kSocialDialogTag, "sign-in"},
+    {MainMenu_Impl::kTutorialTag, "tutorial"},
+    {Game_Base::kResultDialogTag, "result"},
+    {Game_Base::kOptionDialogTag, "options"},
+    {Game_Base::kResetPlayQuestionTag, "restart-question"},
+    {Game_Base::kHintRanOutQuestionTag, "no-hints-question"},
+    {Game_Base::kCancelHintQuestionTag, "stop-hint-question"},
+    {Game_Base::kUseHintQuestionTag, "hint-question"},
+    {Game_Base::kLevelSelectDialogTag, "level-select"},
+    {Gallery::kQuestionTag, "gallery-question"},
+    {Gallery::kCornerTag, "gallery-corner"},
+};
+
+} // namespace
 
 void SessionTrace::start()
 {
@@ -25,12 +71,18 @@ void SessionTrace::stop()
 
 std::string SessionTrace::screenName(const pe::Scene& scene)
 {
-    return ScreenName::ofScene(&scene);
+    for (const NameRow& row : kScreens)
+        if (scene.getName() == row.from)
+            return row.name;
+    return scene.getName();
 }
 
 std::string SessionTrace::dialogName(const ModalLayer& layer)
 {
-    return ScreenName::ofDialog(layer.getTag());
+    for (const DialogRow& row : kDialogs)
+        if (layer.getTag() == row.tag)
+            return row.name;
+    return "dialog-" + std::to_string(layer.getTag());
 }
 
 std::string SessionTrace::screenLine(const std::string& name)

@@ -6,17 +6,19 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"
 #include "game/board/BoardTrace.h"
 #include "game/board/Board_prototype.h"
-#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/game/Game.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/services/LocalizeManager.h"
+#include "game/services/ReducedMotion.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponnetsNode.h"
@@ -80,13 +82,7 @@ std::string movesLine(const std::string& key, int moves)
 
 GameWinDialog_impl* GameWinDialog_impl::create()
 {
-    auto* dialog = new GameWinDialog_impl();
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pe::makeAutoreleased(new GameWinDialog_impl(), &GameWinDialog_impl::init);
 }
 
 void GameWinDialog_impl::initLayout()
@@ -261,8 +257,21 @@ void GameWinDialog_impl::MoveIn()
         designedFall += step.first;
     const float stretch = (m_restPosition.y - m_startPosition.y) / designedFall;
     std::vector<pe::ActionInterval*> steps;
-    for (const auto& [distance, share] : kDropSteps)
-        steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance * stretch}));
+    if (pe::Director::getInstance()->isReducedMotion()) {
+        // No bounces: one short move to where they would have ended, then
+        // the rest of their time.
+        float seconds = 0.0f;
+        float drop = 0.0f;
+        for (const auto& [distance, share] : kDropSteps) {
+            seconds += m_timeBase * share;
+            drop += distance * stretch;
+        }
+        steps.push_back(ReducedMotion::flight(
+            seconds, [drop](float moving) { return pe::MoveBy::create(moving, {0.0f, drop}); }));
+    } else {
+        for (const auto& [distance, share] : kDropSteps)
+            steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance * stretch}));
+    }
     steps.push_back(pe::CallFunc::create([this] { movedIn(); }));
     m_panel->runAction(pe::Sequence::create(steps));
 }

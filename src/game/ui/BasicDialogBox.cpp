@@ -1,7 +1,5 @@
 #include "game/ui/BasicDialogBox.h"
 
-#include <algorithm>
-
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
@@ -12,16 +10,20 @@
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/services/ReducedMotion.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/LabelFactory.h"
 #include "game/ui/NodePlacement.h"
 #include "game/ui/ShapeNode.h"
 #include "game/ui/VisibleRect.h"
+
+#include <algorithm>
 
 namespace DialogBox {
 
@@ -42,13 +44,7 @@ const pe::Color4B kOpaqueBlack(0, 0, 0, 255);
 
 BasicDialogBox* BasicDialogBox::create()
 {
-    auto* dialog = new BasicDialogBox();
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pe::makeAutoreleased(new BasicDialogBox(), &BasicDialogBox::init);
 }
 
 BasicDialogBox* BasicDialogBox::create(int tag, ModalLayerDelegate* delegate)
@@ -143,7 +139,11 @@ pe::ActionInterval* BasicDialogBox::defaultActiveAction()
         m_dialog->setRotation3D(rotation);
     }
     return pe::Spawn::create({
-        pe::ActionEase::createIn(pe::MoveTo::create(kSlideTime, m_dialogPosition), kSlideEaseRate),
+        ReducedMotion::flight(kSlideTime,
+                              [this](float seconds) {
+                                  return pe::ActionEase::createIn(pe::MoveTo::create(seconds, m_dialogPosition),
+                                                                  kSlideEaseRate);
+                              }),
         pe::RotateBy::create(kSlideTime, pe::Vec3(0.0f, -kQuarterTurn, 0.0f)),
     });
 }
@@ -151,7 +151,11 @@ pe::ActionInterval* BasicDialogBox::defaultActiveAction()
 pe::ActionInterval* BasicDialogBox::defaultDeactiveAction()
 {
     return pe::Spawn::create({
-        pe::ActionEase::createOut(pe::MoveTo::create(kSlideTime, m_dialogBeginPosition), kSlideEaseRate),
+        ReducedMotion::flight(kSlideTime,
+                              [this](float seconds) {
+                                  return pe::ActionEase::createOut(pe::MoveTo::create(seconds, m_dialogBeginPosition),
+                                                                   kSlideEaseRate);
+                              }),
         pe::RotateBy::create(kSlideTime, pe::Vec3(0.0f, kQuarterTurn, 0.0f)),
     });
 }

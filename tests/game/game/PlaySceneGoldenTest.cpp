@@ -1,6 +1,6 @@
 // Pictures of the play scene in both themes, drawn by the software renderer
 // and compared with the references in tests/golden/.
-#include "PlaySceneFixture.h"
+#include "PlaySceneTestFixture.h"
 
 #include "support/GoldenImage.h"
 #include "support/RenderTestSupport.h"
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <ostream>
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 
@@ -181,6 +181,32 @@ TEST_P(PlaySceneGoldenTest, TurningTextNeverReadsBackwards)
     sweep(3.0f, "the result dialog");
 }
 
+// With reduced motion the big title does not fly in: its letters fade in
+// where they stand, and the board's cells are all in at once.
+TEST_P(PlaySceneGoldenTest, WithReducedMotionTheTitleFadesInPlace)
+{
+    director->setReducedMotion(true);
+    GameController::getInstance()->setLevelIndex(levelWithSteps(2));
+    pe::Scene* scene = Game::createScene();
+    ASSERT_NE(scene, nullptr);
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    step(1.0f / kFramesPerSecond);
+    const pe::Node* title = child(Game_Base::kLevelTitleTag);
+    ASSERT_NE(title, nullptr);
+    std::vector<pe::Vec2> homes;
+    for (const pe::Node* letter : title->getChildren())
+        homes.push_back(letter->getPosition());
+    step(0.4f);
+    ASSERT_EQ(title, child(Game_Base::kLevelTitleTag));
+    for (std::size_t i = 0; i < homes.size(); ++i)
+        EXPECT_EQ(title->getChildren()[i]->getPosition(), homes[i]) << "letter " << i << " stays home";
+    expectPicture("title_reduced_motion");
+    director->setReducedMotion(false);
+}
+
 // The phones whose tall screens cut the panel's top rim off when it rested
 // as on a 2:3 screen plus the extra height: its whole box stays inside.
 TEST_P(PlaySceneGoldenTest, TheResultPanelRestsInsideTallScreens)
@@ -209,32 +235,6 @@ TEST_P(PlaySceneGoldenTest, TheResultPanelRestsInsideTallScreens)
         EXPECT_GE(box.getMinX(), visible.getMinX()) << frame.width << "x" << frame.height;
         EXPECT_LE(box.getMaxX(), visible.getMaxX()) << frame.width << "x" << frame.height;
     }
-}
-
-// With reduced motion the big title does not fly in: its letters fade in
-// where they stand, and the board's cells are all in at once.
-TEST_P(PlaySceneGoldenTest, WithReducedMotionTheTitleFadesInPlace)
-{
-    director->setReducedMotion(true);
-    GameController::getInstance()->setLevelIndex(levelWithSteps(2));
-    pe::Scene* scene = Game::createScene();
-    ASSERT_NE(scene, nullptr);
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-    step(1.0f / kFramesPerSecond);
-    const pe::Node* title = child(Game_Base::kLevelTitleTag);
-    ASSERT_NE(title, nullptr);
-    std::vector<pe::Vec2> homes;
-    for (const pe::Node* letter : title->getChildren())
-        homes.push_back(letter->getPosition());
-    step(0.4f);
-    ASSERT_EQ(title, child(Game_Base::kLevelTitleTag));
-    for (std::size_t i = 0; i < homes.size(); ++i)
-        EXPECT_EQ(title->getChildren()[i]->getPosition(), homes[i]) << "letter " << i << " stays home";
-    expectPicture("title_reduced_motion");
-    director->setReducedMotion(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, PlaySceneGoldenTest,
