@@ -52,7 +52,7 @@ TEST(ScriptedSessionTest, ATapOnPlayAndTwoBackKeysOpenThePlaySceneAndItsOptionFa
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string trace = TempDirectory::read(dir.file("trace.jsonl"));
     EXPECT_EQ(sessionEvents(trace), (std::vector<std::string>{"screen splash", "screen menu", "screen game",
-                                                              "dialog option-fan open", "dialog option-fan closed"}))
+                                                              "dialog options open", "dialog options closed"}))
         << trace;
     EXPECT_NE(trace.find("\"event\":\"ready\""), std::string::npos) << "the board's own events are still there";
 }
