@@ -18,7 +18,9 @@
 namespace {
 
 const pe::Size kDefaultCellSize{70.0f, 65.0f};
-constexpr std::size_t kCellsInView = 3;
+// Wide enough for every shipped language, so that none is hidden behind the
+// strip's edge; a longer list scrolls.
+constexpr std::size_t kCellsInView = 4;
 constexpr float kTableMargin = 20.0f; // points above and below the strip
 constexpr float kTableLift = 10.0f;   // points from the bottom
 const pe::Color4B kWhite{255, 255, 255, 255};

@@ -9,6 +9,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -21,6 +22,7 @@
 #include "game/menus/LanguageDialog.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/NarratorDialog.h"
+#include "game/menus/PackMenu.h"
 #include "game/menus/PlayScene.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/menus/SoundSwitch.h"
@@ -139,6 +141,11 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
         playButton->setTag(kPlayButtonTag);
         controls.push_back(playButton);
     }
+    if (auto* packButton = MenuNodes::findNamed<ButtonControl>(menuNode, "PackButton")) {
+        packButton->setCallback([this](pe::Node*) { packs(); });
+        packButton->setTag(kPackButtonTag);
+        controls.push_back(packButton);
+    }
     if (auto* levelButton = MenuNodes::findNamed<ButtonControl>(menuNode, "LevelButton")) {
         levelButton->setCallback([this](pe::Node*) { levels(); });
         levelButton->setTag(kLevelButtonTag);
@@ -197,7 +204,14 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
         }
     }
 
-    if (auto* socialButton = MenuNodes::findNamed<ButtonControl>(menuNode, "FBButton")) {
+    auto* socialButton = MenuNodes::findNamed<ButtonControl>(menuNode, "FBButton");
+    if (socialButton && !ServicePlugins::social().isAvailable()) {
+        // A build without a social network: a button that could only say
+        // so is not shown.
+        socialButton->removeFromParent();
+        socialButton = nullptr;
+    }
+    if (socialButton) {
         socialButton->setCallback([this](pe::Node*) { social(); });
         socialButton->setDisabled(ServicePlugins::social().isLoggedIn());
         socialButton->setTag(kSocialButtonTag);
@@ -261,7 +275,8 @@ void MainMenu_Impl::menuAnimate()
         return;
     // The option menu fades in with the others so that it is seen whatever
     // its theme description says about cascading opacity.
-    for (int tag : {kLanguageButtonTag, kLevelButtonTag, kSocialButtonTag, kPlayButtonTag, kOptionMenuTag}) {
+    for (int tag :
+         {kLanguageButtonTag, kLevelButtonTag, kSocialButtonTag, kPlayButtonTag, kPackButtonTag, kOptionMenuTag}) {
         if (pe::Node* control = m_menuNode->getChildByTag(tag)) {
             control->setOpacity(0);
             control->runAction(pe::FadeIn::create(kControlsFadeIn));
@@ -272,6 +287,21 @@ void MainMenu_Impl::menuAnimate()
 void MainMenu_Impl::play()
 {
     ThemeManager::getInstance()->playSFX("TITLE_PLAY");
+    pe::KeyValueStore& settings = pe::KeyValueStore::getInstance();
+    if (settings.getIntegerForKey(kTutorialShownKey, 0) == 0) {
+        // A new player learns the rules before the first board; stored at
+        // once, so that it opens only this time (the option menu still
+        // offers it).
+        settings.setIntegerForKey(kTutorialShownKey, 1);
+        openTutorial(kFirstPlayTutorialTag);
+        if (getChildByTag(kFirstPlayTutorialTag))
+            return;
+    }
+    startPlaying();
+}
+
+void MainMenu_Impl::startPlaying()
+{
     // Index 0 asks for the last played level.
     GameController::getInstance()->setLevelIndex(0);
     AnalyticsManager::getInstance()->logEvent("Puzzle", "Play", "Last Play", 0);
@@ -295,10 +325,23 @@ void MainMenu_Impl::askForExit()
             if (dialog && dialog->getSelectedItemIndex() == 0)
                 ApplicationManager::getInstance()->exit();
         },
-        "Exit Game ?", localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, DialogBox::TitleLook::kWarning);
+        localized("EXIT_TITLE"), localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, DialogBox::TitleLook::kWarning);
+}
+
+void MainMenu_Impl::packs()
+{
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    AnalyticsManager::getInstance()->logEvent("Button", "Callback", "Packs", 0);
+    if (pe::Scene* scene = PackMenu::createScene(true))
+        pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, scene));
 }
 
 void MainMenu_Impl::testTutorial()
+{
+    openTutorial(kTutorialTag);
+}
+
+void MainMenu_Impl::openTutorial(int tag)
 {
     // The tutorial's title and pages come from the theme, so that the
     // pictures follow the look and the texts the language.
@@ -309,7 +352,7 @@ void MainMenu_Impl::testTutorial()
         if (page.isDictionary())
             pages.push_back({localized(page["Text"].asText()), page["Picture"].asText()});
     }
-    DialogBox::TutorialDialog(kTutorialTag, this, this, localized(tutorial["Title"].asText()), pages);
+    DialogBox::TutorialDialog(tag, this, this, localized(tutorial["Title"].asText()), pages);
 }
 
 void MainMenu_Impl::theme()
@@ -398,6 +441,8 @@ void MainMenu_Impl::onModalDidClosed(ModalLayer* sender)
         playButton->resume();
     if (sender && sender->getTag() == kLanguageDialogTag)
         updateLocalize();
+    if (sender && sender->getTag() == kFirstPlayTutorialTag)
+        startPlaying();
 }
 
 void MainMenu_Impl::onLogin(bool success, const std::string& message)

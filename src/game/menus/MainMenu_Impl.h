@@ -59,7 +59,13 @@ public:
     static constexpr int kLevelButtonTag = 8193;
     static constexpr int kSocialButtonTag = 8194;
     static constexpr int kPlayButtonTag = 8195;
+    static constexpr int kPackButtonTag = 8196;
     static constexpr int kTutorialTag = 100;
+    // The tutorial that the first Play of an install opens; the level starts
+    // when it closes.
+    static constexpr int kFirstPlayTutorialTag = 101;
+    // Set (1) once the first Play has shown the tutorial.
+    static constexpr const char* kTutorialShownKey = "TUTORIAL_SHOWN";
     static constexpr int kCoverZOrder = 10;
     static constexpr int kRefreshZOrder = 1;
 
@@ -79,7 +85,12 @@ private:
     MainMenu_Impl() = default;
 
     void play();
+    // Starts the last played level.
+    void startPlaying();
+    // Opens the tutorial with `tag`.
+    void openTutorial(int tag);
     void levels();
+    void packs();
     void theme();
     void language();
     void social();

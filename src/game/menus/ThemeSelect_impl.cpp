@@ -6,7 +6,9 @@
 #include "engine/actions/Sequence.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/input/KeyCode.h"
 #include "engine/nodes/TransitionCrossFade.h"
+#include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/menus/MainMenu.h"
@@ -14,14 +16,18 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/ThemeManager_impl.h"
 #include "game/ui/ButtonControl.h"
+#include "game/ui/ComponentBuilders.h"
+#include "game/ui/ComponnetsNode.h"
 #include "game/ui/ExtensionNode.h"
 #include "game/ui/VisibleRect.h"
 
 namespace {
 
-const pe::Color4B kBackground{127, 127, 127, 255};
 const pe::Size kArrowExtraSize{0.0f, 5.0f};
 constexpr float kArrowInset = 10.0f; // points from the screen's corners
+// The frame's middle sits this far below the screen's, leaving room for the
+// title and the theme's name above it (points).
+constexpr float kFrameDrop = 12.0f;
 
 // Flips every sprite of a face (a flat face holds its pictures as children).
 void flipSprites(pe::Node* face)
@@ -49,9 +55,14 @@ bool ThemeSelect_impl::init()
 {
     if (!pe::LayerColor::init())
         return false;
-    setColor({kBackground.r, kBackground.g, kBackground.b});
-    setOpacity(kBackground.a);
+    // The layer's own colour stays clear: the backdrop and the title are the
+    // theme's.
+    setOpacity(0);
+    setKeyboardEnabled(true);
     const VisibleRect screen = VisibleRect::screen();
+    ThemeManager* theme = ThemeManager::getInstance();
+    if (ComponnetsNode* backdrop = ComponnetsNode::create(theme->getDict("", "ThemeSelect")))
+        addChild(backdrop, kBackdropZOrder);
 
     ExtensionNode* arrows = ExtensionNode::create();
     if (!arrows)
@@ -77,6 +88,15 @@ bool ThemeSelect_impl::init()
         arrows->addChild(m_previousButton);
         arrows->addChild(m_nextButton);
     }
+    // The dialogs' close button, top right: a way out that applies nothing.
+    m_closeButton = StageUtils::createButtonFromDict(theme->getDict("DialogBox", "NoButton"));
+    if (m_closeButton) {
+        m_closeButton->setName("CloseThemes");
+        m_closeButton->setCallback([this](pe::Node*) { leave(); });
+        m_closeButton->setAnchorPoint({1.0f, 1.0f});
+        m_closeButton->setPosition(screen.getMaxX() - kArrowInset, screen.getMaxY() - kArrowInset);
+        arrows->addChild(m_closeButton);
+    }
     addChild(arrows, 0, kArrowMenuTag);
 
     const std::vector<_THEME_INFO> themes = ThemeManager::getInstance()->getThemesInfo();
@@ -84,7 +104,7 @@ bool ThemeSelect_impl::init()
         ThemeFrame* frame = ThemeFrame::create(themes[i]);
         if (!frame)
             continue;
-        frame->setPosition(screen.getMidX(), screen.getMidY());
+        frame->setPosition(screen.getMidX(), screen.getMidY() - kFrameDrop);
         frame->setThemSelector(this);
         addChild(frame, static_cast<int>(themes.size() - i), static_cast<int>(themes[i].themeID));
     }
@@ -162,6 +182,23 @@ void ThemeSelect_impl::next()
     ThemeManager::getInstance()->playSFX("BTN_TOUCH");
     m_index = m_index + 1 >= m_themes.size() ? 0 : m_index + 1;
     showTheme();
+}
+
+void ThemeSelect_impl::leave()
+{
+    if (m_applying)
+        return;
+    m_applying = true;
+    enableArrows(false);
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    if (pe::Scene* menu = MainMenu::createScene(false))
+        pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, menu));
+}
+
+void ThemeSelect_impl::onKeyReleased(pe::KeyCode code)
+{
+    if (code == pe::KeyCode::Back)
+        leave();
 }
 
 void ThemeSelect_impl::endThemeSelect(int themeID)

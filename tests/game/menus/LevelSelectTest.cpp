@@ -31,7 +31,7 @@ protected:
 
     static GridNode* gridOf(DialogBox::BasicDialogBox* dialog)
     {
-        return dynamic_cast<GridNode*>(dialog->getDialogContent());
+        return DialogBox::LevelSelectGrid(dialog);
     }
 
     // The page buttons: the frame's children that are buttons and not the close button.
