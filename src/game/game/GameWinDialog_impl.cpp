@@ -12,7 +12,9 @@
 #include "game/board/BoardTrace.h"
 #include "game/board/Board_prototype.h"
 #include "game/control/GameController.h"
+#include "game/control/GameController_impl.h"
 #include "game/game/Game.h"
+#include "game/game/Game_Base.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
@@ -62,9 +64,14 @@ constexpr std::array<int, 3> kStarTags{GameWinDialog::kStar1Tag, GameWinDialog::
 // The localised line for `key` with "{moves}" replaced by the number. The
 // number is put in by replacement, never by handing the text to printf: the
 // text comes from a data file.
+std::string localized(const std::string& key)
+{
+    return LocalizeManager::getInstance()->getLocalizedString(key, key);
+}
+
 std::string movesLine(const std::string& key, int moves)
 {
-    std::string text = LocalizeManager::getInstance()->getLocalizedString(key, key);
+    std::string text = localized(key);
     const std::string placeholder = "{moves}";
     const std::string number = std::to_string(moves);
     for (std::size_t at = text.find(placeholder); at != std::string::npos;
@@ -149,11 +156,44 @@ void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)
     }
     if (auto* next = dynamic_cast<ButtonControl*>(m_panel->getChildByName("NextButton"))) {
         if (GameController::getInstance()->isLastLevel()) {
-            next->setVisible(false);
+            // After the last level there is no next one: the game is
+            // complete, and the button leads back to the menu.
+            showGameComplete();
+            // The button's caption is its label child (from the theme's "Labels").
+            for (pe::Node* child : next->getChildren()) {
+                if (auto* caption = dynamic_cast<pe::Label*>(child)) {
+                    caption->setString(localized("RESULT_MENU"));
+                    break;
+                }
+            }
+            next->setCallback([this](pe::Node*) { onButtonProcess(kMenuCode); });
+            m_buttons.push_back(next);
         } else {
             next->setCallback([this](pe::Node*) { onButtonProcess(kNextCode); });
             m_buttons.push_back(next);
         }
+    }
+}
+
+void GameWinDialog_impl::showGameComplete()
+{
+    const std::pair<Letters**, const char*> texts[] = {{&m_caption, "GAME_COMPLETE_CAPTION"},
+                                                       {&m_description, "GAME_COMPLETE_MSG"}};
+    for (const auto& [slot, key] : texts) {
+        Letters* old = *slot;
+        if (!old)
+            continue;
+        Letters* text = Letters::create(localized(key), old->getTextAttribute(), old->getLetterWidthRatio(),
+                                        old->getLetterSpace());
+        if (!text)
+            continue;
+        text->setName(old->getName());
+        text->setAnchorPoint(old->getAnchorPoint());
+        text->setPosition(old->getPosition());
+        text->setVisible(false);
+        old->getParent()->addChild(text, old->getLocalZOrder());
+        old->removeFromParent();
+        *slot = text;
     }
 }
 
@@ -169,6 +209,15 @@ void GameWinDialog_impl::fillMoveLines()
             best->setString(movesLine(fewest == 1 ? "RESULT_BEST_ONE" : "RESULT_BEST", static_cast<int>(fewest)));
         else
             best->setVisible(false);
+    }
+    if (auto* three = dynamic_cast<pe::Label*>(m_panel->getChildByName("ThreeStarsLabel"))) {
+        // What the third star asks for, when it was not earned: at most one
+        // move beyond one per coin.
+        const int needed = static_cast<int>(controller->getModel().getLevelData(controller->getLevelIndex()).coins.size()) + 1;
+        if (m_rank < GameController_impl::kRankTop)
+            three->setString(movesLine(needed == 1 ? "RESULT_THREE_STARS_ONE" : "RESULT_THREE_STARS", needed));
+        else
+            three->setVisible(false);
     }
 }
 
@@ -261,13 +310,18 @@ void GameWinDialog_impl::enableButtons(bool enabled)
 
 void GameWinDialog_impl::onButtonProcess(int code)
 {
-    if (m_leaving || (code != kRestartCode && code != kNextCode))
+    if (m_leaving || (code != kRestartCode && code != kNextCode && code != kMenuCode))
         return;
     MoveOut([this, code] {
         // The controller's answer reaches the play scene once this layer is gone.
         const pe::RefPtr<GameWinDialog_impl> self(this);
         closeLayer();
         GameController* controller = GameController::getInstance();
+        if (code == kMenuCode) {
+            if (auto* game = dynamic_cast<Game_Base*>(controller->getGame()))
+                game->goToMainMenu();
+            return;
+        }
         if (code == kNextCode)
             controller->nextLevel(true);
         else

@@ -2,7 +2,10 @@
 #include "PlaySceneFixture.h"
 
 #include "game/game/GameWinDialog_impl.h"
+#include "engine/nodes/Label.h"
 #include "game/menus/LevelStars.h"
+#include "game/menus/MainMenu_Impl.h"
+#include "game/ui/ButtonControl.h"
 #include "game/ui/Letters.h"
 #include "game/ui/ToggleButton.h"
 
@@ -66,7 +69,9 @@ TEST_F(GameWinDialogTest, SolvingByTouchShowsThreeStarsAndNextGoesToTheNextLevel
     EXPECT_EQ(LevelStars::stored(1), 3);
     EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey("LEVEL_STARS_1"), 3);
     const std::size_t fewest = GameController::getInstance()->getModel().getLevelData(1).hints.size();
-    EXPECT_NE(findText(dialog, fewest == 1 ? "Best: 1 move" : "Best: " + std::to_string(fewest) + " moves"), nullptr);
+    EXPECT_NE(findText(dialog, fewest == 1 ? "Fewest possible: 1 move"
+                                           : "Fewest possible: " + std::to_string(fewest) + " moves"),
+              nullptr);
     EXPECT_TRUE(m_log.contains("Game Rank: 2"));
     // The hint toggle went off and the music stopped before the dialog.
     EXPECT_EQ(dynamic_cast<ToggleButton*>(child(Game_Base::kHintButtonTag))->getSelectedIndex(), 0);
@@ -118,17 +123,55 @@ TEST_F(GameWinDialogTest, RestartAndTheBackKeyStartTheLevelAgain)
     EXPECT_TRUE(waitFor([this] { return board()->isReady(); }, 3.0f));
 }
 
-TEST_F(GameWinDialogTest, OnTheLastLevelThereIsNoNextButton)
+TEST_F(GameWinDialogTest, FewerThanThreeStarsSayWhatThreeStarsNeed)
+{
+    struct Case {
+        int extraMoves;
+        bool shown;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{5, true}}) {
+        startLevel(1);
+        GameController* controller = GameController::getInstance();
+        const int needed = static_cast<int>(controller->getModel().getLevelData(1).coins.size()) + 1;
+        GameWinDialog_impl* dialog = showWithExtraMoves(c.extraMoves);
+        ASSERT_NE(dialog, nullptr);
+        auto* line = dynamic_cast<pe::Label*>(dialog->getPanel()->getChildByName("ThreeStarsLabel"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->isVisible(), c.shown) << c.extraMoves << " extra moves";
+        if (c.shown)
+            EXPECT_EQ(line->getString(),
+                      needed == 1 ? std::string("3 stars: 1 move") : "3 stars: " + std::to_string(needed) + " moves");
+        dialog->getParent()->removeChild(dialog);
+    }
+}
+
+TEST_F(GameWinDialogTest, TheLastLevelSaysTheGameIsCompleteAndLeadsToTheMenu)
 {
     startLevel(220);
     GameWinDialog_impl* dialog = showWithExtraMoves(0);
     ASSERT_NE(dialog, nullptr);
-    pe::Node* next = dialog->getPanel()->getChildByName("NextButton");
+    auto* next = dynamic_cast<ButtonControl*>(dialog->getPanel()->getChildByName("NextButton"));
     ASSERT_NE(next, nullptr);
-    EXPECT_FALSE(next->isVisible());
-    ASSERT_EQ(dialog->getButtons().size(), 1u);
-    EXPECT_EQ(dialog->getButtons().front()->getName(), "RestartButton");
+    EXPECT_TRUE(next->isVisible());
+    ASSERT_EQ(dialog->getButtons().size(), 2u);
+    pe::Label* title = nullptr;
+    for (pe::Node* c : next->getChildren())
+        title = title ? title : dynamic_cast<pe::Label*>(c);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Menu");
+    auto* caption = dynamic_cast<Letters*>(dialog->getPanel()->getChildByName("Caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getText(), "All solved!");
     EXPECT_EQ(dialog->getRank(), 2) << "the look-ahead for a next level did not disturb the rank";
+    ASSERT_TRUE(settle(dialog));
+    tap(next);
+    EXPECT_TRUE(waitFor(
+        [this] {
+            pe::Scene* scene = director->getRunningScene();
+            return scene && !scene->getChildren().empty() &&
+                   dynamic_cast<MainMenu_Impl*>(scene->getChildren().front()) != nullptr;
+        },
+        3.0f));
 }
 
 TEST_F(GameWinDialogTest, AChoiceDuringTheStarsKeepsTheButtonsOff)

@@ -49,6 +49,7 @@ TEST_F(PlaySceneEndToEndTest, ASecondStartContinuesWhereThePlayerLeft)
     tap(menu->getMenuNode()->getChildByTag(MainMenu_Impl::kPlayButtonTag));
     // A fresh install's first Play: the tutorial, then the level.
     ASSERT_NE(menu->getChildByTag(MainMenu_Impl::kFirstPlayTutorialTag), nullptr);
+    step(1.0f);
     backKey();
     ASSERT_TRUE(waitFor([this] { return board() && board()->isReady(); }, 6.0f));
     EXPECT_EQ(board()->getLevelId(), 1u);

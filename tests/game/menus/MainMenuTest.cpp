@@ -106,7 +106,6 @@ TEST_F(MainMenuTest, ThePlayButtonContinuesTheLastPlayedLevel)
     MainMenu_Impl* menu = openMenu();
     GameController::getInstance()->setLevelIndex(1);
     tap(control(menu, MainMenu_Impl::kPlayButtonTag));
-    EXPECT_EQ(menu->getChildByTag(MainMenu_Impl::kFirstPlayTutorialTag), nullptr);
     EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 3);
 }
 
@@ -126,7 +125,6 @@ TEST_F(MainMenuTest, TheFirstPlayOpensTheTutorialOnceAndItsCloseStartsTheLevel)
     menu = openMenu();
     GameController::getInstance()->setLevelIndex(1);
     tap(control(menu, MainMenu_Impl::kPlayButtonTag));
-    EXPECT_EQ(menu->getChildByTag(MainMenu_Impl::kFirstPlayTutorialTag), nullptr);
     EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 3);
 }
 

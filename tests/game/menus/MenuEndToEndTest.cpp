@@ -139,6 +139,7 @@ TEST_F(MenuEndToEndTest, APlayersRoundTripIsRememberedAtTheNextStart)
     // The first Play of the install shows the tutorial; closing it plays on.
     tap(menuControl(MainMenu_Impl::kPlayButtonTag));
     ASSERT_NE(menuDialog(MainMenu_Impl::kFirstPlayTutorialTag), nullptr);
+    step(1.0f);
     backKey();
     ASSERT_TRUE(waitFor([this] { return board() && board()->isReady(); }, 6.0f));
     EXPECT_EQ(board()->getLevelId(), 4u) << "the play button continues at the last played level";

@@ -65,7 +65,7 @@ TEST_F(PackMenuTest, TheBannerNamesTheFrontPackAndItsLevels)
     EXPECT_EQ(bannerTexts(menu),
               (std::vector<std::string>{"Sunrise", "LEVEL 1-20\n0 of 20 solved\n0 of 60 stars"}));
     const pe::Node* banner = menu->getChildByTag(PackMenu_Impl::kBannerTag);
-    EXPECT_FLOAT_EQ(banner->getPositionY(), 480.0f) << "the banner has slid home";
+    EXPECT_FLOAT_EQ(banner->getPositionY(), 480.0f - PackMenu_Impl::kBannerInset) << "the banner has slid home";
 
     drag(frontItem(menu), -90.0f);
     EXPECT_EQ(menu->getCarousel() ? dynamic_cast<Carousel_impl*>(menu->getCarousel())->getCurrentIndex() : 9u, 1u);
