@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "game/services/BackgroundMusic.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager_impl.h"
 #include "support/LogCapture.h"
@@ -57,6 +58,7 @@ protected:
 
     static void resetServices()
     {
+        BackgroundMusic::reset();
         LocalizeManager::destroyInstance();
         static_cast<ThemeManager_impl*>(ThemeManager::getInstance())->release();
     }

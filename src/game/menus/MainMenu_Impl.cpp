@@ -29,6 +29,7 @@
 #include "game/menus/ThemeSelectScene.h"
 #include "game/menus/TutorialDialog.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/BackgroundMusic.h"
 #include "game/services/FacebookManager.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/OfflineSocialPlugin.h"
@@ -237,6 +238,7 @@ void MainMenu_Impl::beginning()
                                                titleAnimate();
                                            })}));
     ServicePlugins::social().setListener(this);
+    BackgroundMusic::play("Menu");
     AnalyticsManager::getInstance()->logScreen("Main Menu");
 }
 

@@ -3,6 +3,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/control/GameController.h"
+#include "game/services/BackgroundMusic.h"
 #include "game/control/GameEventDelegate.h"
 #include "game/services/ThemeManager_impl.h"
 #include "support/LogCapture.h"
@@ -47,11 +48,13 @@ protected:
         pe::KeyValueStore::getInstance().reload();
         writeLevelDatabase(kTestLevels);
         GameController::destroyInstance();
+        BackgroundMusic::reset();
     }
 
     void TearDown() override
     {
         GameController::destroyInstance();
+        BackgroundMusic::reset();
         pe::FileUtils::getInstance().setResourceRoots(m_roots);
         // A fixture theme must not outlive the test that chose it.
         if (m_themeReplaced)
