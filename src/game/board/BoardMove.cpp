@@ -114,12 +114,16 @@ void BoardMove::restart()
         cell->setPlacedCoin(static_cast<Coin*>(nullptr));
     }
     BoardTrace::record(*this, "restart");
-    runAction(
-        pe::Sequence::create({pe::DelayTime::create(kCoinsAppearDelay), pe::CallFunc::create([this] { setCoins(); })}));
-    runAction(pe::Sequence::create({pe::DelayTime::create(kReadyDelay), pe::CallFunc::create([this] {
-                                        setReadyToPlay(true);
-                                        GameController::getInstance()->gameRefresh();
-                                    })}));
+    pe::Action* coinsIn =
+        pe::Sequence::create({pe::DelayTime::create(kCoinsAppearDelay), pe::CallFunc::create([this] { setCoins(); })});
+    coinsIn->setTag(kRestartActionTag);
+    runAction(coinsIn);
+    pe::Action* ready = pe::Sequence::create({pe::DelayTime::create(kReadyDelay), pe::CallFunc::create([this] {
+                                                  setReadyToPlay(true);
+                                                  GameController::getInstance()->gameRefresh();
+                                              })});
+    ready->setTag(kRestartActionTag);
+    runAction(ready);
 }
 
 void BoardMove::abandonPendingWork()
@@ -128,6 +132,15 @@ void BoardMove::abandonPendingWork()
     // off the fresh start.
     stopAllActionsByTag(kUndoActionTag);
     unschedule(kWaitForPoweringKey);
+    // An earlier restart still bringing its coins in would put a second set
+    // on the board, or make a leaving board ready.
+    stopAllActionsByTag(kRestartActionTag);
+    // A coin flying home (rejected, or undone) is cancelled where it is: it
+    // already stands on its cell, and its landing would report a board that
+    // has moved on.
+    for (const pe::RefPtr<RealCoin>& coin : m_coins)
+        coin->stopActionByTag(kFlightActionTag);
+    m_returning = false;
     // A coin held by a finger, or its preview, stands on no cell: nothing
     // below would take it away.
     setPreviewCoin(nullptr);
@@ -215,7 +228,7 @@ void BoardMove::onTouchMoved(pe::Touch* touch)
         m_draggedCoin->runAction(pe::FadeTo::create(0.1f, 255));
     m_draggedCoin->setPosition(touchPosition(touch));
     Cell* cell = getTouchedCell(touch);
-    if (cell && cell->isCanBePlace() && (!m_hintCell || m_hintCell == cell)) {
+    if (cell && isFreeForPreview(cell) && (!m_hintCell || m_hintCell == cell)) {
         showPreview(m_draggedCoin.get(), cell);
         ThemeManager::getInstance()->playSFX("GUIDE_DRAG_SNAP");
         return;

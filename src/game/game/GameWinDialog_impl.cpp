@@ -183,8 +183,8 @@ void GameWinDialog_impl::showGameComplete()
         Letters* old = *slot;
         if (!old)
             continue;
-        Letters* text = Letters::create(localized(key), old->getTextAttribute(), old->getLetterWidthRatio(),
-                                        old->getLetterSpace());
+        Letters* text =
+            Letters::create(localized(key), old->getTextAttribute(), old->getLetterWidthRatio(), old->getLetterSpace());
         if (!text)
             continue;
         text->setName(old->getName());
@@ -213,7 +213,8 @@ void GameWinDialog_impl::fillMoveLines()
     if (auto* three = dynamic_cast<pe::Label*>(m_panel->getChildByName("ThreeStarsLabel"))) {
         // What the third star asks for, when it was not earned: at most one
         // move beyond one per coin.
-        const int needed = static_cast<int>(controller->getModel().getLevelData(controller->getLevelIndex()).coins.size()) + 1;
+        const int needed =
+            static_cast<int>(controller->getModel().getLevelData(controller->getLevelIndex()).coins.size()) + 1;
         if (m_rank < GameController_impl::kRankTop)
             three->setString(movesLine(needed == 1 ? "RESULT_THREE_STARS_ONE" : "RESULT_THREE_STARS", needed));
         else

@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/control/GameController.h"
+#include "game/data/StageUtils.h"
 #include "game/menus/GridNode.h"
 #include "game/menus/PackList.h"
 #include "game/menus/PackMenu.h"
@@ -22,7 +23,6 @@
 #include "game/ui/ComponentBuilders.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/LabelFactory.h"
-#include "game/ui/StageUtils.h"
 
 namespace {
 
@@ -33,11 +33,11 @@ constexpr float kHeaderInset = 6.0f;    // points from the content's left edge
 constexpr float kPackIconScale = 0.55f; // of the packs button's picture, before the name
 constexpr float kPageSize = 15.0f;      // points, the page line's font size
 constexpr int kHeaderTag = 77;
-constexpr float kButtonInset = 5.0f;    // points from the frame's sides
-constexpr float kButtonDrop = 20.0f;    // points below the frame's bottom
+constexpr float kButtonInset = 5.0f; // points from the frame's sides
+constexpr float kButtonDrop = 20.0f; // points below the frame's bottom
 // Longer than the grid's shrink (0.2 s), so a page is never added again
 // while its items are still leaving.
-constexpr float kPageLock = 0.33f; // seconds
+constexpr float kPageLock = 0.33f;          // seconds
 constexpr float kPackMenuTransition = 0.5f; // seconds
 
 std::string localized(const std::string& key)
@@ -211,8 +211,7 @@ BasicDialogBox* LevelSelectDialog(int tag, ModalLayerDelegate* delegate, pe::Nod
             attribute.setAnchor({0.5f, 0.5f});
             if (pe::Label* page = StageUtils::createLabel(" ", attribute, pe::Size{})) {
                 page->setName(kPageLabelName);
-                page->setPosition(area.width * 0.5f,
-                                  -kButtonDrop + previous->getContentSize().height * 0.5f);
+                page->setPosition(area.width * 0.5f, -kButtonDrop + previous->getContentSize().height * 0.5f);
                 frame->addChild(page);
             }
             const Pager pager{grid, previous, next, content, frame};

@@ -8,7 +8,7 @@
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/CustomDirector.h"
+#include "game/data/StageUtils.h"
 #include "game/menus/Carousel.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu.h"
@@ -20,12 +20,12 @@
 #include "game/ui/BasicDialogBox.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponnetsNode.h"
+#include "game/ui/CustomDirector.h"
 #include "game/ui/ExtensionNode.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/LabelFactory.h"
 #include "game/ui/ModalLayer.h"
 #include "game/ui/NodePlacement.h"
-#include "game/ui/StageUtils.h"
 #include "game/ui/VisibleRect.h"
 
 #include <string>
@@ -247,13 +247,14 @@ void PackMenu_Impl::setPackBanerInfo(pe::Node* banner, const _Pack_Info_& pack)
     }
     // The pack's levels, then its progress (solved levels and stars) or,
     // while it is locked, what opens it.
-    std::string details = localized("LEVEL") + " " + std::to_string(pack.firstLevel) + "-" +
-                          std::to_string(pack.firstLevel + pack.levelCount - 1) + "\n";
+    std::string details = localized("LEVEL") + " " + std::to_string(pack.firstLevel) + "-"
+                          + std::to_string(pack.firstLevel + pack.levelCount - 1) + "\n";
     if (pack.unlocked) {
         details += fill(localized("PACK_SOLVED"), {{"{solved}", std::to_string(pack.solvedLevels)},
                                                    {"{count}", std::to_string(pack.levelCount)}});
-        details += "\n" + fill(localized("PACK_STARS"), {{"{stars}", std::to_string(pack.stars)},
-                                                         {"{count}", std::to_string(pack.levelCount * 3)}});
+        details += "\n"
+                   + fill(localized("PACK_STARS"),
+                          {{"{stars}", std::to_string(pack.stars)}, {"{count}", std::to_string(pack.levelCount * 3)}});
     } else {
         details += localized("LEVEL_LOCKED_MSG");
     }

@@ -51,8 +51,8 @@ public:
     static constexpr int kBackMenuTag = 258;
     static constexpr int kBackLabelTag = 79462;
     static constexpr int kLevelSelectTag = 4099;
-    static constexpr float kBannerSlide = 0.1f;    // seconds
-    static constexpr float kBannerInset = 6.0f;    // points between the banner and the screen's top
+    static constexpr float kBannerSlide = 0.1f; // seconds
+    static constexpr float kBannerInset = 6.0f; // points between the banner and the screen's top
     static constexpr int kBackdropZOrder = -1;
     // The padlock on a locked pack: its tag, scale and height (share of the item).
     static constexpr int kLockTag = 1;

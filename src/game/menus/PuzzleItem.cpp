@@ -12,10 +12,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/control/GameController.h"
+#include "game/data/StageUtils.h"
+#include "game/game/PlayScene.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LevelStars.h"
 #include "game/menus/PackList.h"
-#include "game/menus/PlayScene.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
@@ -23,7 +24,6 @@
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/LabelFactory.h"
 #include "game/ui/ShapeNode.h"
-#include "game/ui/StageUtils.h"
 #include "game/ui/VisibleRect.h"
 
 #include <cstdio>
@@ -31,11 +31,11 @@
 namespace {
 
 constexpr int kLevelItemCount = 220;
-constexpr float kTransitionTime = 0.5f; // seconds
-constexpr float kNextTurnTime = 8.0f;   // seconds for a turn of the next ring
-constexpr float kLockedLineSize = 14.0f;   // points
+constexpr float kTransitionTime = 0.5f;     // seconds
+constexpr float kNextTurnTime = 8.0f;       // seconds for a turn of the next ring
+constexpr float kLockedLineSize = 14.0f;    // points
 constexpr float kLockedLinePadding = 10.0f; // points around the line
-constexpr float kLockedLineFade = 0.4f;    // seconds
+constexpr float kLockedLineFade = 0.4f;     // seconds
 
 } // namespace
 
@@ -151,8 +151,8 @@ void PuzzleItem::showLockedLine()
     attribute.setMessageProfile(kLockedLineSize, theme->getColor("LevelSelect:LockedLine", "TextColor"), 1.0f,
                                 theme->getColor("LevelSelect:LockedLine", "TextStrokeColor"));
     attribute.setHAlignment(pe::TextHAlignment::CENTER);
-    pe::Label* line = StageUtils::createLabel(LocalizeManager::getInstance()->getLocalizedString(key, key),
-                                              attribute, pe::Size{});
+    pe::Label* line =
+        StageUtils::createLabel(LocalizeManager::getInstance()->getLocalizedString(key, key), attribute, pe::Size{});
     if (!line)
         return;
     const pe::Size textSize = line->getContentSize();
@@ -169,8 +169,9 @@ void PuzzleItem::showLockedLine()
     plate->addChild(line);
     plate->setName("LockedLine");
     plate->setCascadeOpacityEnabled(true);
-    plate->runAction(pe::Sequence::create({pe::DelayTime::create(kLockedLineTime), pe::FadeOut::create(kLockedLineFade),
-                                           pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); })}));
+    plate->runAction(
+        pe::Sequence::create({pe::DelayTime::create(kLockedLineTime), pe::FadeOut::create(kLockedLineFade),
+                              pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); })}));
     scene->addChild(plate, kLockedLineZOrder, kLockedLineTag);
 }
 

@@ -132,8 +132,8 @@ void ThemeFrame::setThemeInfo(const _THEME_INFO& info)
 std::string ThemeFrame::screenshotForLanguage(const std::string& screenshot, const std::string& suffix)
 {
     const std::string ending = kPictureEnding;
-    if (suffix.empty() || screenshot.size() <= ending.size() ||
-        screenshot.compare(screenshot.size() - ending.size(), ending.size(), ending) != 0)
+    if (suffix.empty() || screenshot.size() <= ending.size()
+        || screenshot.compare(screenshot.size() - ending.size(), ending.size(), ending) != 0)
         return screenshot;
     return screenshot.substr(0, screenshot.size() - ending.size()) + "_" + suffix + ending;
 }

@@ -32,8 +32,8 @@ void schedule()
     if (music.scheduled)
         return;
     music.scheduled = true;
-    pe::Director::getInstance()->getScheduler().scheduleUpdate([](float dt) { BackgroundMusic::step(dt); }, &music,
-                                                               0, false);
+    pe::Director::getInstance()->getScheduler().scheduleUpdate([](float dt) { BackgroundMusic::step(dt); }, &music, 0,
+                                                               false);
 }
 
 void unschedule()

@@ -1,8 +1,8 @@
 // The result dialog: stars from the rank, the two choices, the last level.
 #include "PlaySceneFixture.h"
 
-#include "game/game/GameWinDialog_impl.h"
 #include "engine/nodes/Label.h"
+#include "game/game/GameWinDialog_impl.h"
 #include "game/menus/LevelStars.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/ui/ButtonControl.h"
@@ -168,8 +168,8 @@ TEST_F(GameWinDialogTest, TheLastLevelSaysTheGameIsCompleteAndLeadsToTheMenu)
     EXPECT_TRUE(waitFor(
         [this] {
             pe::Scene* scene = director->getRunningScene();
-            return scene && !scene->getChildren().empty() &&
-                   dynamic_cast<MainMenu_Impl*>(scene->getChildren().front()) != nullptr;
+            return scene && !scene->getChildren().empty()
+                   && dynamic_cast<MainMenu_Impl*>(scene->getChildren().front()) != nullptr;
         },
         3.0f));
 }

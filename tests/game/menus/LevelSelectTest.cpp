@@ -29,10 +29,7 @@ protected:
         return dynamic_cast<DialogBox::BasicDialogBox*>(menu->getChildByTag(MainMenu_Impl::kLevelSelectTag));
     }
 
-    static GridNode* gridOf(DialogBox::BasicDialogBox* dialog)
-    {
-        return DialogBox::LevelSelectGrid(dialog);
-    }
+    static GridNode* gridOf(DialogBox::BasicDialogBox* dialog) { return DialogBox::LevelSelectGrid(dialog); }
 
     // The page buttons: the frame's children that are buttons and not the close button.
     static std::vector<ButtonControl*> pageButtons(DialogBox::BasicDialogBox* dialog)

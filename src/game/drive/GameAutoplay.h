@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+#include "game/drive/BoardAutoplay.h"
+
+class BoardMove;
+class Game_Base;
+
+// Plays the play scene by itself through the real touch path: the board's
+// autoplay drags the coins, and the result dialog is answered by a touch on
+// its next button once its stars are in, so play goes on level after level
+// (the run ends after the last level). A level its hints leave unsolved is
+// said on stderr and ends the run with status 1. A node beside the play scene's layer
+// in its scene, stepping once per frame.
+class GameAutoplay : public pe::Node {
+public:
+    static GameAutoplay* create(BoardAutoplay::Mode mode, int steps);
+
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+protected:
+    GameAutoplay(BoardAutoplay::Mode mode, int steps);
+    ~GameAutoplay() override;
+
+private:
+    Game_Base* game() const;
+    // Touches the result dialog's next button (press this frame, release the
+    // next); on the last level, where it has none, the run ends.
+    void answerResult(pe::Node* dialog);
+    void quit();
+    // Ends the run with status 1.
+    void fail();
+
+    BoardAutoplay m_board;
+    // The board being played, held so a new one is noticed.
+    pe::RefPtr<BoardMove> m_playing;
+    // A touch on the next button waiting for its release, and where.
+    bool m_pressing = false;
+    pe::Vec2 m_pressAt;
+    // The level change asked for by the autoplay itself (steps ran out).
+    bool m_changing = false;
+};
