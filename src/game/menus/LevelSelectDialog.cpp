@@ -32,6 +32,7 @@ constexpr float kHeaderHeight = 30.0f;  // points over the grid for the pack's n
 constexpr float kHeaderInset = 6.0f;    // points from the content's left edge
 constexpr float kPackIconScale = 0.55f; // of the packs button's picture, before the name
 constexpr float kPageSize = 15.0f;      // points, the page line's font size
+constexpr float kPageLift = 6.0f;       // points from the frame's bottom to the page line's
 constexpr int kHeaderTag = 77;
 constexpr float kButtonInset = 5.0f; // points from the frame's sides
 constexpr float kButtonDrop = 20.0f; // points below the frame's bottom
@@ -208,10 +209,10 @@ BasicDialogBox* LevelSelectDialog(int tag, ModalLayerDelegate* delegate, pe::Nod
             attribute.setFontName(LocalizeManager::getInstance()->getTitleFont());
             attribute.setFontSize(kPageSize);
             attribute.setTextColor(StageUtils::Color4BFromHexString(look["PageColor"].asText()));
-            attribute.setAnchor({0.5f, 0.5f});
+            attribute.setAnchor({0.5f, 0.0f});
             if (pe::Label* page = StageUtils::createLabel(" ", attribute, pe::Size{})) {
                 page->setName(kPageLabelName);
-                page->setPosition(area.width * 0.5f, -kButtonDrop + previous->getContentSize().height * 0.5f);
+                page->setPosition(area.width * 0.5f, kPageLift);
                 frame->addChild(page);
             }
             const Pager pager{grid, previous, next, content, frame};

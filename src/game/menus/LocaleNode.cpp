@@ -181,7 +181,7 @@ pe::TableViewCell* LocaleNode::tableCellAtIndex(pe::TableView* table, std::size_
             cell->addChild(mark, 0, kCheckmarkTag);
         }
     }
-    if (pe::Sprite* icon = pe::Sprite::createWithSpriteFrameName(language.iconFileName)) {
+    if (pe::Sprite* icon = pe::Sprite::createWithSpriteFrameName(iconFor(language))) {
         icon->setAnchorPoint({0.5f, 1.0f});
         icon->setPosition(m_cellSize.width * 0.5f, m_cellSize.height);
         StageUtils::LabelAttribute attribute = messageAttribute();
@@ -207,4 +207,13 @@ void LocaleNode::tableCellTouched(pe::TableView*, pe::TableViewCell* cell)
     StageUtils::labelUpdateString(m_nameLabel, currentLanguageName(), pe::FadeOut::create(kTextFade),
                                   pe::FadeIn::create(kTextFade));
     reloadShowingCurrent();
+}
+
+std::string LocaleNode::iconFor(const _Lang_Info_& language)
+{
+    const std::string prefix = ThemeManager::getInstance()->getString("MainMenu:LanguageButton", "IconPrefix");
+    const std::string themed = prefix + language.suffix + ".png";
+    if (!prefix.empty() && pe::SpriteFrameCache::getInstance().hasSpriteFrame(themed))
+        return themed;
+    return language.iconFileName;
 }

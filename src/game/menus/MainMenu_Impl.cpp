@@ -23,6 +23,7 @@
 #include "game/menus/FindNode.h"
 #include "game/menus/LanguageDialog.h"
 #include "game/menus/LevelSelectDialog.h"
+#include "game/menus/LocaleNode.h"
 #include "game/menus/NarratorDialog.h"
 #include "game/menus/PackMenu.h"
 #include "game/menus/PuzzleItem.h"
@@ -181,7 +182,7 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
     // The language button: the current language's icon, and the same icon
     // greyed while pressed.
     LocalizeManager* localize = LocalizeManager::getInstance();
-    const std::string icon = localize->getLangInfo(localize->getCurrentLanguge()).iconFileName;
+    const std::string icon = LocaleNode::iconFor(localize->getLangInfo(localize->getCurrentLanguge()));
     pe::Sprite* normal = pe::Sprite::createWithSpriteFrameName(icon);
     pe::Sprite* selected = pe::Sprite::createWithSpriteFrameName(icon);
     if (normal && selected) {
