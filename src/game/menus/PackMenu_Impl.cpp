@@ -249,14 +249,15 @@ void PackMenu_Impl::setPackBanerInfo(pe::Node* banner, const _Pack_Info_& pack)
     // while it is locked, what opens it.
     std::string details = localized("LEVEL") + " " + std::to_string(pack.firstLevel) + "-"
                           + std::to_string(pack.firstLevel + pack.levelCount - 1) + "\n";
+    // Two lines fit the banner: the progress on one, or what opens the pack.
     if (pack.unlocked) {
         details += fill(localized("PACK_SOLVED"), {{"{solved}", std::to_string(pack.solvedLevels)},
                                                    {"{count}", std::to_string(pack.levelCount)}});
-        details += "\n"
+        details += "   "
                    + fill(localized("PACK_STARS"),
                           {{"{stars}", std::to_string(pack.stars)}, {"{count}", std::to_string(pack.levelCount * 3)}});
     } else {
-        details += localized("LEVEL_LOCKED_MSG");
+        details += localized("PACK_LOCKED_LINE");
     }
     pe::Label* info =
         StageUtils::createLabel(details, bannerAttribute(localize->getMessageFont(), 12.0f, 1.0f), pe::Size{});

@@ -29,14 +29,14 @@ namespace {
 
 constexpr float kQuarterTurn = 90.0f; // degrees
 constexpr float kSlideEaseRate = 0.1f;
-constexpr float kBlinkOutTime = 0.25f;    // seconds
-constexpr float kBlinkInTime = 0.125f;    // seconds
+constexpr float kBlinkOutTime = 0.25f; // seconds
+constexpr float kBlinkInTime = 0.125f; // seconds
 constexpr std::uint8_t kBlinkLowOpacity = 128;
 // The theme's look of the tap-to-continue line: "TextColor", "TextStrokeColor".
 constexpr const char* kContinueLook = "DialogBox:ContinueText";
 constexpr float kContinueFontSize = 13.0f; // points
 constexpr float kContinueStroke = 1.0f;    // points
-constexpr float kCloseButtonInset = 5.0f; // points from the frame's top-right corner
+constexpr float kCloseButtonInset = 5.0f;  // points from the frame's top-right corner
 const pe::Size kTextBoxMargin(10.0f, 24.0f);
 constexpr float kButtonRowBottom = 10.0f;
 constexpr float kButtonRowExtraHeight = 5.0f;

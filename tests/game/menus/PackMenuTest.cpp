@@ -62,14 +62,14 @@ TEST_F(PackMenuTest, TheBannerNamesTheFrontPackAndItsLevels)
     PackMenu_Impl* menu = openPacks();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->getPacks().size(), 4u);
-    EXPECT_EQ(bannerTexts(menu), (std::vector<std::string>{"Sunrise", "LEVEL 1-20\n0 of 20 solved\n0 of 60 stars"}));
+    EXPECT_EQ(bannerTexts(menu), (std::vector<std::string>{"Sunrise", "LEVEL 1-20\n0 of 20 solved   0 of 60 stars"}));
     const pe::Node* banner = menu->getChildByTag(PackMenu_Impl::kBannerTag);
     EXPECT_FLOAT_EQ(banner->getPositionY(), 480.0f - PackMenu_Impl::kBannerInset) << "the banner has slid home";
 
     drag(frontItem(menu), -90.0f);
     EXPECT_EQ(menu->getCarousel() ? dynamic_cast<Carousel_impl*>(menu->getCarousel())->getCurrentIndex() : 9u, 1u);
     EXPECT_EQ(bannerTexts(menu),
-              (std::vector<std::string>{"PACK_NAME_2", "LEVEL 21-40\n0 of 20 solved\n0 of 60 stars"}))
+              (std::vector<std::string>{"PACK_NAME_2", "LEVEL 21-40\n0 of 20 solved   0 of 60 stars"}))
         << "the second pack is open from the start";
 }
 
@@ -81,7 +81,7 @@ TEST_F(PackMenuTest, TheBannerCountsSolvedLevelsAndStarsAndALockedPackSaysWhatOp
     ASSERT_NE(menu, nullptr);
     drag(frontItem(menu), -90.0f);
     EXPECT_EQ(bannerTexts(menu),
-              (std::vector<std::string>{"PACK_NAME_2", "LEVEL 21-40\n2 of 20 solved\n5 of 60 stars"}));
+              (std::vector<std::string>{"PACK_NAME_2", "LEVEL 21-40\n2 of 20 solved   5 of 60 stars"}));
     drag(frontItem(menu), -90.0f);
     EXPECT_EQ(bannerTexts(menu), (std::vector<std::string>{"PACK_NAME_3", "LEVEL 41-60\nSolve more first"}));
     auto* carousel = dynamic_cast<Carousel_impl*>(menu->getCarousel());
