@@ -6,6 +6,7 @@
 #include "engine/io/LogFile.h"
 #include "engine/io/PlistReader.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/ApplicationManager.h"
@@ -14,11 +15,14 @@
 #include "game/drive/BoardAutoplay.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/drive/ScreenAudit.h"
+#include "game/drive/SessionTrace.h"
 #include "game/drive/StartupTiming.h"
+#include "game/services/RunLook.h"
 #include "game/ui/CustomDirector.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -152,6 +156,36 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot create the trace file %s\n", program, options.traceFile.c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
+
+    if (!options.themeName.empty()) {
+        std::string known;
+        const std::optional<int> theme = RunLook::findTheme(options.themeName, &known);
+        if (!theme) {
+            std::fprintf(stderr, "%s: --theme: no theme named \"%s\" (themes: %s)\n", program,
+                         options.themeName.c_str(), known.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+        RunLook::setTheme(theme);
+    }
+    if (!options.languageName.empty()) {
+        std::string known;
+        const std::optional<int> language = RunLook::findLanguage(options.languageName, &known);
+        if (!language) {
+            std::fprintf(stderr, "%s: --language: no language named \"%s\" (languages: %s)\n", program,
+                         options.languageName.c_str(), known.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+        RunLook::setLanguage(language);
+    }
+    std::optional<pe::InputScript> input;
+    if (!options.inputFile.empty()) {
+        pe::InputScript::ParseResult script = pe::InputScript::load(options.inputFile);
+        if (!script.ok()) {
+            std::fprintf(stderr, "%s: --input %s\n", program, script.error.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+        input = std::move(script.script);
+    }
     const std::string dataDir = files.getWritablePath();
     if (!isWritableFolder(dataDir))
         pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
@@ -163,14 +197,19 @@ int main(int argc, char** argv)
     {
         // Installed before anything asks for the scene manager.
         CustomDirector::getInstance();
+        if (BoardTrace::isOpen())
+            SessionTrace::start();
         AppDelegate delegate;
         pe::Application application(delegate, options);
+        if (input)
+            application.setInputScript(std::move(*input));
         ScreenAudit audit;
         if (options.audit)
             audit.start();
         status = application.run();
         shutdownBegan = StartupTiming::millisecondsSinceStart();
     }
+    SessionTrace::stop();
     pe::AudioEngine::end();
     if (options.timing)
         StartupTiming::reportShutdown(shutdownBegan);

@@ -45,6 +45,11 @@ constexpr bool kBrowserLoop = false;
 // Screenshot times are compared with this slack, so 0.5 s lands on frame 30 at 60 Hz.
 constexpr double kTimeEpsilon = 1e-9;
 
+// The script's touches come from a pointer of their own; the router keeps
+// one touch at a time, so a real mouse press meanwhile is ignored, as a
+// second finger would be.
+constexpr std::int64_t kScriptTouchId = -2;
+
 // The exit status of a run that went wrong after it started.
 constexpr int kFailureExitStatus = 1;
 
@@ -257,6 +262,24 @@ void Application::pollEvents(bool waitWhileIdle)
     }
 }
 
+void Application::playInput(double gameTime)
+{
+    if (!m_input)
+        return;
+    const std::optional<InputScript::Step> step = m_input->takeDue(gameTime);
+    if (!step)
+        return;
+    PlatformEvent event;
+    if (step->type == PlatformEvent::Type::KeyPressed || step->type == PlatformEvent::Type::KeyReleased) {
+        event = PlatformEvent::key(step->type, step->key);
+    } else {
+        const Vec2 pixel = Director::getInstance()->convertToFrame(step->point);
+        event = PlatformEvent::touch(step->type, kScriptTouchId, pixel.x, pixel.y);
+    }
+    if (!m_router->route(event))
+        m_quitRequested = true;
+}
+
 int Application::run()
 {
     if (!begin())
@@ -340,6 +363,9 @@ bool Application::step()
     // Headless runs never look at the clock.
     if (!m_headless || m_videoStarted)
         pollEvents(!m_headless && !director->isAnimating() && !kBrowserLoop);
+
+    // The game time at the start of this frame, before it is stepped.
+    playInput(m_elapsed);
 
     double dt = interval;
     if (!m_headless) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,10 @@ public:
     void requestScreenshot(const std::string& path, std::function<void(bool written)> written = {});
     // Called after every frame has been presented (the --timing report).
     void setFramePresentedCallback(std::function<void()> callback) { m_framePresented = std::move(callback); }
+    // Plays the script's taps, drags and keys through the platform event
+    // path, as if they came from the window: each due step is routed before
+    // the frame whose start time (the game time the trace reports) reaches it.
+    void setInputScript(InputScript script) { m_input = std::move(script); }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
     // Stops the loop after the current frame; the run ends with status 1
@@ -92,6 +98,8 @@ private:
     // Draws the director's list and writes the screenshots due by frameTime.
     void render(const DrawList& list, double frameTime);
     void pollEvents(bool waitWhileIdle);
+    // Routes the input script's step due at gameTime, if any.
+    void playInput(double gameTime);
     // Writes one screenshot; a failure is said and makes the exit status 1.
     bool writeScreenshot(const std::string& path);
 
@@ -118,6 +126,7 @@ private:
     std::vector<RequestedShot> m_requestedShots;
     std::function<void()> m_framePresented;
     std::unique_ptr<PlatformEventRouter> m_router;
+    std::optional<InputScript> m_input;
 };
 
 } // namespace pe

@@ -193,6 +193,30 @@ const Option kOptions[] = {
          o.traceFile = value;
          return std::string();
      }},
+    {"--theme", "NAME", "show this theme, this run only (nothing is stored): classic or contrast, or its ID",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty())
+             return std::string("--theme needs a theme name (classic or contrast) or ID");
+         o.themeName = value;
+         return std::string();
+     }},
+    {"--language", "NAME", "show this language, this run only (nothing is stored): en, th, es or ja, or its ID",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty())
+             return std::string("--language needs a language name (en, th, es or ja) or ID");
+         o.languageName = value;
+         return std::string();
+     }},
+    {"--input", "FILE",
+     "play the taps, drags and keys of FILE at their game times, one JSON object a line:\n"
+     "{\"t\": 2.5, \"tap\": [160, 240]}, {\"t\": 3, \"drag\": [[100, 200], [180, 200]]},\n"
+     "{\"t\": 4, \"key\": \"back\"} (points in design points, y up)",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty())
+             return std::string("--input needs a file name");
+         o.inputFile = value;
+         return std::string();
+     }},
     {"--verbose", nullptr, "echo the engine log (always kept in DATA-DIR/pelmora.log) on stderr",
      [](RunOptions& o, const std::string&) {
          o.verbose = true;

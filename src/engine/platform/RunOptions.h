@@ -61,6 +61,12 @@ struct RunOptions {
     static constexpr int kDefaultAutoplaySteps = 200;
     int autoplaySteps = kDefaultAutoplaySteps;
     std::string traceFile;
+    // The theme and language for this run only (their names or IDs, checked
+    // by the game); empty for the stored ones.
+    std::string themeName;
+    std::string languageName;
+    // Taps, drags and keys to play at given game times (InputScript); empty for none.
+    std::string inputFile;
     // The engine log is echoed to stderr as well as written to its file.
     bool verbose = false;
     // The start-up and shutdown times are printed on stderr.

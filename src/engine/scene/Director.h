@@ -54,6 +54,11 @@ public:
     Scene* getRunningScene() const { return m_runningScene.get(); }
     Scene* getNextScene() const { return m_nextScene.get(); }
     std::size_t getSceneCount() const { return m_scenesStack.size(); }
+    // Told each scene that becomes the running scene on its own: a scene
+    // that replaces another without a transition, or the incoming scene once
+    // its transition has finished (never the transition itself). Empty for none.
+    using SceneShownCallback = std::function<void(Scene* scene)>;
+    void setSceneShownCallback(SceneShownCallback callback) { m_sceneShown = std::move(callback); }
     // True when the scene being replaced is to be cleaned up (replace, pop).
     bool isSendCleanupToScene() const { return m_sendCleanupToScene; }
 
@@ -99,6 +104,8 @@ public:
     float getContentScaleFactor() const { return m_contentScaleFactor; }
     // A frame pixel position (origin top-left, y down) in design points (y up).
     Vec2 convertToDesign(Vec2 framePixel) const;
+    // The inverse: a design point (y up) as a frame pixel position (origin top-left, y down).
+    Vec2 convertToFrame(Vec2 designPoint) const;
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actionManager; }
@@ -129,6 +136,7 @@ private:
     EventDispatcher m_eventDispatcher;
     DrawList m_drawList;
     RenderCallback m_renderCallback;
+    SceneShownCallback m_sceneShown;
 
     bool m_ended = false;
     bool m_purgeRequested = false;

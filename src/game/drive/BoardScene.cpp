@@ -19,6 +19,7 @@ BoardScene* BoardScene::create(std::optional<BoardAutoplay::Mode> autoplay, int 
         return nullptr;
     }
     scene->autorelease();
+    scene->setName(kSceneName);
     if (autoplay)
         scene->m_autoplay = std::make_unique<BoardAutoplay>(*autoplay, autoplaySteps);
     if (!scene->showLevel())

@@ -1,5 +1,7 @@
 #include "game/services/LocalizeManager_impl.h"
 
+#include "game/services/RunLook.h"
+
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -53,8 +55,12 @@ void LocalizeManager_impl::setupLocalize()
     if (m_setupDone) {
         return;
     }
-    const int stored = pe::KeyValueStore::getInstance().getIntegerForKey(kCurrentLanguageKey, 0);
-    setCurrentLanguge(static_cast<LANG_INFO_TYPE>(stored));
+    if (const std::optional<int> forRun = RunLook::language()) {
+        selectLanguage(static_cast<LANG_INFO_TYPE>(*forRun), false);
+    } else {
+        const int stored = pe::KeyValueStore::getInstance().getIntegerForKey(kCurrentLanguageKey, 0);
+        setCurrentLanguge(static_cast<LANG_INFO_TYPE>(stored));
+    }
     m_setupDone = true;
 }
 
@@ -82,9 +88,15 @@ void LocalizeManager_impl::addSupportLang(const _Lang_Info_& info)
 
 _Lang_Info_ LocalizeManager_impl::setCurrentLanguge(LANG_INFO_TYPE langID)
 {
+    return selectLanguage(langID, true);
+}
+
+_Lang_Info_ LocalizeManager_impl::selectLanguage(LANG_INFO_TYPE langID, bool store)
+{
     const _Lang_Info_ info = getLangInfo(langID);
     if (langID != m_currentLanguage && info.langID == langID) {
-        pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentLanguageKey, static_cast<int>(langID));
+        if (store)
+            pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentLanguageKey, static_cast<int>(langID));
         m_currentLanguage = langID;
     }
     // The tables always follow the current language, so that the texts never

@@ -11,6 +11,7 @@
 #include "game/data/StageUtils.h"
 #include "game/data/StandardUtils.h"
 #include "game/drive/LookupAudit.h"
+#include "game/services/RunLook.h"
 #include "game/services/ServiceFiles.h"
 
 namespace {
@@ -72,7 +73,9 @@ void ThemeManager_impl::setup()
     // The theme a player chose comes back at the next start; the default
     // stands until one is chosen.
     const int chosen = pe::KeyValueStore::getInstance().getIntegerForKey(kCurrentThemeKey, 0);
-    if (chosen > 0)
+    if (const std::optional<int> forRun = RunLook::theme())
+        applyTheme(*forRun);
+    else if (chosen > 0)
         setCurrentTheme(chosen);
     else
         loadCurrentTheme();
@@ -90,8 +93,14 @@ void ThemeManager_impl::addThemeDict(const pe::Value& themeDict)
 
 void ThemeManager_impl::setCurrentTheme(int themeID)
 {
+    if (const std::optional<int> applied = applyTheme(themeID))
+        pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentThemeKey, *applied);
+}
+
+std::optional<int> ThemeManager_impl::applyTheme(int themeID)
+{
     if (m_themeDicts.empty()) {
-        return;
+        return std::nullopt;
     }
     // An unknown ID falls back to the first listed theme (not the default one).
     std::size_t found = indexOfTheme(themeID);
@@ -106,7 +115,7 @@ void ThemeManager_impl::setCurrentTheme(int themeID)
     m_currentTheme = found;
     loadingTexture(std::move(prefetched));
     preloadSFX();
-    pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentThemeKey, appliedID);
+    return appliedID;
 }
 
 std::size_t ThemeManager_impl::indexOfTheme(int themeID) const

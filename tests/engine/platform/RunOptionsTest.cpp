@@ -50,13 +50,15 @@ TEST(RunOptionsTest, AuditRunsHeadless)
 TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
 {
     const auto result =
-        parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl"});
+        parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl",
+               "--input", "moves.jsonl"});
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.options.level, 12);
     EXPECT_EQ(result.options.seed, -7);
     EXPECT_EQ(result.options.autoplay, "random");
     EXPECT_EQ(result.options.autoplaySteps, 30);
     EXPECT_EQ(result.options.traceFile, "run.jsonl");
+    EXPECT_EQ(result.options.inputFile, "moves.jsonl");
 }
 
 TEST(RunOptionsTest, ReadsEveryOption)
@@ -146,6 +148,7 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         {{"--autoplay="}, "--autoplay needs a mode"},
         {{"--autoplay-steps", "-3"}, "--autoplay-steps needs a number"},
         {{"--trace="}, "--trace needs a file name"},
+        {{"--input="}, "--input needs a file name"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"pelmora"};
