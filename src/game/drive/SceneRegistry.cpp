@@ -76,17 +76,6 @@ void exerciseGalleryCorner(pe::Scene* scene)
             gallery->showChoice(choice);
 }
 
-// The main menu with the level select open over it.
-pe::Scene* createLevelSelect()
-{
-    pe::Scene* scene = MainMenu::createScene(false);
-    auto* menu =
-        scene && scene->getChildrenCount() > 0 ? dynamic_cast<MainMenu_Impl*>(scene->getChildren().front()) : nullptr;
-    if (menu)
-        DialogBox::LevelSelectDialog(MainMenu_Impl::kLevelSelectTag, menu, menu, getLevelItems());
-    return scene;
-}
-
 pe::Scene* createPackMenu()
 {
     return PackMenu::createScene(true);
@@ -99,7 +88,6 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
     static const std::vector<Entry> table = {
         {"menu", "the main menu", &createMainMenu, &exerciseMainMenu},
         {"packs", "the pack menu and its carousel", &createPackMenu},
-        {"levels", "the main menu with the level select open", &createLevelSelect},
         {"themes", "the theme select", &ThemeSelectScene::create},
         {"gallery", "the toolkit gallery: labels and per-letter titles", &createGallery},
         {"gallery-buttons", "the toolkit gallery: buttons, toggle, folding menu, line layout", &createGalleryButtons},
