@@ -6,15 +6,18 @@
 #include "engine/io/LogFile.h"
 #include "engine/io/PlistReader.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameRecorder.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/Splash.h"
 #include "game/board/BoardTrace.h"
 #include "game/data/DataLevel.h"
 #include "game/drive/BoardAutoplay.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/drive/ScreenAudit.h"
+#include "game/drive/ScreenName.h"
 #include "game/drive/SessionTrace.h"
 #include "game/drive/StartupTiming.h"
 #include "game/services/RunLook.h"
@@ -22,6 +25,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -186,6 +190,15 @@ int main(int argc, char** argv)
         }
         input = std::move(script.script);
     }
+    std::unique_ptr<pe::FrameRecorder> frameRecorder;
+    if (!options.frameTimesFile.empty()) {
+        frameRecorder = std::make_unique<pe::FrameRecorder>();
+        if (!frameRecorder->open(options.frameTimesFile)) {
+            std::fprintf(stderr, "%s: cannot create the frame-times file %s\n", program,
+                         options.frameTimesFile.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+    }
     const std::string dataDir = files.getWritablePath();
     if (!isWritableFolder(dataDir))
         pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
@@ -203,7 +216,11 @@ int main(int argc, char** argv)
         pe::Application application(delegate, options);
         if (input)
             application.setInputScript(std::move(*input));
-        ScreenAudit audit;
+        if (frameRecorder) {
+            application.setFrameRecorder(std::move(frameRecorder));
+            application.setScreenNamer(&ScreenName::current);
+        }
+        ScreenAudit audit(&Splash::createScene);
         if (options.audit)
             audit.start();
         status = application.run();

@@ -96,6 +96,7 @@ Application::~Application()
     if (s_running == this)
         s_running = nullptr;
     Director::getInstance()->setRenderCallback(nullptr);
+    Director::getInstance()->setDrawBeginsCallback(nullptr);
     m_backend.reset();
     if (m_window)
         SDL_DestroyWindow(m_window);
@@ -228,6 +229,8 @@ void Application::render(const DrawList& list, double frameTime)
     m_backend->setViewTransform(director->getViewScale(), director->getVisibleOrigin());
     m_backend->clear(Color4B(0, 0, 0, 255));
     m_backend->draw(list);
+    if (m_frameRecorder)
+        m_frameRecorder->enter(FrameRecorder::Phase::Uncounted);
     // Read back before presenting: a window's back buffer is undefined after the swap.
     for (auto it = m_pendingShots.begin(); it != m_pendingShots.end();) {
         if (it->atSeconds <= frameTime + kTimeEpsilon) {
@@ -244,7 +247,12 @@ void Application::render(const DrawList& list, double frameTime)
         if (shot.written)
             shot.written(written);
     }
+    if (m_frameRecorder)
+        m_frameRecorder->enter(FrameRecorder::Phase::Present);
     m_backend->present();
+    // What is left of the frame (the autorelease pool) is the update's.
+    if (m_frameRecorder)
+        m_frameRecorder->enter(FrameRecorder::Phase::Update);
     if (m_framePresented)
         m_framePresented();
 }
@@ -338,6 +346,8 @@ bool Application::begin()
     Director* director = Director::getInstance();
     m_router = std::make_unique<PlatformEventRouter>(*director, m_delegate);
     director->setRenderCallback([this](const DrawList& list) { render(list, m_elapsed); });
+    if (m_frameRecorder)
+        director->setDrawBeginsCallback([this] { m_frameRecorder->enter(FrameRecorder::Phase::Draw); });
 
 #ifdef __EMSCRIPTEN__
     // The writable directory lives in IndexedDB: store it after every save.
@@ -360,6 +370,8 @@ bool Application::step()
     if (m_quitRequested || director->isEnded())
         return false;
     const double interval = director->getAnimationInterval();
+    if (m_frameRecorder)
+        m_frameRecorder->beginFrame();
     // Headless runs never look at the clock.
     if (!m_headless || m_videoStarted)
         pollEvents(!m_headless && !director->isAnimating() && !kBrowserLoop);
@@ -376,6 +388,8 @@ bool Application::step()
     ++m_frames;
     m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
     director->mainLoop(float(dt));
+    if (m_frameRecorder)
+        m_frameRecorder->endFrame(m_frames, m_elapsed, m_screenNamer ? m_screenNamer() : std::string());
 
     if (const auto end = m_options.endSeconds(m_headless); end && m_elapsed + kTimeEpsilon >= *end)
         return false;
@@ -400,6 +414,7 @@ int Application::finish()
     }
     m_pendingShots.clear();
     Director::getInstance()->setRenderCallback(nullptr);
+    Director::getInstance()->setDrawBeginsCallback(nullptr);
     s_running = nullptr;
     return m_exitStatus;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/FrameRecorder.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 
@@ -81,6 +82,12 @@ public:
     // path, as if they came from the window: each due step is routed before
     // the frame whose start time (the game time the trace reports) reaches it.
     void setInputScript(InputScript script) { m_input = std::move(script); }
+    // Records every frame's times with this open recorder from the first
+    // frame on (--frame-times); before run().
+    void setFrameRecorder(std::unique_ptr<FrameRecorder> recorder) { m_frameRecorder = std::move(recorder); }
+    // What the recorded frames show: called after each frame has been
+    // presented. Without one the screen column stays empty.
+    void setScreenNamer(std::function<std::string()> namer) { m_screenNamer = std::move(namer); }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
     // Stops the loop after the current frame; the run ends with status 1
@@ -127,6 +134,9 @@ private:
     std::function<void()> m_framePresented;
     std::unique_ptr<PlatformEventRouter> m_router;
     std::optional<InputScript> m_input;
+    // Null unless frame times are recorded.
+    std::unique_ptr<FrameRecorder> m_frameRecorder;
+    std::function<std::string()> m_screenNamer;
 };
 
 } // namespace pe

@@ -217,6 +217,15 @@ const Option kOptions[] = {
          o.inputFile = value;
          return std::string();
      }},
+    {"--frame-times", "FILE",
+     "write one CSV line per frame to FILE: the screen shown and the main thread's\n"
+     "processor time for update, draw and present, and the frame's wall time, in ms",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty())
+             return std::string("--frame-times needs a file name");
+         o.frameTimesFile = value;
+         return std::string();
+     }},
     {"--verbose", nullptr, "echo the engine log (always kept in DATA-DIR/pelmora.log) on stderr",
      [](RunOptions& o, const std::string&) {
          o.verbose = true;

@@ -67,6 +67,8 @@ struct RunOptions {
     std::string languageName;
     // Taps, drags and keys to play at given game times (InputScript); empty for none.
     std::string inputFile;
+    // Every frame's times go to this CSV file (empty: none are recorded).
+    std::string frameTimesFile;
     // The engine log is echoed to stderr as well as written to its file.
     bool verbose = false;
     // The start-up and shutdown times are printed on stderr.

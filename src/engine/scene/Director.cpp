@@ -199,6 +199,9 @@ void Director::mainLoop(float dt)
         setNextScene();
     }
     m_recentFrameTimes[m_totalFrames % kStatsFrames] = dt;
+    if (m_drawBegins) {
+        m_drawBegins();
+    }
     m_drawList.clear();
     m_drawList.setCamera(m_camera);
     if (m_runningScene) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/NodeTransform.h"
+
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
@@ -69,6 +71,10 @@ public:
     // Does nothing while the animation is stopped.
     void mainLoop(float dt);
     void setRenderCallback(RenderCallback callback) { m_renderCallback = std::move(callback); }
+    // Called in every drawn frame between the update (actions, timers, a
+    // scene change) and the drawing of the running scene, so a frame
+    // recorder can tell the two apart.
+    void setDrawBeginsCallback(std::function<void()> callback) { m_drawBegins = std::move(callback); }
     const DrawList& getDrawList() const { return m_drawList; }
     std::uint64_t getTotalFrames() const { return m_totalFrames; }
 
@@ -82,6 +88,11 @@ public:
     // Frame statistics drawn over the scene: a bar per recent frame in the
     // lower-left corner, one point of height per millisecond of frame time,
     // green within the frame interval and red beyond it.
+    // Reduced motion: turns about the vertical and horizontal axes are drawn
+    // as fades (NodeTransform::setTurnsFlattened), and code that moves
+    // things asks isReducedMotion to keep its flights short.
+    void setReducedMotion(bool reduced) { NodeTransform::setTurnsFlattened(reduced); }
+    bool isReducedMotion() const { return NodeTransform::areTurnsFlattened(); }
     void setDisplayStats(bool display) { m_displayStats = display; }
     bool isDisplayStats() const { return m_displayStats; }
 
@@ -137,6 +148,7 @@ private:
     DrawList m_drawList;
     RenderCallback m_renderCallback;
     SceneShownCallback m_sceneShown;
+    std::function<void()> m_drawBegins;
 
     bool m_ended = false;
     bool m_purgeRequested = false;

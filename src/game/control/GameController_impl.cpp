@@ -1,7 +1,6 @@
 #include "game/control/GameController_impl.h"
 
 #include "engine/io/KeyValueStore.h"
-#include "game/board/Board.h"
 #include "game/data/DataLevel.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -20,14 +19,17 @@ void GameController_impl::setLevelIndex(std::int32_t index)
     m_levelIndex = index;
 }
 
-Board* GameController_impl::createBoard()
+_Level_Data_ GameController_impl::beginBoard()
 {
     const _Level_Data_ level = m_model.getLevelData(m_levelIndex);
     m_boardType = static_cast<std::int32_t>(level.type);
-    Board* board = Board::create(level);
+    return level;
+}
+
+void GameController_impl::boardBuilt()
+{
     pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, m_levelIndex);
     AnalyticsManager::getInstance()->logEvent("Board", "createBoard", "Level", m_levelIndex);
-    return board;
 }
 
 void GameController_impl::levelSolved()

@@ -1,8 +1,8 @@
 #include "game/control/MoveGameModel.h"
 
-#include "game/board/rules/SolverHints.h"
 #include "game/data/DataLevel.h"
 #include "game/data/StageUtils.h"
+#include "game/model/rules/SolverHints.h"
 #include "game/services/ThemeManager.h"
 
 #include <algorithm>

@@ -48,7 +48,7 @@ BoardScene::~BoardScene()
 bool BoardScene::showLevel()
 {
     GameController* controller = GameController::getInstance();
-    pe::RefPtr<BoardMove> board = dynamic_cast<BoardMove*>(controller->createBoard());
+    pe::RefPtr<BoardMove> board = dynamic_cast<BoardMove*>(Board::createBoard(*controller));
     if (!board) {
         pe::log("Error: level %d cannot be laid out as a board", controller->getLevelIndex());
         return false;

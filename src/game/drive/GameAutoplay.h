@@ -4,6 +4,10 @@
 #include "engine/scene/Node.h"
 #include "game/drive/BoardAutoplay.h"
 
+namespace pe {
+class Scene;
+}
+
 class BoardMove;
 class Game_Base;
 
@@ -16,6 +20,10 @@ class Game_Base;
 class GameAutoplay : public pe::Node {
 public:
     static GameAutoplay* create(BoardAutoplay::Mode mode, int steps);
+    // The play scene --level N opens (the last played level without it),
+    // played by itself under --autoplay; null when that level cannot be
+    // opened.
+    static pe::Scene* createSceneFromOptions();
 
     void onEnter() override;
     void onExit() override;

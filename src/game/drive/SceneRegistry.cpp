@@ -5,8 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "game/drive/BoardScene.h"
 #include "game/drive/Gallery.h"
+#include "game/drive/GameAutoplay.h"
 #include "game/drive/PlaySceneAudit.h"
-#include "game/game/Game.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenu_Impl.h"
@@ -95,8 +95,8 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
          &exerciseGalleryQuestion},
         {"gallery-corner", "the toolkit gallery: the corner menu", &createGalleryCorner, &exerciseGalleryCorner},
         {"board", "the board of --level N (the last played level without it)", &BoardScene::createFromOptions},
-        {"game", "the play scene of --level N (the last played level without it)", &Game::createSceneFromOptions,
-         &PlaySceneAudit::exercise},
+        {"game", "the play scene of --level N (the last played level without it)",
+         &GameAutoplay::createSceneFromOptions, &PlaySceneAudit::exercise},
     };
     return table;
 }

@@ -145,7 +145,7 @@ void Game_Base::initGame()
     setupFlatPlayField();
     GameController* controller = GameController::getInstance();
     controller->setGame(this);
-    setBoard(controller->createBoard());
+    setBoard(Board::createBoard(*controller));
     setupButtons();
     setupLabels();
 }
@@ -450,7 +450,7 @@ void Game_Base::changeLevel()
     runAction(pe::Sequence::create({
         pe::DelayTime::create(wait),
         pe::CallFunc::create([this] {
-            setBoard(GameController::getInstance()->createBoard());
+            setBoard(Board::createBoard(*GameController::getInstance()));
             levelTitleIntermission();
         }),
     }));

@@ -16,10 +16,9 @@
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/ApplicationManager.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
-#include "game/game/PlayScene.h"
+#include "game/menus/ApplicationShell.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LanguageDialog.h"
 #include "game/menus/LevelSelectDialog.h"
@@ -35,6 +34,7 @@
 #include "game/services/FacebookManager.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/OfflineSocialPlugin.h"
+#include "game/services/ReducedMotion.h"
 #include "game/services/ServicePlugins.h"
 #include "game/services/SocialPlugin.h"
 #include "game/services/ThemeManager.h"
@@ -124,7 +124,8 @@ void MainMenu_Impl::setupLabels(pe::Node* menuNode)
         copyright->setVisible(false);
     }
     if (auto* build = MenuNodes::findNamed<pe::Label>(menuNode, "BUILDNO")) {
-        build->setString(ApplicationManager::getInstance()->getVersionInfoText());
+        if (const ApplicationShell* shell = ApplicationShell::current())
+            build->setString(shell->getVersionInfoText());
         build->setVisible(false);
     }
     if (auto* title = MenuNodes::findNamed<GroupNode>(menuNode, "PmaTitle")) {
@@ -168,6 +169,8 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
             item->setCallback(withSound([this] { theme(); }));
         if (ButtonControl* item = options->getMenuItemByName("Sound"))
             item->setCallback(withSound([this] { toggleSound(); }));
+        if (ButtonControl* item = options->getMenuItemByName("Motion"))
+            item->setCallback(withSound([this] { toggleMotion(); }));
         options->setCallback([](pe::Node*) { ThemeManager::getInstance()->playSFX("BTN_TOUCH"); });
         auto* turn = pe::RotateBy::create(kOptionTurnTime, kOptionTurn);
         options->setUnFoldAction(turn);
@@ -177,6 +180,7 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
         options->setCascadeOpacityEnabled(true);
         controls.push_back(options);
         showSoundState();
+        showMotionState();
     }
 
     // The language button: the current language's icon, and the same icon
@@ -261,8 +265,10 @@ void MainMenu_Impl::titleAnimate()
     const float step = getIsFromSplash() ? kTitleStepFromSplash : kTitleStep;
     const float spin = getIsFromSplash() ? kTitleSpinFromSplash : kTitleSpin;
     int turning = 0;
+    // Reduced motion: the title stands still; the menu comes in as before.
+    const bool still = pe::Director::getInstance()->isReducedMotion();
     for (pe::Node* part : title->getChildren()) {
-        if (part->getName() == kStillTitlePart)
+        if (still || part->getName() == kStillTitlePart)
             continue;
         // The title's letters are pictures of text: mid-turn they show
         // their front, never their mirrored back.
@@ -311,7 +317,8 @@ void MainMenu_Impl::startPlaying()
     // Index 0 asks for the last played level.
     GameController::getInstance()->setLevelIndex(0);
     AnalyticsManager::getInstance()->logEvent("Puzzle", "Play", "Last Play", 0);
-    if (pe::Scene* game = PlayScene::create())
+    ApplicationShell* shell = ApplicationShell::current();
+    if (pe::Scene* game = shell ? shell->createPlayScene() : nullptr)
         pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, game));
 }
 
@@ -328,8 +335,12 @@ void MainMenu_Impl::askForExit()
         kExitQuestionTag, this, this,
         [](pe::Node* sender) {
             auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(sender);
-            if (dialog && dialog->getSelectedItemIndex() == 0)
-                ApplicationManager::getInstance()->exit();
+            if (dialog && dialog->getSelectedItemIndex() == 0) {
+                if (ApplicationShell* shell = ApplicationShell::current())
+                    shell->exit();
+                else
+                    pe::Director::getInstance()->end();
+            }
         },
         localized("EXIT_TITLE"), localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, DialogBox::TitleLook::kWarning);
 }
@@ -396,15 +407,30 @@ void MainMenu_Impl::toggleSound()
 
 void MainMenu_Impl::showSoundState()
 {
+    showSwitchState("Sound",
+                    ThemeManager::getInstance()->getString("MainMenu:SoundButton", SoundSwitch::isOn() ? "On" : "Off"));
+}
+
+void MainMenu_Impl::toggleMotion()
+{
+    ReducedMotion::setOn(!ReducedMotion::isOn());
+    showMotionState();
+}
+
+void MainMenu_Impl::showMotionState()
+{
+    showSwitchState("Motion", ThemeManager::getInstance()->getString("MainMenu:MotionButton",
+                                                                     ReducedMotion::isOn() ? "Reduced" : "Full"));
+}
+
+void MainMenu_Impl::showSwitchState(const std::string& item, const std::string& frame)
+{
     auto* options = dynamic_cast<FoldingMenu*>(m_menuNode ? m_menuNode->getChildByTag(kOptionMenuTag) : nullptr);
-    ButtonControl* item = options ? options->getMenuItemByName("Sound") : nullptr;
-    if (!item)
+    ButtonControl* button = options ? options->getMenuItemByName(item) : nullptr;
+    if (!button)
         return;
-    const std::string frame =
-        ThemeManager::getInstance()->getString("MainMenu:SoundButton", SoundSwitch::isOn() ? "On" : "Off");
-    pe::Node* normal = item->getNormalNode();
     // Bubble and flat faces hold the picture as their first sprite.
-    for (pe::Node* face : {normal, item->getSelectedNode(), item->getDisabledNode()}) {
+    for (pe::Node* face : {button->getNormalNode(), button->getSelectedNode(), button->getDisabledNode()}) {
         if (!face)
             continue;
         auto* picture = dynamic_cast<pe::Sprite*>(face);

@@ -97,6 +97,11 @@ private:
     void toggleSound();
     // Shows the sound item's face for the stored setting.
     void showSoundState();
+    // The "Reduced motion" switch beside the sound switch, and its face.
+    void toggleMotion();
+    void showMotionState();
+    // Puts `frame` on every face of the option menu's item of that name.
+    void showSwitchState(const std::string& item, const std::string& frame);
 
     ComponnetsNode* m_menuNode = nullptr;
     LANG_INFO_TYPE m_langAtDialogOpen = 0;

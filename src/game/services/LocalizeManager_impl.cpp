@@ -9,7 +9,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "game/data/StageUtils.h"
 #include "game/data/StandardUtils.h"
-#include "game/drive/LookupAudit.h"
+#include "game/services/LookupListener.h"
 #include "game/services/ServiceFiles.h"
 #include "game/services/ThemeManager.h"
 
@@ -149,11 +149,11 @@ std::string LocalizeManager_impl::getLocalizedString(const std::string& key, con
     for (const pe::Value* table : {&m_platformDict, &m_commonDict}) {
         std::string text = getLocalizedStringFromDict(*table, key);
         if (!text.empty()) {
-            LookupAudit::getInstance().recordText(key, true);
+            LookupListener::noteText(key, true);
             return text;
         }
     }
-    LookupAudit::getInstance().recordText(key, false);
+    LookupListener::noteText(key, false);
     return defaultText;
 }
 

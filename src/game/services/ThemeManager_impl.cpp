@@ -10,7 +10,7 @@
 #include "engine/scene/Director.h"
 #include "game/data/StageUtils.h"
 #include "game/data/StandardUtils.h"
-#include "game/drive/LookupAudit.h"
+#include "game/services/LookupListener.h"
 #include "game/services/RunLook.h"
 #include "game/services/ServiceFiles.h"
 
@@ -198,11 +198,10 @@ const pe::Value& ThemeManager_impl::lookUp(const std::string& path, const std::s
 {
     const pe::Value* theme = currentTheme();
     const pe::Value& value = theme ? getSectionDict(*theme, path)[key] : pe::Value::null();
-    LookupAudit& audit = LookupAudit::getInstance();
-    if (audit.isEnabled()) {
+    if (LookupListener* audit = LookupListener::current()) {
         // The audit is stricter than the lookup: a path component that is
         // missing counts as a miss even where the key is found further up.
-        audit.recordTheme(path, key, theme && !value.isNull() && pathResolves(*theme, path));
+        audit->recordTheme(path, key, theme && !value.isNull() && pathResolves(*theme, path));
     }
     return value;
 }
@@ -250,7 +249,7 @@ pe::Value ThemeManager_impl::getDict(const std::string& path, const std::string&
     }
     if (!files.isFileExist(name)) {
         // Named, but no such file: found nothing after all.
-        LookupAudit::getInstance().recordThemeMiss(path, key + " (file " + object.asText() + ")");
+        LookupListener::noteThemeMiss(path, key + " (file " + object.asText() + ")");
         return {};
     }
     return ServiceFiles::readDictionary(name, kOwner);
@@ -320,7 +319,7 @@ void ThemeManager_impl::preloadSFX()
 void ThemeManager_impl::playSFX(const std::string& key)
 {
     if (!m_sfxDict.isNull()) {
-        LookupAudit::getInstance().recordTheme(m_sfxSection, key, m_sfxDict[key].isScalar());
+        LookupListener::noteTheme(m_sfxSection, key, m_sfxDict[key].isScalar());
         playEffectFile(m_sfxDict[key].asText());
     }
 }
@@ -333,7 +332,7 @@ void ThemeManager_impl::playSFX(const std::string& section, const std::string& k
     }
     const pe::Value effects = getDict("", section);
     if (!effects.isNull()) {
-        LookupAudit::getInstance().recordTheme(section, key, effects[key].isScalar());
+        LookupListener::noteTheme(section, key, effects[key].isScalar());
     }
     const std::string& file = effects[key].asText();
     if (playEffectFile(file)) {

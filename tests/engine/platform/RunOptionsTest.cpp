@@ -45,14 +45,16 @@ TEST(RunOptionsTest, AuditRunsHeadless)
     EXPECT_TRUE(result.options.autoplay.empty());
     EXPECT_EQ(result.options.autoplaySteps, RunOptions::kDefaultAutoplaySteps);
     EXPECT_TRUE(result.options.traceFile.empty());
+    EXPECT_TRUE(result.options.frameTimesFile.empty());
 }
 
 TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
 {
     const auto result =
         parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl",
-               "--input", "moves.jsonl"});
+               "--input", "moves.jsonl", "--frame-times", "frames.csv"});
     ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.options.frameTimesFile, "frames.csv");
     EXPECT_EQ(result.options.level, 12);
     EXPECT_EQ(result.options.seed, -7);
     EXPECT_EQ(result.options.autoplay, "random");
@@ -149,6 +151,8 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         {{"--autoplay-steps", "-3"}, "--autoplay-steps needs a number"},
         {{"--trace="}, "--trace needs a file name"},
         {{"--input="}, "--input needs a file name"},
+        {{"--frame-times="}, "--frame-times needs a file name"},
+        {{"--frame-times"}, "--frame-times needs a value (FILE)"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"pelmora"};
