@@ -21,6 +21,8 @@
 #include "game/ui/ExtensionNode.h"
 #include "game/ui/VisibleRect.h"
 
+#include <cstdlib>
+
 namespace {
 
 const pe::Size kArrowExtraSize{0.0f, 5.0f};
@@ -115,7 +117,13 @@ bool ThemeSelect_impl::init()
 void ThemeSelect_impl::onEnter()
 {
     ThemeSelect::onEnter();
-    m_themeAtEntering = pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey, 0);
+    // The stored choice; a run whose theme was picked for it alone (nothing
+    // stored) opens on the theme it shows.
+    constexpr int kNotStored = -1;
+    m_themeAtEntering =
+        pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey, kNotStored);
+    if (m_themeAtEntering == kNotStored)
+        m_themeAtEntering = std::atoi(ThemeManager::getInstance()->getValue("", "ID").c_str());
     m_index = m_themes.size();
     for (std::size_t i = 0; i < m_themes.size(); ++i) {
         if (static_cast<int>(m_themes[i].themeID) == m_themeAtEntering) {
