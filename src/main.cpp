@@ -13,6 +13,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/Splash.h"
 #include "game/board/BoardTrace.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/data/DataLevel.h"
 #include "game/drive/BoardAutoplay.h"
 #include "game/drive/SceneRegistry.h"
@@ -75,6 +76,9 @@ bool isWritableFolder(const std::string& folder)
 // Whether the level database holds a level of that id that a board can lay out.
 bool isPlayableLevel(int id)
 {
+    // Daily puzzles and endless levels are made at start-up when asked for.
+    if (id > 0 && GeneratedLevels::isGeneratedId(static_cast<std::uint32_t>(id)))
+        return true;
     _Level_Data_ level;
     if (!DataLevel().getLevelDataFromDB(id, level))
         return false;

@@ -296,7 +296,7 @@ TEST(StartupTest, BoardFlagsWithBadValuesEndWithStatusTwo)
         const char* message;
     };
     for (const Case& c :
-         {Case{{"--level", "9999"}, "level 9999 does not exist or cannot be read"},
+         {Case{{"--level", "5000000"}, "level 5000000 does not exist or cannot be read"},
           Case{{"--level", "1", "--autoplay", "sideways"}, "unknown autoplay mode \"sideways\""},
           Case{{"--level", "1", "--trace", "/nonexistent/folder/trace.jsonl"}, "cannot create the trace file"}}) {
         std::vector<std::string> args = {"--headless", "--data-dir", work.path()};

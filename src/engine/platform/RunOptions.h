@@ -57,6 +57,15 @@ struct RunOptions {
     // number of random actions per level, and the board's event trace file.
     std::optional<int> level;
     std::optional<long> seed;
+    // The calendar day the daily puzzles take as today (--today YYYY-MM-DD),
+    // instead of the clock's local date: year, month 1..12, day 1..31, a
+    // date that exists.
+    struct Date {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+    };
+    std::optional<Date> today;
     std::string autoplay;
     static constexpr int kDefaultAutoplaySteps = 200;
     int autoplaySteps = kDefaultAutoplaySteps;

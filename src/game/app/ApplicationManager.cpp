@@ -7,6 +7,8 @@
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
 #include "engine/platform/Application.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager_impl.h"
@@ -177,6 +179,11 @@ void ApplicationManager::initApp()
         srand48(*application->getOptions().seed);
     else
         srand48(static_cast<long>(std::time(nullptr)));
+    // --today fixes the daily puzzles' calendar day (the demo, golden pictures).
+    if (application && application->getOptions().today) {
+        const pe::RunOptions::Date date = *application->getOptions().today;
+        DailyProgress::setToday(levels::DailyPuzzle::dayNumber({date.year, date.month, date.day}));
+    }
 
     const pe::Value description = pe::PlistReader::readFile(kApplicationFile);
     if (!description.isDictionary()) {

@@ -68,6 +68,8 @@ public:
 
     static constexpr const char* kMaxHintKey = "MAX_HINT";
     static constexpr const char* kLastPlayedLevelKey = "LAST_PLAYED_LEVEL";
+    // The highest level of the endless ladder reached.
+    static constexpr const char* kEndlessLevelKey = "ENDLESS_LEVEL";
     static constexpr int kInitialHints = 3;
     static constexpr int kMaxHintCountShown = 9999;
 

@@ -16,8 +16,6 @@ public:
     // Button codes of the two choices.
     static constexpr int kRestartCode = 65536;
     static constexpr int kNextCode = 65537;
-    // After the last level: back to the main menu (after the star tags).
-    static constexpr int kMenuCode = 65541;
     // Tags of the stars shown, and of the component tree.
     static constexpr int kStar1Tag = 65538;
     static constexpr int kStar2Tag = 65539;

@@ -8,13 +8,15 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"
 #include "game/board/BoardTrace.h"
 #include "game/board/Board_prototype.h"
+#include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/control/GameController_impl.h"
 #include "game/game/Game.h"
-#include "game/game/Game_Base.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
@@ -156,45 +158,58 @@ void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)
     }
     if (auto* next = dynamic_cast<ButtonControl*>(m_panel->getChildByName("NextButton"))) {
         if (GameController::getInstance()->isLastLevel()) {
-            // After the last level there is no next one: the game is
-            // complete, and the button leads back to the menu.
-            showGameComplete();
-            // The button's caption is its label child (from the theme's "Labels").
-            for (pe::Node* child : next->getChildren()) {
-                if (auto* caption = dynamic_cast<pe::Label*>(child)) {
-                    caption->setString(localized("RESULT_MENU"));
-                    break;
-                }
-            }
-            next->setCallback([this](pe::Node*) { onButtonProcess(kMenuCode); });
-            m_buttons.push_back(next);
+            next->setVisible(false);
         } else {
             next->setCallback([this](pe::Node*) { onButtonProcess(kNextCode); });
             m_buttons.push_back(next);
         }
     }
+    // Only a daily puzzle's result is shared; the dialog stays up.
+    if (auto* shareButton = dynamic_cast<ButtonControl*>(m_panel->getChildByName("ShareButton"))) {
+        const auto level = static_cast<std::uint32_t>(GameController::getInstance()->getLevelIndex());
+        if (levels::DailyPuzzle::isDailyId(level)) {
+            shareButton->setCallback([this](pe::Node*) {
+                ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+                share();
+            });
+            m_buttons.push_back(shareButton);
+        } else {
+            shareButton->setVisible(false);
+        }
+    }
 }
 
-void GameWinDialog_impl::showGameComplete()
+std::string GameWinDialog_impl::shareText() const
 {
-    const std::pair<Letters**, const char*> texts[] = {{&m_caption, "GAME_COMPLETE_CAPTION"},
-                                                       {&m_description, "GAME_COMPLETE_MSG"}};
-    for (const auto& [slot, key] : texts) {
-        Letters* old = *slot;
-        if (!old)
-            continue;
-        Letters* text =
-            Letters::create(localized(key), old->getTextAttribute(), old->getLetterWidthRatio(), old->getLetterSpace());
-        if (!text)
-            continue;
-        text->setName(old->getName());
-        text->setAnchorPoint(old->getAnchorPoint());
-        text->setPosition(old->getPosition());
-        text->setVisible(false);
-        old->getParent()->addChild(text, old->getLocalZOrder());
-        old->removeFromParent();
-        *slot = text;
+    GameController* controller = GameController::getInstance();
+    const auto level = static_cast<std::uint32_t>(controller->getLevelIndex());
+    const long day = levels::DailyPuzzle::dayOfId(level);
+    std::string stars;
+    for (int i = 0; i < 3; ++i)
+        stars += i <= m_rank ? "\u2605" : "\u2606";
+    const std::size_t fewest = controller->getModel().getLevelData(controller->getLevelIndex()).hints.size();
+    std::string text = LocalizeManager::getInstance()->getLocalizedString(
+        "DAILY_SHARE_TEXT", "Pelmora daily {date}: {stars} in {moves} moves (fewest {best}), streak {streak}");
+    const std::pair<const char*, std::string> fields[] = {
+        {"{date}", levels::DailyPuzzle::dateText(day)},
+        {"{stars}", stars},
+        {"{moves}", std::to_string(controller->getModel().getMoveCount())},
+        {"{best}", std::to_string(fewest)},
+        {"{streak}", std::to_string(DailyProgress::currentStreak(DailyProgress::today()))},
+    };
+    for (const auto& [placeholder, value] : fields) {
+        for (std::size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value.size()))
+            text.replace(at, std::string(placeholder).size(), value);
     }
+    return text;
+}
+
+void GameWinDialog_impl::share()
+{
+    const std::string text = shareText();
+    if (!pe::Clipboard::setText(text))
+        pe::log("Result: the daily result stays unshared: %s", text.c_str());
 }
 
 void GameWinDialog_impl::fillMoveLines()
@@ -311,18 +326,13 @@ void GameWinDialog_impl::enableButtons(bool enabled)
 
 void GameWinDialog_impl::onButtonProcess(int code)
 {
-    if (m_leaving || (code != kRestartCode && code != kNextCode && code != kMenuCode))
+    if (m_leaving || (code != kRestartCode && code != kNextCode))
         return;
     MoveOut([this, code] {
         // The controller's answer reaches the play scene once this layer is gone.
         const pe::RefPtr<GameWinDialog_impl> self(this);
         closeLayer();
         GameController* controller = GameController::getInstance();
-        if (code == kMenuCode) {
-            if (auto* game = dynamic_cast<Game_Base*>(controller->getGame()))
-                game->goToMainMenu();
-            return;
-        }
         if (code == kNextCode)
             controller->nextLevel(true);
         else

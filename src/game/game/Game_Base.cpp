@@ -16,6 +16,8 @@
 #include "game/board/Board.h"
 #include "game/board/BoardMove.h"
 #include "game/board/Board_prototype.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
 #include "game/game/GameWinDialog.h"
@@ -407,7 +409,13 @@ void Game_Base::invokeResultDialog()
         return;
     GameController* controller = GameController::getInstance();
     // Ranks 0 to 2 are one to three stars.
-    LevelStars::record(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
+    // A daily puzzle also counts its day and the streak (and keeps its stars).
+    const auto level = static_cast<std::uint32_t>(controller->getLevelIndex());
+    if (levels::DailyPuzzle::isDailyId(level))
+        DailyProgress::recordSolved(levels::DailyPuzzle::dayOfId(level), DailyProgress::today(),
+                                    controller->getCurrentLevelRank() + 1);
+    else
+        LevelStars::record(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
     pe::Action* open = runAction(pe::Sequence::create({
         pe::DelayTime::create(m_resultDialogDelay),
         pe::CallFunc::create([this] {

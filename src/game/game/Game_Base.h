@@ -100,9 +100,6 @@ public:
     // What the option fan's call-back does with the item chosen (its tag).
     void optionChosen(int item);
 
-    // Replaces the play scene with the main menu.
-    void goToMainMenu();
-
 protected:
     Game_Base();
     ~Game_Base() override;
@@ -116,6 +113,7 @@ protected:
     // `onNo` run after it closed.
     void ask(int tag, const std::string& titleKey, const std::string& messageKey, const char* titleLook,
              std::function<void()> onYes, std::function<void()> onNo);
+    void goToMainMenu();
 
     // Not owned: the board is the child with kBoardTag.
     Board* m_board = nullptr;

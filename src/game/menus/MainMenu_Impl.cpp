@@ -16,9 +16,11 @@
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
 #include "game/menus/ApplicationShell.h"
+#include "game/menus/DailyMenu.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LanguageDialog.h"
 #include "game/menus/LevelSelectDialog.h"
@@ -154,6 +156,14 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
         levelButton->setTag(kLevelButtonTag);
         controls.push_back(levelButton);
     }
+    if (auto* dailyButton = MenuNodes::findNamed<ButtonControl>(menuNode, "DailyButton")) {
+        dailyButton->setCallback([this](pe::Node*) { daily(); });
+        dailyButton->setTag(kDailyButtonTag);
+        controls.push_back(dailyButton);
+    }
+    // The week's daily puzzles are made while the player looks at the menu,
+    // today's first, so that the daily screen finds them ready.
+    DailyMenu::requestWeek(DailyProgress::today());
     if (auto* options = MenuNodes::findNamed<FoldingMenu>(menuNode, "OptionButton")) {
         const auto withSound = [](std::function<void()> action) {
             return [action](pe::Node*) {
@@ -287,8 +297,8 @@ void MainMenu_Impl::menuAnimate()
         return;
     // The option menu fades in with the others so that it is seen whatever
     // its theme description says about cascading opacity.
-    for (int tag :
-         {kLanguageButtonTag, kLevelButtonTag, kSocialButtonTag, kPlayButtonTag, kPackButtonTag, kOptionMenuTag}) {
+    for (int tag : {kLanguageButtonTag, kLevelButtonTag, kSocialButtonTag, kPlayButtonTag, kPackButtonTag,
+                    kOptionMenuTag, kDailyButtonTag}) {
         if (pe::Node* control = m_menuNode->getChildByTag(tag)) {
             control->setOpacity(0);
             control->runAction(pe::FadeIn::create(kControlsFadeIn));
@@ -320,6 +330,14 @@ void MainMenu_Impl::startPlaying()
     ApplicationShell* shell = ApplicationShell::current();
     if (pe::Scene* game = shell ? shell->createPlayScene() : nullptr)
         pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, game));
+}
+
+void MainMenu_Impl::daily()
+{
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    AnalyticsManager::getInstance()->logEvent("Button", "Callback", "Daily", 0);
+    if (pe::Scene* scene = DailyMenu::createScene())
+        pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, scene));
 }
 
 void MainMenu_Impl::levels()

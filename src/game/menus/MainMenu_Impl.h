@@ -59,7 +59,8 @@ public:
     static constexpr int kLevelButtonTag = 8193;
     static constexpr int kSocialButtonTag = 8194;
     static constexpr int kPlayButtonTag = 8195;
-    static constexpr int kPackButtonTag = 8196;
+    static constexpr int kDailyButtonTag = 8196;
+    static constexpr int kPackButtonTag = 8197;
     static constexpr int kTutorialTag = 100;
     // The tutorial that the first Play of an install opens; the level starts
     // when it closes.
@@ -91,6 +92,8 @@ private:
     void openTutorial(int tag);
     void levels();
     void packs();
+    // Opens the daily screen.
+    void daily();
     void theme();
     void language();
     void social();

@@ -2,9 +2,12 @@
 #include "PlaySceneFixture.h"
 
 #include "engine/nodes/Label.h"
+#include "engine/platform/Clipboard.h"
+#include "game/control/DailyProgress.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/game/GameWinDialog_impl.h"
 #include "game/menus/LevelStars.h"
-#include "game/menus/MainMenu_Impl.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/Letters.h"
 #include "game/ui/ToggleButton.h"
@@ -145,33 +148,42 @@ TEST_F(GameWinDialogTest, FewerThanThreeStarsSayWhatThreeStarsNeed)
     }
 }
 
-TEST_F(GameWinDialogTest, TheLastLevelSaysTheGameIsCompleteAndLeadsToTheMenu)
+TEST_F(GameWinDialogTest, TheDesignedSetLeadsOnToTheEndlessLadder)
 {
+    // Level 220 asks for the ladder's first level as it starts; once made,
+    // next is there and leads to it.
     startLevel(220);
+    GeneratedLevels::getInstance().waitIdle();
+    GameWinDialog_impl* dialog = showWithExtraMoves(0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->getPanel()->getChildByName("NextButton")->isVisible());
+    EXPECT_TRUE(settle(dialog));
+    tap(dialog->getPanel()->getChildByName("NextButton"));
+    EXPECT_TRUE(waitFor([] { return GameController::getInstance()->getLevelIndex() == 221; }, 2.0f));
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(GameController::kEndlessLevelKey), 0)
+        << "stored once its board is built";
+    EXPECT_TRUE(waitFor(
+        [] { return pe::KeyValueStore::getInstance().getIntegerForKey(GameController::kEndlessLevelKey) == 221; },
+        5.0f));
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(GameController::kLastPlayedLevelKey), 221);
+}
+
+TEST_F(GameWinDialogTest, OnTheLastLevelThereIsNoNextButton)
+{
+    // A daily puzzle stands alone: nothing comes after it.
+    const auto daily = static_cast<int>(levels::DailyPuzzle::levelId(*levels::DailyPuzzle::parseDay("2027-01-04")));
+    GeneratedLevels::getInstance().request(static_cast<std::uint32_t>(daily));
+    GeneratedLevels::getInstance().waitIdle();
+    startLevel(daily);
     GameWinDialog_impl* dialog = showWithExtraMoves(0);
     ASSERT_NE(dialog, nullptr);
     auto* next = dynamic_cast<ButtonControl*>(dialog->getPanel()->getChildByName("NextButton"));
     ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->isVisible());
+    EXPECT_FALSE(next->isVisible());
+    // Restart, and the daily puzzle's share button.
     ASSERT_EQ(dialog->getButtons().size(), 2u);
-    pe::Label* title = nullptr;
-    for (pe::Node* c : next->getChildren())
-        title = title ? title : dynamic_cast<pe::Label*>(c);
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getString(), "Menu");
-    auto* caption = dynamic_cast<Letters*>(dialog->getPanel()->getChildByName("Caption"));
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->getText(), "All solved!");
+    EXPECT_EQ(dialog->getButtons().front()->getName(), "RestartButton");
     EXPECT_EQ(dialog->getRank(), 2) << "the look-ahead for a next level did not disturb the rank";
-    ASSERT_TRUE(settle(dialog));
-    tap(next);
-    EXPECT_TRUE(waitFor(
-        [this] {
-            pe::Scene* scene = director->getRunningScene();
-            return scene && !scene->getChildren().empty()
-                   && dynamic_cast<MainMenu_Impl*>(scene->getChildren().front()) != nullptr;
-        },
-        3.0f));
 }
 
 TEST_F(GameWinDialogTest, AChoiceDuringTheStarsKeepsTheButtonsOff)
@@ -205,3 +217,38 @@ TEST_F(GameWinDialogTest, TheTextsComeToRestFacingThePlayerAfterTheButtonsAreOn)
 }
 
 } // namespace
+
+TEST_F(GameWinDialogTest, ADailyPuzzleSharesItsResultAndCountsItsDay)
+{
+    // An ordinary level has no share button.
+    startLevel(2);
+    GameWinDialog_impl* plain = showWithExtraMoves(0);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(plain->getPanel()->getChildByName("ShareButton"), nullptr);
+    EXPECT_FALSE(plain->getPanel()->getChildByName("ShareButton")->isVisible());
+
+    const long monday = *levels::DailyPuzzle::parseDay("2027-01-04");
+    const auto level = static_cast<int>(levels::DailyPuzzle::levelId(monday));
+    DailyProgress::setToday(monday);
+    GeneratedLevels::getInstance().request(static_cast<std::uint32_t>(level));
+    GeneratedLevels::getInstance().waitIdle();
+    startLevel(level);
+    ASSERT_NE(solveLevel(), nullptr);
+    GameWinDialog_impl* dialog = resultDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(settle(dialog));
+    EXPECT_FALSE(dialog->getPanel()->getChildByName("NextButton")->isVisible());
+    ASSERT_EQ(dialog->getButtons().size(), 2u);
+    EXPECT_EQ(dialog->getButtons().back()->getName(), "ShareButton");
+    EXPECT_EQ(DailyProgress::stars(monday), 3);
+    EXPECT_EQ(DailyProgress::currentStreak(monday), 1);
+    EXPECT_EQ(DailyProgress::solvedCount(), 1);
+
+    // The date, stars, moves against the fewest and the streak; no cells.
+    tap(dialog->getButtons().back());
+    step(0.2f);
+    EXPECT_EQ(pe::Clipboard::lastText(),
+              "Pelmora daily 2027-01-04: \u2605\u2605\u2605 in 3 moves (fewest 3), streak 1");
+    EXPECT_TRUE(dialog->isVisible()) << "sharing leaves the dialog up";
+    DailyProgress::setToday(std::nullopt);
+}

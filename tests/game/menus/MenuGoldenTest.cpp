@@ -7,7 +7,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/drive/SceneRegistry.h"
+#include "game/menus/DailyMenu.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu_Impl.h"
@@ -250,6 +254,23 @@ TEST_F(MenuGoldenTest, TheThemeSelectAndThePackMenuInBothThemes)
         EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
         pe::AutoreleasePool::instance().drain();
     }
+}
+
+TEST_F(MenuGoldenTest, TheDailyScreenInBothThemes)
+{
+    // A fixed today, a week made, one day solved with two stars, a streak of one.
+    const long monday = *levels::DailyPuzzle::parseDay("2027-01-04");
+    DailyProgress::setToday(monday);
+    DailyProgress::recordSolved(monday - 1, monday - 1, 2);
+    for (const auto& [name, theme] :
+         {std::pair{"menu_daily_classic", kClassic}, std::pair{"menu_daily_contrast", kContrast}}) {
+        ASSERT_NE(show(&DailyMenu::createScene, theme, kEnglish, kDialogOpen), nullptr) << name;
+        GeneratedLevels::getInstance().waitIdle();
+        step(0.1f);
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), name)) << name;
+        pe::AutoreleasePool::instance().drain();
+    }
+    DailyProgress::setToday(std::nullopt);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST(DailyPuzzle, IsTheSameLevelEverywhere)
 }
 
 // A short slice of consecutive days; `pelmora-levels daily FROM TO --db FILE`
-// and `validate --quality` check a whole year (README, "Daily puzzles").
+// and `validate --quality` check a whole year (docs/levels.md, "Daily puzzles").
 TEST(DailyPuzzle, AWeekMeetsTheCriteriaAndGrowsTowardSunday)
 {
     const long monday = *DailyPuzzle::parseDay("2027-01-04");
