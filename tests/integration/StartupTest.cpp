@@ -176,7 +176,8 @@ TEST(StartupTest, AnUnwritableDataDirectoryGivesOneWarning)
     const ProgramRun run =
         runPelmora({"--headless", "--data-dir", work.file("plain-file/data"), "--quit-after", "1"}, work);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "pelmora: progress will not be saved: " + work.file("plain-file/data/") + " is not writable\n");
+    EXPECT_EQ(run.err, "pelmora: progress will not be saved: " + work.file("plain-file/data/") + " is not writable ("
+                           + work.file("plain-file") + " is a file, not a folder)\n");
 }
 
 TEST(StartupTest, ScreenshotsThatCannotBeWrittenEndWithStatusOne)
@@ -314,7 +315,7 @@ TEST(StartupTest, HintAutoplayFromLevelOneWritesASolvedTrace)
     TempDirectory work;
     // The play scene: each level's title sequence, then its result dialog
     // answered "next", about 7 s a level.
-    const ProgramRun run = runPelmora({"--headless", "--data-dir", work.path(), "--seed", "1", "--level", "1",
+    const ProgramRun run = runPelmora({"--headless", "--data-dir", work.file("data"), "--seed", "1", "--level", "1",
                                        "--autoplay", "hints", "--trace", "trace.jsonl", "--quit-after", "16"},
                                       work);
     EXPECT_EQ(run.status, 0) << run.err;
