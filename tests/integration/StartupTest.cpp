@@ -323,8 +323,8 @@ TEST(StartupTest, HintAutoplayFromLevelOneWritesASolvedTrace)
     // The board's first event; the screens and dialogs shown on the way come
     // in lines of their own.
     const auto firstBoardEvent = std::find_if(trace.begin(), trace.end(), [](const std::string& line) {
-        return line.find("\"event\":\"screen\"") == std::string::npos &&
-               line.find("\"event\":\"dialog\"") == std::string::npos;
+        return line.find("\"event\":\"screen\"") == std::string::npos
+               && line.find("\"event\":\"dialog\"") == std::string::npos;
     });
     ASSERT_NE(firstBoardEvent, trace.end());
     EXPECT_NE(firstBoardEvent->find("\"event\":\"level\",\"level\":1,"), std::string::npos) << *firstBoardEvent;

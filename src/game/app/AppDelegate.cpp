@@ -84,7 +84,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     CustomDirector* director = CustomDirector::getInstance();
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
-    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, pe::ResolutionPolicy::FixedWidth);
+    // Any window shape shows the whole design area, centred; the backdrops
+    // cover the rest of the window.
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, pe::ResolutionPolicy::FitInside);
 
     float scale = 1.0f;
     std::vector<std::string> paths = searchPathsForFrameWidth(director->getFrameSize().width, scale);
