@@ -1,5 +1,6 @@
 #include "engine/nodes/LayerGradient.h"
 
+#include "engine/base/Factory.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
 
@@ -33,13 +34,7 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end)
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& direction)
 {
-    auto* layer = new LayerGradient();
-    if (!layer->initWithColor(start, end, direction)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pe::makeAutoreleased(new LayerGradient(), &LayerGradient::initWithColor, start, end, direction);
 }
 
 bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end, const Vec2& direction)
@@ -116,6 +111,11 @@ bool LayerGradient::coversFrameOpaquely(const DrawList& list, const Mat4& world,
         return false;
     const Director* director = Director::getInstance();
     const Vec2 origin = director->getVisibleOrigin();
+    // A frame wider or taller than the design area (its visible area starts
+    // off the design's origin) draws the picture's pass misplaced: such
+    // frames draw the gradient itself.
+    if (origin.x != 0.0f || origin.y != 0.0f)
+        return false;
     const Size visible = director->getVisibleSize();
     const Size size = getContentSize();
     const Vec2 corners[] = {{0.0f, 0.0f}, {size.width, 0.0f}, {0.0f, size.height}, {size.width, size.height}};

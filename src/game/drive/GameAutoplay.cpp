@@ -1,5 +1,6 @@
 #include "game/drive/GameAutoplay.h"
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
@@ -44,13 +45,7 @@ pe::Scene* GameAutoplay::createSceneFromOptions()
 
 GameAutoplay* GameAutoplay::create(BoardAutoplay::Mode mode, int steps)
 {
-    auto* node = new GameAutoplay(mode, steps);
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return pe::makeAutoreleased(new GameAutoplay(mode, steps), &GameAutoplay::init);
 }
 
 void GameAutoplay::onEnter()

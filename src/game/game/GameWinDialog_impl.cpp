@@ -6,6 +6,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/Clipboard.h"
@@ -87,13 +88,7 @@ std::string movesLine(const std::string& key, int moves)
 
 GameWinDialog_impl* GameWinDialog_impl::create()
 {
-    auto* dialog = new GameWinDialog_impl();
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pe::makeAutoreleased(new GameWinDialog_impl(), &GameWinDialog_impl::init);
 }
 
 void GameWinDialog_impl::initLayout()

@@ -4,7 +4,7 @@
 #include "engine/base/Value.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/PlistReader.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/Progress.h"
 
 std::vector<_Pack_Info_> PackList::read(const std::string& file)
 {
@@ -31,7 +31,7 @@ std::vector<_Pack_Info_> PackList::read(const std::string& file)
         pack.levelCount = static_cast<std::uint32_t>(count);
         pack.name = entry["Name"].asText();
         for (std::uint32_t level = pack.firstLevel; level < pack.firstLevel + pack.levelCount; ++level) {
-            const int stars = LevelStars::stored(static_cast<int>(level));
+            const int stars = Progress::stars(static_cast<int>(level));
             pack.stars += stars;
             if (stars > 0)
                 ++pack.solvedLevels;

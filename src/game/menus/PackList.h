@@ -15,7 +15,7 @@ class PackList {
 public:
     // The packs in file order; entries without levels are skipped with a log
     // line. Empty (with a log line) when the file cannot be read.
-    static std::vector<_Pack_Info_> read(const std::string& file = kFileName);
+    [[nodiscard]] static std::vector<_Pack_Info_> read(const std::string& file = kFileName);
     // Levels solved in a pack of `levelCount` levels that open the next one.
     static std::int32_t levelsToOpenNext(std::uint32_t levelCount);
     // The pack holding `level`, or null.

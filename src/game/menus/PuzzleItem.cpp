@@ -12,10 +12,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/control/GameController.h"
+#include "game/control/Progress.h"
 #include "game/data/StageUtils.h"
 #include "game/menus/ApplicationShell.h"
 #include "game/menus/FindNode.h"
-#include "game/menus/LevelStars.h"
 #include "game/menus/PackList.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/LocalizeManager.h"
@@ -75,7 +75,7 @@ void PuzzleItem::addStars(const pe::Value& stars)
 {
     if (!stars.isDictionary() || m_levelNo <= 0)
         return;
-    const int earned = LevelStars::stored(m_levelNo);
+    const int earned = Progress::stars(m_levelNo);
     // An unsolved level shows no mark at all.
     if (earned == 0)
         return;
@@ -85,7 +85,7 @@ void PuzzleItem::addStars(const pe::Value& stars)
     // The plate behind the row lets missing stars read as clearly as earned ones.
     if (pe::Sprite* plate = pe::Sprite::createWithSpriteFrameName(stars["Plate"].asText()))
         row->addChild(plate);
-    for (int i = 0; i < LevelStars::kMaxStars; ++i) {
+    for (int i = 0; i < Progress::kMaxStars; ++i) {
         const std::string& frame = stars[i < earned ? "Filled" : "Empty"].asText();
         pe::Sprite* star = pe::Sprite::createWithSpriteFrameName(frame);
         if (!star)
@@ -205,7 +205,7 @@ std::vector<PuzzleItem*> getLevelItems()
         const _Pack_Info_* pack = PackList::packOf(packs, level);
         if (pack && !pack->unlocked)
             item->setLocked(true);
-        else if (next == 0 && LevelStars::stored(level) == 0) {
+        else if (next == 0 && Progress::stars(level) == 0) {
             next = level;
             item->setNext(true);
         }

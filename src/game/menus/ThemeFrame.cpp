@@ -1,5 +1,6 @@
 #include "game/menus/ThemeFrame.h"
 
+#include "engine/base/Factory.h"
 #include "engine/io/FileUtils.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -28,13 +29,7 @@ constexpr float kNameGap = 10.0f;   // points above the frame
 
 ThemeFrame* ThemeFrame::create()
 {
-    auto* frame = new ThemeFrame();
-    if (!frame->init()) {
-        frame->release();
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return pe::makeAutoreleased(new ThemeFrame(), &ThemeFrame::init);
 }
 
 ThemeFrame* ThemeFrame::create(const _THEME_INFO& info)

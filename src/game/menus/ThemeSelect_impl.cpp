@@ -4,6 +4,7 @@
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/input/KeyCode.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Sprite.h"
@@ -44,13 +45,7 @@ void flipSprites(pe::Node* face)
 
 ThemeSelect_impl* ThemeSelect_impl::create()
 {
-    auto* select = new ThemeSelect_impl();
-    if (!select->init()) {
-        select->release();
-        return nullptr;
-    }
-    select->autorelease();
-    return select;
+    return pe::makeAutoreleased(new ThemeSelect_impl(), &ThemeSelect_impl::init);
 }
 
 bool ThemeSelect_impl::init()

@@ -1,14 +1,10 @@
 #include "game/ui/KeyboardLayer.h"
 
+#include "engine/base/Factory.h"
+
 KeyboardLayer* KeyboardLayer::create()
 {
-    auto* layer = new KeyboardLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pe::makeAutoreleased(new KeyboardLayer(), &KeyboardLayer::init);
 }
 
 bool KeyboardLayer::init()

@@ -50,9 +50,8 @@ TEST(RunOptionsTest, AuditRunsHeadless)
 
 TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
 {
-    const auto result =
-        parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl",
-               "--input", "moves.jsonl", "--frame-times", "frames.csv"});
+    const auto result = parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30",
+                               "--trace", "run.jsonl", "--input", "moves.jsonl", "--frame-times", "frames.csv"});
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.options.frameTimesFile, "frames.csv");
     EXPECT_EQ(result.options.level, 12);

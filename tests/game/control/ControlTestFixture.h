@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace pelmora::test {
+namespace pe::test {
 
 // One level row of a test database.
 struct LevelRow {
@@ -133,4 +133,4 @@ public:
     std::vector<_GAME_EVENTS_> events;
 };
 
-} // namespace pelmora::test
+} // namespace pe::test

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/control/GameController.h"
+#include "game/control/Progress.h"
 #include "game/menus/FindNode.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -22,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-using pelmora::test::MenuTest;
+using pe::test::MenuTest;
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(MainMenuTest, TheEntranceSpinsTheTitleThenFadesEveryControlIn)
 TEST_F(MainMenuTest, ThePlayButtonContinuesTheLastPlayedLevel)
 {
     pe::KeyValueStore::getInstance().setIntegerForKey(MainMenu_Impl::kTutorialShownKey, 1);
-    pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kLastPlayedLevelKey, 3);
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kLastPlayedLevelKey, 3);
     MainMenu_Impl* menu = openMenu();
     GameController::getInstance()->setLevelIndex(1);
     tap(control(menu, MainMenu_Impl::kPlayButtonTag));
@@ -116,7 +117,7 @@ TEST_F(MainMenuTest, ThePlayButtonContinuesTheLastPlayedLevel)
 
 TEST_F(MainMenuTest, TheFirstPlayOpensTheTutorialOnceAndItsCloseStartsTheLevel)
 {
-    pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kLastPlayedLevelKey, 3);
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kLastPlayedLevelKey, 3);
     MainMenu_Impl* menu = openMenu();
     GameController::getInstance()->setLevelIndex(1);
     tap(control(menu, MainMenu_Impl::kPlayButtonTag));

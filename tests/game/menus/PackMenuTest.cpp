@@ -2,11 +2,11 @@
 
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Label.h"
+#include "game/control/Progress.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/menus/Carousel_impl.h"
 #include "game/menus/GridNode.h"
 #include "game/menus/LevelSelectDialog.h"
-#include "game/menus/LevelStars.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PackMenu_Impl.h"
 #include "game/ui/BasicDialogBox.h"
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-using pelmora::test::MenuTest;
+using pe::test::MenuTest;
 
 namespace {
 
@@ -75,8 +75,8 @@ TEST_F(PackMenuTest, TheBannerNamesTheFrontPackAndItsLevels)
 
 TEST_F(PackMenuTest, TheBannerCountsSolvedLevelsAndStarsAndALockedPackSaysWhatOpensIt)
 {
-    pe::KeyValueStore::getInstance().setIntegerForKey(LevelStars::key(21), 3);
-    pe::KeyValueStore::getInstance().setIntegerForKey(LevelStars::key(22), 2);
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::starsKey(21), 3);
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::starsKey(22), 2);
     PackMenu_Impl* menu = openPacks();
     ASSERT_NE(menu, nullptr);
     drag(frontItem(menu), -90.0f);

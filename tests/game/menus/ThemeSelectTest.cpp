@@ -17,7 +17,7 @@
 
 #include <fstream>
 
-using pelmora::test::MenuTest;
+using pe::test::MenuTest;
 
 namespace {
 

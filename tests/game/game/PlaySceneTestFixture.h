@@ -28,7 +28,7 @@
 #include <functional>
 #include <string>
 
-namespace pelmora::test {
+namespace pe::test {
 
 class PlaySceneTest : public AppTest {
 protected:
@@ -82,7 +82,7 @@ protected:
     void becomeANewProcess()
     {
         m_madeManager = false;
-        pe::Director::setInstance(new pelmora::test::FreshDirector());
+        pe::Director::setInstance(new pe::test::FreshDirector());
         director = CustomDirector::getInstance();
         director->setContentScaleFactor(1.0f);
         pe::AutoreleasePool::instance().drain();
@@ -293,4 +293,4 @@ protected:
     bool m_installInSetUp = true;
 };
 
-} // namespace pelmora::test
+} // namespace pe::test
