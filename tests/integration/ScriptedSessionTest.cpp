@@ -53,9 +53,9 @@ TEST(ScriptedSessionTest, ATapOnPlayAndTwoBackKeysOpenThePlaySceneAndItsOptionFa
                              dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string trace = TempDirectory::read(dir.file("trace.jsonl"));
-    EXPECT_EQ(sessionEvents(trace),
-              (std::vector<std::string>{"screen splash", "screen menu", "dialog tutorial open", "dialog tutorial closed",
-                                        "screen game", "dialog options open", "dialog options closed"}))
+    EXPECT_EQ(sessionEvents(trace), (std::vector<std::string>{"screen splash", "screen menu", "dialog tutorial open",
+                                                              "dialog tutorial closed", "screen game",
+                                                              "dialog options open", "dialog options closed"}))
         << trace;
     EXPECT_NE(trace.find("\"event\":\"ready\""), std::string::npos) << "the board's own events are still there";
 }

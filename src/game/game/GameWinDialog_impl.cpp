@@ -282,8 +282,9 @@ void GameWinDialog_impl::MoveIn()
             seconds += m_timeBase * share;
             drop += distance * stretch;
         }
-        steps.push_back(ReducedMotion::flight(
-            seconds, [drop](float moving) { return pe::MoveBy::create(moving, {0.0f, drop}); }));
+        steps.push_back(ReducedMotion::flight(seconds, [drop](float moving) {
+            return pe::MoveBy::create(moving, {0.0f, drop});
+        }));
     } else {
         for (const auto& [distance, share] : kDropSteps)
             steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance * stretch}));

@@ -2,8 +2,8 @@
 
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Label.h"
-#include "game/menus/FindNode.h"
 #include "game/control/Progress.h"
+#include "game/menus/FindNode.h"
 #include "game/menus/GridNode.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu_Impl.h"
