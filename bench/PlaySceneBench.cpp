@@ -20,8 +20,8 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/control/GameController.h"
 #include "game/board/BoardMove.h"
+#include "game/control/GameController.h"
 #include "game/game/Game.h"
 #include "game/game/Game_Base.h"
 #include "game/pieces/Cell.h"
@@ -296,7 +296,8 @@ void playHintStep(int frame)
         const float share = static_cast<float>(frame - kHintPressFrame) / kHintDragFrames;
         const pe::Vec2 to = world(cell);
         const pe::Vec2 far{to.x < 320.0f ? 600.0f : 40.0f, from.y};
-        const pe::Vec2 at = share < 0.5f ? from + (far - from) * (share * 2.0f) : far + (to - far) * (share * 2.0f - 1.0f);
+        const pe::Vec2 at =
+            share < 0.5f ? from + (far - from) * (share * 2.0f) : far + (to - far) * (share * 2.0f - 1.0f);
         events.dispatchTouchMoved(1, at);
     } else if (frame == kHintPressFrame + kHintDragFrames + 1) {
         events.dispatchTouchEnded(1, world(cell));

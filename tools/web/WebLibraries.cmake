@@ -36,10 +36,10 @@ function(pelmora_web_executable target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0
-    # The page's probe lives in a library object nothing else pulls in; the
-    # page calls the save flush before it stores /data on being hidden.
-    "-sEXPORTED_FUNCTIONS=['_main','_pelmora_node_box','_pelmora_flush_saves']"
-    -sMAX_WEBGL_VERSION=2 -sLZ4=1
+    # The page's probe, back key and save flush (called before the page
+    # stores /data on being hidden) live in library objects the page calls.
+    "-sEXPORTED_FUNCTIONS=['_main','_pelmora_node_box','_pelmora_is_animating','_pelmora_back_key','_pelmora_flush_saves']"
+    -sMAX_WEBGL_VERSION=2
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
     "--pre-js=${CMAKE_SOURCE_DIR}/tools/web/pre.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/pre.js")

@@ -13,14 +13,11 @@ software build. Exits 77 (skipped) with a line saying why when there is no
 Chromium or no site.
 """
 import asyncio
-import functools
-import http.server
 import json
 import os
 import subprocess
 import sys
 import tempfile
-import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -51,19 +48,6 @@ CROSS_RENDERER_SHARE = 0.01
 def fail(message):
     print(f"browser test: FAILED: {message}")
     sys.exit(1)
-
-
-def serve(folder):
-    """An HTTP server for the folder on a free port of 127.0.0.1."""
-
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(Quiet, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 def native(pelmora, work, *args):
@@ -193,6 +177,216 @@ async def play_level(page, level, columns, moves):
                                  f"the result dialog of level {level}")
 
 
+def measure(name, value, unit):
+    """One figure a script can read: "browser measure: NAME VALUE UNIT"."""
+    print(f"browser measure: {name} {value:.2f} {unit}")
+
+
+async def hide_page(browser, hidden):
+    """The page as the browser shows it when another app or tab comes in front
+    of it (a headless browser never hides a page itself)."""
+    state = "hidden" if hidden else "visible"
+    await browser.evaluate(f"""(() => {{
+        Object.defineProperty(document, 'visibilityState', {{ value: '{state}', configurable: true }});
+        Object.defineProperty(document, 'hidden', {{ value: {'true' if hidden else 'false'}, configurable: true }});
+        document.dispatchEvent(new Event('visibilitychange'));
+        return true; }})()""")
+
+
+async def current_level(page):
+    """The level the last "level" event of the trace named."""
+    levels = [e["level"] for e in await page.trace() if e["event"] == "level"]
+    return levels[-1] if levels else None
+
+
+async def offline_play(page, pelmora, build, work):
+    """With the network off, the game starts from the service worker's cache,
+    plays a level to its end and keeps the progress across a reload."""
+    browser = page.browser
+    if not await browser.wait_for("navigator.serviceWorker.controller !== null", 30):
+        fail("no service worker controls the page after a reload")
+    await browser.send("Network.enable")
+    await browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                       uploadThroughput=-1)
+    try:
+        await page.open("?trace=1")
+        if not await page.wait_console(MAIN_MENU, 30):
+            fail("offline, the main menu did not open: " + " | ".join(browser.console[-5:]))
+        await asyncio.sleep(MENU_SETTLED)
+        await browser.tap(*await page.centre("PlayButton"))
+        await page.wait_event(lambda e: e["event"] == "level", 30, "a level offline")
+        level = await current_level(page)
+        result = await play_level(page, level, level_columns(build, level), hint_moves(pelmora, work, level))
+        if result.get("stars") != 3:
+            fail(f"offline, level {level} gave {result.get('stars')} stars")
+        await asyncio.sleep(RESULT_SETTLED)
+        await browser.tap(*await page.centre("NextButton"))
+        await page.wait_event(lambda e: e["event"] == "level" and e["level"] == level + 1, 30,
+                              f"level {level + 1} offline")
+        await asyncio.sleep(1.0)
+        await page.open("?trace=1")
+        if not await page.wait_console(MAIN_MENU, 30):
+            fail("offline, the main menu did not open after the reload")
+        await asyncio.sleep(MENU_SETTLED)
+        await browser.tap(*await page.centre("PlayButton"))
+        await page.wait_event(lambda e: e["event"] == "level" and e["level"] == level + 1, 30,
+                              f"level {level + 1} after an offline reload")
+    finally:
+        await browser.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                           uploadThroughput=-1)
+    print(f"browser test: offline, the game started from its cache, solved level {level} and continued at "
+          f"level {level + 1} after a reload")
+
+
+async def page_state(browser):
+    return await browser.evaluate(
+        "({scale: window.visualViewport ? window.visualViewport.scale : 1, x: window.scrollX, y: window.scrollY,"
+        " selected: String(window.getSelection())})")
+
+
+async def gestures(page):
+    """A pinch, a double tap and a long press on the main menu change nothing
+    of the page: no zoom, no scrolling, no selection."""
+    browser = page.browser
+    await page.open("?trace=1")
+    if not await page.wait_console(MAIN_MENU, 30):
+        fail("the main menu did not open for the gestures")
+    await asyncio.sleep(MENU_SETTLED)
+    before = await page_state(browser)
+    # A blank spot between the title and the play button.
+    x, y = PHONE[0] * 0.5, PHONE[1] * 0.08
+    await browser.touches("Start", [(x - 20, y + 200), (x + 20, y + 240)])
+    for step in range(1, 9):
+        await asyncio.sleep(0.03)
+        await browser.touches("Move", [(x - 20 - 12 * step, y + 200 - 12 * step), (x + 20 + 12 * step, y + 240 + 12 * step)])
+    await browser.touches("End", [])
+    for _ in range(2):
+        await browser.tap(x, y, hold=0.04)
+        await asyncio.sleep(0.08)
+    await browser.tap(x, y, hold=1.2)
+    await asyncio.sleep(0.5)
+    after = await page_state(browser)
+    if after != before or after["scale"] != 1 or after["selected"]:
+        fail(f"a browser gesture changed the page: {before} became {after}")
+    if await page.box("PlayButton") is None:
+        fail("after the gestures the main menu is gone")
+    print("browser test: a pinch, a double tap and a long press left the page as it was (no zoom, scroll or selection)")
+
+
+async def back_button_and_hiding(page):
+    """On the board, the browser's back button is the game's back key (the
+    option fan opens, then closes), and hiding the page stops the frame loop
+    and the sound until it is shown again."""
+    browser = page.browser
+    await page.open("?level=1&trace=1")
+    await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == 1, 30, "level 1 ready")
+    # The option fan is the play scene's layer tagged 513, as wide as the
+    # design area; the coins' arrows, deeper down, carry that tag too.
+    fan = f"Module.ccall('pelmora_node_box', 'string', ['string', 'number'], ['#513', 1]).indexOf('\"width\":{DESIGN_WIDTH:.2f}') >= 0"
+    await browser.evaluate("history.back(), true")
+    if not await browser.wait_for(fan, 10):
+        fail("the browser's back button did not open the option fan")
+    await asyncio.sleep(1.0)
+    await browser.evaluate("history.back(), true")
+    if not await browser.wait_for(f"!({fan})", 10):
+        fail("the browser's back button did not close the option fan")
+    if not await browser.evaluate("location.href.indexOf('index.html') >= 0"):
+        fail("the browser's back button left the game")
+    print("browser test: the browser's back button opened and closed the option fan, and stayed in the game")
+
+    await hide_page(browser, True)
+    state = await browser.evaluate(
+        "({animating: Module.ccall('pelmora_is_animating', 'number', [], []),"
+        " sound: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'})")
+    await asyncio.sleep(0.3)
+    if state["animating"] != 0 or state["sound"] not in ("suspended", "none"):
+        fail(f"a hidden page kept running: {state}")
+    await hide_page(browser, False)
+    await asyncio.sleep(0.3)
+    state = await browser.evaluate(
+        "({animating: Module.ccall('pelmora_is_animating', 'number', [], []),"
+        " sound: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'})")
+    if state["animating"] != 1 or state["sound"] not in ("running", "none"):
+        fail(f"the page shown again did not come back: {state}")
+    print("browser test: hiding the page stopped the frame loop and the sound; showing it started both again")
+
+
+# A phone on a mobile network: the processor slowed down this many times,
+# 10 Mbit/s down with 40 ms of latency.
+THROTTLE = 4
+PHONE_NETWORK = dict(offline=False, latency=40, downloadThroughput=10e6 / 8, uploadThroughput=2e6 / 8)
+
+
+async def frame_intervals_from_start(browser, seconds):
+    """Intervals between animation frames from now on, in ms (the page's own clock)."""
+    return await browser.evaluate(f"""new Promise(done => {{
+        const times = []; const end = performance.now() + {seconds * 1000};
+        function frame(t) {{ times.push(t); if (t < end) requestAnimationFrame(frame); else done(times); }}
+        requestAnimationFrame(frame); }})""")
+
+
+def spread(intervals):
+    ordered = sorted(intervals)
+    return ordered[int(len(ordered) * 0.95)] if ordered else 0.0, ordered[-1] if ordered else 0.0
+
+
+async def phone_measures(chromium, url, build):
+    """Load and frame figures under the phone's processor and network, with
+    the software GPU, each beside the same run unthrottled."""
+    from cdp import Browser
+
+    for rate in (1, THROTTLE):
+        browser = Browser(chromium, gpu=True)
+        await browser.start()
+        try:
+            await browser.phone(*PHONE)
+            browser.watch("Network.loadingFinished")
+            await browser.send("Network.enable")
+            await browser.send("Network.emulateNetworkConditions", **PHONE_NETWORK)
+            await browser.send("Emulation.setCPUThrottlingRate", rate=rate)
+            page = Page(browser, url)
+            clock = asyncio.get_running_loop().time
+            begun = clock()
+            await browser.navigate(url)
+            if not await page.wait_console(MAIN_MENU, 120):
+                fail("under the phone's limits the main menu did not open: " + " | ".join(browser.console[-5:]))
+            measure(f"cold_load_to_menu_{rate}x", clock() - begun, "s")
+            entrance = await frame_intervals_from_start(browser, 5)
+            intervals = [b - a for a, b in zip(entrance, entrance[1:])]
+            p95, worst = spread(intervals)
+            measure(f"menu_entrance_frames_over_20ms_{rate}x", sum(1 for i in intervals if i > 20), "frames")
+            measure(f"menu_entrance_worst_frame_{rate}x", worst, "ms")
+            sent = sum(e["params"].get("encodedDataLength", 0) for e in browser.events
+                       if e["method"] == "Network.loadingFinished")
+            measure(f"first_load_transferred_{rate}x", sent / 1e6, "MB")
+            # The service worker registered during that load; it serves the next.
+            await browser.evaluate("navigator.serviceWorker.ready.then(() => true)")
+            browser.console.clear()
+            begun = clock()
+            await browser.reload()
+            if not await page.wait_console(MAIN_MENU, 60):
+                fail("the main menu did not open from the service worker's cache")
+            measure(f"cached_load_to_menu_{rate}x", clock() - begun, "s")
+            await asyncio.sleep(MENU_SETTLED)
+            levels_at = await page.centre("LevelButton")
+            opening = asyncio.ensure_future(frame_intervals_from_start(browser, 3))
+            await browser.tap(*levels_at)
+            times = await opening
+            intervals = [b - a for a, b in zip(times, times[1:])]
+            p95, worst = spread(intervals)
+            measure(f"level_select_opening_dropped_frames_{rate}x", sum(1 for i in intervals if i > 20), "frames")
+            measure(f"level_select_opening_worst_frame_{rate}x", worst, "ms")
+            largest = largest_level(build)
+            await browser.navigate(url + f"?level={largest}")
+            times = await frame_intervals_from_start(browser, 8)
+            intervals = [b - a for a, b in zip(times, times[1:])]
+            p95, worst = spread(intervals)
+            measure(f"largest_board_p95_frame_{rate}x", p95, "ms")
+            measure(f"largest_board_worst_frame_{rate}x", worst, "ms")
+        finally:
+            await browser.close()
+
+
 async def frame_times(browser, seconds):
     """Intervals between animation frames over a few seconds, in ms."""
     return await browser.evaluate(f"""new Promise(done => {{
@@ -205,6 +399,7 @@ async def run(site, build, work):
     pelmora = os.path.join(build, "pelmora")
     from cdp import Browser, find_chromium
     from png_compare import compare, moving_mask, read_png
+    from serve import serve
 
     chromium = find_chromium()
     server = serve(site)
@@ -265,7 +460,12 @@ async def run(site, build, work):
         await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == 2, 30, "level 2 ready after the reload")
         print("browser test: after a reload the play button continues at level 2")
 
-        # 4. The high-contrast theme chosen in the theme select: its sheet is
+        # 4. Offline, the browser's gestures, its back button, a hidden page.
+        await offline_play(page, pelmora, build, work)
+        await gestures(page)
+        await back_button_and_hiding(page)
+
+        # 5. The high-contrast theme chosen in the theme select: its sheet is
         # read a slice per frame while it is shown, then applied, and the main
         # menu comes back in it.
         await page.open("?scene=themes")
@@ -285,7 +485,7 @@ async def run(site, build, work):
         await browser.screenshot(os.path.join(work, "browser-menu-contrast.png"))
         print("browser test: the high-contrast theme chosen by touch in the theme select; the main menu came back in it")
 
-        # 5. Frame times on the largest level, against the native software build.
+        # 6. Frame times on the largest level, against the native software build.
         largest = largest_level(build)
         await page.open(f"?level={largest}&trace=1")
         await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == largest, 60, f"level {largest} ready")
@@ -297,6 +497,9 @@ async def run(site, build, work):
         print(f"browser test: level {largest} (the largest board): {browser_mean:.2f} ms between frames in the "
               f"browser (95th percentile {browser_p95:.2f} ms, {len(intervals)} frames), {native_ms:.2f} ms per "
               f"frame native (software renderer, {FRAME}): ratio {browser_mean / native_ms:.2f}")
+
+        # 7. The phone's processor and network, against the same run unthrottled.
+        await phone_measures(chromium, url, build)
         print("browser test: passed")
     finally:
         await browser.close()

@@ -31,20 +31,31 @@ def find_chromium():
 class Browser:
     """A headless Chromium with one page, driven through the protocol."""
 
-    def __init__(self, executable):
+    def __init__(self, executable, gpu=False, profile=None):
+        """gpu: draw WebGL with the software GPU (SwiftShader), as a phone's
+        GPU would, instead of reading the canvas back every frame. profile:
+        a user-data folder kept across browsers (a fresh one otherwise)."""
         self.executable = executable
+        self.gpu = gpu
+        self.keep_profile = profile is not None
         self.process = None
-        self.profile = None
+        self.profile = profile
         self.socket = None
         self.next_id = 0
         self.pending = {}
         self.console = []
         self.reader = None
+        # Protocol events other than the console's, for the methods a caller
+        # asked to keep (watch()), in arrival order.
+        self.events = []
+        self.watched = set()
 
     async def start(self):
-        self.profile = tempfile.mkdtemp(prefix="pelmora-browser-")
+        if not self.profile:
+            self.profile = tempfile.mkdtemp(prefix="pelmora-browser-")
+        graphics = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"] if self.gpu else ["--disable-gpu"]
         args = [
-            self.executable, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+            self.executable, "--headless", *graphics, "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--autoplay-policy=no-user-gesture-required", "--remote-debugging-port=0",
             f"--user-data-dir={self.profile}", "about:blank",
@@ -78,6 +89,8 @@ class Browser:
             elif message.get("method") == "Runtime.consoleAPICalled":
                 parts = [str(a.get("value", a.get("description", ""))) for a in message["params"]["args"]]
                 self.console.append(" ".join(parts))
+            elif message.get("method") in self.watched:
+                self.events.append(message)
             elif message.get("method") == "Runtime.exceptionThrown":
                 details = message["params"]["exceptionDetails"]
                 self.console.append("exception: " + str(details.get("exception", {}).get("description", details.get("text"))))
@@ -91,6 +104,10 @@ class Browser:
         if "error" in answer:
             raise RuntimeError(f"{method}: {answer['error'].get('message')}")
         return answer.get("result", {})
+
+    def watch(self, *methods):
+        """Keeps the protocol events of these methods in self.events."""
+        self.watched.update(methods)
 
     async def evaluate(self, expression):
         result = await self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
@@ -111,7 +128,7 @@ class Browser:
         """A portrait phone: its viewport, pixel ratio and touch screen."""
         await self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
                         deviceScaleFactor=scale, mobile=True)
-        await self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        await self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=2)
 
     async def navigate(self, url):
         await self.send("Page.navigate", url=url)
@@ -123,6 +140,11 @@ class Browser:
         """A touch event at CSS pixel (x, y); kind is Start, Move or End."""
         points = [] if kind == "End" else [{"x": x, "y": y, "id": 1}]
         await self.send("Input.dispatchTouchEvent", type=f"touch{kind}", touchPoints=points)
+
+    async def touches(self, kind, points):
+        """A touch event with several fingers: points is [(x, y), ...] in CSS pixels."""
+        touch_points = [] if kind == "End" else [{"x": x, "y": y, "id": i + 1} for i, (x, y) in enumerate(points)]
+        await self.send("Input.dispatchTouchEvent", type=f"touch{kind}", touchPoints=touch_points)
 
     async def tap(self, x, y, hold=0.08):
         await self.touch("Start", x, y)
@@ -154,5 +176,12 @@ class Browser:
                 self.process.wait(10)
             except subprocess.TimeoutExpired:
                 self.process.kill()
-        if self.profile:
+        if self.profile and not self.keep_profile:
             shutil.rmtree(self.profile, ignore_errors=True)
+
+    def kill(self):
+        """Ends the browser at once, as a phone ending the app would: no page event runs."""
+        if self.process:
+            self.process.kill()
+            self.process.wait(10)
+            self.process = None

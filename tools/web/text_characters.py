@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
-"""Prints every character above U+2E7F (CJK and beyond) that the property
-lists below a folder hold, once each: the characters the game's own texts
-need from the Japanese font."""
+"""Prints every character that the property lists below a folder hold, once
+each: the characters the game's own texts need from its fonts."""
 import pathlib
 import sys
 
@@ -12,5 +11,5 @@ for path in sorted(pathlib.Path(sys.argv[1]).rglob("*.plist")):
     except (OSError, UnicodeDecodeError) as error:
         print(f"web: {path}: {error}", file=sys.stderr)
         continue
-    found.update(ch for ch in text if ord(ch) >= 0x2E80)
+    found.update(ch for ch in text if ord(ch) >= 0x20)
 print("".join(sorted(found)))

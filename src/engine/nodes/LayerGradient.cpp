@@ -123,7 +123,8 @@ bool LayerGradient::coversFrameOpaquely(const DrawList& list, const Mat4& world,
                              origin + Vec2{visible.width, visible.height}};
     for (int i = 0; i < 4; ++i) {
         const Vec2 at = list.project(world, corners[i]);
-        if (std::fabs(at.x - expected[i].x) > kFrameFitTolerance || std::fabs(at.y - expected[i].y) > kFrameFitTolerance)
+        if (std::fabs(at.x - expected[i].x) > kFrameFitTolerance
+            || std::fabs(at.y - expected[i].y) > kFrameFitTolerance)
             return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "engine/io/OutputFile.h"
 #include "engine/io/SaveWriter.h"
 #include "engine/platform/ApplicationDelegate.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/PlatformEventRouter.h"
 #include "engine/platform/SdlEventConverter.h"
 #include "engine/render/DrawList.h"
@@ -193,10 +194,13 @@ bool Application::openWindow(const std::string& title)
     int height = m_options.frameHeight;
     if (!m_options.frameSizeGiven) {
 #ifdef __EMSCRIPTEN__
-        // A page: as tall as the browser's window, and portrait, never wider
-        // than 2:3, so a phone fills its screen and a desktop shows a column.
-        height = EM_ASM_INT({ return window.innerHeight; });
-        width = std::min(EM_ASM_INT({ return window.innerWidth; }), height * 2 / 3);
+        // A page: as tall as the part of the browser's window clear of
+        // notches and rounded corners (index.html measures it), and portrait,
+        // never wider than 2:3, so a phone fills its screen and a desktop or
+        // a landscape phone shows a column.
+        height = EM_ASM_INT({ return Module.pelmoraArea ? Module.pelmoraArea().height : window.innerHeight; });
+        width = std::min(EM_ASM_INT({ return Module.pelmoraArea ? Module.pelmoraArea().width : window.innerWidth; }),
+                         height * 2 / 3);
 #else
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
@@ -383,6 +387,7 @@ bool Application::begin()
     // Taken only now: launching may install its own scene manager.
     Director* director = Director::getInstance();
     m_router = std::make_unique<PlatformEventRouter>(*director, m_delegate);
+    BrowserPage::attach(*m_router);
     director->setRenderCallback([this](const DrawList& list) { render(list, m_elapsed); });
     if (m_frameRecorder)
         director->setDrawBeginsCallback([this] { m_frameRecorder->enter(FrameRecorder::Phase::Draw); });
@@ -466,6 +471,7 @@ int Application::finish()
     m_pendingShots.clear();
     Director::getInstance()->setRenderCallback(nullptr);
     Director::getInstance()->setDrawBeginsCallback(nullptr);
+    BrowserPage::detach();
     s_running = nullptr;
     if (m_endSignal != 0)
         m_exitStatus = kSignalExitBase + m_endSignal;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -26,13 +27,17 @@ bool matches(const Node* node, const std::string& step)
     return node->getName() == step;
 }
 
+// The nearest node below that matches: breadth first, so a board's coin
+// tagged 256 is found before the face, also tagged 256, of a coin deeper down.
 Node* below(Node* node, const std::string& step)
 {
-    for (Node* child : node->getChildren()) {
+    std::deque<Node*> waiting(node->getChildren().begin(), node->getChildren().end());
+    while (!waiting.empty()) {
+        Node* child = waiting.front();
+        waiting.pop_front();
         if (matches(child, step))
             return child;
-        if (Node* found = below(child, step))
-            return found;
+        waiting.insert(waiting.end(), child->getChildren().begin(), child->getChildren().end());
     }
     return nullptr;
 }
@@ -89,5 +94,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pelmora_node_box(const char* path, f
     static std::string answer;
     answer = pe::PageProbe::boxOnPage(path ? path : "", cssScale);
     return answer.c_str();
+}
+
+// Called by the page: 1 while the game's frame loop runs, 0 while it is
+// stopped (the page hidden).
+extern "C" EMSCRIPTEN_KEEPALIVE int pelmora_is_animating()
+{
+    return pe::Director::getInstance()->isAnimating() ? 1 : 0;
 }
 #endif

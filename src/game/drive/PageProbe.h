@@ -9,8 +9,8 @@ class Node;
 // Where a node of the running scene shows on the page, for tests that drive
 // the browser build through the browser's own input. A path is a list of
 // steps separated by '/': a name ("PlayButton") or a tag ("#5"), each looked
-// for anywhere below the node the step before found (depth first, in child
-// order), the first step below the running scene.
+// for anywhere below the node the step before found, the nearest first
+// (breadth first, in child order), the first step below the running scene.
 class PageProbe {
 public:
     // The node the path leads to, or null.

@@ -15,6 +15,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TransitionFlipX.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/control/DailyProgress.h"
@@ -344,6 +345,10 @@ void MainMenu_Impl::levels()
 
 void MainMenu_Impl::askForExit()
 {
+    // A web page cannot close itself: there the back key on the main menu
+    // does nothing, rather than offer an exit that would freeze the page.
+    if (!pe::BrowserPage::canEndItself())
+        return;
     DialogBox::Asking(
         kExitQuestionTag, this, this,
         [](pe::Node* sender) {

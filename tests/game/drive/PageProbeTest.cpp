@@ -37,6 +37,25 @@ TEST_F(PageProbeTest, PathsFollowNamesAndTagsAtAnyDepth)
         EXPECT_EQ(PageProbe::find(root, c.path), c.expected) << c.path;
 }
 
+TEST_F(PageProbeTest, TheNearestMatchWinsOverAnEarlierDeeperOne)
+{
+    // A board whose first child holds a face tagged like the coin that comes after it.
+    Node* board = Node::create();
+    Node* powered = Node::create();
+    Node* face = Node::create();
+    face->setTag(256);
+    powered->addChild(face);
+    Node* coin = Node::create();
+    coin->setTag(256);
+    board->addChild(powered);
+    board->addChild(coin);
+    Node* root = Node::create();
+    board->setName("Board");
+    root->addChild(board);
+    EXPECT_EQ(PageProbe::find(root, "Board/#256"), coin);
+    EXPECT_EQ(PageProbe::find(root, "#256"), coin);
+}
+
 TEST_F(PageProbeTest, TheBoxIsInCssPixelsFromTheTopLeft)
 {
     Scene* scene = runScene();
