@@ -1,5 +1,6 @@
 #include "game/menus/MenuTestFixture.h"
 
+#include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureLoad.h"
@@ -12,10 +13,9 @@
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponnetsNode.h"
 #include "game/ui/FoldingMenu.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 using pe::test::MenuTest;
 
@@ -166,11 +166,10 @@ TEST_F(ThemeSelectTest, TheCloseButtonAndTheBackKeyLeaveWithoutApplying)
 
 TEST_F(ThemeSelectTest, ARunsOwnThemeWithNothingStoredIsTheOneShownFirst)
 {
-    // Settings without a stored theme, and a theme chosen for this run alone.
-    {
-        std::ofstream(pe::KeyValueStore::getInstance().filePath())
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict/>\n</plist>\n";
-    }
+    // Settings without a stored theme (a fresh writable folder), and a theme
+    // chosen for this run alone.
+    pe::test::TempDirectory fresh;
+    pe::FileUtils::getInstance().setWritablePath(fresh.slashed());
     pe::KeyValueStore::getInstance().reload();
     struct RunThemeReset {
         ~RunThemeReset() { RunLook::setTheme(std::nullopt); }
