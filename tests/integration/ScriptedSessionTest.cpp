@@ -38,20 +38,23 @@ std::vector<std::string> sessionEvents(const std::string& trace)
 TEST(ScriptedSessionTest, ATapOnPlayAndTwoBackKeysOpenThePlaySceneAndItsOptionFan)
 {
     TempDirectory dir;
-    // The play button sits at (160, 220) on the main menu; the board is ready
-    // well before 8 s, when the back key opens the option fan, and the second
-    // back key closes it.
+    // The play button sits at (160, 220) on the main menu; a fresh install's
+    // first Play opens the tutorial, which the first back key closes, and the
+    // level starts; the board is ready well before 10 s, when the back key
+    // opens the option fan, and the third back key closes it.
     std::ofstream(dir.file("moves.jsonl")) << "{\"t\": 3.5, \"tap\": [160, 220]}\n"
-                                              "{\"t\": 8, \"key\": \"back\"}\n"
-                                              "{\"t\": 9.5, \"key\": \"back\"}\n";
+                                              "{\"t\": 5, \"key\": \"back\"}\n"
+                                              "{\"t\": 10, \"key\": \"back\"}\n"
+                                              "{\"t\": 11.5, \"key\": \"back\"}\n";
     const pe::test::ProgramRun run =
         pe::test::runProgram(PELMORA_EXECUTABLE,
                              {"--headless", "--data-dir", dir.file("data"), "--input", "moves.jsonl", "--trace",
-                              "trace.jsonl", "--quit-after", "11"},
+                              "trace.jsonl", "--quit-after", "13"},
                              dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string trace = TempDirectory::read(dir.file("trace.jsonl"));
-    EXPECT_EQ(sessionEvents(trace), (std::vector<std::string>{"screen splash", "screen menu", "screen game",
+    EXPECT_EQ(sessionEvents(trace), (std::vector<std::string>{"screen splash", "screen menu", "dialog tutorial open",
+                                                              "dialog tutorial closed", "screen game",
                                                               "dialog options open", "dialog options closed"}))
         << trace;
     EXPECT_NE(trace.find("\"event\":\"ready\""), std::string::npos) << "the board's own events are still there";

@@ -265,10 +265,10 @@ TEST(StartupTest, WithoutADisplayTheDemoPicturesEveryScreenAndEndsThroughTheExit
     EXPECT_TRUE(
         linesInOrder(run.out, {"pelmora-screens/01-Splash.png", "pelmora-screens/02-MainMenu.png",
                                "pelmora-screens/03-LevelSelect.png", "pelmora-screens/04-LevelSelect-Page2.png"}));
-    for (const char* screen :
-         {"-Game.png", "-Game-HintGuide.png", "-ResultDialog.png", "-Game-Level2.png", "-OptionFan.png",
-          "-Tutorial.png", "-SignIn.png", "-ThemeSelect-Contrast.png", "-MainMenu-Contrast.png",
-          "-LanguageDialog-Thai.png", "-MainMenu-Thai.png", "-PackMenu.png", "-ExitQuestion.png"})
+    for (const char* screen : {"-Game.png", "-Game-HintGuide.png", "-ResultDialog.png", "-Game-Level2.png",
+                               "-OptionFan.png", "-Tutorial-FirstPlay.png", "-Tutorial.png", "-ThemeSelect.png",
+                               "-ThemeSelect-Contrast.png", "-MainMenu-Contrast.png", "-LanguageDialog-Thai.png",
+                               "-MainMenu-Thai.png", "-LevelSelect-Thai.png", "-PackMenu.png", "-ExitQuestion.png"})
         EXPECT_NE(run.out.find(screen), std::string::npos) << screen << " in\n" << run.out;
     for (const std::string& picture : pictures)
         EXPECT_TRUE(std::filesystem::exists(work.file(picture))) << picture;

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/services/BackgroundMusic.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager_impl.h"
 #include "support/LogCapture.h"
@@ -60,6 +61,7 @@ protected:
 
     static void resetServices()
     {
+        BackgroundMusic::reset();
         LocalizeManager::destroyInstance();
         static_cast<ThemeManager_impl*>(ThemeManager::getInstance())->release();
     }

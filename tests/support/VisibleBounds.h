@@ -9,6 +9,7 @@
 #include "game/ui/ButtonControl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,15 @@ inline Rect worldBox(const Node& node)
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-// "label \"Play\"" or "button NAME" for each label and button under root
+inline std::string describe(const Rect& box)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f) %.0f x %.0f", box.origin.x, box.origin.y, box.size.width,
+                  box.size.height);
+    return text;
+}
+
+// "label \"Play\" at (x, y) w x h" or "button NAME at ..." for each label and button under root
 // that reaches more than `slack` points past the visible area.
 inline std::vector<std::string> outsideVisibleArea(const Node& root, float slack = 1.0f)
 {
@@ -47,7 +56,8 @@ inline std::vector<std::string> outsideVisibleArea(const Node& root, float slack
             const Rect box = worldBox(node);
             if (box.getMinX() < visible.getMinX() - slack || box.getMaxX() > visible.getMaxX() + slack
                 || box.getMinY() < visible.getMinY() - slack || box.getMaxY() > visible.getMaxY() + slack)
-                outside.push_back(label ? "label \"" + label->getString() + "\"" : "button " + node.getName());
+                outside.push_back((label ? "label \"" + label->getString() + "\"" : "button " + node.getName()) + " at "
+                                  + describe(box));
         }
         for (const Node* child : node.getChildren())
             self(*child, self);

@@ -173,7 +173,13 @@ bool AudioEngine::isBackgroundMusicPlaying() const
 void AudioEngine::setBackgroundMusicVolume(float volume)
 {
     m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    m_device->setMusicVolume(m_musicVolume);
+    m_device->setMusicVolume(m_musicVolume * m_musicFade);
+}
+
+void AudioEngine::setBackgroundMusicFade(float gain)
+{
+    m_musicFade = std::clamp(gain, 0.0f, 1.0f);
+    m_device->setMusicVolume(m_musicVolume * m_musicFade);
 }
 
 } // namespace pe

@@ -72,6 +72,10 @@ public:
     const std::string& getBackgroundMusic() const { return m_musicFile; }
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return m_musicVolume; }
+    // A fade's gain (0 .. 1) on top of the volume: the device plays at
+    // volume x gain, so a fade never undoes a volume of 0 (sound off).
+    void setBackgroundMusicFade(float gain);
+    float getBackgroundMusicFade() const { return m_musicFade; }
 
 private:
     // The full path of an existing file, or empty (and a log line naming what).
@@ -87,6 +91,7 @@ private:
     bool m_musicPaused = false;
     float m_effectsVolume = 1.0f;
     float m_musicVolume = 1.0f;
+    float m_musicFade = 1.0f;
 };
 
 } // namespace pe

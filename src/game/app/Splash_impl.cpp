@@ -11,6 +11,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/menus/MainMenu.h"
+#include "game/services/BackgroundMusic.h"
 
 Splash_impl* Splash_impl::create()
 {
@@ -59,6 +60,8 @@ void Splash_impl::onEnter()
     pe::Layer::onEnter();
     // Returns once every service is set up and the version check has run.
     ApplicationManager::getInstance();
+    // The menus' music starts with the splash and goes on under the menu.
+    BackgroundMusic::play("Menu");
     // Drawn from the first frame: the application sheet is loaded by now.
     showLogo();
     schedule([this](float elapsed) { checkCompleteActoin(elapsed); }, kCheckInterval, kCheckKey);

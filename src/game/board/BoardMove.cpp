@@ -24,6 +24,7 @@
 #include "game/pieces/PowerCoin.h"
 #include "game/pieces/RealCoin.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/BackgroundMusic.h"
 #include "game/services/ReducedMotion.h"
 #include "game/services/ThemeManager.h"
 
@@ -61,7 +62,7 @@ void BoardMove::setReadyToPlay(bool ready)
     if (ready) {
         repowerCoins();
         processHint();
-        ThemeManager::getInstance()->playBGM("Play");
+        BackgroundMusic::play("Play");
     } else {
         ThemeManager::getInstance()->stopBGM();
     }

@@ -477,11 +477,17 @@ void Board_prototype::showHintGuide(Cell* cell, Coin* coin)
         node->setPosition(coin->getPosition());
         node->setCascadeOpacityEnabled(true);
     }
-    guide->setOpacity(kHintOpacity);
+    // A theme may show its guide at full strength (high contrast: a
+    // half-strength ring on black reads as faint grey).
+    const std::string themed = ThemeManager::getInstance()->getValue("Game", "HintGuideOpacity");
+    const std::uint8_t opacity =
+        themed.empty() ? kHintOpacity : static_cast<std::uint8_t>(std::clamp(std::atoi(themed.c_str()), 0, 255));
+    guide->setOpacity(opacity);
     target->setOpacity(0);
     addChild(target, kHintZOrder, m_hintTargetTag);
     addChild(guide, kHintZOrder, m_hintGuideTag);
     const pe::Vec2 destination = cell->getPosition();
+    m_hintGuideOpacity = opacity;
     const pe::Vec2 origin = coin->getPosition();
     guide->runAction(
         pe::Sequence::create({pe::RotateBy::create(kHintSpinSeconds, pe::Vec3{0.0f, 360.0f, 0.0f}),
@@ -489,7 +495,7 @@ void Board_prototype::showHintGuide(Cell* cell, Coin* coin)
                                   pe::Node* travelling = getChildByTag(m_hintTargetTag);
                                   if (!travelling)
                                       return;
-                                  travelling->setOpacity(kHintOpacity);
+                                  travelling->setOpacity(m_hintGuideOpacity);
                                   travelling->runAction(pe::Sequence::create(
                                       {pe::MoveTo::create(kHintTravelSeconds, destination),
                                        pe::CallFunc::create([this, origin, destination] {

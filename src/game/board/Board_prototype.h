@@ -126,6 +126,8 @@ protected:
     int m_cellTagBase = 0;
     int m_coinTagBase = 256;
     int m_hintGuideTag = 8192;
+    // The guide's resting opacity, set by showHintGuide from the theme.
+    std::uint8_t m_hintGuideOpacity = 0;
     int m_hintTargetTag = 8193;
     // The dotted path from the hinted coin to its target cell.
     int m_hintLinkTag = 8194;

@@ -12,7 +12,9 @@
 #include "game/game/Game_Base.h"
 #include "game/game/OptionDialog.h"
 #include "game/menus/Carousel_impl.h"
+#include "game/menus/FindNode.h"
 #include "game/menus/GridNode.h"
+#include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PackMenu.h"
 #include "game/menus/PackMenu_Impl.h"
@@ -235,6 +237,11 @@ void DemoWalkthrough::buildSteps()
 
         // Level 1 from the play button, solved with the hint guide.
         {kSceneChange, [this] { return tapNode(menuControl(MainMenu_Impl::kPlayButtonTag)); }, "the play button"},
+        // A fresh install's first Play opens the tutorial; closing it starts the level.
+        {kDialogOpen,
+         [this] { return menuDialog(MainMenu_Impl::kFirstPlayTutorialTag) && picture("Tutorial-FirstPlay"); },
+         "the first Play's tutorial"},
+        {0.0f, [this] { return pressBack(); }, "closing the first Play's tutorial"},
         {kShort, [this] { return boardReady() && picture("Game"); }, "the play scene", &boardReady},
         {0.0f, [this] { return tapNode(gameChild(Game_Base::kHintButtonTag)); }, "the hint button"},
         {kDialogOpen, [this] { return gameChild(Game_Base::kUseHintQuestionTag) && picture("HintQuestion"); },
@@ -296,6 +303,17 @@ void DemoWalkthrough::buildSteps()
         {0.0f, [tapOption] { return tapOption("Theme"); }, "the theme item"},
         {kSceneChange, [this] { return runningLayer<ThemeSelect_impl>() && picture("ThemeSelect"); },
          "the theme select"},
+        // Left by its close button first: nothing is applied.
+        {0.0f,
+         [this] {
+             ThemeSelect_impl* select = runningLayer<ThemeSelect_impl>();
+             return select && tapNode(select->getCloseButton());
+         },
+         "the theme select's close button"},
+        {kEntrance, [this] { return tapNode(optionMenu() ? optionMenu()->getFoldingButton() : nullptr); },
+         "the option button"},
+        {kShort, [tapOption] { return tapOption("Theme"); }, "the theme item"},
+        {kSceneChange, [this] { return runningLayer<ThemeSelect_impl>() != nullptr; }, "the theme select"},
         {0.0f,
          [this] {
              ThemeSelect_impl* select = runningLayer<ThemeSelect_impl>();
@@ -309,9 +327,7 @@ void DemoWalkthrough::buildSteps()
              if (!frame || !frame->isVisible())
                  return false;
              picture("ThemeSelect-Contrast");
-             // The check button hangs from the frame's lower edge.
-             const pe::Vec2 bottom = frame->convertToWorldSpace({ThemeFrame::kOuterSide * 0.5f, 8.0f});
-             return tapAt(bottom);
+             return tapNode(MenuNodes::findNamed<ButtonControl>(frame, "ApplyTheme"));
          },
          "applying the high-contrast theme"},
         {kThemeChange, [this] { return menu() && picture("MainMenu-Contrast"); }, "the main menu in high contrast"},
@@ -325,16 +341,17 @@ void DemoWalkthrough::buildSteps()
              pe::Node* list = dialog ? dialog->getDialogContent() : nullptr;
              if (!list)
                  return false;
-             // The strip shows three cells from the first; Thai is the one
+             // The strip shows four cells from the first; Thai is the one
              // whose position in the list the language manager gives.
              const std::vector<_Lang_Info_> languages = LocalizeManager::getInstance()->getLangInfos();
              std::size_t thai = languages.size();
              for (std::size_t i = 0; i < languages.size(); ++i)
                  if (languages[i].suffix == kThaiSuffix)
                      thai = i;
-             if (thai >= 3)
+             constexpr std::size_t kCellsShown = 4;
+             if (thai >= kCellsShown)
                  return false;
-             const std::size_t shown = std::min<std::size_t>(languages.size(), 3);
+             const std::size_t shown = std::min(languages.size(), kCellsShown);
              const float cell = 70.0f;
              const float left = list->getContentSize().width * 0.5f - static_cast<float>(shown) * cell * 0.5f;
              return tapAt(list->convertToWorldSpace({left + (static_cast<float>(thai) + 0.5f) * cell, 40.0f}));
@@ -356,23 +373,16 @@ void DemoWalkthrough::buildSteps()
         {kShort, [this] { return picture("Tutorial-Page2"); }, "the tutorial's second page"},
         {0.0f, [this] { return pressBack(); }, "closing the tutorial"},
 
-        {kSceneChange, [this] { return tapNode(menuControl(MainMenu_Impl::kSocialButtonTag)); }, "the sign-in button"},
-        {kDialogOpen, [this] { return menuDialog(MainMenu_Impl::kSocialDialogTag) && picture("SignIn"); },
-         "the sign-in answer"},
+        // The pack menu, from the level select's pack title.
+        {kSceneChange, [this] { return tapNode(menuControl(MainMenu_Impl::kLevelButtonTag)); }, "the levels button"},
+        {kDialogOpen, [this] { return menuDialog(MainMenu_Impl::kLevelSelectTag) && picture("LevelSelect-Thai"); },
+         "the level select in Thai"},
         {0.0f,
          [this] {
-             return tapAt({160.0f, 240.0f});
+             pe::Node* dialog = menuDialog(MainMenu_Impl::kLevelSelectTag);
+             return tapNode(MenuNodes::findNamed<ButtonControl>(dialog, DialogBox::kPackTitleName));
          },
-         "closing the sign-in answer"},
-
-        {kSceneChange,
-         [] {
-             pe::Scene* packs = PackMenu::createScene(true);
-             if (packs)
-                 pe::Director::getInstance()->replaceScene(packs);
-             return packs != nullptr;
-         },
-         "the pack menu"},
+         "the pack title"},
         {kSceneChange, [this] { return runningLayer<PackMenu_Impl>() && picture("PackMenu"); }, "the pack menu"},
         {0.0f,
          [this] {

@@ -121,7 +121,9 @@ void Gallery::addPageButtons()
 {
     const std::pair<const char*, int> buttons[] = {{"PrevButton", -1}, {"NextButton", +1}};
     for (const auto& [key, direction] : buttons) {
-        ButtonControl* button = StageUtils::createButtonFromDict(m_section[key], this);
+        // Placed on the visible area (the gallery lies at the design origin,
+        // which is not the visible one on a window of another shape).
+        ButtonControl* button = StageUtils::createButtonFromDict(m_section[key], nullptr);
         if (!button)
             continue;
         const int step = direction;
@@ -129,7 +131,7 @@ void Gallery::addPageButtons()
         button->setCallback([this, step](pe::Node*) { showPage(m_pageIndex + step); });
         addChild(button, kPageButtonsZOrder);
     }
-    m_pageNumber = StageUtils::createLabelFromDict(m_section["PageNumber"], this);
+    m_pageNumber = StageUtils::createLabelFromDict(m_section["PageNumber"], nullptr);
     if (m_pageNumber)
         addChild(m_pageNumber, kPageButtonsZOrder);
 }

@@ -42,6 +42,7 @@ constexpr DialogRow kDialogs[] = {
     {MainMenu_Impl::kExitQuestionTag, "exit-question"},
     {MainMenu_Impl::kSocialDialogTag, "sign-in"},
     {MainMenu_Impl::kTutorialTag, "tutorial"},
+    {MainMenu_Impl::kFirstPlayTutorialTag, "tutorial"},
     {Game_Base::kResultDialogTag, "result"},
     {Game_Base::kOptionDialogTag, "options"},
     {Game_Base::kResetPlayQuestionTag, "restart-question"},

@@ -19,10 +19,10 @@ public:
     static void stop();
 
     // "menu" for the main menu's scene and so on: the `--scene` name of the
-    // screen a scene shows; a scene of no known screen keeps its node name.
+    // screen a scene shows, as the frame times name it (ScreenName).
     static std::string screenName(const pe::Scene& scene);
     // The name of the kind of dialog a modal layer is ("exit-question",
-    // "result", ...), known from its fixed tag; "dialog-TAG" for another.
+    // "result", ...), known from its fixed tag (ScreenName).
     static std::string dialogName(const ModalLayer& layer);
 
     // The lines written, without writing them.

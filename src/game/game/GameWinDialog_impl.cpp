@@ -15,6 +15,7 @@
 #include "game/board/Board_prototype.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
+#include "game/control/GameController_impl.h"
 #include "game/game/Game.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/services/LocalizeManager.h"
@@ -67,9 +68,14 @@ constexpr std::array<int, 3> kStarTags{GameWinDialog::kStar1Tag, GameWinDialog::
 // The localised line for `key` with "{moves}" replaced by the number. The
 // number is put in by replacement, never by handing the text to printf: the
 // text comes from a data file.
+std::string localized(const std::string& key)
+{
+    return LocalizeManager::getInstance()->getLocalizedString(key, key);
+}
+
 std::string movesLine(const std::string& key, int moves)
 {
-    std::string text = LocalizeManager::getInstance()->getLocalizedString(key, key);
+    std::string text = localized(key);
     const std::string placeholder = "{moves}";
     const std::string number = std::to_string(moves);
     for (std::size_t at = text.find(placeholder); at != std::string::npos;
@@ -221,6 +227,16 @@ void GameWinDialog_impl::fillMoveLines()
             best->setString(movesLine(fewest == 1 ? "RESULT_BEST_ONE" : "RESULT_BEST", static_cast<int>(fewest)));
         else
             best->setVisible(false);
+    }
+    if (auto* three = dynamic_cast<pe::Label*>(m_panel->getChildByName("ThreeStarsLabel"))) {
+        // What the third star asks for, when it was not earned: at most one
+        // move beyond one per coin.
+        const int needed =
+            static_cast<int>(controller->getModel().getLevelData(controller->getLevelIndex()).coins.size()) + 1;
+        if (m_rank < GameController_impl::kRankTop)
+            three->setString(movesLine(needed == 1 ? "RESULT_THREE_STARS_ONE" : "RESULT_THREE_STARS", needed));
+        else
+            three->setVisible(false);
     }
 }
 

@@ -60,7 +60,8 @@ protected:
     GameWinDialog_impl() = default;
 
 private:
-    // The beyond-the-minimum lines: the moves made and the fewest possible.
+    // The lines under the stars: the moves made, the fewest possible and,
+    // when fewer than three stars were earned, the moves three stars need.
     void fillMoveLines();
     // The "result" line of the board's trace, with the stars.
     void traceShown() const;

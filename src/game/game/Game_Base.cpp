@@ -322,7 +322,11 @@ Letters* Game_Base::createLevelTitle(float scale, float letterSpace, bool withSh
         attribute.setShadowOffset(kTitleShadowOffset);
         attribute.setShadowBlurRadius(kTitleShadowBlur);
     }
-    Letters* title = Letters::create(GameController::getInstance()->getLevelTitle(), attribute, 1.0f, letterSpace);
+    // The word comes from the string tables, so that the title reads in the
+    // player's language.
+    const std::string text = LocalizeManager::getInstance()->getLocalizedString("LEVEL", "LEVEL") + " "
+                             + std::to_string(GameController::getInstance()->getLevelIndex());
+    Letters* title = Letters::create(text, attribute, 1.0f, letterSpace);
     if (title)
         title->setAnchorPoint(StageUtils::anchorFromString(description["Anchor"].asText()));
     return title;

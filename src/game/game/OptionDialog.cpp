@@ -79,7 +79,11 @@ void OptionDialog::setupOptionItems(const std::vector<ButtonControl*>& items, co
     curve->setAnchorPoint({1.0f, 0.0f});
     curve->setCascadeOpacityEnabled(true);
     addChild(curve, kCurveZ, kCurveTag);
-    setDimOpacity(kDimColor);
+    // The theme's dim, so that the board behind stays in the theme's palette
+    // (white over a black board would turn it grey); white where it gives none.
+    ThemeManager* themes = ThemeManager::getInstance();
+    setDimOpacity(themes->getValue("Game:Option", "DimColor").empty() ? kDimColor
+                                                                      : themes->getColor("Game:Option", "DimColor"));
     m_selectedItemIndex = kBackItemTag;
     m_callback = std::move(callback);
 

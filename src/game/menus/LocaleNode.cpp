@@ -19,7 +19,9 @@
 namespace {
 
 const pe::Size kDefaultCellSize{70.0f, 65.0f};
-constexpr std::size_t kCellsInView = 3;
+// Wide enough for every shipped language, so that none is hidden behind the
+// strip's edge; a longer list scrolls.
+constexpr std::size_t kCellsInView = 4;
 constexpr float kTableMargin = 20.0f; // points above and below the strip
 constexpr float kTableLift = 10.0f;   // points from the bottom
 const pe::Color4B kWhite{255, 255, 255, 255};
@@ -174,7 +176,7 @@ pe::TableViewCell* LocaleNode::tableCellAtIndex(pe::TableView* table, std::size_
             cell->addChild(mark, 0, kCheckmarkTag);
         }
     }
-    if (pe::Sprite* icon = pe::Sprite::createWithSpriteFrameName(language.iconFileName)) {
+    if (pe::Sprite* icon = pe::Sprite::createWithSpriteFrameName(iconFor(language))) {
         icon->setAnchorPoint({0.5f, 1.0f});
         icon->setPosition(m_cellSize.width * 0.5f, m_cellSize.height);
         StageUtils::LabelAttribute attribute = messageAttribute();
@@ -200,4 +202,13 @@ void LocaleNode::tableCellTouched(pe::TableView*, pe::TableViewCell* cell)
     StageUtils::labelUpdateString(m_nameLabel, currentLanguageName(), pe::FadeOut::create(kTextFade),
                                   pe::FadeIn::create(kTextFade));
     reloadShowingCurrent();
+}
+
+std::string LocaleNode::iconFor(const _Lang_Info_& language)
+{
+    const std::string prefix = ThemeManager::getInstance()->getString("MainMenu:LanguageButton", "IconPrefix");
+    const std::string themed = prefix + language.suffix + ".png";
+    if (!prefix.empty() && pe::SpriteFrameCache::getInstance().hasSpriteFrame(themed))
+        return themed;
+    return language.iconFileName;
 }

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/nodes/TableViewDataSource.h"
 #include "engine/nodes/TableViewDelegate.h"
+#include "game/services/LocalizeManager.h"
 #include "game/ui/ExtensionNode.h"
 
 #include <string>
@@ -18,6 +19,10 @@ class TableView;
 // Touching another language switches to it at once.
 class LocaleNode : public ExtensionNode, public pe::TableViewDataSource, public pe::TableViewDelegate {
 public:
+    // The sprite frame of a language's badge: the theme's own
+    // ("MainMenu:LanguageButton" "IconPrefix" and the suffix) when the loaded
+    // sheets hold it, else the language's "IconFileName".
+    static std::string iconFor(const _Lang_Info_& language);
     static LocaleNode* create();
     // Laid out to at least minimumSize.
     static LocaleNode* create(const pe::Size& minimumSize);

@@ -10,6 +10,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Factory.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -25,12 +26,15 @@
 #include "game/menus/FindNode.h"
 #include "game/menus/LanguageDialog.h"
 #include "game/menus/LevelSelectDialog.h"
+#include "game/menus/LocaleNode.h"
 #include "game/menus/NarratorDialog.h"
+#include "game/menus/PackMenu.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/menus/SoundSwitch.h"
 #include "game/menus/ThemeSelectScene.h"
 #include "game/menus/TutorialDialog.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/BackgroundMusic.h"
 #include "game/services/FacebookManager.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/OfflineSocialPlugin.h"
@@ -138,6 +142,11 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
         playButton->setTag(kPlayButtonTag);
         controls.push_back(playButton);
     }
+    if (auto* packButton = MenuNodes::findNamed<ButtonControl>(menuNode, "PackButton")) {
+        packButton->setCallback([this](pe::Node*) { packs(); });
+        packButton->setTag(kPackButtonTag);
+        controls.push_back(packButton);
+    }
     if (auto* levelButton = MenuNodes::findNamed<ButtonControl>(menuNode, "LevelButton")) {
         levelButton->setCallback([this](pe::Node*) { levels(); });
         levelButton->setTag(kLevelButtonTag);
@@ -183,7 +192,7 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
     // The language button: the current language's icon, and the same icon
     // greyed while pressed.
     LocalizeManager* localize = LocalizeManager::getInstance();
-    const std::string icon = localize->getLangInfo(localize->getCurrentLanguge()).iconFileName;
+    const std::string icon = LocaleNode::iconFor(localize->getLangInfo(localize->getCurrentLanguge()));
     pe::Sprite* normal = pe::Sprite::createWithSpriteFrameName(icon);
     pe::Sprite* selected = pe::Sprite::createWithSpriteFrameName(icon);
     if (normal && selected) {
@@ -207,7 +216,14 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
         }
     }
 
-    if (auto* socialButton = MenuNodes::findNamed<ButtonControl>(menuNode, "FBButton")) {
+    auto* socialButton = MenuNodes::findNamed<ButtonControl>(menuNode, "FBButton");
+    if (socialButton && !ServicePlugins::social().isAvailable()) {
+        // A build without a social network: a button that could only say
+        // so is not shown.
+        socialButton->removeFromParent();
+        socialButton = nullptr;
+    }
+    if (socialButton) {
         socialButton->setCallback([this](pe::Node*) { social(); });
         socialButton->setDisabled(ServicePlugins::social().isLoggedIn());
         socialButton->setTag(kSocialButtonTag);
@@ -233,6 +249,7 @@ void MainMenu_Impl::beginning()
                                                titleAnimate();
                                            })}));
     ServicePlugins::social().setListener(this);
+    BackgroundMusic::play("Menu");
     AnalyticsManager::getInstance()->logScreen("Main Menu");
 }
 
@@ -276,8 +293,8 @@ void MainMenu_Impl::menuAnimate()
         return;
     // The option menu fades in with the others so that it is seen whatever
     // its theme description says about cascading opacity.
-    for (int tag :
-         {kLanguageButtonTag, kLevelButtonTag, kSocialButtonTag, kPlayButtonTag, kOptionMenuTag, kDailyButtonTag}) {
+    for (int tag : {kLanguageButtonTag, kLevelButtonTag, kSocialButtonTag, kPlayButtonTag, kPackButtonTag,
+                    kOptionMenuTag, kDailyButtonTag}) {
         if (pe::Node* control = m_menuNode->getChildByTag(tag)) {
             control->setOpacity(0);
             control->runAction(pe::FadeIn::create(kControlsFadeIn));
@@ -288,6 +305,21 @@ void MainMenu_Impl::menuAnimate()
 void MainMenu_Impl::play()
 {
     ThemeManager::getInstance()->playSFX("TITLE_PLAY");
+    pe::KeyValueStore& settings = pe::KeyValueStore::getInstance();
+    if (settings.getIntegerForKey(kTutorialShownKey, 0) == 0) {
+        // A new player learns the rules before the first board; stored at
+        // once, so that it opens only this time (the option menu still
+        // offers it).
+        settings.setIntegerForKey(kTutorialShownKey, 1);
+        openTutorial(kFirstPlayTutorialTag);
+        if (getChildByTag(kFirstPlayTutorialTag))
+            return;
+    }
+    startPlaying();
+}
+
+void MainMenu_Impl::startPlaying()
+{
     // Index 0 asks for the last played level.
     GameController::getInstance()->setLevelIndex(0);
     AnalyticsManager::getInstance()->logEvent("Puzzle", "Play", "Last Play", 0);
@@ -328,10 +360,23 @@ void MainMenu_Impl::askForExit()
                     pe::Director::getInstance()->end();
             }
         },
-        "Exit Game ?", localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, DialogBox::TitleLook::kWarning);
+        localized("EXIT_TITLE"), localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, DialogBox::TitleLook::kWarning);
+}
+
+void MainMenu_Impl::packs()
+{
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    AnalyticsManager::getInstance()->logEvent("Button", "Callback", "Packs", 0);
+    if (pe::Scene* scene = PackMenu::createScene(true))
+        pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, scene));
 }
 
 void MainMenu_Impl::testTutorial()
+{
+    openTutorial(kTutorialTag);
+}
+
+void MainMenu_Impl::openTutorial(int tag)
 {
     // The tutorial's title and pages come from the theme, so that the
     // pictures follow the look and the texts the language.
@@ -342,7 +387,7 @@ void MainMenu_Impl::testTutorial()
         if (page.isDictionary())
             pages.push_back({localized(page["Text"].asText()), page["Picture"].asText()});
     }
-    DialogBox::TutorialDialog(kTutorialTag, this, this, localized(tutorial["Title"].asText()), pages);
+    DialogBox::TutorialDialog(tag, this, this, localized(tutorial["Title"].asText()), pages);
 }
 
 void MainMenu_Impl::theme()
@@ -446,6 +491,8 @@ void MainMenu_Impl::onModalDidClosed(ModalLayer* sender)
         playButton->resume();
     if (sender && sender->getTag() == kLanguageDialogTag)
         updateLocalize();
+    if (sender && sender->getTag() == kFirstPlayTutorialTag)
+        startPlaying();
 }
 
 void MainMenu_Impl::onLogin(bool success, const std::string& message)

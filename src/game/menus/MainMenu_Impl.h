@@ -60,7 +60,13 @@ public:
     static constexpr int kSocialButtonTag = 8194;
     static constexpr int kPlayButtonTag = 8195;
     static constexpr int kDailyButtonTag = 8196;
+    static constexpr int kPackButtonTag = 8197;
     static constexpr int kTutorialTag = 100;
+    // The tutorial that the first Play of an install opens; the level starts
+    // when it closes.
+    static constexpr int kFirstPlayTutorialTag = 101;
+    // Set (1) once the first Play has shown the tutorial.
+    static constexpr const char* kTutorialShownKey = "TUTORIAL_SHOWN";
     static constexpr int kCoverZOrder = 10;
     static constexpr int kRefreshZOrder = 1;
 
@@ -80,7 +86,12 @@ private:
     MainMenu_Impl() = default;
 
     void play();
+    // Starts the last played level.
+    void startPlaying();
+    // Opens the tutorial with `tag`.
+    void openTutorial(int tag);
     void levels();
+    void packs();
     // Opens the daily screen.
     void daily();
     void theme();

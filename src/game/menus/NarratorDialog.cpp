@@ -51,6 +51,7 @@ void NarratorDialog::setNarratorBox(const std::string& title, const std::vector<
 {
     pe::Node* content = pe::Node::create();
     m_messageLabel = nullptr;
+    m_pageLabel = nullptr;
     m_picture = nullptr;
     m_pictures = pictures;
     pe::Size size;
@@ -81,8 +82,21 @@ void NarratorDialog::setNarratorBox(const std::string& title, const std::vector<
         m_messageLabel->setPosition(size.width * 0.5f, size.height * 0.5f - titleHeight);
         content->addChild(m_messageLabel);
     }
+    if (m_messageLabel && m_pages.size() > 1) {
+        m_pageLabel = StageUtils::createLabel(pageLine(0), m_messageAttribute, pe::Size{});
+        if (m_pageLabel) {
+            m_pageLabel->setAnchorPoint({0.0f, 0.0f});
+            m_pageLabel->setPosition(kTitleInset, 0.0f);
+            content->addChild(m_pageLabel);
+        }
+    }
     setDialogContent(content);
     showPicture(0);
+}
+
+std::string NarratorDialog::pageLine(std::size_t page) const
+{
+    return std::to_string(page + 1) + " / " + std::to_string(m_pages.size());
 }
 
 void NarratorDialog::showPicture(std::size_t page)
@@ -136,6 +150,8 @@ void NarratorDialog::onTab()
     label->runAction(
         pe::Sequence::create({pe::FadeOut::create(kPageFade), pe::CallFunc::create([this, label, text, next] {
                                   label->setString(text);
+                                  if (m_pageLabel)
+                                      m_pageLabel->setString(pageLine(next));
                                   showPicture(next);
                               }),
                               pe::FadeIn::create(kPageFade)}));

@@ -43,10 +43,14 @@ public:
     int getPageIndex() const { return m_pageIndex; }
     const std::vector<std::string>& getPages() const { return m_pages; }
     pe::Label* getMessageLabel() const { return m_messageLabel; }
+    // "n / N" in the content's lower left, with more than one page; or null.
+    pe::Label* getPageLabel() const { return m_pageLabel; }
 
     static constexpr float kPageFade = 0.15f; // seconds, out and again in
 
 private:
+    // "n / N" for the page at `page` (from 0).
+    std::string pageLine(std::size_t page) const;
     NarratorDialog() = default;
 
     void showPicture(std::size_t page);
@@ -57,6 +61,7 @@ private:
     int m_pageIndex = 0;
     // Children of the content, or null.
     pe::Label* m_messageLabel = nullptr;
+    pe::Label* m_pageLabel = nullptr;
     pe::Sprite* m_picture = nullptr;
     std::vector<std::string> m_pictures;
     // Between the end of the opening and the start of the closing.

@@ -15,4 +15,6 @@ struct _Pack_Info_ {
     std::int32_t unlocked = 0;
     // How many of the pack's levels carry a stored rank.
     std::int32_t solvedLevels = 0;
+    // The stars stored for the pack's levels, summed (at most 3 a level).
+    std::int32_t stars = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/io/PlistReader.h"
 #include "game/control/Progress.h"
 
@@ -14,7 +15,9 @@ std::vector<_Pack_Info_> PackList::read(const std::string& file)
         pe::log("Error: %s from %s", "no \"Packs\" array", file.c_str());
         return packs;
     }
-    bool previousSolved = true;
+    pe::KeyValueStore& settings = pe::KeyValueStore::getInstance();
+    std::int32_t solvedBefore = 0;
+    std::uint32_t countBefore = 0;
     for (const pe::Value& entry : list.asArray()) {
         const std::int64_t first = entry["FirstLevel"].asInt(0);
         const std::int64_t count = entry["LevelCount"].asInt(0);
@@ -28,12 +31,41 @@ std::vector<_Pack_Info_> PackList::read(const std::string& file)
         pack.levelCount = static_cast<std::uint32_t>(count);
         pack.name = entry["Name"].asText();
         for (std::uint32_t level = pack.firstLevel; level < pack.firstLevel + pack.levelCount; ++level) {
-            if (Progress::stars(static_cast<int>(level)) > 0)
+            const int stars = Progress::stars(static_cast<int>(level));
+            pack.stars += stars;
+            if (stars > 0)
                 ++pack.solvedLevels;
         }
-        pack.unlocked = previousSolved ? 1 : 0;
-        previousSolved = pack.solvedLevels == static_cast<std::int32_t>(pack.levelCount);
+        const bool opensNow = pack.packID <= kAlwaysOpen || solvedBefore >= levelsToOpenNext(countBefore);
+        const bool stored = settings.getIntegerForKey(openKey(pack.packID), 0) != 0;
+        // Stored the first time, so that the pack stays open whatever
+        // happens to the stars of the one before.
+        if (opensNow && !stored && pack.packID > kAlwaysOpen)
+            settings.setIntegerForKey(openKey(pack.packID), 1);
+        pack.unlocked = opensNow || stored ? 1 : 0;
+        solvedBefore = pack.solvedLevels;
+        countBefore = pack.levelCount;
         packs.push_back(pack);
     }
     return packs;
+}
+
+std::int32_t PackList::levelsToOpenNext(std::uint32_t levelCount)
+{
+    // Three quarters, rounded up.
+    return static_cast<std::int32_t>((levelCount * 3 + 3) / 4);
+}
+
+const _Pack_Info_* PackList::packOf(const std::vector<_Pack_Info_>& packs, int level)
+{
+    for (const _Pack_Info_& pack : packs) {
+        if (level >= static_cast<int>(pack.firstLevel) && level < static_cast<int>(pack.firstLevel + pack.levelCount))
+            return &pack;
+    }
+    return nullptr;
+}
+
+std::string PackList::openKey(std::int32_t packID)
+{
+    return "PACK_OPEN_" + std::to_string(packID);
 }

@@ -9,6 +9,7 @@
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/data/StageUtils.h"
 #include "game/menus/Carousel.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu.h"
@@ -19,14 +20,18 @@
 #include "game/services/ThemeManager.h"
 #include "game/ui/BasicDialogBox.h"
 #include "game/ui/ButtonControl.h"
+#include "game/ui/ComponnetsNode.h"
 #include "game/ui/CustomDirector.h"
 #include "game/ui/ExtensionNode.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/LabelFactory.h"
+#include "game/ui/ModalLayer.h"
 #include "game/ui/NodePlacement.h"
 #include "game/ui/VisibleRect.h"
 
-#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,18 @@ const pe::Vec2 kBackLabelAnchor{0.5f, 0.5f};
 std::string localized(const std::string& key)
 {
     return LocalizeManager::getInstance()->getLocalizedString(key, key);
+}
+
+// A translated text with its placeholders replaced; the text is data, so it
+// is never handed to printf.
+std::string fill(std::string text, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    for (const auto& [placeholder, value] : values) {
+        for (std::size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value.size()))
+            text.replace(at, placeholder.size(), value);
+    }
+    return text;
 }
 
 StageUtils::LabelAttribute bannerAttribute(const std::string& font, float size, float stroke)
@@ -78,21 +95,9 @@ bool PackMenu_Impl::init()
 
 void PackMenu_Impl::initBg()
 {
-    const VisibleRect screen = VisibleRect::screen();
-    auto* black = pe::LayerColor::create({0, 0, 0, 255}, screen.width, screen.height);
-    black->setPosition(screen.x, screen.y);
-    addChild(black);
-    for (const pe::Vec2 anchor : {pe::Vec2{0.0f, 0.0f}, pe::Vec2{1.0f, 0.0f}}) {
-        if (pe::Sprite* cells = pe::Sprite::createWithSpriteFrameName("bg_puzzle_cell.png")) {
-            cells->setFlippedX(anchor.x > 0.5f);
-            StageUtils::setNode(cells, anchor, false, false, 0.0f, nullptr);
-            addChild(cells);
-        }
-    }
-    if (pe::Sprite* totem = pe::Sprite::createWithSpriteFrameName("totem.png")) {
-        StageUtils::setNode(totem, {0.5f, 0.0f}, false, false, 0.0f, nullptr);
-        addChild(totem);
-    }
+    // The backdrop is the theme's, like every other screen's.
+    if (ComponnetsNode* backdrop = ComponnetsNode::create(ThemeManager::getInstance()->getDict("", "PackMenu")))
+        addChild(backdrop, kBackdropZOrder);
 }
 
 void PackMenu_Impl::initMenu()
@@ -129,7 +134,8 @@ void PackMenu_Impl::initPackInfo()
     banner->setFlippedY(true);
     banner->setAnchorPoint({0.5f, 1.0f});
     const VisibleRect screen = VisibleRect::screen();
-    m_bannerHome = {screen.getMidX(), screen.getMaxY()};
+    // Its top edge a little inside the screen, so that its rim shows whole.
+    m_bannerHome = {screen.getMidX(), screen.getMaxY() - kBannerInset};
     banner->setPosition(m_bannerHome.x, m_bannerHome.y + banner->getContentSize().height);
     addChild(banner, 0, kBannerTag);
 }
@@ -159,7 +165,24 @@ std::vector<pe::Node*> PackMenu_Impl::createPackItems()
 
 pe::Node* PackMenu_Impl::createPackItem(const _Pack_Info_& pack)
 {
-    return pe::Sprite::createWithSpriteFrameName(pack.unlocked ? "pyramid_unlock.png" : "pyramid_lock.png");
+    pe::Sprite* item = pe::Sprite::createWithSpriteFrameName("pyramid_unlock.png");
+    if (!item || pack.unlocked)
+        return item;
+    // A locked pack looks like a locked level of the level select: the
+    // theme's locked tint and its padlock.
+    const pe::Value look = ThemeManager::getInstance()->getDict("", "PuzzleItem");
+    const std::string tint = look["LockedTint"].asText();
+    if (!tint.empty()) {
+        const pe::Color4B colour = StageUtils::Color4BFromHexString(tint + "FF");
+        item->setColor({colour.r, colour.g, colour.b});
+    }
+    if (pe::Sprite* lock = pe::Sprite::createWithSpriteFrameName(look["Lock"].asText())) {
+        const pe::Size& size = item->getContentSize();
+        lock->setScale(kLockScale);
+        lock->setPosition(size.width * 0.5f, size.height * kLockHeight);
+        item->addChild(lock, 1, kLockTag);
+    }
+    return item;
 }
 
 void PackMenu_Impl::beginning()
@@ -188,8 +211,12 @@ void PackMenu_Impl::carouselSelected(Carousel*, unsigned index)
         return;
     // An open pack: its levels, starting on the pack's first page.
     ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    // Its pack title leads back here.
     DialogBox::LevelSelectDialog(kLevelSelectTag, this, this, getLevelItems(),
-                                 static_cast<int>(m_packs[index].firstLevel));
+                                 static_cast<int>(m_packs[index].firstLevel), [this] {
+                                     if (auto* dialog = dynamic_cast<ModalLayer*>(getChildByTag(kLevelSelectTag)))
+                                         dialog->menuCloseCallback(nullptr);
+                                 });
 }
 
 void PackMenu_Impl::setPackInfo(unsigned index)
@@ -213,10 +240,20 @@ void PackMenu_Impl::setPackBanerInfo(pe::Node* banner, const _Pack_Info_& pack)
         title->setPosition(size.width * 0.5f, size.height - kTitleDrop);
         banner->addChild(title);
     }
-    char details[256];
-    std::snprintf(details, sizeof details, "%s : %u-%u\n%s: %s", localized("LEVEL").c_str(), pack.firstLevel,
-                  pack.firstLevel + pack.levelCount - 1, localized("STATUS").c_str(),
-                  localized(pack.unlocked ? "UNLOCKED" : "LOCKED").c_str());
+    // The pack's levels, then its progress (solved levels and stars) or,
+    // while it is locked, what opens it.
+    std::string details = localized("LEVEL") + " " + std::to_string(pack.firstLevel) + "-"
+                          + std::to_string(pack.firstLevel + pack.levelCount - 1) + "\n";
+    // Two lines fit the banner: the progress on one, or what opens the pack.
+    if (pack.unlocked) {
+        details += fill(localized("PACK_SOLVED"), {{"{solved}", std::to_string(pack.solvedLevels)},
+                                                   {"{count}", std::to_string(pack.levelCount)}});
+        details += "   "
+                   + fill(localized("PACK_STARS"),
+                          {{"{stars}", std::to_string(pack.stars)}, {"{count}", std::to_string(pack.levelCount * 3)}});
+    } else {
+        details += localized("PACK_LOCKED_LINE");
+    }
     pe::Label* info =
         StageUtils::createLabel(details, bannerAttribute(localize->getMessageFont(), 12.0f, 1.0f), pe::Size{});
     if (info) {

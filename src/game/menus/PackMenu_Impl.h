@@ -51,7 +51,13 @@ public:
     static constexpr int kBackMenuTag = 258;
     static constexpr int kBackLabelTag = 79462;
     static constexpr int kLevelSelectTag = 4099;
-    static constexpr float kBannerSlide = 0.1f;    // seconds
+    static constexpr float kBannerSlide = 0.1f; // seconds
+    static constexpr float kBannerInset = 6.0f; // points between the banner and the screen's top
+    static constexpr int kBackdropZOrder = -1;
+    // The padlock on a locked pack: its tag, scale and height (share of the item).
+    static constexpr int kLockTag = 1;
+    static constexpr float kLockScale = 1.5f;
+    static constexpr float kLockHeight = 0.35f;
     static constexpr float kTransitionTime = 0.5f; // seconds
     static constexpr float kCarouselLift = 50.0f;  // points above the middle
 

@@ -3,12 +3,16 @@
 #include "engine/base/Value.h"
 #include "game/ui/ComponnetsNode.h"
 
+#include <string>
 #include <vector>
 
 // One level of the level select, built from the theme's "PuzzleItem"
 // description: a "LevelNo" label showing the number and a "PuzzleCoin"
 // button that starts the level (either may be absent). Under the number it
-// shows the best rank stored for the level as small stars.
+// shows the best rank stored for the level as stars on a plate, earned and
+// missing alike. A locked level shows the theme's padlock instead of its
+// number and answers a tap with a short line; the next level to play wears
+// the theme's ring.
 class PuzzleItem : public ComponnetsNode {
 public:
     // Built from the description, numbered, anchored at its centre; null
@@ -20,8 +24,21 @@ public:
     // Numbers the item and makes its coin start that level; 0 does nothing.
     void setPuzzleNo(int levelNo);
 
-    // Tag of the star row added under the number.
+    // A level of a pack that is not open yet.
+    void setLocked(bool locked);
+    bool isLocked() const { return m_locked; }
+    // Marks the level the player should play next.
+    void setNext(bool next);
+    bool isNext() const { return m_next; }
+
+    // Tags of the star row, the padlock and the next ring.
     static constexpr int kStarsTag = 300;
+    static constexpr int kLockTag = 301;
+    static constexpr int kNextTag = 302;
+    // The locked line, a child of the running scene while it shows.
+    static constexpr int kLockedLineTag = 303;
+    static constexpr int kLockedLineZOrder = 1000;
+    static constexpr float kLockedLineTime = 1.6f; // seconds before it fades
 
 protected:
     PuzzleItem() = default;
@@ -30,9 +47,18 @@ private:
     // Starts the item's level in the play scene.
     void pick();
     void addStars(const pe::Value& stars);
+    // The translated locked line over the screen's middle, for a moment.
+    void showLockedLine();
 
     int m_levelNo = 0;
+    bool m_locked = false;
+    bool m_next = false;
+    // The theme's padlock, locked tint ("RRGGBB") and next ring.
+    std::string m_lockPicture;
+    std::string m_lockedTint;
+    std::string m_nextPicture;
 };
 
-// The 220 level items, levels 1 to 220, all from the theme's "PuzzleItem".
+// The 220 level items, levels 1 to 220, all from the theme's "PuzzleItem";
+// the levels of locked packs locked, the next level to play marked.
 std::vector<PuzzleItem*> getLevelItems();

@@ -9,8 +9,10 @@
 class ShapeNode;
 class ThemeSelect;
 
-// One theme's preview in the theme select: a white square with the theme's
-// screenshot inside and a check button under it that applies the theme.
+// One theme's preview in the theme select: a frame in the theme's frame
+// colour with the theme's screenshot (in the current language) filling it,
+// the theme's translated name above and a check button under it that
+// applies the theme.
 class ThemeFrame : public ExtensionNode {
 public:
     static ThemeFrame* create();
@@ -22,13 +24,22 @@ public:
     virtual void setThemSelector(ThemeSelect* select) { m_themeSelect = select; }
 
     bool onInit() override;
+    // The screenshot file for a language: "<name>_<suffix>.png" beside
+    // "<name>.png" (the language's own picture); the plain name when the
+    // screenshot has no ".png" ending.
+    static std::string screenshotForLanguage(const std::string& screenshot, const std::string& suffix);
     // Takes the theme's name and shows its screenshot. A screenshot not yet
     // in memory is read a slice per frame and appears once read, so opening
     // the theme select does not stall on decoding every preview.
     void setThemeInfo(const _THEME_INFO& info);
 
-    static constexpr float kOuterSide = 240.0f;   // points
-    static constexpr float kPictureSide = 220.0f; // points
+    // The picture area has the design screen's shape (2:3), so that a
+    // screenshot fills it; the frame is a border around it. Points.
+    static constexpr float kPictureWidth = 180.0f;
+    static constexpr float kPictureHeight = 270.0f;
+    static constexpr float kBorder = 6.0f;
+    static constexpr float kOuterWidth = kPictureWidth + 2.0f * kBorder;
+    static constexpr float kOuterHeight = kPictureHeight + 2.0f * kBorder;
     // The label of the theme's name above the preview.
     static constexpr int kNameTag = 1;
 

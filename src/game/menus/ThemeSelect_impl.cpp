@@ -5,9 +5,11 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Factory.h"
+#include "engine/input/KeyCode.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TransitionCrossFade.h"
+#include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/menus/MainMenu.h"
@@ -15,15 +17,20 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/ThemeManager_impl.h"
 #include "game/ui/ButtonControl.h"
+#include "game/ui/ComponentBuilders.h"
+#include "game/ui/ComponnetsNode.h"
 #include "game/ui/ExtensionNode.h"
 #include "game/ui/VisibleRect.h"
 
+#include <cstdlib>
+
 namespace {
 
-const pe::Color4B kBackground{127, 127, 127, 255};
-constexpr int kBackdropZOrder = -100;
 const pe::Size kArrowExtraSize{0.0f, 5.0f};
 constexpr float kArrowInset = 10.0f; // points from the screen's corners
+// The frame's middle sits this far below the screen's, leaving room for the
+// title and the theme's name above it (points).
+constexpr float kFrameDrop = 12.0f;
 
 // Flips every sprite of a face (a flat face holds its pictures as children).
 void flipSprites(pe::Node* face)
@@ -45,12 +52,14 @@ bool ThemeSelect_impl::init()
 {
     if (!pe::LayerColor::init())
         return false;
-    // The layer itself lies at the design origin; the backdrop covers the
-    // visible area, which reaches past it on a window of another shape.
+    // The layer's own colour stays clear: the backdrop and the title are the
+    // theme's.
     setOpacity(0);
-    if (pe::LayerColor* backdrop = pe::LayerColor::create(kBackground))
-        addChild(backdrop, kBackdropZOrder);
+    setKeyboardEnabled(true);
     const VisibleRect screen = VisibleRect::screen();
+    ThemeManager* theme = ThemeManager::getInstance();
+    if (ComponnetsNode* backdrop = ComponnetsNode::create(theme->getDict("", "ThemeSelect")))
+        addChild(backdrop, kBackdropZOrder);
 
     ExtensionNode* arrows = ExtensionNode::create();
     if (!arrows)
@@ -76,6 +85,15 @@ bool ThemeSelect_impl::init()
         arrows->addChild(m_previousButton);
         arrows->addChild(m_nextButton);
     }
+    // The dialogs' close button, top right: a way out that applies nothing.
+    m_closeButton = StageUtils::createButtonFromDict(theme->getDict("DialogBox", "NoButton"));
+    if (m_closeButton) {
+        m_closeButton->setName("CloseThemes");
+        m_closeButton->setCallback([this](pe::Node*) { leave(); });
+        m_closeButton->setAnchorPoint({1.0f, 1.0f});
+        m_closeButton->setPosition(screen.getMaxX() - kArrowInset, screen.getMaxY() - kArrowInset);
+        arrows->addChild(m_closeButton);
+    }
     addChild(arrows, 0, kArrowMenuTag);
 
     const std::vector<_THEME_INFO> themes = ThemeManager::getInstance()->getThemesInfo();
@@ -83,7 +101,7 @@ bool ThemeSelect_impl::init()
         ThemeFrame* frame = ThemeFrame::create(themes[i]);
         if (!frame)
             continue;
-        frame->setPosition(screen.getMidX(), screen.getMidY());
+        frame->setPosition(screen.getMidX(), screen.getMidY() - kFrameDrop);
         frame->setThemSelector(this);
         addChild(frame, static_cast<int>(themes.size() - i), static_cast<int>(themes[i].themeID));
     }
@@ -94,7 +112,13 @@ bool ThemeSelect_impl::init()
 void ThemeSelect_impl::onEnter()
 {
     ThemeSelect::onEnter();
-    m_themeAtEntering = pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey, 0);
+    // The stored choice; a run whose theme was picked for it alone (nothing
+    // stored) opens on the theme it shows.
+    constexpr int kNotStored = -1;
+    m_themeAtEntering =
+        pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey, kNotStored);
+    if (m_themeAtEntering == kNotStored)
+        m_themeAtEntering = std::atoi(ThemeManager::getInstance()->getValue("", "ID").c_str());
     m_index = m_themes.size();
     for (std::size_t i = 0; i < m_themes.size(); ++i) {
         if (static_cast<int>(m_themes[i].themeID) == m_themeAtEntering) {
@@ -161,6 +185,23 @@ void ThemeSelect_impl::next()
     ThemeManager::getInstance()->playSFX("BTN_TOUCH");
     m_index = m_index + 1 >= m_themes.size() ? 0 : m_index + 1;
     showTheme();
+}
+
+void ThemeSelect_impl::leave()
+{
+    if (m_applying)
+        return;
+    m_applying = true;
+    enableArrows(false);
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    if (pe::Scene* menu = MainMenu::createScene(false))
+        pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, menu));
+}
+
+void ThemeSelect_impl::onKeyReleased(pe::KeyCode code)
+{
+    if (code == pe::KeyCode::Back)
+        leave();
 }
 
 void ThemeSelect_impl::endThemeSelect(int themeID)

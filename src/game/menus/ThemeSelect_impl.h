@@ -22,18 +22,24 @@ public:
     void showTheme();
     void previous();
     void next();
+    // Back to the main menu without applying anything (the close button and
+    // the back key).
+    void leave();
+    void onKeyReleased(pe::KeyCode code) override;
 
     // The position of the theme shown; the theme count when none is.
     std::size_t getIndex() const { return m_index; }
     int getThemeAtEntering() const { return m_themeAtEntering; }
     ButtonControl* getPreviousButton() const { return m_previousButton; }
     ButtonControl* getNextButton() const { return m_nextButton; }
+    ButtonControl* getCloseButton() const { return m_closeButton; }
 
     static constexpr int kArrowMenuTag = 0;
     static constexpr float kFadeTime = 0.3f;       // seconds
     static constexpr float kWhiteFadeTime = 0.5f;  // seconds
     static constexpr float kTransitionTime = 0.5f; // seconds
     static constexpr int kWhiteZOrder = 10;
+    static constexpr int kBackdropZOrder = -1;
     static constexpr const char* kWaitForThemeKey = "WaitForThemeLoaded";
 
 private:
@@ -51,7 +57,9 @@ private:
     // Children of the arrow menu.
     ButtonControl* m_previousButton = nullptr;
     ButtonControl* m_nextButton = nullptr;
-    // Set once a theme is being applied: the check button works once.
+    ButtonControl* m_closeButton = nullptr;
+    // Set once a theme is being applied or the scene is left: the check
+    // and close buttons work once.
     bool m_applying = false;
     // The theme the check chose, still to be applied (0: nothing to apply).
     int m_pendingTheme = 0;

@@ -20,6 +20,7 @@ public:
     void setListener(SocialListener* listener) override { m_listener = listener; }
     SocialListener* getListener() const override { return m_listener; }
     bool isLoggedIn() const override { return false; }
+    bool isAvailable() const override { return false; }
     void login() override;
     std::string getUserID() const override { return {}; }
     void api(const std::string& path, HttpMethod method, const Parameters& parameters, const std::string& tag) override;

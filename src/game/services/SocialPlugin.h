@@ -28,6 +28,9 @@ public:
     virtual void setListener(SocialListener* listener) = 0;
     virtual SocialListener* getListener() const = 0;
     virtual bool isLoggedIn() const = 0;
+    // False for a stand-in that can never log in: the menus then offer no
+    // sign-in at all.
+    virtual bool isAvailable() const { return true; }
     // Logs in with the default permissions; the result reaches onLogin.
     virtual void login() = 0;
     // Empty when not logged in.

@@ -3,8 +3,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
-#include "engine/actions/FadeIn.h"
-#include "engine/actions/FadeOut.h"
+#include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
@@ -17,6 +16,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/services/ReducedMotion.h"
+#include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/LabelFactory.h"
 #include "game/ui/NodePlacement.h"
@@ -31,9 +31,14 @@ namespace {
 
 constexpr float kQuarterTurn = 90.0f; // degrees
 constexpr float kSlideEaseRate = 0.1f;
-constexpr float kBlinkOutTime = 0.25f;    // seconds
-constexpr float kBlinkInTime = 0.125f;    // seconds
-constexpr float kCloseButtonInset = 5.0f; // points from the frame's top-right corner
+constexpr float kBlinkOutTime = 0.25f; // seconds
+constexpr float kBlinkInTime = 0.125f; // seconds
+constexpr std::uint8_t kBlinkLowOpacity = 128;
+// The theme's look of the tap-to-continue line: "TextColor", "TextStrokeColor".
+constexpr const char* kContinueLook = "DialogBox:ContinueText";
+constexpr float kContinueFontSize = 13.0f; // points
+constexpr float kContinueStroke = 1.0f;    // points
+constexpr float kCloseButtonInset = 5.0f;  // points from the frame's top-right corner
 const pe::Size kTextBoxMargin(10.0f, 24.0f);
 constexpr float kButtonRowBottom = 10.0f;
 constexpr float kButtonRowExtraHeight = 5.0f;
@@ -158,8 +163,9 @@ void BasicDialogBox::actived()
 {
     m_opened = true;
     if (m_tabContinueLabel)
-        m_tabContinueLabel->runAction(pe::RepeatForever::create(
-            pe::Sequence::create({pe::FadeOut::create(kBlinkOutTime), pe::FadeIn::create(kBlinkInTime)})));
+        // It pulses between full and half strength: never faded out of reach.
+        m_tabContinueLabel->runAction(pe::RepeatForever::create(pe::Sequence::create(
+            {pe::FadeTo::create(kBlinkOutTime, kBlinkLowOpacity), pe::FadeTo::create(kBlinkInTime, 255)})));
     enableItems(true);
 }
 
@@ -321,8 +327,14 @@ void BasicDialogBox::setTabContinue(const std::string& text)
         pe::log("Error: a tap-to-continue text needs the dialog's content first");
         return;
     }
+    // The theme's colours with an outline, so that the line reads on the
+    // theme's frame; white on its own where a theme gives none.
+    const ThemeManager* themes = ThemeManager::getInstance();
+    const bool themed = !themes->getValue(kContinueLook, "TextColor").empty();
+    const pe::Color4B colour = themed ? themes->getColor(kContinueLook, "TextColor") : kOpaqueWhite;
+    const pe::Color4B stroke = themed ? themes->getColor(kContinueLook, "TextStrokeColor") : kOpaqueBlack;
     StageUtils::LabelAttribute attribute;
-    attribute.setTabContinueProfile(StageUtils::LabelAttribute::kMessageFontSize, kOpaqueWhite, 0.0f, kOpaqueBlack);
+    attribute.setTabContinueProfile(kContinueFontSize, colour, themed ? kContinueStroke : 0.0f, stroke);
     pe::Label* label = StageUtils::createLabel(text, attribute, m_dialogContent->getBoundingBox().size);
     if (!label)
         return;

@@ -49,7 +49,9 @@ bool QuaterDialog_impl::init()
 void QuaterDialog_impl::setDistanceRatio(float ratio)
 {
     QuaterDialog::setDistanceRatio(ratio);
-    m_distance = VisibleRect::screen().getMaxX() * ratio;
+    // A share of the design width, the screen's width on a 2:3 screen: on a
+    // wider window a share of its width would carry the buttons off it.
+    m_distance = pe::Director::getInstance()->getDesignSize().width * ratio;
 }
 
 void QuaterDialog_impl::onKeyBackClicked()

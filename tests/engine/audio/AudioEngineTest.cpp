@@ -139,6 +139,32 @@ TEST_F(AudioEngineTest, VolumesAreKeptWithinRange)
     EXPECT_EQ(engine.getBackgroundMusicVolume(), 0.0f);
 }
 
+// A silent device that keeps the music volume it was last given.
+class VolumeRecordingDevice : public SilentAudioDevice {
+public:
+    explicit VolumeRecordingDevice(float& volume) : m_volume(volume) {}
+    void setMusicVolume(float volume) override { m_volume = volume; }
+
+private:
+    float& m_volume;
+};
+
+TEST_F(AudioEngineTest, TheMusicFadeScalesTheVolumeAndNeverLiftsSilence)
+{
+    float played = -1.0f;
+    AudioEngine engine(std::make_unique<VolumeRecordingDevice>(played));
+    engine.setBackgroundMusicVolume(0.8f);
+    EXPECT_FLOAT_EQ(played, 0.8f);
+    engine.setBackgroundMusicFade(0.5f);
+    EXPECT_FLOAT_EQ(played, 0.4f);
+    EXPECT_FLOAT_EQ(engine.getBackgroundMusicVolume(), 0.8f) << "the volume itself is kept";
+    engine.setBackgroundMusicVolume(0.0f);
+    engine.setBackgroundMusicFade(1.0f);
+    EXPECT_FLOAT_EQ(played, 0.0f) << "a fade in while the sound is off stays silent";
+    engine.setBackgroundMusicFade(3.0f);
+    EXPECT_FLOAT_EQ(engine.getBackgroundMusicFade(), 1.0f);
+}
+
 // The mixer device on SDL's dummy audio driver (set by the test main): real
 // decoding, resampling and channel handling, no sound card.
 class MixerAudioDeviceTest : public AudioEngineTest {

@@ -5,6 +5,7 @@
 #include "game/control/GameController.h"
 #include "game/control/GameEventDelegate.h"
 #include "game/control/GeneratedLevels.h"
+#include "game/services/BackgroundMusic.h"
 #include "game/services/ThemeManager_impl.h"
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"
@@ -48,6 +49,7 @@ protected:
         pe::KeyValueStore::getInstance().reload();
         writeLevelDatabase(kTestLevels);
         GameController::destroyInstance();
+        BackgroundMusic::reset();
     }
 
     void TearDown() override
@@ -55,6 +57,7 @@ protected:
         // A level the test had made ahead must not land in the next test's folder.
         GeneratedLevels::getInstance().reset();
         GameController::destroyInstance();
+        BackgroundMusic::reset();
         pe::FileUtils::getInstance().setResourceRoots(m_roots);
         // A fixture theme must not outlive the test that chose it.
         if (m_themeReplaced)

@@ -1,12 +1,14 @@
 // The result dialog: stars from the rank, the two choices, the last level.
 #include "PlaySceneTestFixture.h"
 
+#include "engine/nodes/Label.h"
 #include "engine/platform/Clipboard.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/control/Progress.h"
 #include "game/game/GameWinDialog_impl.h"
 #include "game/model/rules/DailyPuzzle.h"
+#include "game/ui/ButtonControl.h"
 #include "game/ui/Letters.h"
 #include "game/ui/ToggleButton.h"
 
@@ -70,7 +72,9 @@ TEST_F(GameWinDialogTest, SolvingByTouchShowsThreeStarsAndNextGoesToTheNextLevel
     EXPECT_EQ(Progress::stars(1), 3);
     EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey("LEVEL_STARS_1"), 3);
     const std::size_t fewest = GameController::getInstance()->getModel().getLevelData(1).hints.size();
-    EXPECT_NE(findText(dialog, fewest == 1 ? "Best: 1 move" : "Best: " + std::to_string(fewest) + " moves"), nullptr);
+    EXPECT_NE(findText(dialog, fewest == 1 ? "Fewest possible: 1 move"
+                                           : "Fewest possible: " + std::to_string(fewest) + " moves"),
+              nullptr);
     EXPECT_TRUE(m_log.contains("Game Rank: 2"));
     // The hint toggle went off and the music stopped before the dialog.
     EXPECT_EQ(dynamic_cast<ToggleButton*>(child(Game_Base::kHintButtonTag))->getSelectedIndex(), 0);
@@ -122,6 +126,28 @@ TEST_F(GameWinDialogTest, RestartAndTheBackKeyStartTheLevelAgain)
     EXPECT_TRUE(waitFor([this] { return board()->isReady(); }, 3.0f));
 }
 
+TEST_F(GameWinDialogTest, FewerThanThreeStarsSayWhatThreeStarsNeed)
+{
+    struct Case {
+        int extraMoves;
+        bool shown;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{5, true}}) {
+        startLevel(1);
+        GameController* controller = GameController::getInstance();
+        const int needed = static_cast<int>(controller->getModel().getLevelData(1).coins.size()) + 1;
+        GameWinDialog_impl* dialog = showWithExtraMoves(c.extraMoves);
+        ASSERT_NE(dialog, nullptr);
+        auto* line = dynamic_cast<pe::Label*>(dialog->getPanel()->getChildByName("ThreeStarsLabel"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->isVisible(), c.shown) << c.extraMoves << " extra moves";
+        if (c.shown)
+            EXPECT_EQ(line->getString(),
+                      needed == 1 ? std::string("3 stars: 1 move") : "3 stars: " + std::to_string(needed) + " moves");
+        dialog->getParent()->removeChild(dialog);
+    }
+}
+
 TEST_F(GameWinDialogTest, TheDesignedSetLeadsOnToTheEndlessLadder)
 {
     // Level 220 asks for the ladder's first level as it starts; once made,
@@ -150,7 +176,7 @@ TEST_F(GameWinDialogTest, OnTheLastLevelThereIsNoNextButton)
     startLevel(daily);
     GameWinDialog_impl* dialog = showWithExtraMoves(0);
     ASSERT_NE(dialog, nullptr);
-    pe::Node* next = dialog->getPanel()->getChildByName("NextButton");
+    auto* next = dynamic_cast<ButtonControl*>(dialog->getPanel()->getChildByName("NextButton"));
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(next->isVisible());
     // Restart, and the daily puzzle's share button.

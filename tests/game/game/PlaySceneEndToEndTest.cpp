@@ -50,6 +50,10 @@ TEST_F(PlaySceneEndToEndTest, ASecondStartContinuesWhereThePlayerLeft)
         3.0f));
     step(kMenuEntranceSeconds);
     tap(menu->getMenuNode()->getChildByTag(MainMenu_Impl::kPlayButtonTag));
+    // A fresh install's first Play: the tutorial, then the level.
+    ASSERT_NE(menu->getChildByTag(MainMenu_Impl::kFirstPlayTutorialTag), nullptr);
+    step(1.0f);
+    backKey();
     ASSERT_TRUE(waitFor([this] { return board() && board()->isReady(); }, 6.0f));
     EXPECT_EQ(board()->getLevelId(), 1u);
     tap(child(Game_Base::kHintButtonTag));

@@ -1,10 +1,13 @@
 #include "game/menus/MenuTestFixture.h"
 
 #include "engine/io/KeyValueStore.h"
+#include "engine/nodes/Label.h"
 #include "game/control/Progress.h"
+#include "game/menus/FindNode.h"
 #include "game/menus/GridNode.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu_Impl.h"
+#include "game/menus/PackMenu_Impl.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/ui/BasicDialogBox.h"
 #include "game/ui/ButtonControl.h"
@@ -29,10 +32,7 @@ protected:
         return dynamic_cast<DialogBox::BasicDialogBox*>(menu->getChildByTag(MainMenu_Impl::kLevelSelectTag));
     }
 
-    static GridNode* gridOf(DialogBox::BasicDialogBox* dialog)
-    {
-        return dynamic_cast<GridNode*>(dialog->getDialogContent());
-    }
+    static GridNode* gridOf(DialogBox::BasicDialogBox* dialog) { return DialogBox::LevelSelectGrid(dialog); }
 
     // The page buttons: the frame's children that are buttons and not the close button.
     static std::vector<ButtonControl*> pageButtons(DialogBox::BasicDialogBox* dialog)
@@ -110,6 +110,74 @@ TEST_F(LevelSelectTest, PressingAnItemSelectsItsLevel)
     EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 3);
 }
 
+TEST_F(LevelSelectTest, LockedPacksLockTheirLevelsAndTheNextLevelIsMarked)
+{
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::starsKey(1), 3);
+    const std::vector<PuzzleItem*> items = getLevelItems();
+    ASSERT_EQ(items.size(), 220u);
+    struct Case {
+        int level;
+        bool locked;
+        bool next;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{2, false, true}, Case{3, false, false}, Case{40, false, false},
+                          Case{41, true, false}, Case{61, true, false}}) {
+        const PuzzleItem* item = items[static_cast<std::size_t>(c.level - 1)];
+        EXPECT_EQ(item->isLocked(), c.locked) << "level " << c.level;
+        EXPECT_EQ(item->getChildByTag(PuzzleItem::kLockTag) != nullptr, c.locked) << "level " << c.level;
+        EXPECT_EQ(item->isNext(), c.next) << "level " << c.level;
+    }
+}
+
+TEST_F(LevelSelectTest, ATapOnALockedLevelSaysWhyAndStartsNothing)
+{
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kLastPlayedLevelKey, 41);
+    DialogBox::BasicDialogBox* dialog = openLevels();
+    ASSERT_NE(dialog, nullptr);
+    GridNode* grid = gridOf(dialog);
+    ASSERT_EQ(grid->getPageIndex(), 2);
+    auto* first = dynamic_cast<PuzzleItem*>(grid->getChildren().front());
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->isLocked());
+    const pe::Scene* scene = director->getRunningScene();
+    const int before = GameController::getInstance()->getLevelIndex();
+    tap(first, 0.1f);
+    EXPECT_EQ(GameController::getInstance()->getLevelIndex(), before) << "the locked level did not start";
+    step(1.0f);
+    EXPECT_EQ(director->getRunningScene(), scene) << "no play scene";
+    pe::Node* line = director->getRunningScene()->getChildByTag(PuzzleItem::kLockedLineTag);
+    ASSERT_NE(line, nullptr);
+    bool said = false;
+    for (pe::Node* child : line->getChildren())
+        if (auto* label = dynamic_cast<pe::Label*>(child))
+            said = label->getString() == "Solve more first";
+    EXPECT_TRUE(said) << "the translated locked line";
+    step(2.0f);
+    EXPECT_EQ(director->getRunningScene()->getChildByTag(PuzzleItem::kLockedLineTag), nullptr) << "it goes away";
+}
+
+TEST_F(LevelSelectTest, ThePagesPackNameAndNumberFollowThePage)
+{
+    DialogBox::BasicDialogBox* dialog = openLevels();
+    ASSERT_NE(dialog, nullptr);
+    auto* page = dynamic_cast<pe::Label*>(dialog->getDialog()->getChildByName(DialogBox::kPageLabelName));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getString(), "1 / 11");
+    auto* title = MenuNodes::findNamed<ButtonControl>(dialog, DialogBox::kPackTitleName);
+    ASSERT_NE(title, nullptr);
+    auto* name = dynamic_cast<pe::Label*>(title->getNormalNode()->getChildByName("Name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "Sunrise");
+    std::vector<ButtonControl*> buttons = pageButtons(dialog);
+    ASSERT_EQ(buttons.size(), 2u);
+    tap(buttons[0]->getPositionX() > buttons[1]->getPositionX() ? buttons[0] : buttons[1]);
+    EXPECT_EQ(page->getString(), "2 / 11");
+    EXPECT_EQ(name->getString(), "PACK_NAME_2");
+    // The pack title leads to the pack menu.
+    tap(title, 1.0f);
+    EXPECT_NE(runningLayer<PackMenu_Impl>(), nullptr);
+}
+
 TEST_F(LevelSelectTest, ItemsShowTheStoredStars)
 {
     pe::KeyValueStore::getInstance().setIntegerForKey(Progress::starsKey(2), 2);
@@ -119,7 +187,7 @@ TEST_F(LevelSelectTest, ItemsShowTheStoredStars)
     EXPECT_EQ(unsolved->getChildByTag(PuzzleItem::kStarsTag), nullptr) << "no mark on an unsolved level";
     pe::Node* stars = solved->getChildByTag(PuzzleItem::kStarsTag);
     ASSERT_NE(stars, nullptr);
-    ASSERT_EQ(stars->getChildrenCount(), 3u);
+    ASSERT_EQ(stars->getChildrenCount(), 3u) << "earned and missing stars (the fixture theme has no plate)";
 }
 
 TEST_F(LevelSelectTest, ANumberZeroLeavesAnItemUnnumbered)

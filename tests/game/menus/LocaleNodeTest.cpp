@@ -1,5 +1,5 @@
 // The language strip of the language dialog, with the four shipped
-// languages: three cells show at a time.
+// languages: all four show at once.
 #include "game/menus/LocaleNode.h"
 
 #include "engine/nodes/TableView.h"
@@ -69,6 +69,19 @@ TEST_F(LocaleNodeTest, TheStripOpensOnTheCurrentLanguageAndKeepsItInViewAfterACh
     table->getDelegate()->tableCellTouched(table, japanese);
     EXPECT_EQ(LocalizeManager::getInstance()->getCurrentLanguge(), kJapanese);
     EXPECT_TRUE(shows(table, kJapanese));
+}
+
+TEST_F(LocaleNodeTest, EveryShippedLanguageIsInViewWhicheverIsCurrent)
+{
+    const std::vector<_Lang_Info_> languages = LocalizeManager::getInstance()->getLangInfos();
+    ASSERT_EQ(languages.size(), 4u);
+    for (const _Lang_Info_& current : languages) {
+        LocalizeManager::getInstance()->setCurrentLanguge(current.langID);
+        pe::TableView* table = openStrip();
+        ASSERT_NE(table, nullptr);
+        for (const _Lang_Info_& language : languages)
+            EXPECT_TRUE(shows(table, language.langID)) << language.name << " with " << current.name << " chosen";
+    }
 }
 
 } // namespace

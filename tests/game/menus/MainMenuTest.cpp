@@ -5,10 +5,16 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "game/control/GameController.h"
+#include "game/control/Progress.h"
+#include "game/menus/FindNode.h"
 #include "game/menus/MainMenu_Impl.h"
+#include "game/menus/PackMenu_Impl.h"
 #include "game/menus/SoundSwitch.h"
 #include "game/services/LocalizeManager_impl.h"
+#include "game/services/OfflineSocialPlugin.h"
 #include "game/services/ReducedMotion.h"
+#include "game/services/ServicePlugins.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/BasicDialogBox.h"
 #include "game/ui/ButtonControl.h"
@@ -62,7 +68,7 @@ TEST_F(MainMenuTest, TheMenuIsBuiltFromTheThemeWithItsTags)
     ASSERT_NE(menuNode, nullptr);
     EXPECT_EQ(menuNode->getTag(), MainMenu_Impl::kMenuNodeTag);
     for (int tag : {MainMenu_Impl::kTitleTag, MainMenu_Impl::kOptionMenuTag, MainMenu_Impl::kLanguageButtonTag,
-                    MainMenu_Impl::kLevelButtonTag, MainMenu_Impl::kSocialButtonTag, MainMenu_Impl::kPlayButtonTag}) {
+                    MainMenu_Impl::kLevelButtonTag, MainMenu_Impl::kPackButtonTag, MainMenu_Impl::kPlayButtonTag}) {
         EXPECT_NE(menuNode->getChildByTag(tag), nullptr) << tag;
     }
     EXPECT_FLOAT_EQ(control(menu, MainMenu_Impl::kTitleTag)->getScaleX(), 0.8f);
@@ -94,15 +100,35 @@ TEST_F(MainMenuTest, TheEntranceSpinsTheTitleThenFadesEveryControlIn)
     step(2.5f);
     EXPECT_FLOAT_EQ(still->getRotation3D().y, 0.0f) << "the part named The keeps still";
     EXPECT_NEAR(first->getRotation3D().y, 360.0f, 1e-3f);
-    for (int tag : {MainMenu_Impl::kPlayButtonTag, MainMenu_Impl::kLevelButtonTag, MainMenu_Impl::kSocialButtonTag,
+    for (int tag : {MainMenu_Impl::kPlayButtonTag, MainMenu_Impl::kLevelButtonTag, MainMenu_Impl::kPackButtonTag,
                     MainMenu_Impl::kLanguageButtonTag, MainMenu_Impl::kOptionMenuTag})
         EXPECT_EQ(control(menu, tag)->getOpacity(), 255) << tag << " is seen after the entrance";
 }
 
 TEST_F(MainMenuTest, ThePlayButtonContinuesTheLastPlayedLevel)
 {
+    pe::KeyValueStore::getInstance().setIntegerForKey(MainMenu_Impl::kTutorialShownKey, 1);
     pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kLastPlayedLevelKey, 3);
     MainMenu_Impl* menu = openMenu();
+    GameController::getInstance()->setLevelIndex(1);
+    tap(control(menu, MainMenu_Impl::kPlayButtonTag));
+    EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 3);
+}
+
+TEST_F(MainMenuTest, TheFirstPlayOpensTheTutorialOnceAndItsCloseStartsTheLevel)
+{
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kLastPlayedLevelKey, 3);
+    MainMenu_Impl* menu = openMenu();
+    GameController::getInstance()->setLevelIndex(1);
+    tap(control(menu, MainMenu_Impl::kPlayButtonTag));
+    ASSERT_NE(menu->getChildByTag(MainMenu_Impl::kFirstPlayTutorialTag), nullptr);
+    EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 1) << "the level waits for the tutorial";
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(MainMenu_Impl::kTutorialShownKey, 0), 1);
+    pressBack();
+    EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 3) << "closing the tutorial starts the level";
+
+    // The next menu's Play goes straight to the level.
+    menu = openMenu();
     GameController::getInstance()->setLevelIndex(1);
     tap(control(menu, MainMenu_Impl::kPlayButtonTag));
     EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 3);
@@ -213,12 +239,42 @@ TEST_F(MainMenuTest, TheMotionItemSwitchesReducedMotion)
     EXPECT_EQ(face(), frame("Full"));
 }
 
-TEST_F(MainMenuTest, SigningInWithoutASocialNetworkSaysSo)
+TEST_F(MainMenuTest, WithoutASocialNetworkThereIsNoSignInButton)
 {
     MainMenu_Impl* menu = openMenu();
-    tap(control(menu, MainMenu_Impl::kSocialButtonTag));
-    EXPECT_NE(menu->getChildByTag(MainMenu_Impl::kSocialDialogTag), nullptr);
-    EXPECT_FALSE(dynamic_cast<ButtonControl*>(control(menu, MainMenu_Impl::kSocialButtonTag))->isDisabled());
+    EXPECT_EQ(control(menu, MainMenu_Impl::kSocialButtonTag), nullptr);
+    EXPECT_EQ(MenuNodes::findNamed<ButtonControl>(menu->getMenuNode(), "FBButton"), nullptr);
+}
+
+// A network that is there: it counts the logins it is asked for.
+class AvailableSocialPlugin : public OfflineSocialPlugin {
+public:
+    explicit AvailableSocialPlugin(int& logins) : m_logins(logins) {}
+    bool isAvailable() const override { return true; }
+    void login() override { ++m_logins; }
+
+private:
+    int& m_logins;
+};
+
+TEST_F(MainMenuTest, WithASocialNetworkTheSignInButtonLogsIn)
+{
+    int logins = 0;
+    ServicePlugins::setSocial(std::make_unique<AvailableSocialPlugin>(logins));
+    MainMenu_Impl* menu = openMenu();
+    pe::Node* button = control(menu, MainMenu_Impl::kSocialButtonTag);
+    ASSERT_NE(button, nullptr);
+    tap(button);
+    EXPECT_EQ(logins, 1);
+    ServicePlugins::setSocial(std::make_unique<OfflineSocialPlugin>());
+}
+
+TEST_F(MainMenuTest, ThePacksButtonOpensThePackMenu)
+{
+    MainMenu_Impl* menu = openMenu();
+    tap(control(menu, MainMenu_Impl::kPackButtonTag));
+    step(1.0f);
+    EXPECT_NE(runningLayer<PackMenu_Impl>(), nullptr);
 }
 
 TEST_F(MainMenuTest, TheTutorialTurnsItsPagesAndClosesAfterTheLast)

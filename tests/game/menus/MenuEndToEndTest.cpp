@@ -12,6 +12,7 @@
 #include "game/game/OptionDialog.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/GridNode.h"
+#include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/menus/ThemeFrame.h"
@@ -62,7 +63,7 @@ TEST_F(MenuEndToEndTest, APlayersRoundTripIsRememberedAtTheNextStart)
     step(1.0f);
     auto* levels = dynamic_cast<DialogBox::BasicDialogBox*>(menuDialog(MainMenu_Impl::kLevelSelectTag));
     ASSERT_NE(levels, nullptr);
-    auto* grid = dynamic_cast<GridNode*>(levels->getDialogContent());
+    auto* grid = DialogBox::LevelSelectGrid(levels);
     ASSERT_NE(grid, nullptr);
     auto* third = dynamic_cast<PuzzleItem*>(grid->getChildren().at(2));
     ASSERT_NE(third, nullptr);
@@ -102,7 +103,7 @@ TEST_F(MenuEndToEndTest, APlayersRoundTripIsRememberedAtTheNextStart)
     step(0.5f);
     auto* frame = dynamic_cast<ThemeFrame*>(select->getChildByTag(kContrast));
     ASSERT_NE(frame, nullptr);
-    touch(frame->convertToWorldSpace({ThemeFrame::kOuterSide * 0.5f, 8.0f}));
+    tap(MenuNodes::findNamed<ButtonControl>(frame, "ApplyTheme"));
     ASSERT_NE(waitForMenu(), nullptr);
     EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey), kContrast);
 
@@ -112,8 +113,8 @@ TEST_F(MenuEndToEndTest, APlayersRoundTripIsRememberedAtTheNextStart)
     auto* languages = dynamic_cast<DialogBox::BasicDialogBox*>(menuDialog(MainMenu_Impl::kLanguageDialogTag));
     ASSERT_NE(languages, nullptr);
     pe::Node* list = languages->getDialogContent();
-    const float left = list->getContentSize().width * 0.5f - 105.0f;
-    touch(list->convertToWorldSpace({left + 105.0f, 40.0f})); // the second of three cells
+    const float left = list->getContentSize().width * 0.5f - 140.0f;
+    touch(list->convertToWorldSpace({left + 105.0f, 40.0f})); // the second of four cells
     EXPECT_EQ(LocalizeManager::getInstance()->getCurrentLanguge(), kThai);
     backKey();
     step(2.0f);
@@ -135,7 +136,11 @@ TEST_F(MenuEndToEndTest, APlayersRoundTripIsRememberedAtTheNextStart)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(ThemeManager::getInstance()->getString("", "Name"), "High contrast");
     EXPECT_EQ(LocalizeManager::getInstance()->getCurrentLanguge(), kThai);
+    // The first Play of the install shows the tutorial; closing it plays on.
     tap(menuControl(MainMenu_Impl::kPlayButtonTag));
+    ASSERT_NE(menuDialog(MainMenu_Impl::kFirstPlayTutorialTag), nullptr);
+    step(1.0f);
+    backKey();
     ASSERT_TRUE(waitFor([this] { return board() && board()->isReady(); }, 6.0f));
     EXPECT_EQ(board()->getLevelId(), 4u) << "the play button continues at the last played level";
 }

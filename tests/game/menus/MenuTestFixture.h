@@ -47,8 +47,8 @@ protected:
         pe::Texture* texture = pe::Texture::createWithImage(picture);
         for (const char* name :
              {"face.png", "face_off.png", "lang_en.png", "lang_th.png", "checkmark.png", "btn_back.png", "star.png",
-              "star_empty.png", "bg_puzzle_cell.png", "totem.png", "btn_option_back.png",
-              "btn_option_back_selected.png", "coin_table.png", "pyramid_unlock.png", "pyramid_lock.png"}) {
+              "star_empty.png", "bg_puzzle_cell.png", "btn_option_back.png", "btn_option_back_selected.png",
+              "coin_table.png", "pyramid_unlock.png", "pyramid_lock.png"}) {
             pe::SpriteFrameCache::getInstance().addSpriteFrame(pe::SpriteFrame::createWithTexture(texture), name);
         }
     }

@@ -6,6 +6,7 @@
 #include "game/drive/SceneRegistry.h"
 #include "game/menus/Carousel_impl.h"
 #include "game/menus/GridNode.h"
+#include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PackMenu_Impl.h"
 #include "game/ui/BasicDialogBox.h"
@@ -61,26 +62,43 @@ TEST_F(PackMenuTest, TheBannerNamesTheFrontPackAndItsLevels)
     PackMenu_Impl* menu = openPacks();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->getPacks().size(), 4u);
-    EXPECT_EQ(bannerTexts(menu), (std::vector<std::string>{"Sunrise", "LEVEL : 1-20\nSTATUS: UNLOCKED"}));
+    EXPECT_EQ(bannerTexts(menu), (std::vector<std::string>{"Sunrise", "LEVEL 1-20\n0 of 20 solved   0 of 60 stars"}));
     const pe::Node* banner = menu->getChildByTag(PackMenu_Impl::kBannerTag);
-    EXPECT_FLOAT_EQ(banner->getPositionY(), 480.0f) << "the banner has slid home";
+    EXPECT_FLOAT_EQ(banner->getPositionY(), 480.0f - PackMenu_Impl::kBannerInset) << "the banner has slid home";
 
     drag(frontItem(menu), -90.0f);
     EXPECT_EQ(menu->getCarousel() ? dynamic_cast<Carousel_impl*>(menu->getCarousel())->getCurrentIndex() : 9u, 1u);
-    EXPECT_EQ(bannerTexts(menu), (std::vector<std::string>{"PACK_NAME_2", "LEVEL : 21-40\nSTATUS: LOCKED"}));
+    EXPECT_EQ(bannerTexts(menu),
+              (std::vector<std::string>{"PACK_NAME_2", "LEVEL 21-40\n0 of 20 solved   0 of 60 stars"}))
+        << "the second pack is open from the start";
+}
+
+TEST_F(PackMenuTest, TheBannerCountsSolvedLevelsAndStarsAndALockedPackSaysWhatOpensIt)
+{
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::starsKey(21), 3);
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::starsKey(22), 2);
+    PackMenu_Impl* menu = openPacks();
+    ASSERT_NE(menu, nullptr);
+    drag(frontItem(menu), -90.0f);
+    EXPECT_EQ(bannerTexts(menu),
+              (std::vector<std::string>{"PACK_NAME_2", "LEVEL 21-40\n2 of 20 solved   5 of 60 stars"}));
+    drag(frontItem(menu), -90.0f);
+    EXPECT_EQ(bannerTexts(menu), (std::vector<std::string>{"PACK_NAME_3", "LEVEL 41-60\nSolve more first"}));
+    auto* carousel = dynamic_cast<Carousel_impl*>(menu->getCarousel());
+    ASSERT_NE(carousel, nullptr);
+    EXPECT_NE(carousel->getItems()[2]->getChildByTag(PackMenu_Impl::kLockTag), nullptr) << "a locked pack's padlock";
+    EXPECT_EQ(carousel->getItems()[1]->getChildByTag(PackMenu_Impl::kLockTag), nullptr);
 }
 
 TEST_F(PackMenuTest, TappingAnOpenPackOpensItsLevelsAndALockedOneDoesNot)
 {
-    for (int level = 1; level <= 20; ++level)
-        pe::KeyValueStore::getInstance().setIntegerForKey(Progress::starsKey(level), 1);
     PackMenu_Impl* menu = openPacks();
     ASSERT_NE(menu, nullptr);
     drag(frontItem(menu), -90.0f);
     tapAt(frontItem(menu));
     auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(menu->getChildByTag(PackMenu_Impl::kLevelSelectTag));
-    ASSERT_NE(dialog, nullptr) << "the second pack opens once the first is solved";
-    EXPECT_EQ(dynamic_cast<GridNode*>(dialog->getDialogContent())->getPageIndex(), 1);
+    ASSERT_NE(dialog, nullptr) << "the second pack is open from the start";
+    EXPECT_EQ(DialogBox::LevelSelectGrid(dialog)->getPageIndex(), 1);
     pressBack(2.0f);
     ASSERT_EQ(menu->getChildByTag(PackMenu_Impl::kLevelSelectTag), nullptr);
 

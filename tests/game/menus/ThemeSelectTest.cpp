@@ -1,5 +1,6 @@
 #include "game/menus/MenuTestFixture.h"
 
+#include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureLoad.h"
@@ -8,9 +9,11 @@
 #include "game/menus/ThemeFrame.h"
 #include "game/menus/ThemeSelectScene.h"
 #include "game/menus/ThemeSelect_impl.h"
+#include "game/services/RunLook.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponnetsNode.h"
 #include "game/ui/FoldingMenu.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,45 @@ TEST_F(ThemeSelectTest, LeavingWithoutChoosingLetsTheLookedAtThemeGo)
     run(MainMenu::createScene(false), 1.0f);
     EXPECT_EQ(pe::TextureCache::getInstance().getTextureForKey("themes/two_sheet.png"), nullptr);
     EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey), 1);
+}
+
+TEST_F(ThemeSelectTest, TheCloseButtonAndTheBackKeyLeaveWithoutApplying)
+{
+    for (const bool byKey : {false, true}) {
+        ThemeSelect_impl* select = openThemes();
+        ASSERT_NE(select, nullptr);
+        ASSERT_NE(select->getCloseButton(), nullptr);
+        tap(select->getNextButton());
+        ASSERT_EQ(shownFrame(select)->getThemeInfo().themeID, 2u);
+        if (byKey)
+            pressBack(1.5f);
+        else
+            tap(select->getCloseButton(), 1.5f);
+        EXPECT_NE(runningLayer<MainMenu_Impl>(), nullptr) << (byKey ? "the back key" : "the close button");
+        EXPECT_EQ(ThemeManager::getInstance()->getValue("", "ID"), "1") << "nothing applied";
+        EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(ThemeManager_impl::kCurrentThemeKey), 1);
+    }
+}
+
+TEST_F(ThemeSelectTest, ARunsOwnThemeWithNothingStoredIsTheOneShownFirst)
+{
+    // Settings without a stored theme (a fresh writable folder), and a theme
+    // chosen for this run alone.
+    pe::test::TempDirectory fresh;
+    pe::FileUtils::getInstance().setWritablePath(fresh.slashed());
+    pe::KeyValueStore::getInstance().reload();
+    struct RunThemeReset {
+        ~RunThemeReset() { RunLook::setTheme(std::nullopt); }
+    } reset;
+    RunLook::setTheme(2);
+    static_cast<ThemeManager_impl*>(ThemeManager::getInstance())->release();
+    ThemeManager::getInstance();
+    ASSERT_FALSE(pe::KeyValueStore::getInstance().hasIntegerForKey(ThemeManager_impl::kCurrentThemeKey));
+    ThemeSelect_impl* select = openThemes();
+    ASSERT_NE(select, nullptr);
+    ThemeFrame* shown = shownFrame(select);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getThemeInfo().themeID, 2u);
 }
 
 } // namespace
