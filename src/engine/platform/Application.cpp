@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/ApplicationDelegate.h"
+#include "engine/platform/Gamepads.h"
 #include "engine/platform/PlatformEventRouter.h"
 #include "engine/platform/SdlEventConverter.h"
 #include "engine/render/DrawList.h"
@@ -91,6 +92,7 @@ Application::~Application()
     if (s_running == this)
         s_running = nullptr;
     Director::getInstance()->setRenderCallback(nullptr);
+    m_gamepads.reset();
     m_backend.reset();
     if (m_window)
         SDL_DestroyWindow(m_window);
@@ -133,6 +135,11 @@ bool Application::openView(const std::string& title)
     }
     if (m_headless && !openHeadless())
         return false;
+    if (!m_headless) {
+        m_gamepads = std::make_unique<Gamepads>();
+        if (!m_gamepads->start())
+            m_gamepads.reset();
+    }
     Director::getInstance()->setFrameSize(Size(float(m_backend->getPixelWidth()), float(m_backend->getPixelHeight())));
     return true;
 }
@@ -246,6 +253,12 @@ void Application::pollEvents(bool waitWhileIdle)
         if (auto converted = SdlEventConverter::convert(event, metricsOf(m_window, m_backend.get()))) {
             if (!m_router->route(*converted))
                 m_quitRequested = true;
+        }
+        if (m_gamepads) {
+            std::vector<PlatformEvent> stick;
+            m_gamepads->handle(event, stick);
+            for (const PlatformEvent& key : stick)
+                m_router->route(key);
         }
         have = SDL_PollEvent(&event) != 0;
     }

@@ -14,6 +14,7 @@ namespace pe {
 
 class ApplicationDelegate;
 class DrawList;
+class Gamepads;
 class PlatformEventRouter;
 class RenderBackend;
 
@@ -115,6 +116,8 @@ private:
     std::vector<RequestedShot> m_requestedShots;
     std::function<void()> m_framePresented;
     std::unique_ptr<PlatformEventRouter> m_router;
+    // Windowed runs only: a headless run hears no pads.
+    std::unique_ptr<Gamepads> m_gamepads;
 };
 
 } // namespace pe

@@ -25,6 +25,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/ThemeManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -86,6 +87,7 @@ void BoardMove::setCoins()
         coin->runAction(pe::RotateBy::create(kFlipSeconds, kFaceOn));
     }
     m_undoStack.clear();
+    m_redoStack.clear();
     addUndo();
 }
 
@@ -184,7 +186,13 @@ bool BoardMove::onTouchBegan(pe::Touch* touch)
 {
     if (m_returning)
         return false;
-    RealCoin* coin = getTouchedCoin(touch);
+    return pickUp(getTouchedCoin(touch), getTouchedCell(touch));
+}
+
+bool BoardMove::pickUp(RealCoin* coin, Cell* under)
+{
+    if (m_returning || m_draggedCoin)
+        return false;
     if (!coin) {
         m_draggedCoin = nullptr;
         return false;
@@ -200,20 +208,23 @@ bool BoardMove::onTouchBegan(pe::Touch* touch)
     coin->setAttachedCell(nullptr);
     backup_cells();
     detachedCoin(coin);
-    Cell* cell = getTouchedCell(touch);
-    if (cell && !cell->isCoinPlaced())
-        showPreview(m_draggedCoin.get(), cell);
+    if (under && !under->isCoinPlaced())
+        showPreview(m_draggedCoin.get(), under);
     return m_draggedCoin != nullptr;
 }
 
 void BoardMove::onTouchMoved(pe::Touch* touch)
 {
+    dragOver(touchPosition(touch), getTouchedCell(touch));
+}
+
+void BoardMove::dragOver(pe::Vec2 position, Cell* cell)
+{
     if (!m_draggedCoin)
         return;
     if (m_draggedCoin->getOpacity() != 255)
         m_draggedCoin->runAction(pe::FadeTo::create(0.1f, 255));
-    m_draggedCoin->setPosition(touchPosition(touch));
-    Cell* cell = getTouchedCell(touch);
+    m_draggedCoin->setPosition(position);
     if (cell && cell->isCanBePlace() && (!m_hintCell || m_hintCell == cell)) {
         showPreview(m_draggedCoin.get(), cell);
         ThemeManager::getInstance()->playSFX("GUIDE_DRAG_SNAP");
@@ -226,6 +237,11 @@ void BoardMove::onTouchMoved(pe::Touch* touch)
 }
 
 void BoardMove::onTouchEnded(pe::Touch*)
+{
+    drop();
+}
+
+void BoardMove::drop()
 {
     if (!m_draggedCoin) {
         ThemeManager::getInstance()->playSFX("TOUCH_RELEASE");
@@ -258,12 +274,19 @@ void BoardMove::onTouchEnded(pe::Touch*)
     if (target->getGridPos() == from)
         return;
     addUndo();
+    // A new move: what was undone before it can no longer be replayed.
+    m_redoStack.clear();
     GameController::getInstance()->getModel().incementMoveCount(true);
     BoardTrace::record(*this, "move");
     nextHint(true);
 }
 
 void BoardMove::onTouchCancelled(pe::Touch*)
+{
+    cancelDrag();
+}
+
+void BoardMove::cancelDrag()
 {
     if (!m_draggedCoin)
         return;
@@ -305,64 +328,133 @@ int BoardMove::undoStepNums()
     return isReadyToPlay() ? static_cast<int>(m_undoStack.size()) : 1;
 }
 
+int BoardMove::redoStepNums()
+{
+    if (!isReadyToPlay() || m_redoStack.empty() || !hintAllowsRedo())
+        return 0;
+    return static_cast<int>(m_redoStack.size());
+}
+
+bool BoardMove::hintAllowsRedo() const
+{
+    if (!m_hintCoin && !m_hintCell)
+        return true;
+    const std::vector<_UNDO_INFO_>& next = m_redoStack.back();
+    const std::vector<_UNDO_INFO_>& now = m_undoStack.back();
+    for (const _UNDO_INFO_& entry : next) {
+        const auto standing = std::find_if(now.begin(), now.end(),
+                                           [&](const _UNDO_INFO_& at) { return at.coinTag == entry.coinTag; });
+        if (standing != now.end() && standing->cellTag == entry.cellTag)
+            continue;
+        // The coin this move carried.
+        if (m_hintCoin && m_hintCoin->getTag() != entry.coinTag)
+            return false;
+        if (m_hintCell && m_hintCell->pe::Node::getTag() != entry.cellTag)
+            return false;
+    }
+    return true;
+}
+
+bool BoardMove::isRestoring() const
+{
+    return getActionByTag(kUndoActionTag) != nullptr || isScheduled(kWaitForPoweringKey);
+}
+
 void BoardMove::undo()
 {
-    // While a coin is held or flies back it stands on no cell of any snapshot.
-    if (undoStepNums() == 1 || m_draggedCoin || m_returning)
+    // While a coin is held or flies back it stands on no cell of any
+    // snapshot; while an earlier undo or redo still counts, a second one
+    // would be counted with it.
+    if (undoStepNums() == 1 || m_draggedCoin || m_returning || isRestoring())
         return;
+    m_redoStack.push_back(std::move(m_undoStack.back()));
     m_undoStack.pop_back();
+    restoreSnapshot(m_undoStack.back());
+    powerAfterRestore([this] {
+        undoProcessing();
+        nextHint(false);
+    });
+}
+
+void BoardMove::redo()
+{
+    if (redoStepNums() == 0 || m_draggedCoin || m_returning || isRestoring())
+        return;
+    m_undoStack.push_back(std::move(m_redoStack.back()));
+    m_redoStack.pop_back();
+    restoreSnapshot(m_undoStack.back());
+    powerAfterRestore([this] {
+        redoProcessing();
+        nextHint(true);
+    });
+}
+
+void BoardMove::restoreSnapshot(const std::vector<_UNDO_INFO_>& snapshot)
+{
     m_coins.clear();
-    std::vector<pe::RefPtr<RealCoin>> placed;
-    for (const _UNDO_INFO_& entry : m_undoStack.back()) {
+    std::vector<std::pair<pe::RefPtr<RealCoin>, Cell*>> placed;
+    for (const _UNDO_INFO_& entry : snapshot) {
         auto* coin = dynamic_cast<RealCoin*>(getChildByTag(entry.coinTag));
         auto* cell = dynamic_cast<Cell*>(getChildByTag(entry.cellTag));
         if (!coin || !cell)
             continue;
         // Every force-turn coin is re-triggered from the restored position,
-        // so none keeps power from the undone move.
+        // so none keeps power from the move it leaves.
         if (auto* forceTurn = dynamic_cast<ForceTurnCoin*>(coin))
             forceTurn->release();
         coin->setAttachedCell(nullptr);
-        placed.emplace_back(coin);
+        placed.emplace_back(coin, cell);
     }
     // All coins leave first, then all land: a coin moving into a cell that
     // another coin is leaving must find it free. Each stands on its cell at
     // once and flies there on screen, so a touch never finds a coin between
     // cells.
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        RealCoin* coin = placed[i].get();
-        auto* cell = dynamic_cast<Cell*>(getChildByTag(m_undoStack.back()[i].cellTag));
+    for (const auto& [coin, cell] : placed) {
         const pe::Vec2 flightStart = coin->getPosition();
-        cell->setPlacedCoin(coin);
+        cell->setPlacedCoin(coin.get());
         const pe::Vec2 landing = coin->getPosition();
         coin->setPosition(flightStart);
         pe::Action* flight = pe::MoveTo::create(kUndoMoveSeconds, landing);
         flight->setTag(kFlightActionTag);
         coin->runAction(flight);
-        m_coins.push_back(placed[i]);
+        m_coins.push_back(coin);
     }
-    pe::Action* powering = pe::Sequence::create({pe::DelayTime::create(kUndoPowerDelay), pe::CallFunc::create([this] {
-                                                     repowerCoins();
-                                                     undoProcessing();
-                                                     nextHint(false);
-                                                 })});
+}
+
+void BoardMove::powerAfterRestore(std::function<void()> settle)
+{
+    pe::Action* powering =
+        pe::Sequence::create({pe::DelayTime::create(kUndoPowerDelay), pe::CallFunc::create([this, settle] {
+                                  repowerCoins();
+                                  settle();
+                              })});
     powering->setTag(kUndoActionTag);
     runAction(powering);
 }
 
 void BoardMove::undoProcessing()
 {
+    settleRestore(false);
+}
+
+void BoardMove::redoProcessing()
+{
+    settleRestore(true);
+}
+
+void BoardMove::settleRestore(bool forward)
+{
     for (const pe::RefPtr<RealCoin>& coin : m_coins) {
         if (!coin->isPoweringCompeleted()) {
             if (!isScheduled(kWaitForPoweringKey))
-                schedule([this](float) { undoProcessing(); }, kUndoPollInterval, kWaitForPoweringKey);
+                schedule([this, forward](float) { settleRestore(forward); }, kUndoPollInterval, kWaitForPoweringKey);
             return;
         }
     }
     if (isScheduled(kWaitForPoweringKey))
         unschedule(kWaitForPoweringKey);
-    GameController::getInstance()->getModel().incementMoveCount(false);
-    BoardTrace::record(*this, "undo");
+    GameController::getInstance()->getModel().incementMoveCount(forward);
+    BoardTrace::record(*this, forward ? "redo" : "undo");
 }
 
 pe::Node* BoardMove::createStar() const

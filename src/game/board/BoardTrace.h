@@ -16,7 +16,7 @@ public:
     static void close();
     static bool isOpen();
 
-    // One line for `event` ("ready", "move", "reject", "undo", "restart",
+    // One line for `event` ("ready", "move", "reject", "undo", "redo", "restart",
     // "solved", "level"; "result" from the play scene) with the board's state as it is now.
     static void record(const Board_prototype& board, const char* event);
     // The line record writes, without writing it.

@@ -413,8 +413,9 @@ void Game_Base::gameRestart()
 {
     // A dialog still waiting belongs to the level as it was.
     stopActionByTag(kResultDialogActionTag);
-    if (auto* undo = dynamic_cast<ButtonControl*>(getChildByTag(kUndoButtonTag)))
-        undo->setDisabled(true);
+    for (int tag : {kUndoButtonTag, kRedoButtonTag})
+        if (auto* button = dynamic_cast<ButtonControl*>(getChildByTag(tag)))
+            button->setDisabled(true);
     if (m_board)
         m_board->restart();
 }

@@ -31,6 +31,7 @@ public:
     static constexpr int kHintButtonTag = 263;
     static constexpr int kUndoButtonTag = 264;
     static constexpr int kMoveCounterTag = 265;
+    static constexpr int kRedoButtonTag = 266;
     static constexpr int kResultDialogTag = 512;
     static constexpr int kOptionDialogTag = 513;
     static constexpr int kResetPlayQuestionTag = 514;
