@@ -144,6 +144,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: unknown autoplay mode \"%s\" (hints or random)\n", program, options.autoplay.c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
+    if (!BoardAutoplay::inputFromName(options.autoplayWith)) {
+        std::fprintf(stderr, "%s: unknown autoplay input \"%s\" (touch, keys or gamepad)\n", program,
+                     options.autoplayWith.c_str());
+        return pe::RunOptions::kUsageExitStatus;
+    }
     if (options.level && !isPlayableLevel(*options.level)) {
         std::fprintf(stderr, "%s: level %d does not exist or cannot be read\n", program, *options.level);
         return pe::RunOptions::kUsageExitStatus;

@@ -54,6 +54,12 @@ BoardMove* BoardMove::create()
     }
     board->setName(kNodeName);
     board->autorelease();
+    if (BoardCursor* cursor = BoardCursor::create()) {
+        board->m_cursor = cursor;
+        board->addChild(cursor, BoardCursor::kZOrder);
+        // The cell it marks and whether keys are in use change with any frame.
+        cursor->schedule([cursor](float) { cursor->refresh(); }, 0.0f, kCursorTimerKey);
+    }
     return board;
 }
 
@@ -136,6 +142,7 @@ void BoardMove::abandonPendingWork()
         m_draggedCoin->removeFromParent();
         m_draggedCoin = nullptr;
     }
+    m_keyHolding = false;
     m_dragBackup.clear();
 }
 
@@ -292,6 +299,62 @@ void BoardMove::cancelDrag()
         return;
     setPreviewCoin(nullptr);
     rejectDrop();
+}
+
+bool BoardMove::cursorKey(pe::KeyNavigation key)
+{
+    if (!m_cursor)
+        return false;
+    switch (key) {
+    case pe::KeyNavigation::None:
+        return false;
+    case pe::KeyNavigation::Back:
+        if (!m_keyHolding)
+            return false;
+        m_keyHolding = false;
+        m_touching = false;
+        cancelDrag();
+        return true;
+    case pe::KeyNavigation::Press: {
+        if (m_keyHolding) {
+            m_keyHolding = false;
+            m_touching = false;
+            drop();
+            return true;
+        }
+        // As a finger: nothing is picked up while the board is not ready
+        // or a rejected coin flies back.
+        if (!isReadyToPlay() || m_returning || m_draggedCoin)
+            return true;
+        Cell* cell = m_cursor->getCell();
+        auto* coin = cell ? dynamic_cast<RealCoin*>(cell->getPlacedCoin()) : nullptr;
+        // Only what a touch could pick up: a movable coin of the coins list.
+        const bool listed = std::any_of(m_coins.begin(), m_coins.end(),
+                                        [coin](const pe::RefPtr<RealCoin>& held) { return held.get() == coin; });
+        if (!coin || !listed || !coin->isMovable())
+            return true;
+        if (pickUp(coin, cell)) {
+            m_keyHolding = true;
+            // A claimed touch in all but name: the board is not ready for
+            // another, and the back key cannot open the options meanwhile.
+            m_touching = true;
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    if (!m_cursor->step(key))
+        return false;
+    if (m_keyHolding && m_draggedCoin) {
+        Cell* cell = m_cursor->getCell();
+        dragOver(cell->getPosition(), cell);
+        // As a finger resting on the cell: a preview withdrawn from it can
+        // free it, and the next look over it offers it.
+        if (!m_previewCoin && cell->isCanBePlace() && (!m_hintCell || m_hintCell == cell))
+            dragOver(cell->getPosition(), cell);
+    }
+    return true;
 }
 
 void BoardMove::rejectDrop()

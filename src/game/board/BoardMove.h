@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/board/BoardCursor.h"
 #include "game/board/Board_prototype.h"
 
 #include <functional>
@@ -50,6 +51,16 @@ public:
     // Gives the held coin back to its cell: a rejected drop, nothing counts.
     void cancelDrag();
 
+    // Keys on the board, through its cursor: an arrow moves the cursor (and
+    // a held coin, with the preview a finger there would get); Press picks
+    // up the coin under it or drops the held one; Back gives a held coin
+    // back. False when the key means nothing here (an arrow with no cell
+    // that way, Back with nothing held), so the scene may use it.
+    bool cursorKey(pe::KeyNavigation key);
+    BoardCursor* getCursor() const { return m_cursor.get(); }
+    // A coin is held by the keys (the board is not ready for touches then).
+    bool isKeyHolding() const { return m_keyHolding; }
+
     using Board_prototype::setCoins;
     // Puts the level's coins on their start cells, edge-on, turning face-on.
     void setCoins();
@@ -87,6 +98,7 @@ public:
     static constexpr const char* kCheckCompletedKey = "checkCompleted";
     static constexpr const char* kWaitForPoweringKey = "WaitForPoweringComplete";
     static constexpr const char* kStarFrame = "puzzle_star.png";
+    static constexpr const char* kCursorTimerKey = "KeyCursor";
 
 protected:
     BoardMove() = default;
@@ -111,5 +123,7 @@ private:
 
     std::vector<std::vector<_UNDO_INFO_>> m_undoStack;
     std::vector<std::vector<_UNDO_INFO_>> m_redoStack;
+    pe::RefPtr<BoardCursor> m_cursor;
+    bool m_keyHolding = false;
     std::vector<std::int32_t> m_dragBackup;
 };

@@ -37,7 +37,9 @@ pe::Scene* Game::createSceneFromOptions()
     if (!scene)
         return nullptr;
     if (const auto mode = BoardAutoplay::modeFromName(options.autoplay)) {
-        if (GameAutoplay* autoplay = GameAutoplay::create(*mode, options.autoplaySteps))
+        const BoardAutoplay::Input input =
+            BoardAutoplay::inputFromName(options.autoplayWith).value_or(BoardAutoplay::Input::Touch);
+        if (GameAutoplay* autoplay = GameAutoplay::create(*mode, options.autoplaySteps, input))
             scene->addChild(autoplay);
     }
     return scene;

@@ -233,6 +233,11 @@ bool KeyFocus::isRingShown() const
 void KeyFocus::updateRing()
 {
     pe::Node* focused = pe::Director::getInstance()->getEventDispatcher().isKeyInputActive() ? getFocused() : nullptr;
+    if (focused) {
+        const std::vector<Target> all = targets();
+        if (const Target* target = find(all, focused); !target || target->drawsOwnFocus)
+            focused = nullptr;
+    }
     if (!focused) {
         hideRing();
         return;

@@ -25,6 +25,8 @@ public:
     struct Target {
         pe::Node* node = nullptr;
         std::function<void()> press;
+        // The target shows its own focus (the board's cursor): no ring.
+        bool drawsOwnFocus = false;
     };
 
     explicit KeyFocus(pe::Node& layer);
