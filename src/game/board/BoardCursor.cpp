@@ -6,14 +6,17 @@
 #include "game/pieces/Cell.h"
 #include "game/services/ThemeManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
 // A cell off the arrow's line costs this much more per point than one
-// straight along it.
-constexpr float kSidewaysWeight = 2.0f;
+// straight along it, beyond the first half cell: the next hexagonal row sits
+// half a cell aside and is still the cell straight that way.
+constexpr float kSidewaysWeight = 3.0f;
+constexpr float kFreeSideways = 0.5f; // of a cell's width
 constexpr float kRingWidth = 2.5f;
 constexpr float kRingInset = 2.0f;
 
@@ -63,7 +66,9 @@ Cell* BoardCursor::neighbour(const Board_prototype& board, const Cell* from, pe:
         const float along = offset.x * axis.x + offset.y * axis.y;
         if (along < least)
             continue;
-        const float cost = along + kSidewaysWeight * std::fabs(offset.x * axis.y - offset.y * axis.x);
+        const float sideways = std::fabs(offset.x * axis.y - offset.y * axis.x);
+        const float free = kFreeSideways * board.getCellSize().width;
+        const float cost = along + kSidewaysWeight * std::max(0.0f, sideways - free);
         // Ties go to the lower grid position, so the walk does not depend on
         // the cells' shuffled order.
         if (cost < bestCost - 0.01f

@@ -567,6 +567,11 @@ void BoardMove::destroy()
 void BoardMove::removeCells()
 {
     abandonPendingWork();
+    // The board is on its way out: no cursor is left on it.
+    if (m_cursor) {
+        m_cursor->removeFromParent();
+        m_cursor = nullptr;
+    }
     std::vector<CellBase*>& cells = getCells();
     if (cells.empty())
         return;

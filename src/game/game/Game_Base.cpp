@@ -185,7 +185,7 @@ bool Game_Base::handleKeyPressed(pe::KeyCode code)
     }
     auto* board = dynamic_cast<BoardMove*>(m_board);
     const pe::KeyNavigation navigation = pe::navigationOf(code);
-    if (!board || navigation == pe::KeyNavigation::None)
+    if (!board || !board->getCursor() || navigation == pe::KeyNavigation::None)
         return false;
     KeyFocus& focus = getKeyFocus();
     pe::Node* focused = focus.getFocused();
@@ -194,17 +194,22 @@ bool Game_Base::handleKeyPressed(pe::KeyCode code)
         focus.focus(board);
         focused = focus.getFocused();
     }
-    if (focused != board) {
-        board->getCursor()->setFocused(false);
+    if (focused != board)
         return false;
-    }
-    board->getCursor()->setFocused(true);
     if (board->cursorKey(navigation))
         return true;
     // No cell that way: the focus leaves the board for the nearest button.
-    if (navigation != pe::KeyNavigation::Back && navigation != pe::KeyNavigation::Press && focus.move(navigation))
-        board->getCursor()->setFocused(false);
+    if (navigation != pe::KeyNavigation::Back && navigation != pe::KeyNavigation::Press)
+        focus.move(navigation);
     return navigation != pe::KeyNavigation::Back;
+}
+
+void Game_Base::onKeyPressed(pe::KeyCode code)
+{
+    KeyboardLayer::onKeyPressed(code);
+    // The board shows the focus with its cursor, however the focus got there.
+    if (auto* board = dynamic_cast<BoardMove*>(m_board); board && board->getCursor())
+        board->getCursor()->setFocused(getKeyFocus().getFocused() == board);
 }
 
 void Game_Base::initGame()

@@ -110,6 +110,7 @@ protected:
     // button, so only while that button can be tapped); arrows, Press and
     // Back go to the board while it has the key focus (it has it first).
     bool handleKeyPressed(pe::KeyCode code) override;
+    void onKeyPressed(pe::KeyCode code) override;
     // Taps the button with `tag` (for the hint toggle: its shown state)
     // when a tap could press it now; false when it cannot.
     bool pressButton(int tag);

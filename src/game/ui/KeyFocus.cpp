@@ -120,10 +120,17 @@ const KeyFocus::Target* KeyFocus::find(const std::vector<Target>& all, const pe:
 
 pe::Node* KeyFocus::getFocused() const
 {
-    if (!m_focused)
+    // A focused button that is only greyed for a moment keeps the focus; one
+    // that left the layer or was hidden gives it up.
+    if (!m_focused || !m_focused->isRunning())
         return nullptr;
-    const std::vector<Target> all = targets();
-    return find(all, m_focused.get()) ? m_focused.get() : nullptr;
+    for (const pe::Node* node = m_focused.get(); node; node = node->getParent()) {
+        if (!node->isVisible())
+            return nullptr;
+        if (node == &m_layer)
+            return m_focused.get();
+    }
+    return nullptr;
 }
 
 pe::Node* KeyFocus::firstTarget(const std::vector<Target>& all) const
@@ -150,12 +157,8 @@ void KeyFocus::focus(pe::Node* node)
     m_focused = node;
 }
 
-bool KeyFocus::move(pe::KeyNavigation direction)
+pe::Node* KeyFocus::nearest(const std::vector<Target>& all, const pe::Node* from, pe::KeyNavigation direction) const
 {
-    const std::vector<Target> all = targets();
-    const Target* current = m_focused ? find(all, m_focused.get()) : nullptr;
-    if (!current)
-        return false;
     pe::Vec2 axis;
     switch (direction) {
     case pe::KeyNavigation::Up:
@@ -171,14 +174,13 @@ bool KeyFocus::move(pe::KeyNavigation direction)
         axis = {1.0f, 0.0f};
         break;
     default:
-        return false;
+        return nullptr;
     }
-    const pe::Rect from = worldBox(current->node);
-    const pe::Vec2 origin = centreOf(from);
+    const pe::Vec2 origin = centreOf(worldBox(from));
     pe::Node* best = nullptr;
     float bestCost = std::numeric_limits<float>::max();
     for (const Target& target : all) {
-        if (target.node == current->node)
+        if (target.node == from)
             continue;
         const pe::Vec2 offset = centreOf(worldBox(target.node)) - origin;
         const float along = offset.x * axis.x + offset.y * axis.y;
@@ -191,6 +193,20 @@ bool KeyFocus::move(pe::KeyNavigation direction)
             best = target.node;
         }
     }
+    return best;
+}
+
+bool KeyFocus::move(pe::KeyNavigation direction)
+{
+    pe::Node* from = getFocused();
+    if (!from)
+        return false;
+    std::vector<Target> all = targets();
+    pe::Node* best = nearest(all, from, direction);
+    if (!best && m_edge && m_edge(direction)) {
+        all = targets();
+        best = nearest(all, from, direction);
+    }
     if (!best)
         return false;
     m_focused = best;
@@ -201,16 +217,17 @@ bool KeyFocus::navigate(pe::KeyNavigation navigation)
 {
     if (navigation == pe::KeyNavigation::None || navigation == pe::KeyNavigation::Back)
         return false;
+    pe::Node* current = getFocused();
     const std::vector<Target> all = targets();
-    const Target* current = m_focused ? find(all, m_focused.get()) : nullptr;
     if (!current) {
         // The first key shows where the focus is; it presses nothing yet.
         m_focused = firstTarget(all);
         return m_focused != nullptr;
     }
     if (navigation == pe::KeyNavigation::Press) {
-        // The press may replace the scene: keep what it calls alive.
-        const std::function<void()> press = current->press;
+        // Copied: the press may replace the scene and this focus with it.
+        const Target* target = find(all, current);
+        const std::function<void()> press = target ? target->press : nullptr;
         if (press)
             press();
         return true;
@@ -235,7 +252,7 @@ void KeyFocus::updateRing()
     pe::Node* focused = pe::Director::getInstance()->getEventDispatcher().isKeyInputActive() ? getFocused() : nullptr;
     if (focused) {
         const std::vector<Target> all = targets();
-        if (const Target* target = find(all, focused); !target || target->drawsOwnFocus)
+        if (const Target* target = find(all, focused); target && target->drawsOwnFocus)
             focused = nullptr;
     }
     if (!focused) {

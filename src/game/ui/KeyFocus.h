@@ -36,6 +36,10 @@ public:
 
     // Targets the layer adds to its buttons (a board, a strip of cells).
     void setExtraTargets(std::function<void(std::vector<Target>&)> extras) { m_extras = std::move(extras); }
+    // Asked when an arrow finds no target that way (a strip that scrolls
+    // brings its next cell into view); true when it made one, and the move
+    // is tried again.
+    void setEdgeHandler(std::function<bool(pe::KeyNavigation)> edge) { m_edge = std::move(edge); }
     // Which target takes the focus when there is none yet; without it, the
     // top-left one.
     void setPreferredTarget(std::function<pe::Node*()> preferred) { m_preferred = std::move(preferred); }
@@ -63,6 +67,7 @@ public:
 
 private:
     void collect(pe::Node* node, std::vector<Target>& out) const;
+    pe::Node* nearest(const std::vector<Target>& all, const pe::Node* from, pe::KeyNavigation direction) const;
     const Target* find(const std::vector<Target>& all, const pe::Node* node) const;
     pe::Node* firstTarget(const std::vector<Target>& all) const;
 
@@ -71,4 +76,5 @@ private:
     pe::RefPtr<pe::DrawNode> m_ring;
     std::function<void(std::vector<Target>&)> m_extras;
     std::function<pe::Node*()> m_preferred;
+    std::function<bool(pe::KeyNavigation)> m_edge;
 };

@@ -68,7 +68,8 @@ void KeyboardLayer::onKeyPressed(pe::KeyCode code)
     }
     if (back)
         m_backTaken = false;
-    if (takesKeyFocus() && m_keyFocus->navigate(pe::navigationOf(code)))
+    // A press may open a dialog over this layer: it shows the focus then.
+    if (takesKeyFocus() && m_keyFocus->navigate(pe::navigationOf(code)) && isKeyboardEnabled() && takesKeyFocus())
         m_keyFocus->updateRing();
 }
 
