@@ -44,14 +44,17 @@ TEST(RunOptionsTest, AuditRunsHeadless)
     EXPECT_FALSE(result.options.seed.has_value());
     EXPECT_TRUE(result.options.autoplay.empty());
     EXPECT_EQ(result.options.autoplaySteps, RunOptions::kDefaultAutoplaySteps);
+    EXPECT_EQ(result.options.autoplayWith, "touch");
     EXPECT_TRUE(result.options.traceFile.empty());
 }
 
 TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
 {
     const auto result =
-        parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl"});
+        parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl",
+               "--autoplay-with", "gamepad"});
     ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.options.autoplayWith, "gamepad");
     EXPECT_EQ(result.options.level, 12);
     EXPECT_EQ(result.options.seed, -7);
     EXPECT_EQ(result.options.autoplay, "random");
@@ -144,6 +147,7 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         {{"--level", "two"}, "--level needs a level number"},
         {{"--seed", "1.5"}, "--seed needs a whole number"},
         {{"--autoplay="}, "--autoplay needs a mode"},
+        {{"--autoplay-with="}, "--autoplay-with needs an input"},
         {{"--autoplay-steps", "-3"}, "--autoplay-steps needs a number"},
         {{"--trace="}, "--trace needs a file name"},
     };
