@@ -27,9 +27,9 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "game/board/BoardMove.h"
-#include "game/board/BoardScene.h"
 #include "game/control/GameController.h"
 #include "game/data/DataLevel.h"
+#include "game/drive/BoardScene.h"
 #include "game/services/ThemeManager.h"
 
 #include "RunTimesReporter.h"

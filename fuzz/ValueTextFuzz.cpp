@@ -5,7 +5,7 @@
 //
 //   ./ValueTextFuzz -max_total_time=60 corpus-work fuzz/corpus/ValueTextFuzz
 
-#include "game/ui/StageUtils.h"
+#include "game/data/StageUtils.h"
 
 #include <cmath>
 #include <cstddef>

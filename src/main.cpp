@@ -9,13 +9,13 @@
 #include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/CustomDirector.h"
-#include "game/app/SceneRegistry.h"
-#include "game/app/ScreenAudit.h"
-#include "game/app/StartupTiming.h"
-#include "game/board/BoardAutoplay.h"
 #include "game/board/BoardTrace.h"
 #include "game/data/DataLevel.h"
+#include "game/drive/BoardAutoplay.h"
+#include "game/drive/SceneRegistry.h"
+#include "game/drive/ScreenAudit.h"
+#include "game/drive/StartupTiming.h"
+#include "game/ui/CustomDirector.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "levels/LevelGenerator.h"
-#include "levels/LevelQuality.h"
+#include "game/board/rules/LevelGenerator.h"
+#include "game/board/rules/LevelQuality.h"
 #include "levels/LevelSet.h"
-#include "levels/LevelText.h"
+#include "game/board/rules/LevelText.h"
 
 #include "game/board/rules/LevelSolver.h"
 #include "game/board/rules/RulesBoard.h"
@@ -269,7 +269,7 @@ TEST(LevelSet, PacksBringInOneThingEach)
 TEST(LevelSet, SeedReproducesTheShippedPacks)
 {
     // The whole set takes the generator minutes even in an optimised build
-    // (the README gives the command that remakes and compares it); the first
+    // (docs/levels.md gives the command that remakes and compares it); the first
     // packs are remade here, in the test build, and must match line for line.
     using levels::LevelSet;
     constexpr int kPacksRemade = 3;

@@ -1,4 +1,4 @@
-#include "levels/LevelQuality.h"
+#include "game/board/rules/LevelQuality.h"
 
 #include "game/board/rules/LevelSolver.h"
 #include "game/data/DataLevel.h"
@@ -6,6 +6,8 @@
 #include "LevelToolFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using levels::LevelQuality;
 using levels::QualityFigures;
@@ -122,4 +124,43 @@ TEST(LevelQuality, SeesDiagonalsBlockedLinesAndRisingDifficulty)
     // More ways to try before the one that works cost the search more.
     EXPECT_LT(straight.difficulty,
               measureLine("1 | 0 | 2 | 3 | 0:0,1;1:0,1;2:0,1 | 0,2:R,D;0,0:U,L | 0:1,0;1:0,2").difficulty);
+}
+
+TEST(LevelQuality, WallBackedEndsAndTheStateSpace)
+{
+    struct Case {
+        const char* name;
+        const char* line;
+        bool wallBacked;
+        double stateSpace; // log10 of the positions
+    };
+    const Case cases[] = {
+        // The coin ends on the left edge with its line running right.
+        {"a coin against the edge", "1 | 0 | 3 | 1 | 0:0,1,2 | 2,0:R | 0:0,0", true, std::log10(3.0)},
+        // The only solved position puts the R,D,L coin in the middle of the
+        // top row, above the one cell of the second row: its right line has
+        // a cell behind it.
+        {"a cell behind a line", "1 | 0 | 3 | 2 | 0:0,1,2;1:1 | 0,0:R,D,L | 0:1,0", false, std::log10(4.0)},
+        // Two interchangeable R coins on a 2 x 2 board: C(4, 2) = 6 positions.
+        {"interchangeable coins", "1 | 0 | 2 | 2 | 0:0,1;1:0,1 | 1,0:R;1,1:R | 0:0,0;1:0,1", true, std::log10(6.0)},
+        // Coins of two direction sets on six cells: 6 x 5 = 30 positions.
+        {"coins told apart", "1 | 0 | 2 | 3 | 0:0,1;1:0,1;2:0,1 | 0,2:R,D;0,0:U,L | 0:1,0;1:0,2", false,
+         std::log10(30.0)},
+    };
+    for (const Case& c : cases) {
+        const QualityFigures figures = measureLine(c.line);
+        EXPECT_EQ(figures.wallBacked, c.wallBacked) << c.name;
+        EXPECT_NEAR(figures.stateSpace, c.stateSpace, 1e-9) << c.name;
+    }
+}
+
+TEST(LevelQuality, GreedyThreeStarsCountTheMoveToSpare)
+{
+    // Three stars allow one move beyond one per coin. The greedy player
+    // never solves this 2 x 3 level in its two moves (its first drop fills
+    // five cells and leaves the sixth out of reach), yet with the third move
+    // three stars allow it finishes every game.
+    const QualityFigures figures = measureLine("1 | 0 | 2 | 3 | 0:0,1;1:0,1;2:0,1 | 0,2:R,D;0,0:U,L | 0:1,0;1:0,2");
+    EXPECT_DOUBLE_EQ(figures.greedyRate, 0.0);
+    EXPECT_DOUBLE_EQ(figures.greedyThreeStarRate, 1.0);
 }

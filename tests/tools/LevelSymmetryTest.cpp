@@ -1,4 +1,4 @@
-#include "levels/LevelSymmetry.h"
+#include "game/board/rules/LevelSymmetry.h"
 
 #include "game/data/DataLevel.h"
 
@@ -77,4 +77,22 @@ TEST(LevelSymmetry, DirectionsTurnWithTheBoard)
     EXPECT_EQ(LevelSymmetry::transformMask(1, 0, DIRECTION_U | DIRECTION_D), 0U);
     EXPECT_EQ(LevelSymmetry::transformCount(0), 8);
     EXPECT_EQ(LevelSymmetry::transformCount(1), 4);
+}
+
+TEST(LevelSymmetry, LayoutKeyTellsOnePuzzleStartedElsewhere)
+{
+    // One row of three, the R coin solved at the left end: started from the
+    // middle or from the right end it is the same board and solved layout,
+    // and its mirror (an L coin solved at the right end) too; a level solved
+    // elsewhere is not.
+    const _Level_Data_ fromRight = fromLine("1 | 0 | 3 | 1 | 0:0,1,2 | 2,0:R | 0:0,0");
+    const _Level_Data_ fromMiddle = fromLine("2 | 0 | 3 | 1 | 0:0,1,2 | 1,0:R | 0:0,0");
+    const _Level_Data_ mirrored = fromLine("3 | 0 | 3 | 1 | 0:0,1,2 | 0,0:L | 0:2,0");
+    const _Level_Data_ other = fromLine("4 | 0 | 3 | 2 | 0:0,1,2;1:1 | 0,0:R,D,L | 0:1,0");
+    EXPECT_NE(LevelSymmetry::puzzleKey(fromRight), LevelSymmetry::puzzleKey(fromMiddle));
+    EXPECT_EQ(LevelSymmetry::layoutKey(fromRight, fromRight.hints), LevelSymmetry::layoutKey(fromMiddle, fromMiddle.hints));
+    EXPECT_EQ(LevelSymmetry::layoutKey(fromRight, fromRight.hints), LevelSymmetry::layoutKey(mirrored, mirrored.hints));
+    EXPECT_NE(LevelSymmetry::layoutKey(fromRight, fromRight.hints), LevelSymmetry::layoutKey(other, other.hints));
+    // Without its solution a level's layout is its start.
+    EXPECT_EQ(LevelSymmetry::layoutKey(fromRight, {}), LevelSymmetry::puzzleKey(fromRight));
 }

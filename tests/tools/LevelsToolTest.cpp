@@ -253,3 +253,39 @@ TEST(LevelsToolQuality, PrintsFiguresPerLevelAndChecksTheTargets)
     EXPECT_TRUE(contains(quality.out, "MISSED  hexagonal levels without a diagonal coin: 3")) << quality.out;
     EXPECT_TRUE(contains(quality.out, "solver time for the set: ")) << quality.out;
 }
+
+TEST(LevelsToolGenerated, DailyAndEndlessWriteDatabasesTheChecksRead)
+{
+    TempDirectory dir;
+    const ToolRun daily = run({"daily", "2027-01-08", "2027-01-10", "--db", dir.file("daily.db")});
+    ASSERT_EQ(daily.status, levels::LevelsTool::kOk) << daily.err;
+    EXPECT_TRUE(contains(daily.out, "wrote 3 levels")) << daily.out;
+    const ToolRun checked = run({"validate", "--strict", "--quality", dir.file("daily.db")});
+    EXPECT_EQ(checked.status, levels::LevelsTool::kOk) << checked.out;
+    EXPECT_TRUE(contains(checked.out, "level 1020826: fewest moves")) << checked.out;
+    EXPECT_TRUE(contains(checked.out, "ok      generated levels: 3")) << checked.out;
+
+    const ToolRun endless = run({"endless", "221", "222", "--db", dir.file("endless.db")});
+    ASSERT_EQ(endless.status, levels::LevelsTool::kOk) << endless.err;
+    const ToolRun ladder = run({"validate", "--quality", dir.file("endless.db")});
+    EXPECT_EQ(ladder.status, levels::LevelsTool::kOk) << ladder.out;
+    EXPECT_TRUE(contains(ladder.out, "level 222: fewest moves")) << ladder.out;
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"daily", "2027-02-30", "2027-03-01", "--db", dir.file("x.db")}, levels::LevelsTool::kFailed, "YYYY-MM-DD"},
+        {{"daily", "2027-03-02", "2027-03-01", "--db", dir.file("x.db")}, levels::LevelsTool::kFailed, "ends before"},
+        {{"daily", "2027-03-01", "2027-03-02"}, levels::LevelsTool::kUsage, "usage:"},
+        {{"endless", "220", "230", "--db", dir.file("x.db")}, levels::LevelsTool::kFailed, "numbered 221"},
+        {{"endless", "221", "222", "--db", dir.file("no/such/dir/x.db")}, levels::LevelsTool::kFailed, "cannot"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun result = run(c.args);
+        EXPECT_EQ(result.status, c.status) << c.args[0] << ' ' << c.args[1];
+        EXPECT_TRUE(contains(result.err, c.says)) << result.err;
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using levels::QualityFigures;
 using levels::SetQuality;
@@ -26,6 +27,8 @@ std::vector<SetQuality::Level> goodSet(int count)
         level.figures.difficulty = 10.0 * ((id - 1) / SetQuality::kBlock + 1) + id % 3;
         level.puzzleKey = "puzzle " + std::to_string(id);
         level.boardKey = "board " + std::to_string(id);
+        level.layoutKey = "layout " + std::to_string(id);
+        level.figures.stateSpace = 1.0 + id % 7;
         set.push_back(level);
     }
     return set;
@@ -89,4 +92,66 @@ TEST(SetQuality, PassesAGoodSetAndNamesEachMissedTarget)
     shared[4].boardKey = shared[1].boardKey;
     EXPECT_TRUE(SetQuality(shared).missedTargets().empty());
     EXPECT_NE(SetQuality(shared).summary().find("sharing a board with an earlier level: 1"), std::string::npos);
+}
+
+TEST(SetQuality, ReportsLayoutsWallsGreedyStarsAndTheSizeCorrelation)
+{
+    std::vector<SetQuality::Level> set = goodSet(60);
+    set[6].layoutKey = set[5].layoutKey;
+    set[8].figures.wallBacked = true;
+    set[9].figures.wallBacked = true;
+    set[41].figures.greedyThreeStarRate = 0.5;
+    // In the designed set these are figures: nothing is missed.
+    const SetQuality designed(set);
+    EXPECT_TRUE(designed.missedTargets().empty()) << designed.summary();
+    for (const char* part : {"solved layout under the board's symmetries: 7=6", "wall-backed levels (every line of "
+                             "every coin has the edge or a hole behind it): 2 of 60",
+                             "three stars in over a quarter of its games: 42"}) {
+        EXPECT_NE(designed.summary().find(part), std::string::npos) << part << '\n' << designed.summary();
+    }
+
+    // Difficulty that grows as a power of the state space correlates fully
+    // on the log scales; a difficulty unrelated to it hardly.
+    std::vector<SetQuality::Level> sized = goodSet(40);
+    for (SetQuality::Level& level : sized) {
+        level.figures.difficulty = std::pow(10.0, 0.5 * level.figures.stateSpace);
+    }
+    EXPECT_NEAR(SetQuality(sized).difficultyStateSpaceCorrelation(), 1.0, 1e-9);
+    for (std::size_t i = 0; i < sized.size(); ++i) {
+        sized[i].figures.difficulty = i % 2 == 0 ? 10.0 : 100.0;
+        sized[i].figures.stateSpace = static_cast<double>(i / 2 % 2);
+    }
+    EXPECT_NEAR(SetQuality(sized).difficultyStateSpaceCorrelation(), 0.0, 1e-9);
+}
+
+TEST(SetQuality, AGeneratedSetHoldsEveryLevelToTheTargets)
+{
+    // No packs and no ramp: goodSet's difficulty would not matter, but every
+    // level must meet each target on its own.
+    const auto generated = [](std::vector<SetQuality::Level> set) {
+        return SetQuality(std::move(set), SetQuality::Kind::Generated);
+    };
+    EXPECT_TRUE(generated(goodSet(30)).missedTargets().empty()) << generated(goodSet(30)).summary();
+    struct Case {
+        const char* name;
+        void (*spoil)(std::vector<SetQuality::Level>&);
+        const char* missed;
+    };
+    const Case cases[] = {
+        {"two optimal ends", [](auto& set) { set[2].figures.optimalEnds = 2; }, "single optimal end position: 3"},
+        {"loose first moves", [](auto& set) { set[3].figures.optimalFirstMoves = 4; }, "first moves optimal: 4"},
+        {"greedy early", [](auto& set) { set[4].figures.greedyRate = 0.5; }, "quarter of its games: 5"},
+        {"inert force-turn coin", [](auto& set) { set[5].figures.forceTurnCoins = 1; }, "not needed: 6"},
+        {"same layout", [](auto& set) { set[7].layoutKey = set[1].layoutKey; }, "solved layout under the board's "
+                                                                                  "symmetries: 8=2"},
+        {"same puzzle", [](auto& set) { set[9].puzzleKey = set[1].puzzleKey; }, "symmetries: 10=2"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SetQuality::Level> set = goodSet(30);
+        c.spoil(set);
+        const std::vector<std::string> missed = generated(set).missedTargets();
+        EXPECT_EQ(missed.size(), 1U) << c.name << '\n' << generated(set).summary();
+        EXPECT_TRUE(mentions(missed, c.missed)) << c.name << '\n' << generated(set).summary();
+    }
+    EXPECT_FALSE(generated({}).missedTargets().empty());
 }

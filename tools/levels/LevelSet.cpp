@@ -1,7 +1,7 @@
 #include "levels/LevelSet.h"
 
-#include "levels/LevelRandom.h"
-#include "levels/LevelSymmetry.h"
+#include "game/board/rules/LevelRandom.h"
+#include "game/board/rules/LevelSymmetry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels/LevelGenerator.h"
+#include "game/board/rules/LevelGenerator.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,13 +1,16 @@
 #include "levels/LevelsTool.h"
 
+#include "game/board/rules/DailyPuzzle.h"
+#include "game/board/rules/EndlessLadder.h"
 #include "game/board/rules/LevelSolver.h"
 #include "game/board/rules/RulesBoard.h"
+#include "leveldb/LevelDbWriter.h"
 #include "levels/LevelDatabase.h"
-#include "levels/LevelGenerator.h"
-#include "levels/LevelQuality.h"
+#include "game/board/rules/LevelGenerator.h"
+#include "game/board/rules/LevelQuality.h"
 #include "levels/LevelSet.h"
-#include "levels/LevelSymmetry.h"
-#include "levels/LevelText.h"
+#include "game/board/rules/LevelSymmetry.h"
+#include "game/board/rules/LevelText.h"
 #include "levels/SetQuality.h"
 
 #include <algorithm>
@@ -15,7 +18,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <ostream>
 #include <sstream>
 
@@ -118,7 +124,18 @@ std::optional<SetQuality::Level> measureLevel(long id, const LevelRow& row, cons
         return std::nullopt;
     }
     return SetQuality::Level{id, rules.isHexBoard(), *figures, LevelSymmetry::puzzleKey(row.level),
-                             LevelSymmetry::boardKey(row.level)};
+                             LevelSymmetry::boardKey(row.level), LevelSymmetry::layoutKey(row.level, solved.steps)};
+}
+
+// A database whose every id lies past the designed set holds generated
+// levels (daily puzzles, the endless ladder): no packs, and every level
+// must meet the targets on its own.
+SetQuality::Kind setKind(const std::vector<long>& ids)
+{
+    const bool generated = !ids.empty() && std::all_of(ids.begin(), ids.end(), [](long id) {
+        return id > LevelSet::kShippedLevels;
+    });
+    return generated ? SetQuality::Kind::Generated : SetQuality::Kind::Designed;
 }
 
 int validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -216,7 +233,7 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     out << ids.size() << " levels, " << solvable << " solvable\n";
     if (quality) {
-        const SetQuality set(std::move(measured));
+        const SetQuality set(std::move(measured), setKind(ids));
         out << set.summary();
         // The time varies with the machine and the build; it is reported
         // here and measured in the solver benchmark, not checked.
@@ -267,8 +284,8 @@ std::string setHeader(std::uint64_t seed)
 {
     return "# Pelmora levels, made by `pelmora-levels generate --set --seed " + std::to_string(seed)
            + "` and checked by\n"
-             "# `pelmora-levels validate --strict --quality` on the built database. Format (see the\n"
-             "# README, \"Level source format\"): one level per line,\n"
+             "# `pelmora-levels validate --strict --quality` on the built database. Format (see\n"
+             "# docs/formats.md): one level per line,\n"
              "#   Id | Type | Col | Row | Cells | Coins | Hints\n"
              "# Cells \"row:col,col;...\", Coins \"col,row:DIR,DIR[:F]\" (F = force-turn),\n"
              "# Hints \"coin:col,row;...\" (a shortest solution).\n";
@@ -528,9 +545,118 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             << total << " ms\n";
     }
     if (quality) {
-        out << SetQuality(std::move(measured)).summary();
+        out << SetQuality(std::move(measured), setKind(ids)).summary();
     }
     return unreadable + unsolved == 0 ? LevelsTool::kOk : LevelsTool::kFailed;
+}
+
+// Makes the generated levels `first`..`last` (day numbers or ladder steps)
+// on several threads (each level depends on its own number only, so the
+// order of work changes nothing) and writes them into a level database.
+int writeGenerated(long first, long last, const std::string& dbPath,
+                   const std::function<std::optional<GeneratedLevel>(long)>& make, std::ostream& out,
+                   std::ostream& err)
+{
+    static_assert(EndlessLadder::kFirstId == LevelSet::kShippedLevels + 1, "the ladder follows the designed set");
+    const auto total = static_cast<std::size_t>(last - first + 1);
+    std::vector<std::optional<GeneratedLevel>> made(total);
+    std::mutex lock;
+    std::size_t next = 0;
+    std::size_t done = 0;
+    Progress progress(err, "made", total);
+    const auto work = [&] {
+        for (;;) {
+            std::size_t index = 0;
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                if (next == total) {
+                    return;
+                }
+                index = next++;
+            }
+            std::optional<GeneratedLevel> level = make(first + static_cast<long>(index));
+            const std::lock_guard<std::mutex> guard(lock);
+            made[index] = std::move(level);
+            progress.step(++done);
+        }
+    };
+    const unsigned threads = std::max(1U, std::min(8U, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) {
+        pool.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+    std::vector<leveltool::LevelSourceEntry> entries;
+    for (std::size_t i = 0; i < total; ++i) {
+        if (!made[i]) {
+            return fail(err, "no level could be made for number " + std::to_string(first + static_cast<long>(i)));
+        }
+        const _Level_Data_& level = made[i]->level;
+        leveltool::LevelSourceEntry entry;
+        entry.line = static_cast<int>(i + 1);
+        entry.id = level.id;
+        entry.type = std::to_string(level.type);
+        entry.columns = std::to_string(static_cast<int>(level.size.width));
+        entry.rows = std::to_string(static_cast<int>(level.size.height));
+        entry.cells = LevelText::cells(level);
+        entry.coins = LevelText::coins(level);
+        entry.hints = LevelText::hints(made[i]->hints);
+        entries.push_back(std::move(entry));
+    }
+    std::string error;
+    if (!leveltool::LevelDbWriter::write(entries, dbPath, error)) {
+        return fail(err, error);
+    }
+    out << "wrote " << entries.size() << " levels to " << dbPath << '\n';
+    return LevelsTool::kOk;
+}
+
+// daily FROM TO --db FILE (dates YYYY-MM-DD) and endless FROM TO --db FILE
+// (level numbers from EndlessLadder::kFirstId).
+int generated(bool daily, const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> range;
+    std::string dbPath;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--db" && i + 1 < args.size()) {
+            dbPath = args[++i];
+        } else if (args[i].rfind("--", 0) == 0) {
+            return fail(err, "unknown option " + args[i]);
+        } else {
+            range.push_back(args[i]);
+        }
+    }
+    if (range.size() != 2 || dbPath.empty()) {
+        LevelsTool::usage(err);
+        return LevelsTool::kUsage;
+    }
+    long first = 0;
+    long last = 0;
+    if (daily) {
+        const std::optional<long> from = DailyPuzzle::parseDay(range[0]);
+        const std::optional<long> to = DailyPuzzle::parseDay(range[1]);
+        if (!from || !to) {
+            return fail(err, "dates are YYYY-MM-DD, not \"" + (from ? range[1] : range[0]) + "\"");
+        }
+        first = *from;
+        last = *to;
+    } else if (!parseNumber(range[0], EndlessLadder::kFirstId, EndlessLadder::kLastId, &first)
+               || !parseNumber(range[1], EndlessLadder::kFirstId, EndlessLadder::kLastId, &last)) {
+        return fail(err, "endless levels are numbered " + std::to_string(EndlessLadder::kFirstId) + " to "
+                             + std::to_string(EndlessLadder::kLastId));
+    }
+    if (last < first) {
+        return fail(err, "the range ends before it starts");
+    }
+    if (daily) {
+        return writeGenerated(first, last, dbPath, [](long day) { return DailyPuzzle::generate(day); }, out, err);
+    }
+    return writeGenerated(
+        first, last, dbPath, [](long id) { return EndlessLadder::generate(EndlessLadder::stepOfId(static_cast<std::uint32_t>(id))); },
+        out, err);
 }
 
 } // namespace
@@ -545,6 +671,8 @@ void LevelsTool::usage(std::ostream& stream)
               "                               [--seed N] [--count N] [--id N] [--out FILE]\n"
               "       pelmora-levels generate --set [--seed N] [--packs N] [--out FILE]\n"
               "       pelmora-levels stats [--quality] DB\n"
+              "       pelmora-levels daily FROM TO --db FILE       (dates YYYY-MM-DD)\n"
+              "       pelmora-levels endless FROM TO --db FILE     (level numbers from 221)\n"
               "       pelmora-levels --help\n"
               "direction sets: Right RightUp All Horz Vert Left Down Up RightDown LeftDown LeftUp Slash Backslash\n"
               "                Cross Star HexStar, or directions joined by + (UR+DL)\n";
@@ -574,6 +702,9 @@ int LevelsTool::run(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (args[0] == "stats") {
         return stats(rest, out, err);
+    }
+    if (args[0] == "daily" || args[0] == "endless") {
+        return generated(args[0] == "daily", rest, out, err);
     }
     usage(err);
     return kUsage;

@@ -1,6 +1,7 @@
 #include "levels/SetQuality.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -37,6 +38,103 @@ double median(std::vector<double> values)
 } // namespace
 
 std::vector<SetQuality::Target> SetQuality::targets() const
+{
+    std::vector<Target> result = m_kind == Kind::Designed ? designedTargets() : generatedTargets();
+    addFigures(result);
+    return result;
+}
+
+double SetQuality::difficultyStateSpaceCorrelation() const
+{
+    const auto n = static_cast<double>(m_levels.size());
+    if (m_levels.size() < 2) {
+        return 0;
+    }
+    double sumX = 0, sumY = 0;
+    for (const Level& level : m_levels) {
+        sumX += level.figures.stateSpace;
+        sumY += std::log10(std::max(level.figures.difficulty, 1.0));
+    }
+    const double meanX = sumX / n;
+    const double meanY = sumY / n;
+    double xy = 0, xx = 0, yy = 0;
+    for (const Level& level : m_levels) {
+        const double dx = level.figures.stateSpace - meanX;
+        const double dy = std::log10(std::max(level.figures.difficulty, 1.0)) - meanY;
+        xy += dx * dy;
+        xx += dx * dx;
+        yy += dy * dy;
+    }
+    return xx == 0 || yy == 0 ? 0 : xy / std::sqrt(xx * yy);
+}
+
+void SetQuality::addFigures(std::vector<Target>& result) const
+{
+    std::map<std::string, long> layouts;
+    std::string sameLayout;
+    int wallBacked = 0;
+    std::string greedyStars;
+    for (const Level& level : m_levels) {
+        if (!level.layoutKey.empty()) {
+            const auto [at, added] = layouts.emplace(level.layoutKey, level.id);
+            if (!added) {
+                sameLayout += ' ' + std::to_string(level.id) + '=' + std::to_string(at->second);
+            }
+        }
+        wallBacked += level.figures.wallBacked ? 1 : 0;
+        if (level.figures.greedyThreeStarRate > kGreedyRate) {
+            greedyStars += ' ' + std::to_string(level.id);
+        }
+    }
+    const bool generated = m_kind == Kind::Generated;
+    // In a generated set a shared layout is a duplicate; in the designed set
+    // a figure (pack 1 repeats its boards on purpose less than it should).
+    result.push_back({"the same board and solved layout under the board's symmetries:"
+                          + (sameLayout.empty() ? " none" : sameLayout),
+                      !generated || sameLayout.empty()});
+    result.push_back({format("wall-backed levels (every line of every coin has the edge or a hole behind it): %.0f of "
+                             "%.0f",
+                             wallBacked, static_cast<double>(m_levels.size())),
+                      true});
+    result.push_back({"greedy player earns three stars in over a quarter of its games:"
+                          + (greedyStars.empty() ? " none" : greedyStars),
+                      true});
+    result.push_back({format("difficulty against state space (log10 of each, Pearson): r = %.2f",
+                             difficultyStateSpaceCorrelation()),
+                      true});
+}
+
+std::vector<SetQuality::Target> SetQuality::generatedTargets() const
+{
+    std::vector<Target> result;
+    const auto count = static_cast<double>(m_levels.size());
+    std::string loose, firstMoves, greedy, inert;
+    std::map<std::string, long> puzzles;
+    std::string duplicates;
+    for (const Level& level : m_levels) {
+        const std::string id = ' ' + std::to_string(level.id);
+        loose += level.figures.optimalEnds != 1 ? id : "";
+        firstMoves += level.figures.optimalFirstShare() > kOptimalFirstShare ? id : "";
+        greedy += level.figures.greedyRate > kGreedyRate ? id : "";
+        inert += level.figures.neededForceTurnCoins < level.figures.forceTurnCoins ? id : "";
+        const auto [at, added] = puzzles.emplace(level.puzzleKey, level.id);
+        if (!added) {
+            duplicates += id + '=' + std::to_string(at->second);
+        }
+    }
+    const auto listed = [](const std::string& ids) { return ids.empty() ? std::string(" none") : ids; };
+    result.push_back({format("generated levels: %.0f", count), count > 0});
+    result.push_back({"levels without a single optimal end position:" + listed(loose), loose.empty()});
+    result.push_back({"levels with over a third of first moves optimal:" + listed(firstMoves), firstMoves.empty()});
+    result.push_back(
+        {"levels the greedy player solves in over a quarter of its games:" + listed(greedy), greedy.empty()});
+    result.push_back({"levels with a force-turn coin that is not needed:" + listed(inert), inert.empty()});
+    result.push_back(
+        {"the same level under the board's symmetries:" + listed(duplicates), duplicates.empty()});
+    return result;
+}
+
+std::vector<SetQuality::Target> SetQuality::designedTargets() const
 {
     std::vector<Target> result;
     const auto count = static_cast<double>(m_levels.size());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels/LevelQuality.h"
+#include "game/board/rules/LevelQuality.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +20,15 @@ namespace levels {
 //   - the median difficulty of each block of twenty levels above the
 //     previous block's;
 //   - at least one level in eight hexagonal, each with a diagonal coin.
+// Figures beside the targets: levels that share a board, or a board and a
+// solved layout, with an earlier one; wall-backed levels; levels the greedy
+// player earns three stars on in over a quarter of its games; how closely
+// difficulty follows the size of the state space.
+//
+// A generated set (the daily puzzles, the endless ladder) has no packs: every
+// level must have one optimal end, at most a third of its first moves
+// optimal, a greedy player that fails, every force-turn coin needed, and no
+// two levels may share a board and solved layout.
 class SetQuality {
 public:
     struct Level {
@@ -28,11 +37,24 @@ public:
         QualityFigures figures;
         std::string puzzleKey; // LevelSymmetry::puzzleKey
         std::string boardKey;  // LevelSymmetry::boardKey
+        std::string layoutKey; // LevelSymmetry::layoutKey
+    };
+
+    enum class Kind {
+        Designed,
+        Generated
     };
 
     static constexpr int kBlock = 20;
 
-    explicit SetQuality(std::vector<Level> levels) : m_levels(std::move(levels)) {}
+    explicit SetQuality(std::vector<Level> levels, Kind kind = Kind::Designed)
+        : m_levels(std::move(levels)), m_kind(kind)
+    {
+    }
+
+    // Pearson's correlation of log10 difficulty with the state space's size
+    // (log10 of its positions) over the levels; 0 with fewer than two.
+    double difficultyStateSpaceCorrelation() const;
 
     // The summary, one figure per line, each target marked "ok" or "MISSED".
     std::string summary() const;
@@ -45,8 +67,13 @@ private:
         bool met;
     };
     std::vector<Target> targets() const;
+    std::vector<Target> designedTargets() const;
+    std::vector<Target> generatedTargets() const;
+    // The figures both kinds of set report.
+    void addFigures(std::vector<Target>& result) const;
 
     std::vector<Level> m_levels;
+    Kind m_kind;
 };
 
 } // namespace levels

@@ -204,6 +204,12 @@ bool Application::openHeadless()
     return true;
 }
 
+void Application::quitWithFailure()
+{
+    m_exitStatus = kFailureExitStatus;
+    m_quitRequested = true;
+}
+
 void Application::requestScreenshot(const std::string& path, std::function<void(bool written)> written)
 {
     m_requestedShots.push_back({path, std::move(written)});

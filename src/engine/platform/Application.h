@@ -78,6 +78,9 @@ public:
     void setFramePresentedCallback(std::function<void()> callback) { m_framePresented = std::move(callback); }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
+    // Stops the loop after the current frame; the run ends with status 1
+    // (something asked for on the command line did not happen).
+    void quitWithFailure();
 
     // Frames drawn and game time elapsed since run() began.
     std::uint64_t getFrameCount() const { return m_frames; }

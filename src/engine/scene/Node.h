@@ -98,6 +98,10 @@ public:
     float getRotation() const { return m_transform.getRotation3D().z; }
     virtual void setRotation3D(const Vec3& degrees);
     const Vec3& getRotation3D() const { return m_transform.getRotation3D(); }
+    // False: turns about the vertical or horizontal axis never show the back
+    // (NodeTransform::setShowsBackFace).
+    void setShowsBackFace(bool shows) { m_transform.setShowsBackFace(shows); }
+    bool showsBackFace() const { return m_transform.showsBackFace(); }
 
     virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }

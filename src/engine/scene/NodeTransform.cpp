@@ -1,6 +1,13 @@
 #include "engine/scene/NodeTransform.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace pe {
+
+namespace {
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+}
 
 void NodeTransform::markDirty()
 {
@@ -53,6 +60,12 @@ void NodeTransform::setRotation3D(const Vec3& degrees)
     markDirty();
 }
 
+void NodeTransform::setShowsBackFace(bool shows)
+{
+    m_showsBackFace = shows;
+    markDirty();
+}
+
 const Mat4& NodeTransform::getMatrix() const
 {
     if (!m_matrixDirty) {
@@ -83,8 +96,18 @@ const Mat4& NodeTransform::getMatrix() const
         t.m[14] = m_positionZ;
         m_matrixPlanar = m_positionZ == 0.0f;
     } else {
+        // Without a back face, a turn past a quarter about an axis draws the
+        // content mirrored across that axis through the anchor: what faces
+        // the viewer is the front, as at the mirrored angle before the quarter.
+        float mirrorX = 1.0f;
+        float mirrorY = 1.0f;
+        if (!m_showsBackFace) {
+            mirrorX = std::cos(m_rotation.y * kRadiansPerDegree) < 0.0f ? -1.0f : 1.0f;
+            mirrorY = std::cos(m_rotation.x * kRadiansPerDegree) < 0.0f ? -1.0f : 1.0f;
+        }
         t = Mat4::translation(pos.x, pos.y, m_positionZ) * Mat4::rotationY(m_rotation.y) * Mat4::rotationX(m_rotation.x)
-            * Mat4::rotationZ(-m_rotation.z) * Mat4::scaling(m_scaleX, m_scaleY) * Mat4::translation(-ap.x, -ap.y);
+            * Mat4::rotationZ(-m_rotation.z) * Mat4::scaling(m_scaleX * mirrorX, m_scaleY * mirrorY)
+            * Mat4::translation(-ap.x, -ap.y);
         m_matrixPlanar = false;
     }
     m_matrixDirty = false;

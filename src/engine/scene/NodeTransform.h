@@ -40,6 +40,12 @@ public:
     void setRotation3D(const Vec3& degrees);
     const Vec3& getRotation3D() const { return m_rotation; }
 
+    // False: a turn about the vertical or horizontal axis never shows the
+    // node's back; past the quarter turn it shows its front again, mirrored
+    // back through its anchor (text stays readable while it turns).
+    void setShowsBackFace(bool shows);
+    bool showsBackFace() const { return m_showsBackFace; }
+
     // The node-to-parent matrix, made again only after a change.
     const Mat4& getMatrix() const;
     // getMatrix maps the z = 0 plane onto itself (no depth, no 3-D turn).
@@ -68,6 +74,7 @@ private:
     float m_scaleY = 1.0f;
     Vec3 m_rotation;
     bool m_ignoreAnchorPointForPosition = false;
+    bool m_showsBackFace = true;
 
     mutable Mat4 m_matrix;
     mutable bool m_matrixDirty = true;

@@ -4,12 +4,12 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
-#include "game/app/CustomDirector.h"
-#include "game/app/DemoWalkthrough.h"
 #include "game/app/Splash.h"
-#include "game/app/StartupTiming.h"
+#include "game/drive/DemoWalkthrough.h"
+#include "game/drive/StartupTiming.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookManager.h"
+#include "game/ui/CustomDirector.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/SceneRegistry.h"
+#include "game/drive/SceneRegistry.h"
 #include "game/menus/MainMenu.h"
 
 Splash_impl* Splash_impl::create()

@@ -166,6 +166,26 @@ std::vector<_Powering_Direction_Data_> BoardBase::getPoweringDirection(const Gri
     return result;
 }
 
+std::optional<std::pair<int, int>> BoardBase::neighbour(int x, int y, std::uint32_t direction) const
+{
+    std::span<const Neighbour> table = kSquareNeighbours;
+    if (isHexBoard()) {
+        table = kHexNeighbours[parity(y) == parity(m_height) ? 1 : 0];
+    }
+    for (const Neighbour& n : table) {
+        if (n.direction != direction) {
+            continue;
+        }
+        const std::int64_t nx = std::int64_t{x} + n.dx;
+        const std::int64_t ny = std::int64_t{y} + n.dy;
+        if (nx < 0 || ny < 0 || nx >= m_width || ny >= m_height) {
+            return std::nullopt;
+        }
+        return std::pair{static_cast<int>(nx), static_cast<int>(ny)};
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<BoardBase> BoardBase::clone() const
 {
     if (m_width == 0 || m_height == 0) {

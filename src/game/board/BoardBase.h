@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class CellBase;
@@ -46,6 +48,11 @@ public:
     // rectangle was a hole or held a coin that stops power.
     std::vector<_Powering_Direction_Data_> getPoweringDirection(const GridData_& position, std::uint32_t directions,
                                                                 bool* blocked = nullptr) const;
+
+    // The position one step from (x, y) along one direction bit, whether or
+    // not a cell is there; none outside the rectangle or where the board's
+    // shape has no such neighbour (U and D on a hexagonal board).
+    std::optional<std::pair<int, int>> neighbour(int x, int y, std::uint32_t direction) const;
 
     // A plain copy that owns its cells and coins; null when width or height is 0.
     std::unique_ptr<BoardBase> clone() const;

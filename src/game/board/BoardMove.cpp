@@ -121,12 +121,16 @@ void BoardMove::restart()
         cell->setPlacedCoin(static_cast<Coin*>(nullptr));
     }
     BoardTrace::record(*this, "restart");
-    runAction(
-        pe::Sequence::create({pe::DelayTime::create(kCoinsAppearDelay), pe::CallFunc::create([this] { setCoins(); })}));
-    runAction(pe::Sequence::create({pe::DelayTime::create(kReadyDelay), pe::CallFunc::create([this] {
-                                        setReadyToPlay(true);
-                                        GameController::getInstance()->gameRefresh();
-                                    })}));
+    pe::Action* coinsIn =
+        pe::Sequence::create({pe::DelayTime::create(kCoinsAppearDelay), pe::CallFunc::create([this] { setCoins(); })});
+    coinsIn->setTag(kRestartActionTag);
+    runAction(coinsIn);
+    pe::Action* ready = pe::Sequence::create({pe::DelayTime::create(kReadyDelay), pe::CallFunc::create([this] {
+                                                  setReadyToPlay(true);
+                                                  GameController::getInstance()->gameRefresh();
+                                              })});
+    ready->setTag(kRestartActionTag);
+    runAction(ready);
 }
 
 void BoardMove::abandonPendingWork()
@@ -135,6 +139,15 @@ void BoardMove::abandonPendingWork()
     // off the fresh start.
     stopAllActionsByTag(kUndoActionTag);
     unschedule(kWaitForPoweringKey);
+    // An earlier restart still bringing its coins in would put a second set
+    // on the board, or make a leaving board ready.
+    stopAllActionsByTag(kRestartActionTag);
+    // A coin flying home (rejected, or undone) is cancelled where it is: it
+    // already stands on its cell, and its landing would report a board that
+    // has moved on.
+    for (const pe::RefPtr<RealCoin>& coin : m_coins)
+        coin->stopActionByTag(kFlightActionTag);
+    m_returning = false;
     // A coin held by a finger, or its preview, stands on no cell: nothing
     // below would take it away.
     setPreviewCoin(nullptr);
@@ -232,7 +245,7 @@ void BoardMove::dragOver(pe::Vec2 position, Cell* cell)
     if (m_draggedCoin->getOpacity() != 255)
         m_draggedCoin->runAction(pe::FadeTo::create(0.1f, 255));
     m_draggedCoin->setPosition(position);
-    if (cell && cell->isCanBePlace() && (!m_hintCell || m_hintCell == cell)) {
+    if (cell && isFreeForPreview(cell) && (!m_hintCell || m_hintCell == cell)) {
         showPreview(m_draggedCoin.get(), cell);
         ThemeManager::getInstance()->playSFX("GUIDE_DRAG_SNAP");
         return;
@@ -351,7 +364,7 @@ bool BoardMove::cursorKey(pe::KeyNavigation key)
         dragOver(cell->getPosition(), cell);
         // As a finger resting on the cell: a preview withdrawn from it can
         // free it, and the next look over it offers it.
-        if (!m_previewCoin && cell->isCanBePlace() && (!m_hintCell || m_hintCell == cell))
+        if (!m_previewCoin && isFreeForPreview(cell) && (!m_hintCell || m_hintCell == cell))
             dragOver(cell->getPosition(), cell);
     }
     return true;

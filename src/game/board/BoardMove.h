@@ -93,6 +93,8 @@ public:
     static constexpr float kExitSpinSeconds = 0.4f;
     // Action tag of a coin's flight back to a cell (rejected drop, undo).
     static constexpr int kFlightActionTag = 1;
+    // The restart's delayed steps: the coins coming in, the board made ready.
+    static constexpr int kRestartActionTag = 3;
     // Action tag of an undo's wait before the coins power again.
     static constexpr int kUndoActionTag = 2;
     static constexpr const char* kCheckCompletedKey = "checkCompleted";

@@ -7,7 +7,7 @@ class Board_prototype;
 
 // The board's event trace: one JSON object per line for every board event,
 // flushed as it is written, so that an outside model can replay and check a
-// run (the format is described in the README). Nothing is written until a
+// run (the format is described in docs/trace.md). Nothing is written until a
 // trace file is opened.
 class BoardTrace {
 public:

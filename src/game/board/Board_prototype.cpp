@@ -21,17 +21,17 @@
 #include "game/control/GameController.h"
 #include "game/pieces/Cell.h"
 #include "game/pieces/CellHexGround.h"
+#include "game/pieces/PowerCoin.h"
 #include "game/pieces/RealCoin_impl.h"
 #include "game/services/ThemeManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 
 namespace {
 
-constexpr float kCellPopInStep = 0.1f; // seconds between cells
-constexpr float kCellPopInSeconds = 0.3f;
 constexpr std::uint8_t kDraggedOpacity = 191;
 constexpr float kFadeSeconds = 0.1f;
 constexpr float kPulseStep = 0.2f;
@@ -168,6 +168,21 @@ Cell* Board_prototype::getCellFromGrid(const pe::Vec2& grid) const
     return dynamic_cast<Cell*>(getChildByTag(tag));
 }
 
+float Board_prototype::cellPopInStep(std::size_t cells)
+{
+    if (cells < 2)
+        return kCellPopInStep;
+    const float fitting = (kCellsInPlaceBy - kCellPopInSeconds) / static_cast<float>(cells - 1);
+    return std::min(kCellPopInStep, fitting);
+}
+
+float Board_prototype::cellsInPlaceAfter(std::size_t cells)
+{
+    if (cells == 0)
+        return 0.0f;
+    return cellPopInStep(cells) * static_cast<float>(cells - 1) + kCellPopInSeconds;
+}
+
 void Board_prototype::cellOnBegin()
 {
     std::vector<CellBase*> left = getCells();
@@ -179,12 +194,13 @@ void Board_prototype::cellOnBegin()
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
     }
     getCells() = order;
+    const float step = cellPopInStep(order.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         auto* cell = dynamic_cast<Cell*>(order[k]);
         if (!cell)
             continue;
         cell->setScale(0.0f);
-        cell->runAction(pe::Sequence::create({pe::DelayTime::create(kCellPopInStep * static_cast<float>(k)),
+        cell->runAction(pe::Sequence::create({pe::DelayTime::create(step * static_cast<float>(k)),
                                               pe::ScaleTo::create(kCellPopInSeconds, 1.0f)}));
     }
 }
@@ -272,10 +288,22 @@ void Board_prototype::detachedCoin(RealCoin* coin)
     repowerCoins();
 }
 
+bool Board_prototype::isFreeForPreview(const Cell* cell) const
+{
+    if (cell->isCanBePlace())
+        return true;
+    if (!m_previewCoin || cell->getLocked())
+        return false;
+    const auto* powered = dynamic_cast<const PowerCoin*>(cell->getPlacedCoin());
+    return powered && powered->getMasterCoin() == m_previewCoin.get();
+}
+
 void Board_prototype::showPreview(RealCoin* coin, Cell* cell)
 {
     if (m_previewCoin && m_previewCoin->getGridPos() == cell->getGridPos())
         return;
+    // The new preview takes the cell first: a powered coin of the old one
+    // there goes with the old preview and leaves the cell to the new.
     setPreviewCoin(createPreviewCoin(coin, cell));
 }
 

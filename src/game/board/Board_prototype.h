@@ -28,6 +28,18 @@ public:
     // Hexagonal rows overlap by this many points.
     static constexpr float kHexRowOverlap = 6.0f;
     static constexpr float kHexRowShrink = 6.5f;
+    // The cells' entry: one cell every kCellPopInStep seconds, each growing
+    // for kCellPopInSeconds; on a board too large for that step to end by
+    // kCellsInPlaceBy the step shrinks so that the last cell is in place
+    // then. The play scene makes the board ready later than that, so a
+    // touch never aims at a cell that is not shown yet. Seconds.
+    static constexpr float kCellPopInStep = 0.1f;
+    static constexpr float kCellPopInSeconds = 0.3f;
+    static constexpr float kCellsInPlaceBy = 2.5f;
+    // The delay between two cells' entries on a board of that many cells.
+    static float cellPopInStep(std::size_t cells);
+    // Seconds from the start of the entry until the last cell is in place.
+    static float cellsInPlaceAfter(std::size_t cells);
 
     void beginning() override;
     void setReadyToPlay(bool ready) override;
@@ -59,6 +71,10 @@ public:
     Cell* getTouchedCell(const pe::Touch* touch) const;
     void detachedCoin(RealCoin* coin);
     void showPreview(RealCoin* coin, Cell* cell);
+    // The cell can take the dragged coin's preview: it can take a coin, or
+    // all it holds is a powered coin of the preview shown now (moving the
+    // preview along its own line frees that cell).
+    bool isFreeForPreview(const Cell* cell) const;
     RealCoin* createPreviewCoin(RealCoin* coin, Cell* cell);
     void setPreviewCoin(RealCoin* coin);
     void attachDragCoin(Cell* cell);

@@ -2,8 +2,8 @@
 
 #include "game/board/rules/SolverHints.h"
 #include "game/data/DataLevel.h"
+#include "game/data/StageUtils.h"
 #include "game/services/ThemeManager.h"
-#include "game/ui/StageUtils.h"
 
 #include <algorithm>
 #include <cstdio>

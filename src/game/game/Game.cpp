@@ -2,9 +2,9 @@
 
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
-#include "game/board/BoardAutoplay.h"
 #include "game/control/GameController.h"
-#include "game/game/GameAutoplay.h"
+#include "game/drive/BoardAutoplay.h"
+#include "game/drive/GameAutoplay.h"
 #include "game/game/GameMove.h"
 
 pe::Scene* Game::createScene()

@@ -87,6 +87,9 @@ void GameMove::setupLabels()
         return;
     addChild(counter, kCounterZ, kMoveCounterTag);
     m_moveCountLabel = dynamic_cast<pe::Label*>(counter->getChildByName("MoveLabel"));
+    // The count shows from the start; later changes turn in.
+    if (m_moveCountLabel)
+        m_moveCountLabel->setString(GameController::getInstance()->getModel().getMoveCountText());
 }
 
 void GameMove::enableButtons(bool enabled)

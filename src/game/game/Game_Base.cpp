@@ -18,6 +18,7 @@
 #include "game/board/BoardMove.h"
 #include "game/board/Board_prototype.h"
 #include "game/control/GameController.h"
+#include "game/data/StageUtils.h"
 #include "game/game/GameWinDialog.h"
 #include "game/game/OptionDialog.h"
 #include "game/menus/LevelSelectDialog.h"
@@ -35,7 +36,6 @@
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/Letters.h"
 #include "game/ui/NodeDescriptions.h"
-#include "game/ui/StageUtils.h"
 #include "game/ui/TitleLook.h"
 #include "game/ui/ToggleButton.h"
 
@@ -72,6 +72,12 @@ constexpr float kTitleSettleTime = 0.04375f;
 constexpr float kTitleFlipTime = 0.6f;
 constexpr float kTitleFlipSecond = 0.1f;
 constexpr float kTitleSlideTime = 0.3f;
+// From the board's entry (it enters with the title) to its restart, and on
+// to its readiness: the cells' entry has ended by then.
+constexpr float kTitleSeconds =
+    kTitleRestTime + kTitleHoldTime + kTitleShrinkTime + kTitleSquashTime + kTitleSettleTime;
+static_assert(kTitleSeconds + BoardMove::kReadyDelay >= Board_prototype::kCellsInPlaceBy,
+              "a board must be ready only once all its cells are shown");
 const pe::Size kTitleShadowOffset{1.0f, -1.0f};
 constexpr int kTitleShadowBlur = 1;
 

@@ -1,6 +1,6 @@
-// The menus open the play scene through this seam (declared with them), so
-// that the menus never include the play scene while it includes the menus.
-#include "game/menus/PlayScene.h"
+// The menus open the play scene through this one function, so that they
+// see a scene and not the Game class with its board and dialogs.
+#include "game/game/PlayScene.h"
 
 #include "game/game/Game.h"
 

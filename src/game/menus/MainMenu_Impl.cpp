@@ -17,11 +17,12 @@
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
 #include "game/control/GameController.h"
+#include "game/data/StageUtils.h"
+#include "game/game/PlayScene.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LanguageDialog.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/NarratorDialog.h"
-#include "game/menus/PlayScene.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/menus/SoundSwitch.h"
 #include "game/menus/ThemeSelectScene.h"
@@ -39,7 +40,6 @@
 #include "game/ui/FoldingMenu.h"
 #include "game/ui/GroupNode.h"
 #include "game/ui/ModalLayer.h"
-#include "game/ui/StageUtils.h"
 #include "game/ui/TitleLook.h"
 #include "game/ui/VisibleRect.h"
 
@@ -247,6 +247,9 @@ void MainMenu_Impl::titleAnimate()
     for (pe::Node* part : title->getChildren()) {
         if (part->getName() == kStillTitlePart)
             continue;
+        // The title's letters are pictures of text: mid-turn they show
+        // their front, never their mirrored back.
+        part->setShowsBackFace(false);
         part->runAction(pe::Sequence::create({pe::DelayTime::create(static_cast<float>(turning) * step),
                                               pe::RotateBy::create(spin, pe::Vec3{0.0f, 360.0f, 0.0f})}));
         ++turning;

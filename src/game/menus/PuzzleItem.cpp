@@ -6,13 +6,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/control/GameController.h"
+#include "game/data/StageUtils.h"
+#include "game/game/PlayScene.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LevelStars.h"
-#include "game/menus/PlayScene.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
-#include "game/ui/StageUtils.h"
 
 #include <cstdio>
 

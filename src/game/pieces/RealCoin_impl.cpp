@@ -17,6 +17,7 @@
 #include "game/services/ThemeManager.h"
 #include "game/ui/NodeDescriptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -146,40 +147,93 @@ void RealCoin_impl::pauseAnimation(bool pause)
         arrow->resume();
 }
 
+Cell* RealCoin_impl::guideStartCell(const Board& board) const
+{
+    if (auto* own = dynamic_cast<Cell*>(m_attachedCell); own && own->getPlacedCoin() == this)
+        return own;
+    // Held by a finger: the lines run from the cell under the coin, if any.
+    const pe::Vec2 at = getPosition();
+    for (CellBase* base : board.getCells()) {
+        auto* cell = dynamic_cast<Cell*>(base);
+        if (!cell)
+            continue;
+        const pe::Size size = cell->getContentSize();
+        const pe::Vec2 centre = cell->getPosition();
+        if (std::fabs(at.x - centre.x) <= size.width / 2.0f && std::fabs(at.y - centre.y) <= size.height / 2.0f)
+            return cell;
+    }
+    return nullptr;
+}
+
+float RealCoin_impl::guideReach(const Board& board, const Cell& start, std::uint32_t bit, pe::Vec2 along) const
+{
+    // The last cell in an unbroken run of cells along the bit; a hole or the
+    // board's edge ends the line, as it ends power.
+    const Cell* last = &start;
+    const Cell* before = nullptr;
+    int x = start.x;
+    int y = start.y;
+    while (const std::optional<std::pair<int, int>> next = board.neighbour(x, y, bit)) {
+        auto* cell = dynamic_cast<const Cell*>(board.getCell(next->first, next->second));
+        if (!cell)
+            break;
+        before = last;
+        last = cell;
+        x = next->first;
+        y = next->second;
+    }
+    if (!before)
+        return 0.0f;
+    // To the far edge of the last cell: half a step beyond its centre.
+    const pe::Vec2 end = last->getPosition() + (last->getPosition() - before->getPosition()) * 0.5f;
+    const pe::Vec2 span = end - getPosition();
+    return span.x * along.x + span.y * along.y;
+}
+
 void RealCoin_impl::addGuideLine()
 {
-    if (getChildByTag(kGuideLineTag))
-        return;
+    auto* guide = dynamic_cast<pe::DrawNode*>(getChildByTag(kGuideLineTag));
+    if (!guide) {
+        guide = pe::DrawNode::create(2.0f);
+        const pe::Size own = getContentSize();
+        guide->setPosition(own.width / 2.0f, own.height / 2.0f);
+        addChild(guide, 0, kGuideLineTag);
+    }
+    // Drawn again each time: a held coin moves, and its lines follow the
+    // cells under it.
+    guide->clear();
+    const auto* board = dynamic_cast<const Board*>(getParent());
+    const Cell* start = board ? guideStartCell(*board) : nullptr;
     const pe::Size size = getContentSize() * kGuideBand;
-    const float w = size.width;
-    const float h = size.height;
+    const float across = size.width / 2.0f;
+    const float scale = std::max(std::fabs(getScaleX()), 1e-3f);
     const pe::Color4F white{1.0f, 1.0f, 1.0f, kGuideAlpha};
-    pe::DrawNode* guide = pe::DrawNode::create(2.0f);
-    if (direction & DIRECTION_U)
-        guide->drawSolidRect({-w / 2.0f, 0.0f}, {w / 2.0f, kGuideReach * h}, white);
-    if (direction & DIRECTION_D)
-        guide->drawSolidRect({-w / 2.0f, 0.0f}, {w / 2.0f, -kGuideReach * h}, white);
-    if (direction & DIRECTION_L)
-        guide->drawSolidRect({0.0f, -h / 2.0f}, {-kGuideReach * w, h / 2.0f}, white);
-    if (direction & DIRECTION_R)
-        guide->drawSolidRect({0.0f, -h / 2.0f}, {kGuideReach * w, h / 2.0f}, white);
     // With rays in the theme the diagonal bits draw too, as bands turned to
     // their angle.
     const bool diagonals = ThemeManager::getInstance()->getDict("Game:Arrow", ArrowSet::kRayName).isDictionary();
-    for (std::uint32_t bit : {DIRECTION_UR, DIRECTION_DR, DIRECTION_DL, DIRECTION_UL}) {
-        if (!diagonals || (direction & bit) == 0)
+    float longest = 0.0f;
+    for (std::uint32_t bit : {DIRECTION_U, DIRECTION_UR, DIRECTION_R, DIRECTION_DR, DIRECTION_D, DIRECTION_DL,
+                              DIRECTION_L, DIRECTION_UL}) {
+        if ((direction & bit) == 0 || !start)
+            continue;
+        const bool straight = bit == DIRECTION_U || bit == DIRECTION_D || bit == DIRECTION_L || bit == DIRECTION_R;
+        if (!straight && !diagonals)
             continue;
         const float angle = ArrowSet::directionAngle(bit, m_hexDirections, m_upRightDegrees);
+        if (std::isnan(angle))
+            continue;
         const pe::Vec2 along = unitVector(angle);
-        const pe::Vec2 across = pe::Vec2{-along.y, along.x} * (w / 2.0f);
-        const pe::Vec2 end = along * (kGuideReach * w);
-        const pe::Vec2 band[4] = {across, -across, end - across, end + across};
+        // Board points to the coin's own (it may be pulsing).
+        const float reach = guideReach(*board, *start, bit, along) / scale;
+        if (reach <= 0.0f)
+            continue;
+        longest = std::max(longest, reach);
+        const pe::Vec2 side = pe::Vec2{-along.y, along.x} * across;
+        const pe::Vec2 end = along * reach;
+        const pe::Vec2 band[4] = {side, -side, end - side, end + side};
         guide->drawSolidPoly(band, 4, white);
     }
-    guide->setContentSize({kGuideReach * w, kGuideReach * h});
-    const pe::Size own = getContentSize();
-    guide->setPosition(own.width / 2.0f, own.height / 2.0f);
-    addChild(guide, 0, kGuideLineTag);
+    guide->setContentSize({longest, longest});
 }
 
 void RealCoin_impl::removeGuideLine()

@@ -6,6 +6,7 @@
 #include "game/control/MoveGameModel.h"
 
 class Board;
+class Cell;
 
 // The behaviour of a real coin: its look from the theme's coin looks, its
 // arrow, its guide line, and the chain reaction that puts powered coins on
@@ -47,10 +48,10 @@ public:
     std::uint8_t getPreviewOpacity() const { return m_previewOpacity; }
 
     static constexpr std::uint8_t kPreviewOpacity = 143;
-    // Guide line: a band kGuideBand of the coin's size wide, kGuideReach
-    // coin sizes long, white at kGuideAlpha.
+    // Guide line: a band kGuideBand of the coin's size wide along each of
+    // its directions, to the far edge of the line's last cell, white at
+    // kGuideAlpha.
     static constexpr float kGuideBand = 0.7f;
-    static constexpr float kGuideReach = 30.0f;
     static constexpr float kGuideAlpha = 0.35f;
     static constexpr float kGuideShrinkSeconds = 0.1f;
     // Arrow pulse, each step in seconds.
@@ -64,6 +65,13 @@ protected:
     // Starts the powering of this coin's lines from its cell.
     void powerLines(Board* board);
     pe::Node* createRays() const;
+    // The cell the guide line starts from: the coin's own, or for a held
+    // coin the cell under it; null off the board.
+    Cell* guideStartCell(const Board& board) const;
+    // Board points from the coin's centre, along `along`, to the far edge of
+    // the last cell of the run of cells from `start` in the direction bit;
+    // 0 when no cell follows `start`.
+    float guideReach(const Board& board, const Cell& start, std::uint32_t bit, pe::Vec2 along) const;
 
     std::vector<pe::RefPtr<Coin>> m_poweringCoins;
     std::uint8_t m_previewOpacity = kPreviewOpacity;

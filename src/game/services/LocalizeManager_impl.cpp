@@ -5,11 +5,11 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/data/StageUtils.h"
 #include "game/data/StandardUtils.h"
-#include "game/services/LookupAudit.h"
+#include "game/drive/LookupAudit.h"
 #include "game/services/ServiceFiles.h"
 #include "game/services/ThemeManager.h"
-#include "game/ui/StageUtils.h"
 
 namespace {
 constexpr const char* kOwner = "LocalizeManager";

@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
-#include "game/services/LookupAudit.h"
+#include "game/data/StageUtils.h"
+#include "game/drive/LookupAudit.h"
 #include "game/services/ThemeManager_impl.h"
-#include "game/ui/StageUtils.h"
 
 namespace {
 // Holds the singleton's one reference.

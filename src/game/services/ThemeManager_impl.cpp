@@ -8,10 +8,10 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "game/data/StageUtils.h"
 #include "game/data/StandardUtils.h"
-#include "game/services/LookupAudit.h"
+#include "game/drive/LookupAudit.h"
 #include "game/services/ServiceFiles.h"
-#include "game/ui/StageUtils.h"
 
 namespace {
 constexpr const char* kOwner = "ThemeManager";

@@ -6,8 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/data/StageUtils.h"
 #include "game/ui/ShapeNode.h"
-#include "game/ui/StageUtils.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerGradient.h"
 #include "engine/scene/Director.h"
+#include "game/data/StageUtils.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponentBuilders.h"
 #include "game/ui/FoldingMenu.h"
 #include "game/ui/GroupNode.h"
 #include "game/ui/Letters.h"
 #include "game/ui/NodeDescriptions.h"
-#include "game/ui/StageUtils.h"
 
 ComponnetsNode* ComponnetsNode::create()
 {

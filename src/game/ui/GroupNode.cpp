@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "game/data/StageUtils.h"
 #include "game/ui/NodeDescriptions.h"
-#include "game/ui/StageUtils.h"
 
 GroupNode* GroupNode::create()
 {

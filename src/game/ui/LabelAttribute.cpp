@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "game/data/StageUtils.h"
 #include "game/services/LocalizeManager.h"
-#include "game/ui/StageUtils.h"
 
 namespace StageUtils {
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "game/data/StageUtils.h"
 #include "game/services/LocalizeManager.h"
 #include "game/ui/Letters_impl.h"
 #include "game/ui/NodeDescriptions.h"
-#include "game/ui/StageUtils.h"
 
 Letters* Letters::create()
 {

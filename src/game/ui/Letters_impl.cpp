@@ -101,6 +101,8 @@ void Letters_impl::setText(const std::string& text)
         if (w < 1.0f && letter.text == " ")
             w = largest.width * kSpaceShareOfWidest;
         label->setAnchorPoint(pe::Vec2(0.5f, 0.0f));
+        // Letters turn about their axes; a turned letter still reads.
+        label->setShowsBackFace(false);
         if (letter.joinsPrevious) {
             // A mark is written over (or under) the letter before it.
             label->setPosition(slotCentre, 0.0f);

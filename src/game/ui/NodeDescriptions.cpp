@@ -6,12 +6,12 @@
 #include "engine/nodes/LayerGradient.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
+#include "game/data/StageUtils.h"
 #include "game/services/LocalizeManager.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/LabelFactory.h"
 #include "game/ui/NodePlacement.h"
 #include "game/ui/ShapeNode.h"
-#include "game/ui/StageUtils.h"
 #include "game/ui/VisibleRect.h"
 
 namespace StageUtils {

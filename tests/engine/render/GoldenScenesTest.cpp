@@ -1,5 +1,5 @@
 // Small scenes drawn headless with the software renderer and compared with
-// the reference pictures in tests/golden/ (see README, "Golden images").
+// the reference pictures in tests/golden/ (see docs/testing.md, "Golden images").
 
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/DrawNode.h"

@@ -79,6 +79,51 @@ TEST(NodeTransform, DepthOrATurnOutOfThePlaneIsNotPlanar)
     EXPECT_NEAR(std::fabs(right.z), 5.0f, 1e-4f);
 }
 
+// A node that shows no back face reads the same way at every stage of a
+// turn: past the quarter it draws its front, as at the mirrored angle
+// before the quarter (x across, y up, both about its centre).
+TEST(NodeTransform, ANodeWithoutABackFaceShowsItsFrontPastTheQuarterTurn)
+{
+    struct Case {
+        const char* name;
+        Vec3 turned;
+        Vec3 front; // the turn whose picture it must match
+    };
+    const Case cases[] = {
+        {"135 about the vertical axis", {0, 135, 0}, {0, 45, 0}},
+        {"-180 about the vertical axis, the start of a fly-back", {0, -180, 0}, {0, 0, 0}},
+        {"260 about the vertical axis", {0, 260, 0}, {0, -80, 0}},
+        {"120 about the horizontal axis", {120, 0, 0}, {60, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool showsBack : {true, false}) {
+            NodeTransform turned;
+            turned.setContentSize({40, 20});
+            turned.setAnchorPoint({0.5f, 0.0f});
+            turned.setPosition({100, 50});
+            turned.setShowsBackFace(showsBack);
+            turned.setRotation3D(c.turned);
+            NodeTransform front;
+            front.setContentSize({40, 20});
+            front.setAnchorPoint({0.5f, 0.0f});
+            front.setPosition({100, 50});
+            front.setRotation3D(c.front);
+            const Mat4& m = turned.getMatrix();
+            const float handedness = m.m[0] * m.m[5] - m.m[1] * m.m[4];
+            if (showsBack) {
+                EXPECT_LT(handedness, -1e-3f) << "drawn mirrored";
+                continue;
+            }
+            EXPECT_GT(handedness, 1e-3f) << "never mirrored";
+            for (Vec2 corner : {Vec2{0, 0}, Vec2{40, 0}, Vec2{0, 20}, Vec2{40, 20}}) {
+                expectNear(turned.getMatrix().transformPoint(corner), front.getMatrix().transformPoint(corner),
+                           "a corner lands where the front's does");
+            }
+        }
+    }
+}
+
 TEST(NodeTransform, TheMatrixIsMadeAgainOnlyAfterAChange)
 {
     NodeTransform t;

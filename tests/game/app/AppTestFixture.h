@@ -2,8 +2,8 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/CustomDirector.h"
 #include "game/control/ControlTestFixture.h"
+#include "game/ui/CustomDirector.h"
 
 #include <functional>
 

@@ -1,5 +1,7 @@
 #include "game/board/BoardTestFixture.h"
 
+#include "engine/nodes/DrawNode.h"
+
 #include "game/board/rules/RulesFixtures.h"
 
 using boardtest::BoardTest;
@@ -63,6 +65,77 @@ TEST_F(BoardMoveTest, DragShowsPreviewThatJumpsAndADropCounts)
     EXPECT_EQ(coin(1)->getGridPos(), (pe::Vec2{1.0f, 1.0f}));
     EXPECT_EQ(poweredCells(), (GridSet{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {2, 1}, {3, 1}, {4, 1}}));
     expectMatchesRules("after the move");
+}
+
+// The preview's own light lies ahead of a coin dragged along its line: each
+// cell it reaches takes the preview at once, and a drop on the first move
+// into such a cell counts.
+TEST_F(BoardMoveTest, DraggingAlongItsOwnLineKeepsThePreview)
+{
+    play(drawLevel(0, {"....."}, {{0, 0, DIRECTION_R}}));
+    press(cellPoint(0, 0));
+    ASSERT_NE(board()->getPreviewCoin(), nullptr);
+    for (int x = 1; x <= 3; ++x) {
+        SCOPED_TRACE("over cell " + std::to_string(x));
+        ASSERT_TRUE(board()->isFreeForPreview(cellAt(x, 0))) << "lit only by the preview";
+        moveTo(cellPoint(x, 0));
+        ASSERT_NE(board()->getPreviewCoin(), nullptr);
+        EXPECT_EQ(board()->getPreviewCoin()->getGridPos(), (pe::Vec2{static_cast<float>(x), 0.0f}));
+    }
+    release(cellPoint(3, 0));
+    seconds(1.6f);
+    EXPECT_EQ(moves(), 1);
+    EXPECT_EQ(coin(0)->getGridPos(), (pe::Vec2{3.0f, 0.0f}));
+    EXPECT_FALSE(board()->getIsReturning());
+    expectMatchesRules("dropped along its own line");
+
+    // Another coin's light is no free cell.
+    m_board->removeFromParent();
+    play(drawLevel(0, {".....", "....."}, {{0, 0, DIRECTION_R}, {4, 1, DIRECTION_U}}));
+    press(cellPoint(4, 1));
+    EXPECT_FALSE(board()->isFreeForPreview(cellAt(2, 0)));
+    release(cellPoint(4, 1));
+}
+
+// The guide line of a lifted coin and of its preview stays on the board:
+// each band ends at the far edge of the last cell of its run of cells, a
+// hole ends it, and a direction with no cell beyond draws nothing.
+TEST_F(BoardMoveTest, GuideLinesEndAtTheirLastCell)
+{
+    // Row 1 has a hole at (2, 1); nothing lies above row 0.
+    play(drawLevel(0, {".....", "..#..", "....."},
+                   {{2, 0, DIRECTION_U | DIRECTION_R | DIRECTION_D | DIRECTION_L}, {0, 2, 0}}));
+    press(cellPoint(2, 0));
+    RealCoin* preview = board()->getPreviewCoin();
+    ASSERT_NE(preview, nullptr);
+    const auto* guide = dynamic_cast<const pe::DrawNode*>(preview->getChildByTag(Coin::kGuideLineTag));
+    ASSERT_NE(guide, nullptr);
+    ASSERT_FALSE(guide->getVertices().empty());
+    // The band's extent in board points.
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const pe::DrawVertex& vertex : guide->getVertices()) {
+        const pe::Vec2 at = board()->convertToNodeSpace(guide->convertToWorldSpace(vertex.position));
+        left = std::min(left, at.x);
+        right = std::max(right, at.x);
+        bottom = std::min(bottom, at.y);
+        top = std::max(top, at.y);
+    }
+    const pe::Size cell = board()->getCellSize();
+    const float tolerance = 0.5f;
+    EXPECT_NEAR(right, cellAt(4, 0)->getPositionX() + cell.width / 2.0f, tolerance) << "to the row's last cell";
+    EXPECT_NEAR(left, cellAt(0, 0)->getPositionX() - cell.width / 2.0f, tolerance);
+    EXPECT_LE(top, cellAt(2, 0)->getPositionY() + cell.height / 2.0f + tolerance) << "no cell above: no band";
+    EXPECT_GE(bottom, cellAt(2, 0)->getPositionY() - cell.height / 2.0f - tolerance) << "the hole ends the band";
+    EXPECT_GE(left, 0.0f);
+    EXPECT_LE(right, board()->getContentSize().width);
+
+    // Held off the board the coin shows no line at all.
+    moveTo({cellPoint(2, 0).x, 470.0f});
+    const auto* held = dynamic_cast<const pe::DrawNode*>(
+        board()->getDraggedCoin()->getChildByTag(Coin::kGuideLineTag));
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->getVertices().empty());
+    release(cellPoint(2, 0));
 }
 
 TEST_F(BoardMoveTest, DropOnItsOwnCellCountsNothing)
@@ -207,9 +280,15 @@ TEST_F(BoardMoveTest, DuringAHintOnlyTheHintedCoinMovesAndOnlyToTheHintCell)
     press(cellPoint(0, 0));
     EXPECT_EQ(board()->getDraggedCoin(), nullptr);
     release(cellPoint(0, 0));
-    // The hinted coin offers no preview on another cell and flies back.
+    // The hinted coin offers no preview on another cell and flies back; put
+    // back on its own cell it counts nothing either: the guide stays.
     drag(2, 1, 4, 1);
     EXPECT_EQ(moves(), 0);
+    EXPECT_EQ(board()->getHintIndex(), 0);
+    drag(2, 1, 2, 1);
+    EXPECT_EQ(moves(), 0);
+    EXPECT_EQ(board()->getHintIndex(), 0);
+    EXPECT_EQ(board()->getHintCoin(), coin(1));
     drag(2, 1, 0, 1);
     EXPECT_EQ(moves(), 1);
     EXPECT_EQ(board()->getHintIndex(), 1);

@@ -105,7 +105,7 @@ protected:
         if (!m_board)
             return nullptr;
         m_scene->addChild(m_board.get());
-        seconds(0.1f * static_cast<float>(level.cells.size()) + 0.4f);
+        seconds(Board_prototype::cellsInPlaceAfter(level.cells.size()) + 0.1f);
         m_board->restart();
         seconds(BoardMove::kReadyDelay + 0.1f);
         EXPECT_TRUE(m_board->isReadyToPlay());

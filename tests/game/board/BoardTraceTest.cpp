@@ -62,6 +62,47 @@ TEST_F(BoardTraceTest, EveryEventIsOneLine)
         EXPECT_EQ(lines[i], expected[i]) << "line " << i;
 }
 
+// A board that restarts or leaves while a rejected coin flies home cancels
+// the flight: no "reject" reaches the trace after the board has moved on,
+// and nothing it had pending brings coins back onto a leaving board.
+TEST_F(BoardTraceTest, ABoardThatMovesOnReportsNoPendingReturn)
+{
+    for (bool leaving : {false, true}) {
+        SCOPED_TRACE(leaving ? "destroyed" : "restarted");
+        ASSERT_TRUE(BoardTrace::open(m_dir.file("trace.jsonl")));
+        play(drawLevel(0, {"...", "..."}, {{0, 0, DIRECTION_R}}));
+        // A second restart while the first still brings its coins in: one set.
+        board()->restart();
+        seconds(0.2f);
+        board()->restart();
+        seconds(BoardMove::kReadyDelay + 0.1f);
+        ASSERT_TRUE(board()->isReadyToPlay());
+        EXPECT_EQ(board()->getCoins().size(), 1u);
+        drag(0, 0, {310.0f, 470.0f}, 0.0f);
+        ASSERT_TRUE(board()->getIsReturning());
+        if (leaving)
+            board()->destroy();
+        else
+            board()->restart();
+        EXPECT_FALSE(board()->getIsReturning());
+        seconds(2.0f);
+        const std::vector<std::string> lines = untimedLines();
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("\"reject\""), std::string::npos) << line;
+        if (leaving) {
+            EXPECT_EQ(lines.back().find("\"ready\""), std::string::npos) << "a leaving board is not made ready";
+            EXPECT_TRUE(board()->getCoins().empty());
+            EXPECT_EQ(board()->getChildrenCount(), 0u) << "no coin came back";
+        } else {
+            EXPECT_EQ(board()->getCoins().size(), 1u);
+            expectMatchesRules("restarted during a return");
+        }
+        BoardTrace::close();
+        m_board->removeFromParent();
+    }
+}
+
 TEST_F(BoardTraceTest, AFileThatCannotBeMadeIsRefused)
 {
     EXPECT_FALSE(BoardTrace::open(m_dir.file("missing/folder/trace.jsonl")));

@@ -76,4 +76,46 @@ TEST_F(Board_prototypeTest, HexagonalTouchesFindTheirCell)
     expectMatchesRules("after a hexagonal move");
 }
 
+// A board must never be ready with a cell still growing: the entry of the
+// largest board ends by the time the play scene's title hands over to the
+// board, while small boards keep the even 0.1 s step.
+TEST_F(Board_prototypeTest, EveryCellIsInPlaceByTheEntryDeadline)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        float step;
+    };
+    const Case cases[] = {
+        {"five cells", {"....."}, Board_prototype::kCellPopInStep},
+        {"twenty-three cells, the last that fits the 0.1 s step", {"........", "........", "......."},
+         Board_prototype::kCellPopInStep},
+        {"forty-three cells", {".........", ".........", ".........", ".........", "......."}, 2.2f / 42.0f},
+        {"a full 10 x 12 board", std::vector<std::string>(12, ".........."), 2.2f / 119.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pe::RefPtr<Board> board = Board::create(drawLevel(0, c.rows, {}));
+        ASSERT_NE(board.get(), nullptr);
+        const std::size_t count = board->getCells().size();
+        EXPECT_NEAR(Board_prototype::cellPopInStep(count), c.step, 1e-5f);
+        m_scene->addChild(board.get());
+        seconds(Board_prototype::kCellsInPlaceBy - 0.05f);
+        std::size_t growing = 0;
+        for (CellBase* base : board->getCells()) {
+            auto* cell = dynamic_cast<Cell*>(base);
+            if (cell->getScaleX() < 1.0f)
+                ++growing;
+        }
+        if (c.step == Board_prototype::kCellPopInStep && count > 5)
+            EXPECT_GT(growing, 0u) << "the last of 23 cells ends only just before the deadline";
+        seconds(0.05f + boardtest::kFrame);
+        for (CellBase* base : board->getCells()) {
+            auto* cell = dynamic_cast<Cell*>(base);
+            EXPECT_FLOAT_EQ(cell->getScaleX(), 1.0f) << "cell " << cell->x << "," << cell->y;
+        }
+        board->removeFromParent();
+    }
+}
+
 } // namespace

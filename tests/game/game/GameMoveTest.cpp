@@ -22,7 +22,6 @@ protected:
 TEST_F(GameMoveTest, UndoIsOfferedOnceAMoveCanBeTakenBack)
 {
     startLevel(levelWithSteps(2));
-    step(0.4f); // the counter's first turn, from no text to the count
     EXPECT_TRUE(button(Game_Base::kUndoButtonTag)->isDisabled()) << "only the start snapshot";
     EXPECT_EQ(counter()->getString(), "0");
 
@@ -39,6 +38,25 @@ TEST_F(GameMoveTest, UndoIsOfferedOnceAMoveCanBeTakenBack)
     EXPECT_EQ(counter()->getString(), "0");
     EXPECT_TRUE(button(Game_Base::kUndoButtonTag)->isDisabled());
     EXPECT_FALSE(button(Game_Base::kOptionButtonTag)->isDisabled());
+}
+
+// The counter reads 0 from the scene's first frame, through the title and
+// the board's readiness, without a turn.
+TEST_F(GameMoveTest, TheCounterShowsZeroFromTheStart)
+{
+    GameController::getInstance()->setLevelIndex(levelWithSteps(2));
+    pe::Scene* scene = Game::createScene();
+    ASSERT_NE(scene, nullptr);
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    step(1.0f / kFramesPerSecond);
+    ASSERT_NE(child(Game_Base::kMoveCounterTag), nullptr);
+    EXPECT_EQ(counter()->getString(), "0");
+    EXPECT_TRUE(waitFor([this] { return board() && board()->isReady(); }, 5.0f));
+    EXPECT_EQ(counter()->getString(), "0");
+    EXPECT_EQ(counter()->getNumberOfRunningActions(), 0u) << "nothing to turn to";
 }
 
 TEST_F(GameMoveTest, ACountChangedTwiceWhileTurningShowsOnceWithTheLatestValue)

@@ -12,7 +12,6 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppTestFixture.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/CustomDirector.h"
 #include "game/app/Splash.h"
 #include "game/board/BoardMove.h"
 #include "game/control/GameController.h"
@@ -22,6 +21,7 @@
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager_impl.h"
 #include "game/ui/ButtonControl.h"
+#include "game/ui/CustomDirector.h"
 #include "game/ui/ModalLayer.h"
 
 #include <filesystem>

@@ -95,6 +95,52 @@ TEST_P(PlaySceneGoldenTest, TheResultDialog)
     expectPicture("result");
 }
 
+// Letters drawn mirrored under `node`: a negative handedness of the
+// picture a label's world matrix draws.
+int mirroredLetters(const pe::Node* node)
+{
+    int mirrored = 0;
+    if (dynamic_cast<const pe::Label*>(node) && node->isVisible()) {
+        const pe::Mat4 world = node->getNodeToWorldTransform();
+        if (world.m[0] * world.m[5] - world.m[1] * world.m[4] < -1e-4f)
+            ++mirrored;
+    }
+    for (const pe::Node* child : node->getChildren())
+        mirrored += mirroredLetters(child);
+    return mirrored;
+}
+
+// The level title flies in turning, then flips once in place; the result
+// dialog's letters fly back turning. At no frame does a letter read
+// backwards; two mid-turn frames are kept as pictures.
+TEST_P(PlaySceneGoldenTest, TurningTextNeverReadsBackwards)
+{
+    GameController::getInstance()->setLevelIndex(levelWithSteps(2));
+    pe::Scene* scene = Game::createScene();
+    ASSERT_NE(scene, nullptr);
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    int frame = 0;
+    auto sweep = [&](float seconds, const char* stage) {
+        for (int i = 0; i < static_cast<int>(seconds * kFramesPerSecond + 0.5f); ++i, ++frame) {
+            step(1.0f / kFramesPerSecond);
+            ASSERT_EQ(mirroredLetters(director->getRunningScene()), 0) << stage << ", frame " << frame;
+        }
+    };
+    // The big title's letters are half way back from their half turn.
+    sweep(0.3f, "flying in");
+    expectPicture("title_flying_in");
+    // The small title is in its flip, its letters past their quarter turns.
+    sweep(1.65f, "flying in and flipping");
+    expectPicture("title_flipping");
+    sweep(1.5f, "the board coming in");
+    ASSERT_TRUE(board() && board()->isReady());
+    ASSERT_NE(solveLevel(), nullptr);
+    sweep(3.0f, "the result dialog");
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, PlaySceneGoldenTest,
                          ::testing::Values(ThemeCase{1, "classic"}, ThemeCase{2, "contrast"}),
                          [](const ::testing::TestParamInfo<ThemeCase>& info) {

@@ -7,7 +7,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/SceneRegistry.h"
+#include "game/drive/SceneRegistry.h"
+#include "game/menus/FindNode.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PackMenu.h"
@@ -17,15 +18,18 @@
 #include "game/services/ServicePlugins.h"
 #include "game/services/SocialPlugin.h"
 #include "game/services/ThemeManager_impl.h"
+#include "game/ui/GroupNode.h"
 #include "support/GoldenImage.h"
-#include "support/ShippedStageTest.h"
 #include "support/LogCapture.h"
 #include "support/RenderTestSupport.h"
+#include "support/ShippedStageTest.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <utility>
 #include <string>
 
 // Golden pictures of the menus in the shipped themes and languages. After an
@@ -98,6 +102,47 @@ TEST_F(MenuGoldenTest, TheMainMenuInEveryLanguageAndBothThemes)
           Shot{"menu_main_contrast_en", kContrast, kEnglish}}) {
         ASSERT_NE(show(&mainMenu, shot.theme, shot.language, kEntranceOver), nullptr) << shot.name;
         EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
+        pe::AutoreleasePool::instance().drain();
+    }
+}
+
+// The title's letters spin once each as the menu comes in; at no frame is
+// one drawn mirrored. The frame with the most letters past their quarter
+// turn, and those turned furthest towards their backs, is kept as a
+// picture in each theme.
+TEST_F(MenuGoldenTest, TheSpinningTitleNeverReadsBackwards)
+{
+    for (const auto& [theme, name] : {std::pair{kClassic, "menu_title_turning_classic"},
+                                      std::pair{kContrast, "menu_title_turning_contrast"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(show(&mainMenu, theme, kEnglish, kFrame), nullptr);
+        auto* title = MenuNodes::findNamed<GroupNode>(director->getRunningScene(), "PmaTitle");
+        ASSERT_NE(title, nullptr);
+        int most = 0;
+        float furthest = 0.0f; // the sum of their backs' share of the view
+        pe::Image turning;
+        for (int frame = 0; frame < static_cast<int>(kEntranceOver * 60.0f); ++frame) {
+            step(kFrame);
+            int pastQuarter = 0;
+            float back = 0.0f;
+            for (const pe::Node* part : title->getChildren()) {
+                const pe::Mat4 world = part->getNodeToWorldTransform();
+                EXPECT_GE(world.m[0] * world.m[5] - world.m[1] * world.m[4], -1e-4f)
+                    << part->getName() << " mirrored at frame " << frame;
+                const float facing = std::cos(part->getRotation3D().y * 3.14159265f / 180.0f);
+                if (facing < 0.0f) {
+                    ++pastQuarter;
+                    back -= facing;
+                }
+            }
+            if (pastQuarter > most || (pastQuarter == most && back > furthest)) {
+                most = pastQuarter;
+                furthest = back;
+                turning = picture();
+            }
+        }
+        ASSERT_GT(most, 0) << "the letters turn";
+        EXPECT_TRUE(pe::golden::matchesGolden(turning, name));
         pe::AutoreleasePool::instance().drain();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Label.h"
-#include "game/app/SceneRegistry.h"
+#include "game/drive/SceneRegistry.h"
 #include "game/menus/Carousel_impl.h"
 #include "game/menus/GridNode.h"
 #include "game/menus/LevelStars.h"
