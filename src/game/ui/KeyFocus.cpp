@@ -201,12 +201,10 @@ bool KeyFocus::move(pe::KeyNavigation direction)
     pe::Node* from = getFocused();
     if (!from)
         return false;
-    std::vector<Target> all = targets();
+    if (m_scroll)
+        m_scroll(from, direction);
+    const std::vector<Target> all = targets();
     pe::Node* best = nearest(all, from, direction);
-    if (!best && m_edge && m_edge(direction)) {
-        all = targets();
-        best = nearest(all, from, direction);
-    }
     if (!best)
         return false;
     m_focused = best;
@@ -269,9 +267,17 @@ void KeyFocus::updateRing()
     const pe::Color4F ring(theme->getColor(kSection, "RingColor"));
     const pe::Color4F shadow(theme->getColor(kSection, "RingShadowColor"));
     const pe::Rect box = worldBox(focused);
-    const pe::Vec2 low = m_layer.convertToNodeSpace(box.origin - pe::Vec2(padding, padding));
-    const pe::Vec2 high = m_layer.convertToNodeSpace(
-        box.origin + pe::Vec2(box.size.width + padding, box.size.height + padding));
+    // Kept on the screen, whole: a button at the screen's edge still shows
+    // all four sides of its ring.
+    pe::Director* director = pe::Director::getInstance();
+    const pe::Vec2 screenLow = director->getVisibleOrigin() + pe::Vec2(width, width);
+    const pe::Size screen = director->getVisibleSize();
+    const pe::Vec2 screenHigh = director->getVisibleOrigin() + pe::Vec2(screen.width - width, screen.height - width);
+    const pe::Vec2 worldLow(std::max(box.origin.x - padding, screenLow.x), std::max(box.origin.y - padding, screenLow.y));
+    const pe::Vec2 worldHigh(std::min(box.origin.x + box.size.width + padding, screenHigh.x),
+                             std::min(box.origin.y + box.size.height + padding, screenHigh.y));
+    const pe::Vec2 low = m_layer.convertToNodeSpace(worldLow);
+    const pe::Vec2 high = m_layer.convertToNodeSpace(worldHigh);
     m_ring->clear();
     const pe::Vec2 outer[] = {{low.x, low.y}, {high.x, low.y}, {high.x, high.y}, {low.x, high.y}};
     const pe::Color4F clear(0.0f, 0.0f, 0.0f, 0.0f);

@@ -36,10 +36,12 @@ public:
 
     // Targets the layer adds to its buttons (a board, a strip of cells).
     void setExtraTargets(std::function<void(std::vector<Target>&)> extras) { m_extras = std::move(extras); }
-    // Asked when an arrow finds no target that way (a strip that scrolls
-    // brings its next cell into view); true when it made one, and the move
-    // is tried again.
-    void setEdgeHandler(std::function<bool(pe::KeyNavigation)> edge) { m_edge = std::move(edge); }
+    // Asked before an arrow moves the focus from `focused`: a strip that
+    // scrolls brings its next cell into view beside it. True when it did.
+    void setScrollHandler(std::function<bool(pe::Node* focused, pe::KeyNavigation)> scroll)
+    {
+        m_scroll = std::move(scroll);
+    }
     // Which target takes the focus when there is none yet; without it, the
     // top-left one.
     void setPreferredTarget(std::function<pe::Node*()> preferred) { m_preferred = std::move(preferred); }
@@ -76,5 +78,5 @@ private:
     pe::RefPtr<pe::DrawNode> m_ring;
     std::function<void(std::vector<Target>&)> m_extras;
     std::function<pe::Node*()> m_preferred;
-    std::function<bool(pe::KeyNavigation)> m_edge;
+    std::function<bool(pe::Node*, pe::KeyNavigation)> m_scroll;
 };

@@ -3,9 +3,7 @@
 // focus leaving the board for the buttons.
 #include "PlaySceneFixture.h"
 
-#include "game/board/BoardAutoplay.h"
 #include "game/board/BoardTrace.h"
-#include "game/pieces/Coin.h"
 
 using pelmora::test::PlaySceneTest;
 
@@ -13,36 +11,6 @@ namespace {
 
 class PlaySceneKeysTest : public PlaySceneTest {
 protected:
-    void key(pe::KeyCode code, std::uint8_t modifiers = pe::kNoModifier)
-    {
-        pe::EventDispatcher& events = director->getEventDispatcher();
-        events.dispatchKeyPressed(code, modifiers);
-        step(1.0f / kFramesPerSecond);
-        events.dispatchKeyReleased(code, modifiers);
-        step(1.0f / kFramesPerSecond);
-    }
-    void walk(const Cell* from, const Cell* to)
-    {
-        for (pe::KeyNavigation arrow : BoardAutoplay::cursorWalk(*board(), from, to)) {
-            const BoardAutoplay keys(BoardAutoplay::Mode::Hints, 0, BoardAutoplay::Input::Keys);
-            key(keys.keyFor(arrow));
-        }
-    }
-    // Hint step `index` with the keys: to the coin, Enter, to the cell, Enter.
-    void playHintStepWithKeys(std::size_t index)
-    {
-        const GridData_ move = board()->getHints().at(index);
-        const auto* coin = dynamic_cast<const Coin*>(board()->getChildByTag(board()->getCoinTagBase() + move.value));
-        ASSERT_NE(coin, nullptr);
-        Cell* from = board()->getCellFromGrid(coin->getGridPos());
-        Cell* to = board()->getCellFromGrid(gridOf(move));
-        key(pe::KeyCode::Right); // the first key puts the focus on the board
-        walk(board()->getCursor()->getCell(), from);
-        key(pe::KeyCode::Enter);
-        walk(from, to);
-        key(pe::KeyCode::Space);
-        waitFor([this] { return board()->isReady() && !board()->getIsReturning(); }, 2.0f);
-    }
     bool settled()
     {
         return waitFor([this] { return board()->isReady() && !board()->isRestoring(); }, 3.0f);
@@ -103,7 +71,7 @@ TEST_F(PlaySceneKeysTest, TheBackKeyGivesAHeldCoinBackAndOnlyThenOpensTheOptions
     const GridData_ move = board()->getHints().at(0);
     const auto* coin = dynamic_cast<const Coin*>(board()->getChildByTag(board()->getCoinTagBase() + move.value));
     key(pe::KeyCode::Down);
-    walk(board()->getCursor()->getCell(), board()->getCellFromGrid(coin->getGridPos()));
+    walkCursor(board()->getCursor()->getCell(), board()->getCellFromGrid(coin->getGridPos()));
     key(pe::KeyCode::Enter);
     ASSERT_TRUE(board()->isKeyHolding());
     backKey();
