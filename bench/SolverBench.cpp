@@ -8,9 +8,9 @@
 // after three levels in a row that it cannot finish: the set only gets
 // harder from there.
 
-#include "game/board/rules/BreadthFirstSolver.h"
-#include "game/board/rules/LevelSolver.h"
-#include "game/board/rules/SolverHints.h"
+#include "game/model/rules/BreadthFirstSolver.h"
+#include "game/model/rules/LevelSolver.h"
+#include "game/model/rules/SolverHints.h"
 #include "levels/LevelDatabase.h"
 
 #include <benchmark/benchmark.h>

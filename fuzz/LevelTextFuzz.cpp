@@ -8,11 +8,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "game/board/BoardBase.h"
-#include "game/board/CellBase.h"
-#include "game/board/CoinBase.h"
 #include "game/data/DataLevel.h"
 #include "game/data/StandardUtils.h"
+#include "game/model/BoardBase.h"
+#include "game/model/CellBase.h"
+#include "game/model/CoinBase.h"
 
 #include <cstddef>
 #include <cstdint>

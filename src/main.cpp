@@ -6,19 +6,28 @@
 #include "engine/io/LogFile.h"
 #include "engine/io/PlistReader.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameRecorder.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/Splash.h"
 #include "game/board/BoardTrace.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/data/DataLevel.h"
 #include "game/drive/BoardAutoplay.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/drive/ScreenAudit.h"
+#include "game/drive/ScreenName.h"
+#include "game/drive/SessionTrace.h"
 #include "game/drive/StartupTiming.h"
+#include "game/services/RunLook.h"
 #include "game/ui/CustomDirector.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -67,6 +76,9 @@ bool isWritableFolder(const std::string& folder)
 // Whether the level database holds a level of that id that a board can lay out.
 bool isPlayableLevel(int id)
 {
+    // Daily puzzles and endless levels are made at start-up when asked for.
+    if (id > 0 && GeneratedLevels::isGeneratedId(static_cast<std::uint32_t>(id)))
+        return true;
     _Level_Data_ level;
     if (!DataLevel().getLevelDataFromDB(id, level))
         return false;
@@ -157,6 +169,45 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot create the trace file %s\n", program, options.traceFile.c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
+
+    if (!options.themeName.empty()) {
+        std::string known;
+        const std::optional<int> theme = RunLook::findTheme(options.themeName, &known);
+        if (!theme) {
+            std::fprintf(stderr, "%s: --theme: no theme named \"%s\" (themes: %s)\n", program,
+                         options.themeName.c_str(), known.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+        RunLook::setTheme(theme);
+    }
+    if (!options.languageName.empty()) {
+        std::string known;
+        const std::optional<int> language = RunLook::findLanguage(options.languageName, &known);
+        if (!language) {
+            std::fprintf(stderr, "%s: --language: no language named \"%s\" (languages: %s)\n", program,
+                         options.languageName.c_str(), known.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+        RunLook::setLanguage(language);
+    }
+    std::optional<pe::InputScript> input;
+    if (!options.inputFile.empty()) {
+        pe::InputScript::ParseResult script = pe::InputScript::load(options.inputFile);
+        if (!script.ok()) {
+            std::fprintf(stderr, "%s: --input %s\n", program, script.error.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+        input = std::move(script.script);
+    }
+    std::unique_ptr<pe::FrameRecorder> frameRecorder;
+    if (!options.frameTimesFile.empty()) {
+        frameRecorder = std::make_unique<pe::FrameRecorder>();
+        if (!frameRecorder->open(options.frameTimesFile)) {
+            std::fprintf(stderr, "%s: cannot create the frame-times file %s\n", program,
+                         options.frameTimesFile.c_str());
+            return pe::RunOptions::kUsageExitStatus;
+        }
+    }
     const std::string dataDir = files.getWritablePath();
     if (!isWritableFolder(dataDir))
         pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
@@ -168,14 +219,23 @@ int main(int argc, char** argv)
     {
         // Installed before anything asks for the scene manager.
         CustomDirector::getInstance();
+        if (BoardTrace::isOpen())
+            SessionTrace::start();
         AppDelegate delegate;
         pe::Application application(delegate, options);
-        ScreenAudit audit;
+        if (input)
+            application.setInputScript(std::move(*input));
+        if (frameRecorder) {
+            application.setFrameRecorder(std::move(frameRecorder));
+            application.setScreenNamer(&ScreenName::current);
+        }
+        ScreenAudit audit(&Splash::createScene);
         if (options.audit)
             audit.start();
         status = application.run();
         shutdownBegan = StartupTiming::millisecondsSinceStart();
     }
+    SessionTrace::stop();
     pe::AudioEngine::end();
     if (options.timing)
         StartupTiming::reportShutdown(shutdownBegan);

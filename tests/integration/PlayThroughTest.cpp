@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
@@ -124,6 +125,30 @@ TEST(PlayThroughTest, TheKeysAndTheGamepadPlayTheSameMovesAsTouch)
     EXPECT_EQ(results, kLevelsPlayed);
     EXPECT_EQ(byKeys.get(), touch) << "keys";
     EXPECT_EQ(byPad.get(), touch) << "gamepad";
+}
+
+// Hints that do not solve their level fail the run: the level is named on
+// stderr and the status is 1. Level 1's stored step here puts its coin back
+// on its own cell, which the board never counts.
+TEST(PlayThroughTest, HintsThatDoNotSolveTheirLevelEndTheRunWithStatusOne)
+{
+    TempDirectory dir;
+    const std::string program = PELMORA_EXECUTABLE;
+    const std::string shipped =
+        program.substr(0, program.rfind('/')) + "/assets/level/levels.movegame.db";
+    std::filesystem::create_directories(dir.file("assets/level"));
+    const std::string database = dir.file("assets/level/levels.movegame.db");
+    std::filesystem::copy_file(shipped, database);
+    const pe::test::ProgramRun edit =
+        pe::test::runProgram("/usr/bin/sqlite3", {database, "UPDATE levels SET Hints = '0:2,0' WHERE Id = 1"}, dir);
+    ASSERT_EQ(edit.status, 0) << edit.err;
+
+    const pe::test::ProgramRun run = pe::test::runProgram(
+        program, {"--headless", "--frame", "320x480", "--data-dir", dir.file("data"), "--assets", dir.file("assets"),
+                  "--seed", "7", "--level", "1", "--autoplay", "hints", "--quit-after", "60"},
+        dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("pelmora: the hints of level 1 did not solve it"), std::string::npos) << run.err;
 }
 
 } // namespace

@@ -296,7 +296,7 @@ TEST(StartupTest, BoardFlagsWithBadValuesEndWithStatusTwo)
         const char* message;
     };
     for (const Case& c :
-         {Case{{"--level", "9999"}, "level 9999 does not exist or cannot be read"},
+         {Case{{"--level", "5000000"}, "level 5000000 does not exist or cannot be read"},
           Case{{"--level", "1", "--autoplay", "sideways"}, "unknown autoplay mode \"sideways\""},
           Case{{"--level", "1", "--autoplay", "hints", "--autoplay-with", "joystick"},
                "unknown autoplay input \"joystick\""},
@@ -321,8 +321,15 @@ TEST(StartupTest, HintAutoplayFromLevelOneWritesASolvedTrace)
                                       work);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> trace = lines(TempDirectory::read(work.file("trace.jsonl")));
-    ASSERT_FALSE(trace.empty());
-    EXPECT_NE(trace.front().find("\"event\":\"level\",\"level\":1,"), std::string::npos) << trace.front();
+    // The board's first event; the screens and dialogs shown on the way come
+    // in lines of their own.
+    const auto firstBoardEvent = std::find_if(trace.begin(), trace.end(), [](const std::string& line) {
+        return line.find("\"event\":\"screen\"") == std::string::npos &&
+               line.find("\"event\":\"dialog\"") == std::string::npos;
+    });
+    ASSERT_NE(firstBoardEvent, trace.end());
+    EXPECT_NE(firstBoardEvent->find("\"event\":\"level\",\"level\":1,"), std::string::npos) << *firstBoardEvent;
+    EXPECT_NE(trace.front().find("\"event\":\"screen\",\"name\":\"splash\""), std::string::npos) << trace.front();
     int solved = 0;
     for (const std::string& line : trace) {
         EXPECT_EQ(line.front(), '{') << line;

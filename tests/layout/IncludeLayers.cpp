@@ -30,21 +30,22 @@ std::optional<fs::path> resolve(const fs::path& root, const fs::path& includer, 
     return std::nullopt;
 }
 
-// The first path element, and the second one for files below engine/.
+// The first path element ("engine", "game"), and the second one, the floor
+// folder, for files below it.
 std::string area(const fs::path& relative)
 {
     auto it = relative.begin();
     return it == relative.end() ? std::string() : it->string();
 }
 
-std::string engineFolder(const fs::path& relative)
+std::string floorFolder(const fs::path& relative)
 {
     auto it = relative.begin();
-    if (it == relative.end() || it->string() != "engine") {
+    if (it == relative.end()) {
         return {};
     }
     ++it;
-    // A file directly in engine/ belongs to no floor.
+    // A file directly in engine/ or game/ belongs to no floor.
     if (it == relative.end() || std::next(it) == relative.end()) {
         return {};
     }
@@ -59,7 +60,8 @@ int floorOf(const std::vector<std::string>& floors, const std::string& folder)
 
 } // namespace
 
-std::vector<IncludeFault> findIncludeFaults(const fs::path& root, const std::vector<std::string>& floors)
+std::vector<IncludeFault> findIncludeFaults(const fs::path& root, const std::vector<std::string>& engineFloors,
+                                            const std::vector<std::string>& gameFloors)
 {
     std::vector<IncludeFault> faults;
     const fs::path src = root / "src";
@@ -80,10 +82,13 @@ std::vector<IncludeFault> findIncludeFaults(const fs::path& root, const std::vec
     for (const fs::path& file : files) {
         const fs::path relative = file.lexically_relative(src);
         const std::string shown = (fs::path("src") / relative).string();
-        const std::string folder = engineFolder(relative);
+        const std::string from = area(relative);
+        const bool layered = from == "engine" || from == "game";
+        const std::vector<std::string>& floors = from == "game" ? gameFloors : engineFloors;
+        const std::string folder = layered ? floorFolder(relative) : std::string();
         const int floor = floorOf(floors, folder);
         if (!folder.empty() && floor < 0) {
-            faults.push_back({shown, 0, "", "src/engine/" + folder + " is not one of the engine's floors"});
+            faults.push_back({shown, 0, "", "src/" + from + "/" + folder + " is not one of the " + from + "'s floors"});
         }
         std::ifstream in(file);
         int number = 0;
@@ -103,19 +108,22 @@ std::vector<IncludeFault> findIncludeFaults(const fs::path& root, const std::vec
                 faults.push_back({shown, number, name, "src includes a file outside src (tools or elsewhere)"});
                 continue;
             }
-            if (area(relative) != "engine") {
+            if (!layered) {
                 continue;
             }
-            if (targetArea == "game") {
+            if (from == "engine" && targetArea == "game") {
                 faults.push_back({shown, number, name, "src/engine includes src/game"});
                 continue;
             }
-            const std::string targetFolder = engineFolder(*target);
+            if (targetArea != from) {
+                continue; // the game on the engine: every game floor stands on the whole engine
+            }
+            const std::string targetFolder = floorFolder(*target);
             const int targetFloor = floorOf(floors, targetFolder);
             if (floor >= 0 && targetFloor > floor) {
-                faults.push_back(
-                    {shown, number, name,
-                     "src/engine/" + folder + " includes src/engine/" + targetFolder + ", a floor above it"});
+                faults.push_back({shown, number, name,
+                                  "src/" + from + "/" + folder + " includes src/" + from + "/" + targetFolder
+                                      + ", a floor above it"});
             }
         }
     }

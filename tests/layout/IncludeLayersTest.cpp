@@ -66,6 +66,41 @@ TEST(IncludeLayers, EachKindOfFaultIsReportedWithItsFileAndLine)
     }
 }
 
+// The game's floors are read like the engine's: a coin that reaches up into
+// the board node, a menu that reaches the application shell by a relative
+// path, and a folder outside the list are faults; the board including the
+// pieces, and any game floor including the engine, are not.
+TEST(IncludeLayers, AGameBackEdgeIsReportedWithItsFileAndLine)
+{
+    pe::test::TempDirectory root;
+    root.write("src/engine/scene/Node.h", "#pragma once\n");
+    root.write("src/game/model/BoardBase.h", "#pragma once\n#include \"engine/scene/Node.h\"\n");
+    root.write("src/game/pieces/Coin.h", "#pragma once\n#include \"game/model/BoardBase.h\"\n");
+    root.write("src/game/board/Board.h", "#pragma once\n#include \"game/pieces/Coin.h\"\n");
+    root.write("src/game/pieces/Coin.cpp", "#include \"game/pieces/Coin.h\"\n#include \"game/board/Board.h\"\n");
+    root.write("src/game/app/Shell.h", "#pragma once\n");
+    root.write("src/game/menus/Menu.cpp", "#include \"engine/scene/Node.h\"\n#include \"../app/Shell.h\"\n");
+    root.write("src/game/editor/Editor.h", "#include \"game/board/Board.h\"\n");
+
+    const std::vector<IncludeFault> faults = findIncludeFaults(root.path());
+    struct Expected {
+        const char* file;
+        int line;
+        const char* why;
+    };
+    const Expected expected[] = {
+        {"src/game/editor/Editor.h", 0, "src/game/editor is not one of the game's floors"},
+        {"src/game/menus/Menu.cpp", 2, "src/game/menus includes src/game/app, a floor above it"},
+        {"src/game/pieces/Coin.cpp", 2, "src/game/pieces includes src/game/board, a floor above it"},
+    };
+    ASSERT_EQ(faults.size(), std::size(expected)) << describe(faults);
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        EXPECT_EQ(faults[i].file, expected[i].file) << i;
+        EXPECT_EQ(faults[i].line, expected[i].line) << i;
+        EXPECT_EQ(faults[i].why, expected[i].why) << i;
+    }
+}
+
 TEST(IncludeLayers, ARootWithoutSourcesIsAFaultNotAPass)
 {
     pe::test::TempDirectory root;

@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager_impl.h"
 #include "support/LogCapture.h"
@@ -49,6 +50,8 @@ protected:
         pe::AutoreleasePool::instance().drain();
         resetServices();
         pe::SpriteFrameCache::getInstance().removeSpriteFrames();
+        // The managers made anew above hand out autoreleased frames.
+        pe::AutoreleasePool::instance().drain();
         pe::FileUtils& files = pe::FileUtils::getInstance();
         files.setSearchPaths(m_searchPaths);
         files.setWritablePath("");

@@ -1,10 +1,10 @@
-#include "game/board/rules/LevelGenerator.h"
-#include "game/board/rules/LevelQuality.h"
+#include "game/model/rules/LevelGenerator.h"
+#include "game/model/rules/LevelQuality.h"
+#include "game/model/rules/LevelText.h"
 #include "levels/LevelSet.h"
-#include "game/board/rules/LevelText.h"
 
-#include "game/board/rules/LevelSolver.h"
-#include "game/board/rules/RulesBoard.h"
+#include "game/model/rules/LevelSolver.h"
+#include "game/model/rules/RulesBoard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "game/board/rules/LevelQuality.h"
+#include "game/model/rules/LevelQuality.h"
 
-#include "game/board/rules/LevelSolver.h"
 #include "game/data/DataLevel.h"
+#include "game/model/rules/LevelSolver.h"
 
 #include "LevelToolFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "game/board/rules/LevelSymmetry.h"
+#include "game/model/rules/LevelSymmetry.h"
 
 #include "game/data/DataLevel.h"
 
@@ -90,7 +90,8 @@ TEST(LevelSymmetry, LayoutKeyTellsOnePuzzleStartedElsewhere)
     const _Level_Data_ mirrored = fromLine("3 | 0 | 3 | 1 | 0:0,1,2 | 0,0:L | 0:2,0");
     const _Level_Data_ other = fromLine("4 | 0 | 3 | 2 | 0:0,1,2;1:1 | 0,0:R,D,L | 0:1,0");
     EXPECT_NE(LevelSymmetry::puzzleKey(fromRight), LevelSymmetry::puzzleKey(fromMiddle));
-    EXPECT_EQ(LevelSymmetry::layoutKey(fromRight, fromRight.hints), LevelSymmetry::layoutKey(fromMiddle, fromMiddle.hints));
+    EXPECT_EQ(LevelSymmetry::layoutKey(fromRight, fromRight.hints),
+              LevelSymmetry::layoutKey(fromMiddle, fromMiddle.hints));
     EXPECT_EQ(LevelSymmetry::layoutKey(fromRight, fromRight.hints), LevelSymmetry::layoutKey(mirrored, mirrored.hints));
     EXPECT_NE(LevelSymmetry::layoutKey(fromRight, fromRight.hints), LevelSymmetry::layoutKey(other, other.hints));
     // Without its solution a level's layout is its start.

@@ -1,6 +1,7 @@
 #include "AssetsTool.h"
 
 #include "AudioFileWriter.h"
+#include "ColourVision.h"
 #include "PlistMerger.h"
 #include "SoundScore.h"
 #include "SpriteSheetBuilder.h"
@@ -10,6 +11,7 @@
 
 #include "engine/io/PlistWriter.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +124,40 @@ int synthesize(const std::vector<std::string>& args, bool music, std::ostream& e
     return 0;
 }
 
+// The colour-vision check of a theme: the smallest difference it finds,
+// and a problem line for each pair too close in colour without a mark.
+// Returns the number of problems.
+std::size_t checkColourVision(const std::string& theme, const std::vector<std::string>& roots, std::ostream& out)
+{
+    const ColourVisionCheck::Report report = ColourVisionCheck::check(theme, roots);
+    if (!report.fault.empty()) {
+        out << theme << ": colour vision: " << report.fault << "\n";
+        return 1;
+    }
+    std::size_t problems = 0;
+    char line[256];
+    for (const ColourVisionCheck::Pair& pair : report.pairs) {
+        if (pair.passes())
+            continue;
+        std::snprintf(line, sizeof line,
+                      "%s: colour vision: %s and %s differ by %.1f under %s (at least %.0f) and share their mark "
+                      "(%.0f%% of it differs, at least %.0f%%)\n",
+                      theme.c_str(), pair.first.c_str(), pair.second.c_str(), pair.difference,
+                      colourvision::visionName(pair.vision), ColourVisionCheck::kMinDifference,
+                      pair.markDifference * 100.0, ColourVisionCheck::kMinMarkDifference * 100.0);
+        out << line;
+        ++problems;
+    }
+    if (const ColourVisionCheck::Pair* smallest = report.smallest()) {
+        std::snprintf(line, sizeof line,
+                      "colour vision: %s: smallest difference %.1f (CIEDE2000), %s and %s under %s%s\n",
+                      theme.c_str(), smallest->difference, smallest->first.c_str(), smallest->second.c_str(),
+                      colourvision::visionName(smallest->vision), smallest->passes() ? "" : " (without a mark)");
+        out << line;
+    }
+    return problems;
+}
+
 // Checks a built theme file; the asset roots default to the folder above
 // the theme file's folder (where a build puts themes/).
 int check(const std::vector<std::string>& args, std::ostream& out)
@@ -146,6 +182,7 @@ int check(const std::vector<std::string>& args, std::ostream& out)
         out << theme << ":" << f.line << ": " << (f.pending ? "pending: " : "") << f.message << "\n";
         ++(f.pending ? pendingCount : problems);
     }
+    problems += checkColourVision(theme, roots, out);
     out << "check: " << theme << ": " << problems << (problems == 1 ? " problem" : " problems");
     if (pendingCount > 0)
         out << ", " << pendingCount << " keys pending";

@@ -1,7 +1,7 @@
 #include "levels/LevelSet.h"
 
-#include "game/board/rules/LevelRandom.h"
-#include "game/board/rules/LevelSymmetry.h"
+#include "game/model/rules/LevelRandom.h"
+#include "game/model/rules/LevelSymmetry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/board/rules/LevelGenerator.h"
+#include "game/model/rules/LevelGenerator.h"
 
 #include <cstdint>
 #include <functional>

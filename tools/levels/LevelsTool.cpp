@@ -1,16 +1,16 @@
 #include "levels/LevelsTool.h"
 
-#include "game/board/rules/DailyPuzzle.h"
-#include "game/board/rules/EndlessLadder.h"
-#include "game/board/rules/LevelSolver.h"
-#include "game/board/rules/RulesBoard.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/model/rules/EndlessLadder.h"
+#include "game/model/rules/LevelGenerator.h"
+#include "game/model/rules/LevelQuality.h"
+#include "game/model/rules/LevelSolver.h"
+#include "game/model/rules/LevelSymmetry.h"
+#include "game/model/rules/LevelText.h"
+#include "game/model/rules/RulesBoard.h"
 #include "leveldb/LevelDbWriter.h"
 #include "levels/LevelDatabase.h"
-#include "game/board/rules/LevelGenerator.h"
-#include "game/board/rules/LevelQuality.h"
 #include "levels/LevelSet.h"
-#include "game/board/rules/LevelSymmetry.h"
-#include "game/board/rules/LevelText.h"
 #include "levels/SetQuality.h"
 
 #include <algorithm>
@@ -21,9 +21,9 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 namespace levels {
 
@@ -123,8 +123,12 @@ std::optional<SetQuality::Level> measureLevel(long id, const LevelRow& row, cons
     if (!figures) {
         return std::nullopt;
     }
-    return SetQuality::Level{id, rules.isHexBoard(), *figures, LevelSymmetry::puzzleKey(row.level),
-                             LevelSymmetry::boardKey(row.level), LevelSymmetry::layoutKey(row.level, solved.steps)};
+    return SetQuality::Level{id,
+                             rules.isHexBoard(),
+                             *figures,
+                             LevelSymmetry::puzzleKey(row.level),
+                             LevelSymmetry::boardKey(row.level),
+                             LevelSymmetry::layoutKey(row.level, solved.steps)};
 }
 
 // A database whose every id lies past the designed set holds generated
@@ -132,9 +136,8 @@ std::optional<SetQuality::Level> measureLevel(long id, const LevelRow& row, cons
 // must meet the targets on its own.
 SetQuality::Kind setKind(const std::vector<long>& ids)
 {
-    const bool generated = !ids.empty() && std::all_of(ids.begin(), ids.end(), [](long id) {
-        return id > LevelSet::kShippedLevels;
-    });
+    const bool generated =
+        !ids.empty() && std::all_of(ids.begin(), ids.end(), [](long id) { return id > LevelSet::kShippedLevels; });
     return generated ? SetQuality::Kind::Generated : SetQuality::Kind::Designed;
 }
 
@@ -554,8 +557,7 @@ int stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 // on several threads (each level depends on its own number only, so the
 // order of work changes nothing) and writes them into a level database.
 int writeGenerated(long first, long last, const std::string& dbPath,
-                   const std::function<std::optional<GeneratedLevel>(long)>& make, std::ostream& out,
-                   std::ostream& err)
+                   const std::function<std::optional<GeneratedLevel>(long)>& make, std::ostream& out, std::ostream& err)
 {
     static_assert(EndlessLadder::kFirstId == LevelSet::kShippedLevels + 1, "the ladder follows the designed set");
     const auto total = static_cast<std::size_t>(last - first + 1);
@@ -652,11 +654,13 @@ int generated(bool daily, const std::vector<std::string>& args, std::ostream& ou
         return fail(err, "the range ends before it starts");
     }
     if (daily) {
-        return writeGenerated(first, last, dbPath, [](long day) { return DailyPuzzle::generate(day); }, out, err);
+        return writeGenerated(
+            first, last, dbPath, [](long day) { return DailyPuzzle::generate(day); }, out, err);
     }
     return writeGenerated(
-        first, last, dbPath, [](long id) { return EndlessLadder::generate(EndlessLadder::stepOfId(static_cast<std::uint32_t>(id))); },
-        out, err);
+        first, last, dbPath,
+        [](long id) { return EndlessLadder::generate(EndlessLadder::stepOfId(static_cast<std::uint32_t>(id))); }, out,
+        err);
 }
 
 } // namespace

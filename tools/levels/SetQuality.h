@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/board/rules/LevelQuality.h"
+#include "game/model/rules/LevelQuality.h"
 
 #include <string>
 #include <vector>

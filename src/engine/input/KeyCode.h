@@ -80,9 +80,4 @@ constexpr KeyNavigation navigationOf(KeyCode code)
     }
 }
 
-// The name a key has in --input files and logs ("up", "enter", "pad-a"),
-// and back; null / None for what has no name.
-const char* keyName(KeyCode code);
-KeyCode keyFromName(const char* name);
-
 } // namespace pe

@@ -197,7 +197,8 @@ void TransitionScene::drawPicture(DrawList& list, Scene* scene, RefPtr<Texture>&
     // The picture covers the visible area, which the scene's own
     // coordinates share with the frame; its rows run top to bottom.
     const Rect area(director->getVisibleOrigin(), director->getVisibleSize());
-    list.pushOpacity(opacity);
+    // A turn drawn flat (reduced motion) becomes a fade of the picture.
+    list.pushOpacity(opacity * scene->getTurnFade());
     list.addQuad(picture.get(), parentWorld * scene->getNodeToParentTransform(), area, UvRect{0.0f, 0.0f, 1.0f, 1.0f},
                  Color4B(255, 255, 255, 255));
     list.popOpacity();

@@ -46,6 +46,11 @@ constexpr bool kBrowserLoop = false;
 // Screenshot times are compared with this slack, so 0.5 s lands on frame 30 at 60 Hz.
 constexpr double kTimeEpsilon = 1e-9;
 
+// The script's touches come from a pointer of their own; the router keeps
+// one touch at a time, so a real mouse press meanwhile is ignored, as a
+// second finger would be.
+constexpr std::int64_t kScriptTouchId = -2;
+
 // The exit status of a run that went wrong after it started.
 constexpr int kFailureExitStatus = 1;
 
@@ -93,6 +98,7 @@ Application::~Application()
         s_running = nullptr;
     Director::getInstance()->setRenderCallback(nullptr);
     m_gamepads.reset();
+    Director::getInstance()->setDrawBeginsCallback(nullptr);
     m_backend.reset();
     if (m_window)
         SDL_DestroyWindow(m_window);
@@ -230,6 +236,8 @@ void Application::render(const DrawList& list, double frameTime)
     m_backend->setViewTransform(director->getViewScale(), director->getVisibleOrigin());
     m_backend->clear(Color4B(0, 0, 0, 255));
     m_backend->draw(list);
+    if (m_frameRecorder)
+        m_frameRecorder->enter(FrameRecorder::Phase::Uncounted);
     // Read back before presenting: a window's back buffer is undefined after the swap.
     for (auto it = m_pendingShots.begin(); it != m_pendingShots.end();) {
         if (it->atSeconds <= frameTime + kTimeEpsilon) {
@@ -246,7 +254,12 @@ void Application::render(const DrawList& list, double frameTime)
         if (shot.written)
             shot.written(written);
     }
+    if (m_frameRecorder)
+        m_frameRecorder->enter(FrameRecorder::Phase::Present);
     m_backend->present();
+    // What is left of the frame (the autorelease pool) is the update's.
+    if (m_frameRecorder)
+        m_frameRecorder->enter(FrameRecorder::Phase::Update);
     if (m_framePresented)
         m_framePresented();
 }
@@ -268,6 +281,24 @@ void Application::pollEvents(bool waitWhileIdle)
         }
         have = SDL_PollEvent(&event) != 0;
     }
+}
+
+void Application::playInput(double gameTime)
+{
+    if (!m_input)
+        return;
+    const std::optional<InputScript::Step> step = m_input->takeDue(gameTime);
+    if (!step)
+        return;
+    PlatformEvent event;
+    if (step->type == PlatformEvent::Type::KeyPressed || step->type == PlatformEvent::Type::KeyReleased) {
+        event = PlatformEvent::key(step->type, step->key);
+    } else {
+        const Vec2 pixel = Director::getInstance()->convertToFrame(step->point);
+        event = PlatformEvent::touch(step->type, kScriptTouchId, pixel.x, pixel.y);
+    }
+    if (!m_router->route(event))
+        m_quitRequested = true;
 }
 
 int Application::run()
@@ -328,6 +359,8 @@ bool Application::begin()
     Director* director = Director::getInstance();
     m_router = std::make_unique<PlatformEventRouter>(*director, m_delegate);
     director->setRenderCallback([this](const DrawList& list) { render(list, m_elapsed); });
+    if (m_frameRecorder)
+        director->setDrawBeginsCallback([this] { m_frameRecorder->enter(FrameRecorder::Phase::Draw); });
 
 #ifdef __EMSCRIPTEN__
     // The writable directory lives in IndexedDB: store it after every save.
@@ -350,9 +383,14 @@ bool Application::step()
     if (m_quitRequested || director->isEnded())
         return false;
     const double interval = director->getAnimationInterval();
+    if (m_frameRecorder)
+        m_frameRecorder->beginFrame();
     // Headless runs never look at the clock.
     if (!m_headless || m_videoStarted)
         pollEvents(!m_headless && !director->isAnimating() && !kBrowserLoop);
+
+    // The game time at the start of this frame, before it is stepped.
+    playInput(m_elapsed);
 
     double dt = interval;
     if (!m_headless) {
@@ -363,6 +401,8 @@ bool Application::step()
     ++m_frames;
     m_elapsed = m_headless ? double(m_frames) * interval : m_elapsed + dt;
     director->mainLoop(float(dt));
+    if (m_frameRecorder)
+        m_frameRecorder->endFrame(m_frames, m_elapsed, m_screenNamer ? m_screenNamer() : std::string());
 
     if (const auto end = m_options.endSeconds(m_headless); end && m_elapsed + kTimeEpsilon >= *end)
         return false;
@@ -387,6 +427,7 @@ int Application::finish()
     }
     m_pendingShots.clear();
     Director::getInstance()->setRenderCallback(nullptr);
+    Director::getInstance()->setDrawBeginsCallback(nullptr);
     s_running = nullptr;
     return m_exitStatus;
 }

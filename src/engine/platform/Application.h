@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/platform/FrameRecorder.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,16 @@ public:
     void requestScreenshot(const std::string& path, std::function<void(bool written)> written = {});
     // Called after every frame has been presented (the --timing report).
     void setFramePresentedCallback(std::function<void()> callback) { m_framePresented = std::move(callback); }
+    // Plays the script's taps, drags and keys through the platform event
+    // path, as if they came from the window: each due step is routed before
+    // the frame whose start time (the game time the trace reports) reaches it.
+    void setInputScript(InputScript script) { m_input = std::move(script); }
+    // Records every frame's times with this open recorder from the first
+    // frame on (--frame-times); before run().
+    void setFrameRecorder(std::unique_ptr<FrameRecorder> recorder) { m_frameRecorder = std::move(recorder); }
+    // What the recorded frames show: called after each frame has been
+    // presented. Without one the screen column stays empty.
+    void setScreenNamer(std::function<std::string()> namer) { m_screenNamer = std::move(namer); }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
     // Stops the loop after the current frame; the run ends with status 1
@@ -93,6 +106,8 @@ private:
     // Draws the director's list and writes the screenshots due by frameTime.
     void render(const DrawList& list, double frameTime);
     void pollEvents(bool waitWhileIdle);
+    // Routes the input script's step due at gameTime, if any.
+    void playInput(double gameTime);
     // Writes one screenshot; a failure is said and makes the exit status 1.
     bool writeScreenshot(const std::string& path);
 
@@ -119,6 +134,10 @@ private:
     std::vector<RequestedShot> m_requestedShots;
     std::function<void()> m_framePresented;
     std::unique_ptr<PlatformEventRouter> m_router;
+    std::optional<InputScript> m_input;
+    // Null unless frame times are recorded.
+    std::unique_ptr<FrameRecorder> m_frameRecorder;
+    std::function<std::string()> m_screenNamer;
     // Windowed runs only: a headless run hears no pads.
     std::unique_ptr<Gamepads> m_gamepads;
 };

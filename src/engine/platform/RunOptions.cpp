@@ -171,6 +171,30 @@ const Option kOptions[] = {
          o.seed = seed;
          return std::string();
      }},
+    {"--today", "YYYY-MM-DD", "take that day as today for the daily puzzles (the local date otherwise)",
+     [](RunOptions& o, const std::string& value) {
+         const std::string_view text = trimmed(value);
+         const auto digits = [&](std::size_t from, std::size_t count) {
+             int number = 0;
+             for (std::size_t i = from; i < from + count; ++i) {
+                 if (text[i] < '0' || text[i] > '9')
+                     return -1;
+                 number = number * 10 + (text[i] - '0');
+             }
+             return number;
+         };
+         const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
+         const int year = shaped ? digits(0, 4) : -1;
+         const int month = shaped ? digits(5, 2) : -1;
+         const int day = shaped ? digits(8, 2) : -1;
+         static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+         const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+         if (year < 1970 || month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]
+             || (month == 2 && day == 29 && !leap))
+             return "--today needs a date YYYY-MM-DD from 1970 on, got \"" + value + "\"";
+         o.today = RunOptions::Date{year, month, day};
+         return std::string();
+     }},
     {"--autoplay", "MODE", "play the board through touches: hints (the stored solution) or random",
      [](RunOptions& o, const std::string& value) {
          if (value.empty())
@@ -198,6 +222,39 @@ const Option kOptions[] = {
          if (value.empty())
              return std::string("--trace needs a file name");
          o.traceFile = value;
+         return std::string();
+     }},
+    {"--theme", "NAME", "show this theme, this run only (nothing is stored): classic or contrast, or its ID",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty())
+             return std::string("--theme needs a theme name (classic or contrast) or ID");
+         o.themeName = value;
+         return std::string();
+     }},
+    {"--language", "NAME", "show this language, this run only (nothing is stored): en, th, es or ja, or its ID",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty())
+             return std::string("--language needs a language name (en, th, es or ja) or ID");
+         o.languageName = value;
+         return std::string();
+     }},
+    {"--input", "FILE",
+     "play the taps, drags and keys of FILE at their game times, one JSON object a line:\n"
+     "{\"t\": 2.5, \"tap\": [160, 240]}, {\"t\": 3, \"drag\": [[100, 200], [180, 200]]},\n"
+     "{\"t\": 4, \"key\": \"back\"} (points in design points, y up)",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty())
+             return std::string("--input needs a file name");
+         o.inputFile = value;
+         return std::string();
+     }},
+    {"--frame-times", "FILE",
+     "write one CSV line per frame to FILE: the screen shown and the main thread's\n"
+     "processor time for update, draw and present, and the frame's wall time, in ms",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty())
+             return std::string("--frame-times needs a file name");
+         o.frameTimesFile = value;
          return std::string();
      }},
     {"--verbose", nullptr, "echo the engine log (always kept in DATA-DIR/pelmora.log) on stderr",

@@ -57,6 +57,15 @@ struct RunOptions {
     // number of random actions per level, and the board's event trace file.
     std::optional<int> level;
     std::optional<long> seed;
+    // The calendar day the daily puzzles take as today (--today YYYY-MM-DD),
+    // instead of the clock's local date: year, month 1..12, day 1..31, a
+    // date that exists.
+    struct Date {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+    };
+    std::optional<Date> today;
     std::string autoplay;
     // The path the autoplay plays through: "touch" (the default), "keys" or
     // "gamepad" (checked by the game).
@@ -64,6 +73,14 @@ struct RunOptions {
     static constexpr int kDefaultAutoplaySteps = 200;
     int autoplaySteps = kDefaultAutoplaySteps;
     std::string traceFile;
+    // The theme and language for this run only (their names or IDs, checked
+    // by the game); empty for the stored ones.
+    std::string themeName;
+    std::string languageName;
+    // Taps, drags and keys to play at given game times (InputScript); empty for none.
+    std::string inputFile;
+    // Every frame's times go to this CSV file (empty: none are recorded).
+    std::string frameTimesFile;
     // The engine log is echoed to stderr as well as written to its file.
     bool verbose = false;
     // The start-up and shutdown times are printed on stderr.

@@ -13,7 +13,7 @@
 
 namespace pe {
 
-Texture* Texture::createWithImageFile(const std::string& path)
+SDL_Surface* Texture::readPreparedSurface(const std::string& path)
 {
     if (!ImageHeader::admits(path)) {
         return nullptr;
@@ -27,15 +27,41 @@ Texture* Texture::createWithImageFile(const std::string& path)
         SDL_FreeSurface(loaded);
         return nullptr;
     }
-    auto* texture = new Texture();
-    texture->m_path = path;
-    const bool ok = texture->initWithSurface(loaded);
+    SDL_Surface* prepared = prepareSurface(loaded);
     SDL_FreeSurface(loaded);
-    if (!ok) {
+    if (!prepared) {
         pe::log("Texture: cannot use image %s: %s", path.c_str(), SDL_GetError());
-        texture->release();
+    }
+    return prepared;
+}
+
+SDL_Surface* Texture::prepareSurface(SDL_Surface* surface)
+{
+    SDL_Surface* prepared = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!prepared) {
         return nullptr;
     }
+    // Copying must not blend with what the surface happened to carry.
+    SDL_SetSurfaceBlendMode(prepared, SDL_BLENDMODE_NONE);
+    SDL_LockSurface(prepared);
+    bleedColourIntoTransparentPixels(static_cast<std::uint8_t*>(prepared->pixels), prepared->w, prepared->h,
+                                     prepared->pitch, 0, prepared->h);
+    SDL_UnlockSurface(prepared);
+    return prepared;
+}
+
+Texture* Texture::createWithImageFile(const std::string& path)
+{
+    SDL_Surface* prepared = readPreparedSurface(path);
+    if (!prepared) {
+        return nullptr;
+    }
+    auto* texture = new Texture();
+    texture->m_path = path;
+    texture->m_fromFile = true;
+    texture->m_surface = prepared;
+    texture->m_width = prepared->w;
+    texture->m_height = prepared->h;
     texture->autorelease();
     return texture;
 }
@@ -54,6 +80,7 @@ Texture* Texture::createWithPreparedPixels(std::unique_ptr<std::uint8_t[]> rgba,
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
     auto* texture = new Texture();
     texture->m_path = path;
+    texture->m_fromFile = !path.empty();
     texture->m_ownedPixels = std::move(rgba);
     texture->m_surface = surface;
     texture->m_width = width;
@@ -113,17 +140,21 @@ Texture* Texture::createRenderTarget(int width, int height, bool fadesWhole)
 
 Image Texture::copyPixels() const
 {
-    if (!m_surface)
+    SDL_Surface* reread = !m_surface && m_fromFile ? readPreparedSurface(m_path) : nullptr;
+    SDL_Surface* source = m_surface ? m_surface : reread;
+    if (!source || source->w != m_width || source->h != m_height) {
+        SDL_FreeSurface(reread);
         return {};
+    }
     Image image(m_width, m_height);
-    SDL_LockSurface(m_surface);
+    SDL_LockSurface(source);
     for (int y = 0; y < m_height; ++y) {
         std::memcpy(image.data() + static_cast<std::size_t>(y) * image.pitch(),
-                    static_cast<const std::uint8_t*>(m_surface->pixels)
-                        + static_cast<std::size_t>(y) * m_surface->pitch,
+                    static_cast<const std::uint8_t*>(source->pixels) + static_cast<std::size_t>(y) * source->pitch,
                     static_cast<std::size_t>(image.pitch()));
     }
-    SDL_UnlockSurface(m_surface);
+    SDL_UnlockSurface(source);
+    SDL_FreeSurface(reread);
     return image;
 }
 
@@ -146,6 +177,10 @@ bool Texture::adoptWhiteRegion(const Rect& pixels)
     const int y0 = static_cast<int>(pixels.origin.y);
     const int w = static_cast<int>(pixels.size.width);
     const int h = static_cast<int>(pixels.size.height);
+    // Once the memory copy is gone the region adopted from it still stands.
+    if (!m_surface && m_hasWhiteRegion && pixels == m_whiteRegion) {
+        return true;
+    }
     if (!m_surface || w < kMinSide || h < kMinSide || x0 < 0 || y0 < 0 || x0 + w > m_width || y0 + h > m_height) {
         return false;
     }
@@ -161,6 +196,7 @@ bool Texture::adoptWhiteRegion(const Rect& pixels)
     const float tw = static_cast<float>(m_width);
     const float th = static_cast<float>(m_height);
     m_whiteUv = Rect((x0 + 1) / tw, (y0 + 1) / th, (w - 2) / tw, (h - 2) / th);
+    m_whiteRegion = pixels;
     m_hasWhiteRegion = true;
     return true;
 }
@@ -174,16 +210,10 @@ Texture::~Texture()
 
 bool Texture::initWithSurface(SDL_Surface* surface)
 {
-    m_surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    m_surface = prepareSurface(surface);
     if (!m_surface) {
         return false;
     }
-    // Copying must not blend with what the surface happened to carry.
-    SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
-    SDL_LockSurface(m_surface);
-    bleedColourIntoTransparentPixels(static_cast<std::uint8_t*>(m_surface->pixels), m_surface->w, m_surface->h,
-                                     m_surface->pitch, 0, m_surface->h);
-    SDL_UnlockSurface(m_surface);
     m_width = m_surface->w;
     m_height = m_surface->h;
     return true;
@@ -225,6 +255,21 @@ SDL_Texture* Texture::resolve(SDL_Renderer* renderer)
         m_contentGeneration = 0;
         return m_deviceTexture;
     }
+    if (!m_surface && m_fromFile) {
+        // A new renderer: the file is read again, as it was prepared the first time.
+        m_surface = readPreparedSurface(m_path);
+        if (m_surface && (m_surface->w != m_width || m_surface->h != m_height)) {
+            pe::log("Texture: %s changed size since it was read; not drawn", m_path.c_str());
+            SDL_FreeSurface(m_surface);
+            m_surface = nullptr;
+        }
+        if (!m_surface) {
+            return nullptr;
+        }
+    }
+    if (!m_surface) {
+        return nullptr;
+    }
     m_deviceTexture = SDL_CreateTextureFromSurface(renderer, m_surface);
     if (!m_deviceTexture) {
         pe::log("Texture: cannot upload %dx%d pixels%s%s: %s", m_width, m_height, m_path.empty() ? "" : " of ",
@@ -234,7 +279,18 @@ SDL_Texture* Texture::resolve(SDL_Renderer* renderer)
     SDL_SetTextureBlendMode(m_deviceTexture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m_deviceTexture, SDL_ScaleModeLinear);
     m_deviceGeneration = generation;
+    dropMemoryCopy();
     return m_deviceTexture;
+}
+
+void Texture::dropMemoryCopy()
+{
+    if (!m_fromFile) {
+        return;
+    }
+    SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    m_ownedPixels.reset();
 }
 
 } // namespace pe

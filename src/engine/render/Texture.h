@@ -14,10 +14,13 @@ struct SDL_Texture;
 
 namespace pe {
 
-// A picture that nodes draw from. The pixels stay in memory and are turned
-// into a device texture of the process's one renderer when first drawn, so
-// textures can be made before any renderer exists and survive a renderer
-// being replaced (a headless run, a test, a lost GPU context).
+// A picture that nodes draw from. The pixels stay in memory until they are
+// turned into a device texture of the process's one renderer when first
+// drawn, so textures can be made before any renderer exists. A picture read
+// from a file then lets its memory copy go (the device holds the pixels; a
+// 2048 x 2048 sheet is 16 MiB) and reads the file again only when a new
+// renderer needs it (a headless run, a test, a lost GPU context); a picture
+// made in memory (text, a render target's source) keeps its copy.
 class Texture : public Ref {
 public:
     // A texture read from an image file; null (and a log line) when the file
@@ -44,9 +47,12 @@ public:
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
-    // A copy of the pixels kept in memory (after their preparation); empty
-    // for a render target, whose pixels live only on the device.
+    // A copy of the pixels (after their preparation), read from the file
+    // again when the memory copy has been let go; empty for a render target,
+    // whose pixels live only on the device.
     Image copyPixels() const;
+    // True while the pixels are held in memory as well as (or instead of) on the device.
+    bool holdsPixels() const { return m_surface != nullptr; }
     // Where the pixels came from: the file's full path, or empty.
     const std::string& getPath() const { return m_path; }
 
@@ -81,14 +87,22 @@ protected:
 private:
     bool initWithSurface(SDL_Surface* surface);
     void dropDeviceTexture();
+    // An RGBA copy of any surface with its transparent pixels bled; null when SDL cannot convert it.
+    static SDL_Surface* prepareSurface(SDL_Surface* surface);
+    // A file's pixels, prepared; null (logged) when unreadable.
+    static SDL_Surface* readPreparedSurface(const std::string& path);
+    // Lets the memory copy go once the device holds the pixels of a file.
+    void dropMemoryCopy();
 
     int m_width = 0;
     int m_height = 0;
     std::string m_path;
     // Pixels adopted from a TextureLoad, which m_surface then borrows.
     std::unique_ptr<std::uint8_t[]> m_ownedPixels;
-    // RGBA32 copy of the pixels, owned.
+    // RGBA32 copy of the pixels, owned; null for a render target and, once
+    // uploaded, for a picture read from a file (m_fromFile).
     SDL_Surface* m_surface = nullptr;
+    bool m_fromFile = false;
     // Device texture and the renderer generation it belongs to.
     SDL_Texture* m_deviceTexture = nullptr;
     std::uint64_t m_deviceGeneration = 0;
@@ -98,6 +112,8 @@ private:
     std::uint64_t m_contentGeneration = 0;
     bool m_opaqueContent = false;
     bool m_hasWhiteRegion = false;
+    // The block adopted as the white region, in pixels.
+    Rect m_whiteRegion;
     Rect m_whiteUv;
 };
 

@@ -151,6 +151,8 @@ void Director::setNextScene()
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
+    if (next && !nextIsTransition && m_sceneShown)
+        m_sceneShown(next.get());
 }
 
 void Director::purge()
@@ -197,6 +199,9 @@ void Director::mainLoop(float dt)
         setNextScene();
     }
     m_recentFrameTimes[m_totalFrames % kStatsFrames] = dt;
+    if (m_drawBegins) {
+        m_drawBegins();
+    }
     m_drawList.clear();
     m_drawList.setCamera(m_camera);
     if (m_runningScene) {
@@ -290,6 +295,11 @@ void Director::setContentScaleFactor(float factor)
 Vec2 Director::convertToDesign(Vec2 framePixel) const
 {
     return {framePixel.x / m_viewScale, m_winSize.height - framePixel.y / m_viewScale};
+}
+
+Vec2 Director::convertToFrame(Vec2 designPoint) const
+{
+    return {designPoint.x * m_viewScale, (m_winSize.height - designPoint.y) * m_viewScale};
 }
 
 } // namespace pe

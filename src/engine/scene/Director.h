@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/NodeTransform.h"
+
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
@@ -54,6 +56,11 @@ public:
     Scene* getRunningScene() const { return m_runningScene.get(); }
     Scene* getNextScene() const { return m_nextScene.get(); }
     std::size_t getSceneCount() const { return m_scenesStack.size(); }
+    // Told each scene that becomes the running scene on its own: a scene
+    // that replaces another without a transition, or the incoming scene once
+    // its transition has finished (never the transition itself). Empty for none.
+    using SceneShownCallback = std::function<void(Scene* scene)>;
+    void setSceneShownCallback(SceneShownCallback callback) { m_sceneShown = std::move(callback); }
     // True when the scene being replaced is to be cleaned up (replace, pop).
     bool isSendCleanupToScene() const { return m_sendCleanupToScene; }
 
@@ -64,6 +71,10 @@ public:
     // Does nothing while the animation is stopped.
     void mainLoop(float dt);
     void setRenderCallback(RenderCallback callback) { m_renderCallback = std::move(callback); }
+    // Called in every drawn frame between the update (actions, timers, a
+    // scene change) and the drawing of the running scene, so a frame
+    // recorder can tell the two apart.
+    void setDrawBeginsCallback(std::function<void()> callback) { m_drawBegins = std::move(callback); }
     const DrawList& getDrawList() const { return m_drawList; }
     std::uint64_t getTotalFrames() const { return m_totalFrames; }
 
@@ -77,6 +88,11 @@ public:
     // Frame statistics drawn over the scene: a bar per recent frame in the
     // lower-left corner, one point of height per millisecond of frame time,
     // green within the frame interval and red beyond it.
+    // Reduced motion: turns about the vertical and horizontal axes are drawn
+    // as fades (NodeTransform::setTurnsFlattened), and code that moves
+    // things asks isReducedMotion to keep its flights short.
+    void setReducedMotion(bool reduced) { NodeTransform::setTurnsFlattened(reduced); }
+    bool isReducedMotion() const { return NodeTransform::areTurnsFlattened(); }
     void setDisplayStats(bool display) { m_displayStats = display; }
     bool isDisplayStats() const { return m_displayStats; }
 
@@ -99,6 +115,8 @@ public:
     float getContentScaleFactor() const { return m_contentScaleFactor; }
     // A frame pixel position (origin top-left, y down) in design points (y up).
     Vec2 convertToDesign(Vec2 framePixel) const;
+    // The inverse: a design point (y up) as a frame pixel position (origin top-left, y down).
+    Vec2 convertToFrame(Vec2 designPoint) const;
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actionManager; }
@@ -129,6 +147,8 @@ private:
     EventDispatcher m_eventDispatcher;
     DrawList m_drawList;
     RenderCallback m_renderCallback;
+    SceneShownCallback m_sceneShown;
+    std::function<void()> m_drawBegins;
 
     bool m_ended = false;
     bool m_purgeRequested = false;

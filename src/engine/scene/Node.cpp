@@ -731,6 +731,11 @@ void Node::visit(DrawList& list, const Mat4& parentWorld, bool parentChanged)
     }
     const bool changed = m_transform.updateWorld(parentWorld, parentChanged);
     const Mat4& world = m_transform.getWorld();
+    // A turn drawn flat (reduced motion) fades the node and all it holds.
+    const float turnFade = m_transform.turnFade();
+    if (turnFade < 1.0f) {
+        list.pushOpacity(turnFade);
+    }
     sortAllChildren();
     const std::size_t split = firstNonNegativeChild();
     for (std::size_t i = 0; i < split && i < m_children.size(); ++i) {
@@ -739,6 +744,9 @@ void Node::visit(DrawList& list, const Mat4& parentWorld, bool parentChanged)
     draw(list, world);
     for (std::size_t i = split; i < m_children.size(); ++i) {
         m_children[i]->visit(list, world, changed);
+    }
+    if (turnFade < 1.0f) {
+        list.popOpacity();
     }
 }
 

@@ -101,6 +101,8 @@ public:
     // False: turns about the vertical or horizontal axis never show the back
     // (NodeTransform::setShowsBackFace).
     void setShowsBackFace(bool shows) { m_transform.setShowsBackFace(shows); }
+    // What a turn drawn flat (reduced motion) leaves of the node's opacity.
+    float getTurnFade() const { return m_transform.turnFade(); }
     bool showsBackFace() const { return m_transform.showsBackFace(); }
 
     virtual void setVisible(bool visible);

@@ -66,23 +66,43 @@ void NodeTransform::setShowsBackFace(bool shows)
     markDirty();
 }
 
+void NodeTransform::setTurnsFlattened(bool flat)
+{
+    if (flat == s_turnsFlattened) {
+        return;
+    }
+    s_turnsFlattened = flat;
+    ++s_drawingGeneration;
+}
+
+float NodeTransform::turnFade() const
+{
+    if (!s_turnsFlattened || (m_rotation.x == 0.0f && m_rotation.y == 0.0f)) {
+        return 1.0f;
+    }
+    return std::fabs(std::cos(m_rotation.x * kRadiansPerDegree)) * std::fabs(std::cos(m_rotation.y * kRadiansPerDegree));
+}
+
 const Mat4& NodeTransform::getMatrix() const
 {
-    if (!m_matrixDirty) {
+    if (!m_matrixDirty && m_matrixGeneration == s_drawingGeneration) {
         return m_matrix;
     }
+    m_matrixGeneration = s_drawingGeneration;
+    // Flattened turns draw the node face-on; turnFade stands for the turn.
+    const Vec3 rotation = s_turnsFlattened ? Vec3{0.0f, 0.0f, m_rotation.z} : m_rotation;
     const Vec2 ap = m_anchorPointInPoints;
     Vec2 pos = m_position;
     if (m_ignoreAnchorPointForPosition) {
         pos += ap;
     }
     Mat4& t = m_matrix;
-    if (m_rotation.x == 0.0f && m_rotation.y == 0.0f) {
+    if (rotation.x == 0.0f && rotation.y == 0.0f) {
         // 2-D fast path: T(pos) * Rz(-rotation) * S * T(-ap) written out.
         float c = 1.0f;
         float s = 0.0f;
-        if (m_rotation.z != 0.0f) {
-            const Mat4 rz = Mat4::rotationZ(-m_rotation.z);
+        if (rotation.z != 0.0f) {
+            const Mat4 rz = Mat4::rotationZ(-rotation.z);
             c = rz.m[0];
             s = rz.m[1];
         }
@@ -102,11 +122,11 @@ const Mat4& NodeTransform::getMatrix() const
         float mirrorX = 1.0f;
         float mirrorY = 1.0f;
         if (!m_showsBackFace) {
-            mirrorX = std::cos(m_rotation.y * kRadiansPerDegree) < 0.0f ? -1.0f : 1.0f;
-            mirrorY = std::cos(m_rotation.x * kRadiansPerDegree) < 0.0f ? -1.0f : 1.0f;
+            mirrorX = std::cos(rotation.y * kRadiansPerDegree) < 0.0f ? -1.0f : 1.0f;
+            mirrorY = std::cos(rotation.x * kRadiansPerDegree) < 0.0f ? -1.0f : 1.0f;
         }
-        t = Mat4::translation(pos.x, pos.y, m_positionZ) * Mat4::rotationY(m_rotation.y) * Mat4::rotationX(m_rotation.x)
-            * Mat4::rotationZ(-m_rotation.z) * Mat4::scaling(m_scaleX * mirrorX, m_scaleY * mirrorY)
+        t = Mat4::translation(pos.x, pos.y, m_positionZ) * Mat4::rotationY(rotation.y) * Mat4::rotationX(rotation.x)
+            * Mat4::rotationZ(-rotation.z) * Mat4::scaling(m_scaleX * mirrorX, m_scaleY * mirrorY)
             * Mat4::translation(-ap.x, -ap.y);
         m_matrixPlanar = false;
     }
@@ -122,9 +142,10 @@ bool NodeTransform::isPlanar() const
 
 bool NodeTransform::updateWorld(const Mat4& parentWorld, bool parentChanged)
 {
-    if (!parentChanged && !m_worldDirty) {
+    if (!parentChanged && !m_worldDirty && m_worldGeneration == s_drawingGeneration) {
         return false;
     }
+    m_worldGeneration = s_drawingGeneration;
     const Mat4& local = getMatrix();
     m_world =
         (m_matrixPlanar && parentWorld.isPlanar()) ? Mat4::multiplyPlanar(parentWorld, local) : parentWorld * local;

@@ -46,6 +46,16 @@ public:
     void setShowsBackFace(bool shows);
     bool showsBackFace() const { return m_showsBackFace; }
 
+    // Reduced motion, for every transform: turns about the vertical and
+    // horizontal axes are drawn flat, and the node fades instead (turnFade).
+    // The rotations themselves are kept, so whatever waits on a turn waits
+    // as long.
+    static void setTurnsFlattened(bool flat);
+    static bool areTurnsFlattened() { return s_turnsFlattened; }
+    // What a flattened turn leaves of the node's opacity: 1 face-on, 0
+    // edge-on (|cos x| |cos y|); 1 when turns are drawn.
+    float turnFade() const;
+
     // The node-to-parent matrix, made again only after a change.
     const Mat4& getMatrix() const;
     // getMatrix maps the z = 0 plane onto itself (no depth, no 3-D turn).
@@ -76,8 +86,15 @@ private:
     bool m_ignoreAnchorPointForPosition = false;
     bool m_showsBackFace = true;
 
+    static inline bool s_turnsFlattened = false;
+    // Bumped when turns are flattened or drawn again: every matrix is made
+    // again once.
+    static inline unsigned s_drawingGeneration = 0;
+
     mutable Mat4 m_matrix;
     mutable bool m_matrixDirty = true;
+    mutable unsigned m_matrixGeneration = 0;
+    unsigned m_worldGeneration = 0;
     mutable bool m_matrixPlanar = true;
     // The world matrix needs making again at the next update (own change,
     // or a parent change missed while hidden).

@@ -7,12 +7,16 @@
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
 #include "engine/platform/Application.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager_impl.h"
 #include "game/control/GameController.h"
+#include "game/game/PlayScene.h"
 #include "game/menus/SoundSwitch.h"
 #include "game/services/LocalizeManager.h"
+#include "game/services/ReducedMotion.h"
 
 #include <algorithm>
 #include <array>
@@ -92,6 +96,7 @@ ApplicationManager* ApplicationManager::getInstance()
         // Stored before initApp runs, so that anything initApp reaches that
         // asks for the manager finds this one instead of making a second.
         theApp = new ApplicationManager_impl();
+        install(theApp);
         theApp->initApp();
     }
     return theApp;
@@ -155,6 +160,7 @@ void ApplicationManager::exit()
     // is touched afterwards.
     ApplicationManager* self = theApp;
     theApp = nullptr;
+    install(nullptr);
     if (self)
         self->release();
     pe::Director::getInstance()->end();
@@ -163,14 +169,21 @@ void ApplicationManager::exit()
 void ApplicationManager::initApp()
 {
     pe::AudioEngine::getInstance();
-    // The player's sound switch (the main menu's option menu) holds across starts.
+    // The player's sound and motion switches (the main menu's option menu)
+    // hold across starts.
     SoundSwitch::apply();
+    ReducedMotion::apply();
     // --seed makes a run repeatable: same flags, same pictures, same trace.
     const pe::Application* application = pe::Application::getInstance();
     if (application && application->getOptions().seed)
         srand48(*application->getOptions().seed);
     else
         srand48(static_cast<long>(std::time(nullptr)));
+    // --today fixes the daily puzzles' calendar day (the demo, golden pictures).
+    if (application && application->getOptions().today) {
+        const pe::RunOptions::Date date = *application->getOptions().today;
+        DailyProgress::setToday(levels::DailyPuzzle::dayNumber({date.year, date.month, date.day}));
+    }
 
     const pe::Value description = pe::PlistReader::readFile(kApplicationFile);
     if (!description.isDictionary()) {
@@ -196,6 +209,11 @@ void ApplicationManager::initApp()
         return;
     }
     loadAppInfoFile(info);
+}
+
+pe::Scene* ApplicationManager::createPlayScene()
+{
+    return PlayScene::create();
 }
 
 std::string ApplicationManager::getVersionInfoText() const

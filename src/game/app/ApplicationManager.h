@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
+#include "game/menus/ApplicationShell.h"
 
 #include <cstdint>
 #include <string>
@@ -12,14 +13,15 @@
 // detects a first install or an update by comparing the shipped description
 // with the copy kept in the writable directory ("app.plist"), creates the
 // service singletons in their order, and shuts the application down. The
-// instance is an ApplicationManager_impl.
-class ApplicationManager : public pe::Ref {
+// instance is an ApplicationManager_impl; while it exists it is the menus'
+// ApplicationShell.
+class ApplicationManager : public pe::Ref, public ApplicationShell {
 public:
     // Creates the singleton on first call, fully initialised before it
     // returns; the global keeps one reference.
     static ApplicationManager* getInstance();
 
-    virtual bool isInitailzed() const { return m_initialized; }
+    bool isInitailzed() const override { return m_initialized; }
     virtual void setInitailzed(bool initialized) { m_initialized = initialized; }
     // Inverts the initialised flag and returns the new value.
     virtual bool toggleInitailzed();
@@ -40,12 +42,13 @@ public:
     // A first start, or an update over a description with fewer numbers.
     virtual void onNewerVersionInstalled() {}
     // Releases the services and this manager and ends the main loop.
-    virtual void exit();
+    void exit() override;
     // Audio, random seed, application sprite sheets and the version check.
     virtual void initApp();
     // "<ShortName>. v<major>.<minor>.<patch>-<build> (<Description>)"; a
     // number missing from "VersionNo" shows as 0.
-    virtual std::string getVersionInfoText() const;
+    std::string getVersionInfoText() const override;
+    pe::Scene* createPlayScene() override;
 
     static constexpr const char* kApplicationFile = "Application.plist";
     static constexpr const char* kStoredInfoFile = "app.plist";

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/control/GameController.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 
@@ -28,6 +29,8 @@ void ApplicationManager_impl::onNewerVersionInstalled()
 
 void ApplicationManager_impl::exit()
 {
+    // A level being made ahead is dropped; what was made is stored already.
+    GeneratedLevels::getInstance().stop();
     GameController::destroyInstance();
     ApplicationManager::exit();
 }

@@ -2,7 +2,9 @@
 
 #include "game/board/BoardMove.h"
 #include "game/board/BoardTrace.h"
-#include "game/board/CellBase.h"
+#include "game/control/GameController.h"
+#include "game/model/CellBase.h"
+#include "game/pieces/RealCoin.h"
 
 #include <algorithm>
 
@@ -18,6 +20,13 @@ Board* Board::create(const _Level_Data_& level)
         return nullptr;
     if (auto* drawn = dynamic_cast<Board_prototype*>(board))
         BoardTrace::record(*drawn, "level");
+    return board;
+}
+
+Board* Board::createBoard(GameController& controller)
+{
+    Board* board = create(controller.beginBoard());
+    controller.boardBuilt();
     return board;
 }
 
@@ -46,14 +55,11 @@ void Board::checkLevelSolved()
     m_readyToPlay = false;
 }
 
-Board::PoweringChainEntry::PoweringChainEntry(Board& board, const RealCoin* coin) : m_board(board)
+void Board::addChild(pe::Node* child, int localZOrder)
 {
-    m_board.m_poweringChain.push_back(coin);
-}
-
-Board::PoweringChainEntry::~PoweringChainEntry()
-{
-    m_board.m_poweringChain.pop_back();
+    ExtensionNode::addChild(child, localZOrder);
+    if (auto* coin = dynamic_cast<RealCoin*>(child); coin && coin->getParent() == this)
+        coin->setCoinBoard(this, this);
 }
 
 bool Board::isInPoweringChain(const RealCoin* coin) const

@@ -1,17 +1,19 @@
 #pragma once
 
-#include "game/board/BoardBase.h"
 #include "game/board/BoardMove_INTERFACE.h"
+#include "game/model/BoardBase.h"
+#include "game/pieces/CoinBoard.h"
 #include "game/ui/ExtensionNode.h"
 
 #include <vector>
 
+class GameController;
 class RealCoin;
 
 // The node that shows one level: a grid model whose cells and coins are
 // nodes, so the powering rule runs on what is drawn. Board::create makes a
 // BoardMove, the only concrete board.
-class Board : public ExtensionNode, public BoardBase, public BoardMove_INTERFACE {
+class Board : public ExtensionNode, public BoardBase, public BoardMove_INTERFACE, public CoinBoard {
 public:
     // Largest level the board holds.
     static constexpr float kMaxColumns = 10.0f;
@@ -23,6 +25,10 @@ public:
     static Board* create();
     // A board set up from the record; null when the record cannot be set up.
     static Board* create(const _Level_Data_& level);
+    // The board node of the controller's current level (the controller keeps
+    // its type and stores the level as the last played); null when it cannot
+    // be built.
+    static Board* createBoard(GameController& controller);
 
     virtual bool isReadyToPlay() const { return m_readyToPlay; }
     virtual void setReadyToPlay(bool ready) { m_readyToPlay = ready; }
@@ -44,21 +50,16 @@ public:
 
     // When the board may check: every cell completed means completed(), and
     // the board stops being ready.
-    void checkLevelSolved();
+    void checkLevelSolved() override;
 
-    // The coins whose lines are being powered right now, outermost first: a
-    // force-turn coin already among them is not triggered again.
-    class PoweringChainEntry {
-    public:
-        PoweringChainEntry(Board& board, const RealCoin* coin);
-        ~PoweringChainEntry();
-        PoweringChainEntry(const PoweringChainEntry&) = delete;
-        PoweringChainEntry& operator=(const PoweringChainEntry&) = delete;
+    // What the coins standing on it see of the board.
+    BoardBase& getCoinGrid() override { return *this; }
+    pe::Node* getCoinLayer() override { return this; }
+    bool isInPoweringChain(const RealCoin* coin) const override;
 
-    private:
-        Board& m_board;
-    };
-    bool isInPoweringChain(const RealCoin* coin) const;
+    // Every real coin that becomes a child learns that this is its board.
+    using ExtensionNode::addChild;
+    void addChild(pe::Node* child, int localZOrder) override;
 
 protected:
     Board() = default;
@@ -67,6 +68,9 @@ protected:
     pe::Rect m_gridRect;
     std::int32_t m_type = 0;
     pe::Rect m_playRect;
+
+    void enterPoweringChain(const RealCoin* coin) override { m_poweringChain.push_back(coin); }
+    void leavePoweringChain() override { m_poweringChain.pop_back(); }
 
 private:
     std::vector<const RealCoin*> m_poweringChain;

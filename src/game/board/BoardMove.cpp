@@ -23,6 +23,7 @@
 #include "game/pieces/PowerCoin.h"
 #include "game/pieces/RealCoin.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/ReducedMotion.h"
 #include "game/services/ThemeManager.h"
 
 #include <algorithm>
@@ -283,8 +284,10 @@ void BoardMove::drop()
     }
     auto* target = dynamic_cast<Cell*>(m_previewCoin->getAttachedCell());
     const pe::Vec2 from = m_draggedCoin->getGridPos();
-    if (m_hintCell)
+    if (m_hintCell) {
         removeChildByTag(m_hintTargetTag);
+        removeChildByTag(m_hintLinkTag);
+    }
     setPreviewCoin(nullptr);
     if (!target) {
         rejectDrop();
@@ -603,7 +606,7 @@ void BoardMove::removeCells()
             if (columns % 2 == 1 && cell->x == middle)
                 right = (lrand48() % kMiddleColumnOdds) < kMiddleColumnRight;
             coin->runAction(
-                pe::Sequence::create({pe::MoveBy::create(total, {right ? width : -width, 0.0f}),
+                pe::Sequence::create({pe::MoveBy::create(ReducedMotion::cap(total), {right ? width : -width, 0.0f}),
                                       pe::CallFunc::createWithNode([](pe::Node* node) { node->removeFromParent(); })}));
             coin->runAction(
                 pe::RepeatForever::create(pe::RotateBy::create(kExitSpinSeconds, pe::Vec3{0.0f, 360.0f, 0.0f})));

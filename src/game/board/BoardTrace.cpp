@@ -62,8 +62,7 @@ bool BoardTrace::isOpen()
 
 std::string BoardTrace::line(const Board_prototype& board, const char* event)
 {
-    pe::Director* director = pe::Director::getInstance();
-    const double seconds = static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
+    const double seconds = gameSeconds();
     GameController* controller = GameController::getInstance();
     char head[160];
     std::snprintf(head, sizeof head, "{\"t\":%.3f,\"event\":\"%s\",\"level\":%u,\"moves\":%d,\"coins\":", seconds,
@@ -94,13 +93,24 @@ std::string BoardTrace::line(const Board_prototype& board, const char* event)
     return out;
 }
 
-void BoardTrace::record(const Board_prototype& board, const char* event)
+double BoardTrace::gameSeconds()
+{
+    pe::Director* director = pe::Director::getInstance();
+    return static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
+}
+
+void BoardTrace::writeLine(const std::string& text)
 {
     std::FILE* file = traceFile();
     if (!file)
         return;
-    const std::string text = line(board, event);
     std::fputs(text.c_str(), file);
     std::fputc('\n', file);
     std::fflush(file);
+}
+
+void BoardTrace::record(const Board_prototype& board, const char* event)
+{
+    if (traceFile())
+        writeLine(line(board, event));
 }

@@ -42,6 +42,22 @@ constexpr float kHintSpinSeconds = 0.5f;
 constexpr float kHintTravelSeconds = 0.3f;
 constexpr float kHintFadeOutSeconds = 0.25f;
 constexpr float kHintFadeInSeconds = 0.125f;
+// The hint link: a dot every kHintLinkSpacing points, none closer than
+// kHintLinkClearance cells to the coin or the target; a wave of light runs
+// from coin to target, one dot every kHintLinkWaveStep seconds, each dot
+// brightening over kHintLinkRise and dimming over kHintLinkFall.
+constexpr float kHintLinkSpacing = 11.0f;
+constexpr float kHintLinkClearance = 0.32f;
+constexpr float kHintLinkWaveStep = 0.08f;
+constexpr float kHintLinkRise = 0.12f;
+constexpr float kHintLinkFall = 0.36f;
+constexpr std::uint8_t kHintLinkDim = 130;
+constexpr float kHintLinkFallbackRadius = 3.5f;
+// The target pulses between its scale and this much larger, each way in
+// kHintPulseSeconds.
+constexpr float kHintPulseGrowth = 1.25f;
+constexpr float kHintPulseSeconds = 0.4f;
+
 // The drawn hint guide when the theme names no frame: a ring about the
 // size of a coin once scaled.
 constexpr float kHintFallbackRadius = 12.0f;
@@ -60,6 +76,19 @@ pe::Node* createHintNode(const std::string& frame)
     ring->drawDot(centre, kHintFallbackRadius * 0.6f, pe::Color4F{1.0f, 1.0f, 1.0f, 0.0f});
     ring->setContentSize({kHintFallbackRadius * 2.0f, kHintFallbackRadius * 2.0f});
     return ring;
+}
+
+pe::Node* createLinkDot(const std::string& frame)
+{
+    if (!frame.empty() && pe::SpriteFrameCache::getInstance().hasSpriteFrame(frame)) {
+        if (pe::Sprite* sprite = pe::Sprite::createWithSpriteFrameName(frame))
+            return sprite;
+    }
+    pe::DrawNode* dot = pe::DrawNode::create(2.0f);
+    const pe::Vec2 centre{kHintLinkFallbackRadius, kHintLinkFallbackRadius};
+    dot->drawDot(centre, kHintLinkFallbackRadius, kHintFallbackColor);
+    dot->setContentSize({kHintLinkFallbackRadius * 2.0f, kHintLinkFallbackRadius * 2.0f});
+    return dot;
 }
 
 pe::Action* blinkForever()
@@ -170,6 +199,9 @@ Cell* Board_prototype::getCellFromGrid(const pe::Vec2& grid) const
 
 float Board_prototype::cellPopInStep(std::size_t cells)
 {
+    // Reduced motion: every cell pops in at once, in kCellPopInSeconds.
+    if (pe::Director::getInstance()->isReducedMotion())
+        return 0.0f;
     if (cells < 2)
         return kCellPopInStep;
     const float fitting = (kCellsInPlaceBy - kCellPopInSeconds) / static_cast<float>(cells - 1);
@@ -200,8 +232,8 @@ void Board_prototype::cellOnBegin()
         if (!cell)
             continue;
         cell->setScale(0.0f);
-        cell->runAction(pe::Sequence::create({pe::DelayTime::create(step * static_cast<float>(k)),
-                                              pe::ScaleTo::create(kCellPopInSeconds, 1.0f)}));
+        cell->runAction(pe::Sequence::create(
+            {pe::DelayTime::create(step * static_cast<float>(k)), pe::ScaleTo::create(kCellPopInSeconds, 1.0f)}));
     }
 }
 
@@ -377,8 +409,45 @@ void Board_prototype::processHint()
     m_hintIndex = 0;
     m_hintCoin = nullptr;
     m_hintCell = nullptr;
+    removeHintGuide();
+}
+
+void Board_prototype::removeHintGuide()
+{
     removeChildByTag(m_hintGuideTag);
     removeChildByTag(m_hintTargetTag);
+    removeChildByTag(m_hintLinkTag);
+}
+
+pe::Node* Board_prototype::createHintLink(pe::Vec2 from, pe::Vec2 to) const
+{
+    pe::Node* link = pe::Node::create();
+    link->setCascadeOpacityEnabled(true);
+    const pe::Vec2 span = to - from;
+    const float length = std::sqrt(span.x * span.x + span.y * span.y);
+    const float clearance = kHintLinkClearance * std::max(m_cellSize.width, m_cellSize.height);
+    const float free = length - 2.0f * clearance;
+    if (free <= 0.0f)
+        return link;
+    const int dots = std::max(1, static_cast<int>(free / kHintLinkSpacing) + 1);
+    const pe::Vec2 along = span * (1.0f / length);
+    const std::string frame = ThemeManager::getInstance()->getString("Game", "HintLink");
+    const float gap = dots > 1 ? free / static_cast<float>(dots - 1) : 0.0f;
+    for (int k = 0; k < dots; ++k) {
+        pe::Node* dot = createLinkDot(frame);
+        dot->setAnchorPoint({0.5f, 0.5f});
+        dot->setPosition(from + along * (clearance + gap * static_cast<float>(k) + (dots > 1 ? 0.0f : free / 2.0f)));
+        dot->setCascadeOpacityEnabled(true);
+        dot->setOpacity(kHintLinkDim);
+        // Every dot's cycle lasts as long, so the wave keeps its shape.
+        const float before = kHintLinkWaveStep * static_cast<float>(k);
+        const float after = kHintLinkWaveStep * static_cast<float>(dots - 1 - k);
+        dot->runAction(pe::RepeatForever::create(pe::Sequence::create(
+            {pe::DelayTime::create(before), pe::FadeTo::create(kHintLinkRise, 255),
+             pe::FadeTo::create(kHintLinkFall, kHintLinkDim), pe::DelayTime::create(after)})));
+        link->addChild(dot);
+    }
+    return link;
 }
 
 void Board_prototype::nextHint(bool forward)
@@ -395,8 +464,7 @@ void Board_prototype::nextHint(bool forward)
 
 void Board_prototype::showHintGuide(Cell* cell, Coin* coin)
 {
-    removeChildByTag(m_hintTargetTag);
-    removeChildByTag(m_hintGuideTag);
+    removeHintGuide();
     // Hint steps naming a missing coin or cell show no guide.
     if (!cell || !coin)
         return;
@@ -414,19 +482,34 @@ void Board_prototype::showHintGuide(Cell* cell, Coin* coin)
     addChild(target, kHintZOrder, m_hintTargetTag);
     addChild(guide, kHintZOrder, m_hintGuideTag);
     const pe::Vec2 destination = cell->getPosition();
+    const pe::Vec2 origin = coin->getPosition();
     guide->runAction(pe::Sequence::create(
         {pe::RotateBy::create(kHintSpinSeconds, pe::Vec3{0.0f, 360.0f, 0.0f}),
-         pe::CallFunc::create([this, destination] {
+         pe::CallFunc::create([this, origin, destination] {
              pe::Node* travelling = getChildByTag(m_hintTargetTag);
              if (!travelling)
                  return;
              travelling->setOpacity(kHintOpacity);
              travelling->runAction(pe::Sequence::create(
-                 {pe::MoveTo::create(kHintTravelSeconds, destination), pe::CallFunc::create([this] {
+                 {pe::MoveTo::create(kHintTravelSeconds, destination), pe::CallFunc::create([this, origin, destination] {
                       for (int tag : {m_hintGuideTag, m_hintTargetTag}) {
                           if (pe::Node* node = getChildByTag(tag))
                               node->runAction(blinkForever());
                       }
+                      if (pe::Node* target = getChildByTag(m_hintTargetTag)) {
+                          const float scale = target->getScaleX();
+                          target->runAction(pe::RepeatForever::create(
+                              pe::Sequence::create({pe::ScaleTo::create(kHintPulseSeconds, scale * kHintPulseGrowth),
+                                                    pe::ScaleTo::create(kHintPulseSeconds, scale)})));
+                      }
+                      // Coin and target linked: the path the drag takes.
+                      removeChildByTag(m_hintLinkTag);
+                      addChild(createHintLink(origin, destination), kHintZOrder, m_hintLinkTag);
                   })}));
          })}));
+}
+
+std::vector<pe::RefPtr<RealCoin>> Board_prototype::getCoinsOnBoard() const
+{
+    return m_coins;
 }

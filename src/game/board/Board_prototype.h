@@ -36,7 +36,8 @@ public:
     static constexpr float kCellPopInStep = 0.1f;
     static constexpr float kCellPopInSeconds = 0.3f;
     static constexpr float kCellsInPlaceBy = 2.5f;
-    // The delay between two cells' entries on a board of that many cells.
+    // The delay between two cells' entries on a board of that many cells
+    // (none with reduced motion).
     static float cellPopInStep(std::size_t cells);
     // Seconds from the start of the entry until the last cell is in place.
     static float cellsInPlaceAfter(std::size_t cells);
@@ -85,6 +86,7 @@ public:
 
     // Every real coin standing on a cell, in the order they were put there.
     const std::vector<pe::RefPtr<RealCoin>>& getCoins() const { return m_coins; }
+    std::vector<pe::RefPtr<RealCoin>> getCoinsOnBoard() const override;
     RealCoin* getPreviewCoin() const { return m_previewCoin.get(); }
     RealCoin* getDraggedCoin() const { return m_draggedCoin.get(); }
     bool isTouching() const { return m_touching; }
@@ -99,6 +101,7 @@ public:
     int getCoinTagBase() const { return m_coinTagBase; }
     int getHintGuideTag() const { return m_hintGuideTag; }
     int getHintTargetTag() const { return m_hintTargetTag; }
+    int getHintLinkTag() const { return m_hintLinkTag; }
     // The layout's up-right direction, in degrees counter-clockwise.
     float getUpRightDegrees() const;
 
@@ -111,6 +114,11 @@ protected:
     void repowerCoins();
     // The touch's location in board coordinates.
     pe::Vec2 touchPosition(const pe::Touch* touch) const;
+    // The hint's dotted path from `from` to `to` (board points), a wave of
+    // light running along it towards the target, forever.
+    pe::Node* createHintLink(pe::Vec2 from, pe::Vec2 to) const;
+    // Takes the hint guide, its target and the link off the board.
+    void removeHintGuide();
     // Turns a new coin's rays to this board's directions.
     void fitDirections(RealCoin* coin) const;
 
@@ -119,6 +127,8 @@ protected:
     int m_coinTagBase = 256;
     int m_hintGuideTag = 8192;
     int m_hintTargetTag = 8193;
+    // The dotted path from the hinted coin to its target cell.
+    int m_hintLinkTag = 8194;
     std::vector<pe::RefPtr<RealCoin>> m_coins;
     pe::RefPtr<RealCoin> m_previewCoin;
     pe::RefPtr<RealCoin> m_draggedCoin;

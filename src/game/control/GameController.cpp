@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/control/GameController_impl.h"
 
 #include <algorithm>
@@ -55,6 +57,12 @@ void GameController::firstInstall()
 
 bool GameController::selectRequestedLevel(std::optional<std::int32_t> level)
 {
+    // A daily puzzle or an endless level asked for on the command line is
+    // made before the first board, at start-up rather than in a frame.
+    if (level && *level > 0 && GeneratedLevels::isGeneratedId(static_cast<std::uint32_t>(*level))) {
+        GeneratedLevels::getInstance().request(static_cast<std::uint32_t>(*level));
+        GeneratedLevels::getInstance().waitIdle();
+    }
     setLevelIndex(level.value_or(0));
     if (level && getLevelIndex() != *level) {
         pe::log("Error: level %d cannot be read", *level);
@@ -81,6 +89,9 @@ void GameController::nextLevel(bool forward)
 
 std::string GameController::getLevelTitle() const
 {
+    const auto id = static_cast<std::uint32_t>(m_levelIndex);
+    if (m_levelIndex > 0 && levels::DailyPuzzle::isDailyId(id))
+        return levels::DailyPuzzle::dateText(levels::DailyPuzzle::dayOfId(id));
     char text[32];
     std::snprintf(text, sizeof text, "Level %zd", static_cast<ssize_t>(m_levelIndex));
     return text;

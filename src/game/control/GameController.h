@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-class Board;
-
 // How a level is played; the move game is the only way.
 enum _GAME_PLAY_ : std::int32_t {
     GAME_PLAY_MOVE = 0,
@@ -42,8 +40,12 @@ public:
     virtual void firstInstall();
     // Sends the refresh event to the registered play scene, if any.
     virtual void gameRefresh();
-    // The board node of the current level; null when it cannot be built.
-    virtual Board* createBoard() = 0;
+    // The two halves of building the current level's board, which the board
+    // side does (Board::createBoard): the level's record, whose type is kept
+    // as the board type; then, whether or not a board came of it, the level
+    // is stored as the last played and reported.
+    virtual _Level_Data_ beginBoard() = 0;
+    virtual void boardBuilt() = 0;
     virtual void levelSolved() = 0;
     // 2, 1 or 0 from the moves made beyond one per coin.
     virtual int getCurrentLevelRank() = 0;
@@ -66,6 +68,8 @@ public:
 
     static constexpr const char* kMaxHintKey = "MAX_HINT";
     static constexpr const char* kLastPlayedLevelKey = "LAST_PLAYED_LEVEL";
+    // The highest level of the endless ladder reached.
+    static constexpr const char* kEndlessLevelKey = "ENDLESS_LEVEL";
     static constexpr int kInitialHints = 3;
     static constexpr int kMaxHintCountShown = 9999;
 

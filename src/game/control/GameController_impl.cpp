@@ -1,7 +1,9 @@
 #include "game/control/GameController_impl.h"
 
 #include "engine/io/KeyValueStore.h"
-#include "game/board/Board.h"
+#include "game/control/GeneratedLevels.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/model/rules/EndlessLadder.h"
 #include "game/data/DataLevel.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -20,14 +22,28 @@ void GameController_impl::setLevelIndex(std::int32_t index)
     m_levelIndex = index;
 }
 
-Board* GameController_impl::createBoard()
+_Level_Data_ GameController_impl::beginBoard()
 {
     const _Level_Data_ level = m_model.getLevelData(m_levelIndex);
     m_boardType = static_cast<std::int32_t>(level.type);
-    Board* board = Board::create(level);
-    pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, m_levelIndex);
+    return level;
+}
+
+void GameController_impl::boardBuilt()
+{
+    const auto id = static_cast<std::uint32_t>(m_levelIndex);
+    // A daily puzzle is played from the daily screen; the play button goes
+    // on with the set or the endless ladder.
+    if (!levels::DailyPuzzle::isDailyId(id))
+        pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, m_levelIndex);
+    if (levels::EndlessLadder::isEndlessId(id)
+        && pe::KeyValueStore::getInstance().getIntegerForKey(kEndlessLevelKey, 0) < m_levelIndex)
+        pe::KeyValueStore::getInstance().setIntegerForKey(kEndlessLevelKey, m_levelIndex);
+    // The ladder's next level is made while this one is played, so that the
+    // result dialog finds it.
+    if (levels::EndlessLadder::isEndlessId(id + 1))
+        GeneratedLevels::getInstance().request(id + 1);
     AnalyticsManager::getInstance()->logEvent("Board", "createBoard", "Level", m_levelIndex);
-    return board;
 }
 
 void GameController_impl::levelSolved()
@@ -48,6 +64,9 @@ int GameController_impl::getCurrentLevelRank()
 
 bool GameController_impl::isLastLevel()
 {
+    // Each daily puzzle stands alone.
+    if (levels::DailyPuzzle::isDailyId(static_cast<std::uint32_t>(m_levelIndex)))
+        return true;
     const std::int32_t next = m_levelIndex + 1;
     return !m_model.isPrepareLevelData(next);
 }

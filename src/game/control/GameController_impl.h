@@ -9,7 +9,8 @@ public:
     GameController_impl() = default;
 
     void setLevelIndex(std::int32_t index) override;
-    Board* createBoard() override;
+    _Level_Data_ beginBoard() override;
+    void boardBuilt() override;
     void levelSolved() override;
     int getCurrentLevelRank() override;
     bool isLastLevel() override;

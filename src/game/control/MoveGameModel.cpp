@@ -1,8 +1,10 @@
 #include "game/control/MoveGameModel.h"
 
-#include "game/board/rules/SolverHints.h"
+#include "game/control/GeneratedLevels.h"
+#include "game/model/rules/SolverHints.h"
 #include "game/data/DataLevel.h"
 #include "game/data/StageUtils.h"
+#include "game/model/rules/SolverHints.h"
 #include "game/services/ThemeManager.h"
 
 #include <algorithm>
@@ -93,6 +95,20 @@ void MoveGameModel::prepareLevelData(std::int32_t levelId)
 {
     if (cacheHolds(levelId))
         return;
+    // The daily puzzles and the endless ladder come from the generator: a
+    // level not made yet is asked for, and reads as missing until it is.
+    const auto id = static_cast<std::uint32_t>(levelId);
+    if (levelId > 0 && GeneratedLevels::isGeneratedId(id)) {
+        GeneratedLevels& generated = GeneratedLevels::getInstance();
+        if (std::optional<_Level_Data_> level = generated.find(id)) {
+            m_levelData = std::move(*level);
+            if (m_levelData.hints.empty())
+                SolverHints::fill(m_levelData);
+        } else {
+            generated.request(id);
+        }
+        return;
+    }
     DataLevel data;
     if (data.getLevelDataFromDB(levelId, m_levelData) && m_levelData.hints.empty())
         SolverHints::fill(m_levelData);

@@ -19,6 +19,7 @@ BoardScene* BoardScene::create(std::optional<BoardAutoplay::Mode> autoplay, int 
         return nullptr;
     }
     scene->autorelease();
+    scene->setName(kSceneName);
     if (autoplay)
         scene->m_autoplay = std::make_unique<BoardAutoplay>(*autoplay, autoplaySteps);
     if (!scene->showLevel())
@@ -47,7 +48,7 @@ BoardScene::~BoardScene()
 bool BoardScene::showLevel()
 {
     GameController* controller = GameController::getInstance();
-    pe::RefPtr<BoardMove> board = dynamic_cast<BoardMove*>(controller->createBoard());
+    pe::RefPtr<BoardMove> board = dynamic_cast<BoardMove*>(Board::createBoard(*controller));
     if (!board) {
         pe::log("Error: level %d cannot be laid out as a board", controller->getLevelIndex());
         return false;

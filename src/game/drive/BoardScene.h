@@ -16,6 +16,9 @@ class BoardMove;
 // (the run ends after the last).
 class BoardScene : public pe::Scene, public GameEventDelegate {
 public:
+    // The scene's node name.
+    static constexpr const char* kSceneName = "Board";
+
     // The scene for the controller's current level; null when no board can
     // be built for it.
     static BoardScene* create(std::optional<BoardAutoplay::Mode> autoplay = std::nullopt,

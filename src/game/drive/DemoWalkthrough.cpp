@@ -5,7 +5,6 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/ApplicationManager.h"
 #include "game/board/BoardMove.h"
 #include "game/drive/BoardAutoplay.h"
 #include "game/drive/GameAutoplay.h"

@@ -3,8 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/board/BoardMove.h"
 #include "game/control/GameController.h"
+#include "game/game/Game.h"
 #include "game/game/GameWinDialog_impl.h"
 #include "game/game/Game_Base.h"
 #include "game/ui/ButtonControl.h"
@@ -22,6 +24,26 @@ GameAutoplay::GameAutoplay(BoardAutoplay::Mode mode, int steps, BoardAutoplay::I
 }
 
 GameAutoplay::~GameAutoplay() = default;
+
+pe::Scene* GameAutoplay::createSceneFromOptions()
+{
+    const pe::Application* application = pe::Application::getInstance();
+    if (!application)
+        return nullptr;
+    const pe::RunOptions& options = application->getOptions();
+    if (!GameController::getInstance()->selectRequestedLevel(options.level))
+        return nullptr;
+    pe::Scene* scene = Game::createScene();
+    if (!scene)
+        return nullptr;
+    if (const auto mode = BoardAutoplay::modeFromName(options.autoplay)) {
+        const BoardAutoplay::Input input =
+            BoardAutoplay::inputFromName(options.autoplayWith).value_or(BoardAutoplay::Input::Touch);
+        if (GameAutoplay* autoplay = create(*mode, options.autoplaySteps, input))
+            scene->addChild(autoplay);
+    }
+    return scene;
+}
 
 GameAutoplay* GameAutoplay::create(BoardAutoplay::Mode mode, int steps, BoardAutoplay::Input input)
 {

@@ -4,6 +4,10 @@
 #include "engine/scene/Node.h"
 #include "game/drive/BoardAutoplay.h"
 
+namespace pe {
+class Scene;
+}
+
 class BoardMove;
 class Game_Base;
 
@@ -18,6 +22,10 @@ class GameAutoplay : public pe::Node {
 public:
     static GameAutoplay* create(BoardAutoplay::Mode mode, int steps,
                                 BoardAutoplay::Input input = BoardAutoplay::Input::Touch);
+    // The play scene --level N opens (the last played level without it),
+    // played by itself under --autoplay (through --autoplay-with's input);
+    // null when that level cannot be opened.
+    static pe::Scene* createSceneFromOptions();
 
     void onEnter() override;
     void onExit() override;

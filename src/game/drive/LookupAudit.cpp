@@ -6,6 +6,15 @@ LookupAudit& LookupAudit::getInstance()
     return audit;
 }
 
+void LookupAudit::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (enabled)
+        install(this);
+    else if (current() == this)
+        install(nullptr);
+}
+
 void LookupAudit::setContext(std::string theme, std::string language)
 {
     m_theme = std::move(theme);

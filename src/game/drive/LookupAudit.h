@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/services/LookupListener.h"
+
 #include <cstddef>
 #include <set>
 #include <string>
@@ -9,8 +11,9 @@
 // Counts the theme and text lookups the game makes and remembers every one
 // that finds nothing, labelled with the theme and language in force. Off
 // unless enabled (by `pelmora --audit`); a disabled recorder costs one test
-// per lookup.
-class LookupAudit {
+// per lookup: the services tell it through the LookupListener it installs
+// while enabled.
+class LookupAudit : public LookupListener {
 public:
     struct Miss {
         // "theme" (a theme section and key) or "text" (a string-table key).
@@ -29,16 +32,14 @@ public:
 
     static LookupAudit& getInstance();
 
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
     // The theme and language names that label the misses from now on.
     void setContext(std::string theme, std::string language);
 
-    void recordTheme(const std::string& section, const std::string& key, bool found);
-    void recordText(const std::string& key, bool found);
-    // A lookup already counted that turns out to find nothing after all (a
-    // dictionary named by a file that does not exist).
-    void recordThemeMiss(const std::string& section, const std::string& key);
+    void recordTheme(const std::string& section, const std::string& key, bool found) override;
+    void recordText(const std::string& key, bool found) override;
+    void recordThemeMiss(const std::string& section, const std::string& key) override;
 
     std::size_t lookupCount() const { return m_lookups; }
     // Each miss once, sorted.

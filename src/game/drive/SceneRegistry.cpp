@@ -5,8 +5,10 @@
 #include "engine/scene/Scene.h"
 #include "game/drive/BoardScene.h"
 #include "game/drive/Gallery.h"
+#include "game/drive/GameAutoplay.h"
 #include "game/drive/PlaySceneAudit.h"
 #include "game/game/Game.h"
+#include "game/menus/DailyMenu.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenu_Impl.h"
@@ -88,6 +90,7 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
     static const std::vector<Entry> table = {
         {"menu", "the main menu", &createMainMenu, &exerciseMainMenu},
         {"packs", "the pack menu and its carousel", &createPackMenu},
+        {"daily", "the daily puzzles: today's and the six days before, the streak", &DailyMenu::createScene},
         {"themes", "the theme select", &ThemeSelectScene::create},
         {"gallery", "the toolkit gallery: labels and per-letter titles", &createGallery},
         {"gallery-buttons", "the toolkit gallery: buttons, toggle, folding menu, line layout", &createGalleryButtons},
@@ -95,8 +98,8 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
          &exerciseGalleryQuestion},
         {"gallery-corner", "the toolkit gallery: the corner menu", &createGalleryCorner, &exerciseGalleryCorner},
         {"board", "the board of --level N (the last played level without it)", &BoardScene::createFromOptions},
-        {"game", "the play scene of --level N (the last played level without it)", &Game::createSceneFromOptions,
-         &PlaySceneAudit::exercise},
+        {"game", "the play scene of --level N (the last played level without it)",
+         &GameAutoplay::createSceneFromOptions, &PlaySceneAudit::exercise},
     };
     return table;
 }

@@ -4,10 +4,9 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/ApplicationManager.h"
-#include "game/app/Splash.h"
 #include "game/drive/LookupAudit.h"
 #include "game/drive/SceneRegistry.h"
+#include "game/menus/ApplicationShell.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 
@@ -16,7 +15,9 @@
 #include <filesystem>
 #include <system_error>
 
-ScreenAudit::ScreenAudit() = default;
+ScreenAudit::ScreenAudit(std::function<pe::Scene*()> startScreen) : m_startScreen(std::move(startScreen))
+{
+}
 
 ScreenAudit::~ScreenAudit()
 {
@@ -62,7 +63,7 @@ void ScreenAudit::planVisits()
     const std::vector<_Lang_Info_> languages = LocalizeManager::getInstance()->getLangInfos();
     for (const _THEME_INFO& theme : themes) {
         for (const _Lang_Info_& language : languages) {
-            Visit visit{theme.themeID, theme.name, language.langID, language.name, "splash", &Splash::createScene, {}};
+            Visit visit{theme.themeID, theme.name, language.langID, language.name, "splash", m_startScreen, {}};
             m_visits.push_back(visit);
             for (const SceneRegistry::Entry& entry : SceneRegistry::entries()) {
                 visit.screen = entry.name;
@@ -91,9 +92,10 @@ void ScreenAudit::beginVisit(const Visit& visit)
 void ScreenAudit::step(float elapsed)
 {
     // The splash the application starts with creates the services as it
-    // enters; asking for the manager before then would create it early.
+    // enters; the walk begins once they are made.
     if (!m_planned) {
-        if (!pe::Director::getInstance()->getRunningScene() || !ApplicationManager::getInstance()->isInitailzed())
+        const ApplicationShell* shell = ApplicationShell::current();
+        if (!pe::Director::getInstance()->getRunningScene() || !shell || !shell->isInitailzed())
             return;
         planVisits();
         m_visitTime = kSecondsPerScreen; // begin the first visit now

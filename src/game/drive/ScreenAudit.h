@@ -19,7 +19,9 @@ class ScreenAudit {
 public:
     static constexpr double kSecondsPerScreen = 1.0;
 
-    ScreenAudit();
+    // startScreen makes the scene the application starts with (the splash),
+    // visited first in each theme and language.
+    explicit ScreenAudit(std::function<pe::Scene*()> startScreen);
     ~ScreenAudit();
     ScreenAudit(const ScreenAudit&) = delete;
     ScreenAudit& operator=(const ScreenAudit&) = delete;
@@ -50,6 +52,7 @@ private:
     void planVisits();
     void beginVisit(const Visit& visit);
 
+    std::function<pe::Scene*()> m_startScreen;
     std::vector<Visit> m_visits;
     std::size_t m_next = 0;
     double m_visitTime = 0;

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +30,22 @@ double threadProcessorMilliseconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Resident memory of the process in MiB, from /proc; nothing where there is none.
+std::optional<double> residentMebibytes()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return std::nullopt;
+    unsigned long long size = 0;
+    unsigned long long resident = 0;
+    const int read = std::fscanf(statm, "%llu %llu", &size, &resident);
+    std::fclose(statm);
+    const long page = sysconf(_SC_PAGESIZE);
+    if (read != 2 || page <= 0)
+        return std::nullopt;
+    return static_cast<double>(resident) * static_cast<double>(page) / (1024.0 * 1024.0);
 }
 
 } // namespace
@@ -61,4 +79,6 @@ void StartupTiming::framePresented()
     m_reported = true;
     std::fprintf(stderr, "pelmora: first menu frame at %.1f ms (%.1f ms of processor time)\n", millisecondsSinceStart(),
                  threadProcessorMilliseconds());
+    if (const std::optional<double> resident = residentMebibytes())
+        std::fprintf(stderr, "pelmora: %.1f MiB resident at the first menu frame\n", *resident);
 }

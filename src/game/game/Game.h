@@ -19,9 +19,6 @@ public:
     static pe::Scene* createScene();
     // A new GameMove, or null.
     static Game* create();
-    // The scene --level N opens (the last played level without it), played by
-    // itself under --autoplay; null when that level cannot be opened.
-    static pe::Scene* createSceneFromOptions();
 
     // A flag for callers; the play scene itself does not consult it.
     virtual bool isReadyToPlay() const { return m_readyToPlay; }

@@ -8,9 +8,12 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"
 #include "game/board/BoardTrace.h"
 #include "game/board/Board_prototype.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/game/Game.h"
 #include "game/services/LocalizeManager.h"
@@ -155,6 +158,52 @@ void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)
             m_buttons.push_back(next);
         }
     }
+    // Only a daily puzzle's result is shared; the dialog stays up.
+    if (auto* shareButton = dynamic_cast<ButtonControl*>(m_panel->getChildByName("ShareButton"))) {
+        const auto level = static_cast<std::uint32_t>(GameController::getInstance()->getLevelIndex());
+        if (levels::DailyPuzzle::isDailyId(level)) {
+            shareButton->setCallback([this](pe::Node*) {
+                ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+                share();
+            });
+            m_buttons.push_back(shareButton);
+        } else {
+            shareButton->setVisible(false);
+        }
+    }
+}
+
+std::string GameWinDialog_impl::shareText() const
+{
+    GameController* controller = GameController::getInstance();
+    const auto level = static_cast<std::uint32_t>(controller->getLevelIndex());
+    const long day = levels::DailyPuzzle::dayOfId(level);
+    std::string stars;
+    for (int i = 0; i < 3; ++i)
+        stars += i <= m_rank ? "\u2605" : "\u2606";
+    const std::size_t fewest = controller->getModel().getLevelData(controller->getLevelIndex()).hints.size();
+    std::string text = LocalizeManager::getInstance()->getLocalizedString(
+        "DAILY_SHARE_TEXT", "Pelmora daily {date}: {stars} in {moves} moves (fewest {best}), streak {streak}");
+    const std::pair<const char*, std::string> fields[] = {
+        {"{date}", levels::DailyPuzzle::dateText(day)},
+        {"{stars}", stars},
+        {"{moves}", std::to_string(controller->getModel().getMoveCount())},
+        {"{best}", std::to_string(fewest)},
+        {"{streak}", std::to_string(DailyProgress::currentStreak(DailyProgress::today()))},
+    };
+    for (const auto& [placeholder, value] : fields) {
+        for (std::size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value.size()))
+            text.replace(at, std::string(placeholder).size(), value);
+    }
+    return text;
+}
+
+void GameWinDialog_impl::share()
+{
+    const std::string text = shareText();
+    if (!pe::Clipboard::setText(text))
+        pe::log("Result: the daily result stays unshared: %s", text.c_str());
 }
 
 void GameWinDialog_impl::fillMoveLines()

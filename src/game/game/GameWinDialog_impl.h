@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class ButtonControl;
@@ -35,9 +36,16 @@ public:
     void animateStars();
     void onButtonProcess(int code);
 
+    // The text the share button of a daily puzzle puts on the clipboard:
+    // the date, the stars, the moves against the fewest and the streak;
+    // nothing of the solution.
+    std::string shareText() const;
+    // Puts shareText on the clipboard.
+    void share();
+
     std::int32_t getRank() const { return m_rank; }
     pe::Node* getPanel() const { return m_panel; }
-    // The restart and next buttons that were wired up, in that order.
+    // The restart, next and share buttons that were wired up, in that order.
     const std::vector<ButtonControl*>& getButtons() const { return m_buttons; }
     // True once the stars have popped in and the buttons are enabled.
     bool isSettled() const { return m_settled; }

@@ -17,6 +17,8 @@
 #include "game/board/Board.h"
 #include "game/board/BoardMove.h"
 #include "game/board/Board_prototype.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
 #include "game/game/GameWinDialog.h"
@@ -223,7 +225,7 @@ void Game_Base::initGame()
     setupFlatPlayField();
     GameController* controller = GameController::getInstance();
     controller->setGame(this);
-    setBoard(controller->createBoard());
+    setBoard(Board::createBoard(*controller));
     setupButtons();
     setupLabels();
 }
@@ -481,7 +483,13 @@ void Game_Base::invokeResultDialog()
         return;
     GameController* controller = GameController::getInstance();
     // Ranks 0 to 2 are one to three stars.
-    LevelStars::record(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
+    // A daily puzzle also counts its day and the streak (and keeps its stars).
+    const auto level = static_cast<std::uint32_t>(controller->getLevelIndex());
+    if (levels::DailyPuzzle::isDailyId(level))
+        DailyProgress::recordSolved(levels::DailyPuzzle::dayOfId(level), DailyProgress::today(),
+                                    controller->getCurrentLevelRank() + 1);
+    else
+        LevelStars::record(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
     pe::Action* open = runAction(pe::Sequence::create({
         pe::DelayTime::create(m_resultDialogDelay),
         pe::CallFunc::create([this] {
@@ -525,7 +533,7 @@ void Game_Base::changeLevel()
     runAction(pe::Sequence::create({
         pe::DelayTime::create(wait),
         pe::CallFunc::create([this] {
-            setBoard(GameController::getInstance()->createBoard());
+            setBoard(Board::createBoard(*GameController::getInstance()));
             levelTitleIntermission();
         }),
     }));

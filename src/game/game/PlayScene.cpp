@@ -1,5 +1,5 @@
-// The menus open the play scene through this one function, so that they
-// see a scene and not the Game class with its board and dialogs.
+// The application shell opens the play scene for the menus through this one
+// function, so that it sees a scene and not the Game class.
 #include "game/game/PlayScene.h"
 
 #include "game/game/Game.h"

@@ -15,10 +15,11 @@
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/ApplicationManager.h"
+#include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
-#include "game/game/PlayScene.h"
+#include "game/menus/ApplicationShell.h"
+#include "game/menus/DailyMenu.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LanguageDialog.h"
 #include "game/menus/LevelSelectDialog.h"
@@ -31,6 +32,7 @@
 #include "game/services/FacebookManager.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/OfflineSocialPlugin.h"
+#include "game/services/ReducedMotion.h"
 #include "game/services/ServicePlugins.h"
 #include "game/services/SocialPlugin.h"
 #include "game/services/ThemeManager.h"
@@ -120,7 +122,8 @@ void MainMenu_Impl::setupLabels(pe::Node* menuNode)
         copyright->setVisible(false);
     }
     if (auto* build = MenuNodes::findNamed<pe::Label>(menuNode, "BUILDNO")) {
-        build->setString(ApplicationManager::getInstance()->getVersionInfoText());
+        if (const ApplicationShell* shell = ApplicationShell::current())
+            build->setString(shell->getVersionInfoText());
         build->setVisible(false);
     }
     if (auto* title = MenuNodes::findNamed<GroupNode>(menuNode, "PmaTitle")) {
@@ -144,6 +147,14 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
         levelButton->setTag(kLevelButtonTag);
         controls.push_back(levelButton);
     }
+    if (auto* dailyButton = MenuNodes::findNamed<ButtonControl>(menuNode, "DailyButton")) {
+        dailyButton->setCallback([this](pe::Node*) { daily(); });
+        dailyButton->setTag(kDailyButtonTag);
+        controls.push_back(dailyButton);
+    }
+    // The week's daily puzzles are made while the player looks at the menu,
+    // today's first, so that the daily screen finds them ready.
+    DailyMenu::requestWeek(DailyProgress::today());
     if (auto* options = MenuNodes::findNamed<FoldingMenu>(menuNode, "OptionButton")) {
         const auto withSound = [](std::function<void()> action) {
             return [action](pe::Node*) {
@@ -159,6 +170,8 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
             item->setCallback(withSound([this] { theme(); }));
         if (ButtonControl* item = options->getMenuItemByName("Sound"))
             item->setCallback(withSound([this] { toggleSound(); }));
+        if (ButtonControl* item = options->getMenuItemByName("Motion"))
+            item->setCallback(withSound([this] { toggleMotion(); }));
         options->setCallback([](pe::Node*) { ThemeManager::getInstance()->playSFX("BTN_TOUCH"); });
         auto* turn = pe::RotateBy::create(kOptionTurnTime, kOptionTurn);
         options->setUnFoldAction(turn);
@@ -168,6 +181,7 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
         options->setCascadeOpacityEnabled(true);
         controls.push_back(options);
         showSoundState();
+        showMotionState();
     }
 
     // The language button: the current language's icon, and the same icon
@@ -244,8 +258,10 @@ void MainMenu_Impl::titleAnimate()
     const float step = getIsFromSplash() ? kTitleStepFromSplash : kTitleStep;
     const float spin = getIsFromSplash() ? kTitleSpinFromSplash : kTitleSpin;
     int turning = 0;
+    // Reduced motion: the title stands still; the menu comes in as before.
+    const bool still = pe::Director::getInstance()->isReducedMotion();
     for (pe::Node* part : title->getChildren()) {
-        if (part->getName() == kStillTitlePart)
+        if (still || part->getName() == kStillTitlePart)
             continue;
         // The title's letters are pictures of text: mid-turn they show
         // their front, never their mirrored back.
@@ -264,7 +280,8 @@ void MainMenu_Impl::menuAnimate()
         return;
     // The option menu fades in with the others so that it is seen whatever
     // its theme description says about cascading opacity.
-    for (int tag : {kLanguageButtonTag, kLevelButtonTag, kSocialButtonTag, kPlayButtonTag, kOptionMenuTag}) {
+    for (int tag :
+         {kLanguageButtonTag, kLevelButtonTag, kSocialButtonTag, kPlayButtonTag, kOptionMenuTag, kDailyButtonTag}) {
         if (pe::Node* control = m_menuNode->getChildByTag(tag)) {
             control->setOpacity(0);
             control->runAction(pe::FadeIn::create(kControlsFadeIn));
@@ -278,8 +295,17 @@ void MainMenu_Impl::play()
     // Index 0 asks for the last played level.
     GameController::getInstance()->setLevelIndex(0);
     AnalyticsManager::getInstance()->logEvent("Puzzle", "Play", "Last Play", 0);
-    if (pe::Scene* game = PlayScene::create())
+    ApplicationShell* shell = ApplicationShell::current();
+    if (pe::Scene* game = shell ? shell->createPlayScene() : nullptr)
         pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, game));
+}
+
+void MainMenu_Impl::daily()
+{
+    ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+    AnalyticsManager::getInstance()->logEvent("Button", "Callback", "Daily", 0);
+    if (pe::Scene* scene = DailyMenu::createScene())
+        pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, scene));
 }
 
 void MainMenu_Impl::levels()
@@ -295,8 +321,12 @@ void MainMenu_Impl::askForExit()
         kExitQuestionTag, this, this,
         [](pe::Node* sender) {
             auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(sender);
-            if (dialog && dialog->getSelectedItemIndex() == 0)
-                ApplicationManager::getInstance()->exit();
+            if (dialog && dialog->getSelectedItemIndex() == 0) {
+                if (ApplicationShell* shell = ApplicationShell::current())
+                    shell->exit();
+                else
+                    pe::Director::getInstance()->end();
+            }
         },
         "Exit Game ?", localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, DialogBox::TitleLook::kWarning);
 }
@@ -350,15 +380,30 @@ void MainMenu_Impl::toggleSound()
 
 void MainMenu_Impl::showSoundState()
 {
+    showSwitchState("Sound",
+                    ThemeManager::getInstance()->getString("MainMenu:SoundButton", SoundSwitch::isOn() ? "On" : "Off"));
+}
+
+void MainMenu_Impl::toggleMotion()
+{
+    ReducedMotion::setOn(!ReducedMotion::isOn());
+    showMotionState();
+}
+
+void MainMenu_Impl::showMotionState()
+{
+    showSwitchState("Motion", ThemeManager::getInstance()->getString("MainMenu:MotionButton",
+                                                                     ReducedMotion::isOn() ? "Reduced" : "Full"));
+}
+
+void MainMenu_Impl::showSwitchState(const std::string& item, const std::string& frame)
+{
     auto* options = dynamic_cast<FoldingMenu*>(m_menuNode ? m_menuNode->getChildByTag(kOptionMenuTag) : nullptr);
-    ButtonControl* item = options ? options->getMenuItemByName("Sound") : nullptr;
-    if (!item)
+    ButtonControl* button = options ? options->getMenuItemByName(item) : nullptr;
+    if (!button)
         return;
-    const std::string frame =
-        ThemeManager::getInstance()->getString("MainMenu:SoundButton", SoundSwitch::isOn() ? "On" : "Off");
-    pe::Node* normal = item->getNormalNode();
     // Bubble and flat faces hold the picture as their first sprite.
-    for (pe::Node* face : {normal, item->getSelectedNode(), item->getDisabledNode()}) {
+    for (pe::Node* face : {button->getNormalNode(), button->getSelectedNode(), button->getDisabledNode()}) {
         if (!face)
             continue;
         auto* picture = dynamic_cast<pe::Sprite*>(face);

@@ -59,6 +59,7 @@ public:
     static constexpr int kLevelButtonTag = 8193;
     static constexpr int kSocialButtonTag = 8194;
     static constexpr int kPlayButtonTag = 8195;
+    static constexpr int kDailyButtonTag = 8196;
     static constexpr int kTutorialTag = 100;
     static constexpr int kCoverZOrder = 10;
     static constexpr int kRefreshZOrder = 1;
@@ -80,12 +81,19 @@ private:
 
     void play();
     void levels();
+    // Opens the daily screen.
+    void daily();
     void theme();
     void language();
     void social();
     void toggleSound();
     // Shows the sound item's face for the stored setting.
     void showSoundState();
+    // The "Reduced motion" switch beside the sound switch, and its face.
+    void toggleMotion();
+    void showMotionState();
+    // Puts `frame` on every face of the option menu's item of that name.
+    void showSwitchState(const std::string& item, const std::string& frame);
 
     ComponnetsNode* m_menuNode = nullptr;
     LANG_INFO_TYPE m_langAtDialogOpen = 0;

@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/control/GameController.h"
 #include "game/data/StageUtils.h"
-#include "game/game/PlayScene.h"
+#include "game/menus/ApplicationShell.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LevelStars.h"
 #include "game/services/AnalyticsManager.h"
@@ -80,7 +80,8 @@ void PuzzleItem::pick()
 {
     AnalyticsManager::getInstance()->logEvent("Puzzles", "Select", "level #", m_levelNo);
     GameController::getInstance()->setLevelIndex(m_levelNo);
-    if (pe::Scene* game = PlayScene::create())
+    ApplicationShell* shell = ApplicationShell::current();
+    if (pe::Scene* game = shell ? shell->createPlayScene() : nullptr)
         pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, game));
 }
 

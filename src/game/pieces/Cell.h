@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/board/CellBase.h"
+#include "game/model/CellBase.h"
 #include "game/ui/ExtensionNode.h"
 
 namespace pe {

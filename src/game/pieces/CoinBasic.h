@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/board/CoinBase.h"
+#include "game/model/CoinBase.h"
 #include "game/ui/ExtensionNode.h"
 
 // The node side shared by every coin, with its grid-model record: the two

@@ -1,6 +1,5 @@
 #include "game/pieces/ForceTurnCoin.h"
 
-#include "game/board/Board_prototype.h"
 #include "game/services/ThemeManager.h"
 
 namespace {
@@ -64,8 +63,8 @@ void ForceTurnCoin::release()
     removePoweringCoins();
     // The coins this one triggered lose their power with it; each of them
     // passes the release on in turn.
-    if (auto* board = dynamic_cast<Board_prototype*>(getParent())) {
-        const std::vector<pe::RefPtr<RealCoin>> coins = board->getCoins();
+    if (CoinBoard* board = getCoinBoard()) {
+        const std::vector<pe::RefPtr<RealCoin>> coins = board->getCoinsOnBoard();
         for (const pe::RefPtr<RealCoin>& other : coins) {
             if (other.get() != this)
                 other->relative(this);

@@ -5,8 +5,10 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
 #include "game/pieces/Cell.h"
 #include "game/pieces/RealCoin.h"
+#include "game/services/ReducedMotion.h"
 
 #include <algorithm>
 
@@ -36,13 +38,17 @@ void PowerCoin_impl::setMasterCoin(RealCoin* master)
     setCoinColor(master->getCoinColor());
     setPreview(master->isPreview());
     setScale(0.0f);
-    pe::Action* popIn = pe::Sequence::create({pe::ScaleTo::create(0.1f, 0.85f), pe::ScaleTo::create(0.166f, 1.15f),
-                                              pe::ScaleTo::create(0.2f, 1.2f), pe::ScaleTo::create(0.267f, 0.95f),
-                                              pe::DelayTime::create(0.3f), pe::ScaleTo::create(0.367f, 1.0f),
-                                              pe::CallFunc::create([this] {
-                                                  if (isPreview())
-                                                      setOpacity(m_previewOpacity);
-                                              })});
+    pe::CallFunc* settled = pe::CallFunc::create([this] {
+        if (isPreview())
+            setOpacity(m_previewOpacity);
+    });
+    // Reduced motion: one short growth instead of the bounce.
+    pe::Action* popIn =
+        pe::Director::getInstance()->isReducedMotion()
+            ? pe::Sequence::create({pe::ScaleTo::create(ReducedMotion::kLongestMove, 1.0f), settled})
+            : pe::Sequence::create({pe::ScaleTo::create(0.1f, 0.85f), pe::ScaleTo::create(0.166f, 1.15f),
+                                    pe::ScaleTo::create(0.2f, 1.2f), pe::ScaleTo::create(0.267f, 0.95f),
+                                    pe::DelayTime::create(0.3f), pe::ScaleTo::create(0.367f, 1.0f), settled});
     popIn->setTag(kPoweringActionTag);
     runAction(popIn);
     m_masterCoin = master;

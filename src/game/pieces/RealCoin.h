@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/pieces/Coin.h"
+#include "game/pieces/CoinBoard.h"
 
 #include <vector>
 
@@ -32,6 +33,22 @@ public:
     virtual std::string getPoweredCoinSprite() const = 0;
     bool setCoinData(const _Coin_Data_& data) override = 0;
 
+    // The board node that takes this coin as a child tells it so.
+    void setCoinBoard(CoinBoard* board, const pe::Node* boardNode)
+    {
+        m_board = board;
+        m_boardNode = boardNode;
+    }
+
 protected:
     RealCoin() = default;
+
+    // The board this coin stands on while it is that board's child; null
+    // while it is not on a board (lifted, or never placed).
+    CoinBoard* getCoinBoard() const { return getParent() && getParent() == m_boardNode ? m_board : nullptr; }
+
+private:
+    CoinBoard* m_board = nullptr;
+    // Compared, never followed: the board a coin last joined may be gone.
+    const pe::Node* m_boardNode = nullptr;
 };

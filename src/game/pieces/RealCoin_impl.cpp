@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/Sprite.h"
-#include "game/board/Board.h"
 #include "game/control/GameController.h"
+#include "game/model/BoardBase.h"
 #include "game/pieces/ArrowSet.h"
 #include "game/pieces/Cell.h"
 #include "game/pieces/ForceTurnCoin.h"
@@ -147,13 +147,13 @@ void RealCoin_impl::pauseAnimation(bool pause)
         arrow->resume();
 }
 
-Cell* RealCoin_impl::guideStartCell(const Board& board) const
+Cell* RealCoin_impl::guideStartCell(const BoardBase& grid) const
 {
     if (auto* own = dynamic_cast<Cell*>(m_attachedCell); own && own->getPlacedCoin() == this)
         return own;
     // Held by a finger: the lines run from the cell under the coin, if any.
     const pe::Vec2 at = getPosition();
-    for (CellBase* base : board.getCells()) {
+    for (CellBase* base : grid.getCells()) {
         auto* cell = dynamic_cast<Cell*>(base);
         if (!cell)
             continue;
@@ -165,7 +165,7 @@ Cell* RealCoin_impl::guideStartCell(const Board& board) const
     return nullptr;
 }
 
-float RealCoin_impl::guideReach(const Board& board, const Cell& start, std::uint32_t bit, pe::Vec2 along) const
+float RealCoin_impl::guideReach(const BoardBase& grid, const Cell& start, std::uint32_t bit, pe::Vec2 along) const
 {
     // The last cell in an unbroken run of cells along the bit; a hole or the
     // board's edge ends the line, as it ends power.
@@ -173,8 +173,8 @@ float RealCoin_impl::guideReach(const Board& board, const Cell& start, std::uint
     const Cell* before = nullptr;
     int x = start.x;
     int y = start.y;
-    while (const std::optional<std::pair<int, int>> next = board.neighbour(x, y, bit)) {
-        auto* cell = dynamic_cast<const Cell*>(board.getCell(next->first, next->second));
+    while (const std::optional<std::pair<int, int>> next = grid.neighbour(x, y, bit)) {
+        auto* cell = dynamic_cast<const Cell*>(grid.getCell(next->first, next->second));
         if (!cell)
             break;
         before = last;
@@ -202,8 +202,9 @@ void RealCoin_impl::addGuideLine()
     // Drawn again each time: a held coin moves, and its lines follow the
     // cells under it.
     guide->clear();
-    const auto* board = dynamic_cast<const Board*>(getParent());
-    const Cell* start = board ? guideStartCell(*board) : nullptr;
+    CoinBoard* board = getCoinBoard();
+    const BoardBase* grid = board ? &board->getCoinGrid() : nullptr;
+    const Cell* start = grid ? guideStartCell(*grid) : nullptr;
     const pe::Size size = getContentSize() * kGuideBand;
     const float across = size.width / 2.0f;
     const float scale = std::max(std::fabs(getScaleX()), 1e-3f);
@@ -212,8 +213,8 @@ void RealCoin_impl::addGuideLine()
     // their angle.
     const bool diagonals = ThemeManager::getInstance()->getDict("Game:Arrow", ArrowSet::kRayName).isDictionary();
     float longest = 0.0f;
-    for (std::uint32_t bit : {DIRECTION_U, DIRECTION_UR, DIRECTION_R, DIRECTION_DR, DIRECTION_D, DIRECTION_DL,
-                              DIRECTION_L, DIRECTION_UL}) {
+    for (std::uint32_t bit :
+         {DIRECTION_U, DIRECTION_UR, DIRECTION_R, DIRECTION_DR, DIRECTION_D, DIRECTION_DL, DIRECTION_L, DIRECTION_UL}) {
         if ((direction & bit) == 0 || !start)
             continue;
         const bool straight = bit == DIRECTION_U || bit == DIRECTION_D || bit == DIRECTION_L || bit == DIRECTION_R;
@@ -224,7 +225,7 @@ void RealCoin_impl::addGuideLine()
             continue;
         const pe::Vec2 along = unitVector(angle);
         // Board points to the coin's own (it may be pulsing).
-        const float reach = guideReach(*board, *start, bit, along) / scale;
+        const float reach = guideReach(*grid, *start, bit, along) / scale;
         if (reach <= 0.0f)
             continue;
         longest = std::max(longest, reach);
@@ -280,21 +281,21 @@ void RealCoin_impl::removePoweringCoins()
 
 void RealCoin_impl::addPoweringCoins()
 {
-    if (auto* board = dynamic_cast<Board*>(getParent()))
-        powerLines(board);
+    if (CoinBoard* board = getCoinBoard())
+        powerLines(*board);
 }
 
-void RealCoin_impl::powerLines(Board* board)
+void RealCoin_impl::powerLines(CoinBoard& board)
 {
-    Board::PoweringChainEntry entry(*board, this);
-    for (const _Powering_Direction_Data_& step : board->getPoweringDirection(getGridData(), direction))
+    CoinBoard::PoweringChainEntry entry(board, this);
+    for (const _Powering_Direction_Data_& step : board.getCoinGrid().getPoweringDirection(getGridData(), direction))
         addPoweringCoin(board, step);
 }
 
-void RealCoin_impl::addPoweringCoin(Board* board, const _Powering_Direction_Data_& step)
+void RealCoin_impl::addPoweringCoin(CoinBoard& board, const _Powering_Direction_Data_& step)
 {
     pe::log("addPoweringCoin : %d,%d", step.x, step.y);
-    auto* cell = dynamic_cast<Cell*>(board->getCell(step.x, step.y));
+    auto* cell = dynamic_cast<Cell*>(board.getCoinGrid().getCell(step.x, step.y));
     if (!cell)
         return;
     PowerCoin* powered = PowerCoin::create(step.direction);
@@ -308,7 +309,7 @@ void RealCoin_impl::addPoweringCoin(Board* board, const _Powering_Direction_Data
             powered->setOpacity(63);
             powered->setPreview(true);
         }
-        board->addChild(powered, getLocalZOrder() - 1);
+        board.getCoinLayer()->addChild(powered, getLocalZOrder() - 1);
         cell->setPlacedCoin(powered);
         powered->setMasterCoin(this);
         m_poweringCoins.emplace_back(powered);
@@ -317,12 +318,12 @@ void RealCoin_impl::addPoweringCoin(Board* board, const _Powering_Direction_Data
     }
     // A force-turn coin already powering in this chain is not triggered
     // again: two of them whose lines reach each other would loop forever.
-    if (auto* forceTurn = dynamic_cast<ForceTurnCoin*>(occupant); forceTurn && !board->isInPoweringChain(forceTurn))
+    if (auto* forceTurn = dynamic_cast<ForceTurnCoin*>(occupant); forceTurn && !board.isInPoweringChain(forceTurn))
         forceTurn->setTrig(this, true);
     if (!free && !(occupant && occupant->isPoweringCoin()))
         return;
     for (const _Powering_Direction_Data_& next :
-         board->getPoweringDirection(powered->getGridData(), powered->direction))
+         board.getCoinGrid().getPoweringDirection(powered->getGridData(), powered->direction))
         addPoweringCoin(board, next);
 }
 
@@ -330,7 +331,7 @@ void RealCoin_impl::addedPoweringCoin(Coin*)
 {
     if (isPreview())
         return;
-    if (auto* board = dynamic_cast<Board*>(getParent()))
+    if (CoinBoard* board = getCoinBoard())
         board->checkLevelSolved();
 }
 

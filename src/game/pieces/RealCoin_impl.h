@@ -5,7 +5,7 @@
 #include "engine/base/Ref.h"
 #include "game/control/MoveGameModel.h"
 
-class Board;
+class BoardBase;
 class Cell;
 
 // The behaviour of a real coin: its look from the theme's coin looks, its
@@ -61,17 +61,17 @@ protected:
     RealCoin_impl() = default;
 
     // One powered step along a line; recursive, one level per cell.
-    void addPoweringCoin(Board* board, const _Powering_Direction_Data_& step);
+    void addPoweringCoin(CoinBoard& board, const _Powering_Direction_Data_& step);
     // Starts the powering of this coin's lines from its cell.
-    void powerLines(Board* board);
+    void powerLines(CoinBoard& board);
     pe::Node* createRays() const;
     // The cell the guide line starts from: the coin's own, or for a held
     // coin the cell under it; null off the board.
-    Cell* guideStartCell(const Board& board) const;
+    Cell* guideStartCell(const BoardBase& grid) const;
     // Board points from the coin's centre, along `along`, to the far edge of
     // the last cell of the run of cells from `start` in the direction bit;
     // 0 when no cell follows `start`.
-    float guideReach(const Board& board, const Cell& start, std::uint32_t bit, pe::Vec2 along) const;
+    float guideReach(const BoardBase& grid, const Cell& start, std::uint32_t bit, pe::Vec2 along) const;
 
     std::vector<pe::RefPtr<Coin>> m_poweringCoins;
     std::uint8_t m_previewOpacity = kPreviewOpacity;

@@ -1,5 +1,7 @@
 #include "game/services/LocalizeManager_impl.h"
 
+#include "game/services/RunLook.h"
+
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -7,7 +9,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "game/data/StageUtils.h"
 #include "game/data/StandardUtils.h"
-#include "game/drive/LookupAudit.h"
+#include "game/services/LookupListener.h"
 #include "game/services/ServiceFiles.h"
 #include "game/services/ThemeManager.h"
 
@@ -53,8 +55,12 @@ void LocalizeManager_impl::setupLocalize()
     if (m_setupDone) {
         return;
     }
-    const int stored = pe::KeyValueStore::getInstance().getIntegerForKey(kCurrentLanguageKey, 0);
-    setCurrentLanguge(static_cast<LANG_INFO_TYPE>(stored));
+    if (const std::optional<int> forRun = RunLook::language()) {
+        selectLanguage(static_cast<LANG_INFO_TYPE>(*forRun), false);
+    } else {
+        const int stored = pe::KeyValueStore::getInstance().getIntegerForKey(kCurrentLanguageKey, 0);
+        setCurrentLanguge(static_cast<LANG_INFO_TYPE>(stored));
+    }
     m_setupDone = true;
 }
 
@@ -82,9 +88,15 @@ void LocalizeManager_impl::addSupportLang(const _Lang_Info_& info)
 
 _Lang_Info_ LocalizeManager_impl::setCurrentLanguge(LANG_INFO_TYPE langID)
 {
+    return selectLanguage(langID, true);
+}
+
+_Lang_Info_ LocalizeManager_impl::selectLanguage(LANG_INFO_TYPE langID, bool store)
+{
     const _Lang_Info_ info = getLangInfo(langID);
     if (langID != m_currentLanguage && info.langID == langID) {
-        pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentLanguageKey, static_cast<int>(langID));
+        if (store)
+            pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentLanguageKey, static_cast<int>(langID));
         m_currentLanguage = langID;
     }
     // The tables always follow the current language, so that the texts never
@@ -137,11 +149,11 @@ std::string LocalizeManager_impl::getLocalizedString(const std::string& key, con
     for (const pe::Value* table : {&m_platformDict, &m_commonDict}) {
         std::string text = getLocalizedStringFromDict(*table, key);
         if (!text.empty()) {
-            LookupAudit::getInstance().recordText(key, true);
+            LookupListener::noteText(key, true);
             return text;
         }
     }
-    LookupAudit::getInstance().recordText(key, false);
+    LookupListener::noteText(key, false);
     return defaultText;
 }
 

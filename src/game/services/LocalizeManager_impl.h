@@ -25,8 +25,9 @@ public:
     // theme fonts); the caller owns its one reference.
     static LocalizeManager_impl* create(ThemeManager* themes);
 
-    // Reads the language list and loads the tables of the stored language.
-    // getInstance runs it once.
+    // Reads the language list and loads the tables of the stored language
+    // (or of the language chosen for this run, RunLook, which is not
+    // stored). getInstance runs it once.
     void setup();
 
     std::string getTitleFont() const override;
@@ -47,6 +48,8 @@ private:
     ~LocalizeManager_impl() override;
 
     void setupLocalize();
+    // setCurrentLanguge, storing the choice only when `store`.
+    _Lang_Info_ selectLanguage(LANG_INFO_TYPE langID, bool store);
     static _Lang_Info_ langInfoFromDict(const pe::Value& dict);
     // Lists a language unless one with its ID is listed already.
     void addSupportLang(const _Lang_Info_& info);

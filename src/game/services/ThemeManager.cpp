@@ -3,7 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "game/data/StageUtils.h"
-#include "game/drive/LookupAudit.h"
+#include "game/services/LookupListener.h"
 #include "game/services/ThemeManager_impl.h"
 
 namespace {
@@ -90,7 +90,7 @@ void ThemeManager::playBGM(const std::string& section, const std::string& key)
 {
     const pe::Value music = getDict("", section);
     if (!music.isNull()) {
-        LookupAudit::getInstance().recordTheme(section, key, music[key].isScalar());
+        LookupListener::noteTheme(section, key, music[key].isScalar());
     }
     const std::string& file = music[key].asText();
     if (!file.empty() && pe::FileUtils::getInstance().isFileExist(file)) {

@@ -10,7 +10,8 @@
 #include "engine/scene/Director.h"
 #include "game/data/StageUtils.h"
 #include "game/data/StandardUtils.h"
-#include "game/drive/LookupAudit.h"
+#include "game/services/LookupListener.h"
+#include "game/services/RunLook.h"
 #include "game/services/ServiceFiles.h"
 
 namespace {
@@ -72,7 +73,9 @@ void ThemeManager_impl::setup()
     // The theme a player chose comes back at the next start; the default
     // stands until one is chosen.
     const int chosen = pe::KeyValueStore::getInstance().getIntegerForKey(kCurrentThemeKey, 0);
-    if (chosen > 0)
+    if (const std::optional<int> forRun = RunLook::theme())
+        applyTheme(*forRun);
+    else if (chosen > 0)
         setCurrentTheme(chosen);
     else
         loadCurrentTheme();
@@ -90,8 +93,14 @@ void ThemeManager_impl::addThemeDict(const pe::Value& themeDict)
 
 void ThemeManager_impl::setCurrentTheme(int themeID)
 {
+    if (const std::optional<int> applied = applyTheme(themeID))
+        pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentThemeKey, *applied);
+}
+
+std::optional<int> ThemeManager_impl::applyTheme(int themeID)
+{
     if (m_themeDicts.empty()) {
-        return;
+        return std::nullopt;
     }
     // An unknown ID falls back to the first listed theme (not the default one).
     std::size_t found = indexOfTheme(themeID);
@@ -106,7 +115,7 @@ void ThemeManager_impl::setCurrentTheme(int themeID)
     m_currentTheme = found;
     loadingTexture(std::move(prefetched));
     preloadSFX();
-    pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentThemeKey, appliedID);
+    return appliedID;
 }
 
 std::size_t ThemeManager_impl::indexOfTheme(int themeID) const
@@ -189,11 +198,10 @@ const pe::Value& ThemeManager_impl::lookUp(const std::string& path, const std::s
 {
     const pe::Value* theme = currentTheme();
     const pe::Value& value = theme ? getSectionDict(*theme, path)[key] : pe::Value::null();
-    LookupAudit& audit = LookupAudit::getInstance();
-    if (audit.isEnabled()) {
+    if (LookupListener* audit = LookupListener::current()) {
         // The audit is stricter than the lookup: a path component that is
         // missing counts as a miss even where the key is found further up.
-        audit.recordTheme(path, key, theme && !value.isNull() && pathResolves(*theme, path));
+        audit->recordTheme(path, key, theme && !value.isNull() && pathResolves(*theme, path));
     }
     return value;
 }
@@ -241,7 +249,7 @@ pe::Value ThemeManager_impl::getDict(const std::string& path, const std::string&
     }
     if (!files.isFileExist(name)) {
         // Named, but no such file: found nothing after all.
-        LookupAudit::getInstance().recordThemeMiss(path, key + " (file " + object.asText() + ")");
+        LookupListener::noteThemeMiss(path, key + " (file " + object.asText() + ")");
         return {};
     }
     return ServiceFiles::readDictionary(name, kOwner);
@@ -311,7 +319,7 @@ void ThemeManager_impl::preloadSFX()
 void ThemeManager_impl::playSFX(const std::string& key)
 {
     if (!m_sfxDict.isNull()) {
-        LookupAudit::getInstance().recordTheme(m_sfxSection, key, m_sfxDict[key].isScalar());
+        LookupListener::noteTheme(m_sfxSection, key, m_sfxDict[key].isScalar());
         playEffectFile(m_sfxDict[key].asText());
     }
 }
@@ -324,7 +332,7 @@ void ThemeManager_impl::playSFX(const std::string& section, const std::string& k
     }
     const pe::Value effects = getDict("", section);
     if (!effects.isNull()) {
-        LookupAudit::getInstance().recordTheme(section, key, effects[key].isScalar());
+        LookupListener::noteTheme(section, key, effects[key].isScalar());
     }
     const std::string& file = effects[key].asText();
     if (playEffectFile(file)) {

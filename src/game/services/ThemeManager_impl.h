@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,9 +23,10 @@ public:
     // A new, empty manager; the caller owns its one reference.
     static ThemeManager_impl* create();
 
-    // Reads the theme list and the theme files, then applies the default
-    // theme. getInstance runs it once; a missing or malformed list leaves the
-    // manager without themes.
+    // Reads the theme list and the theme files, then applies the stored
+    // theme (the theme chosen for this run, RunLook, without storing it; the
+    // default when none was chosen). getInstance runs it once; a missing or
+    // malformed list leaves the manager without themes.
     void setup();
 
     // Applying a theme unloads the sheets and effects of the theme applied
@@ -53,6 +55,8 @@ public:
 
 private:
     ThemeManager_impl() = default;
+    // setCurrentTheme without storing: the ID applied, nullopt without themes.
+    std::optional<int> applyTheme(int themeID);
     ~ThemeManager_impl() override;
 
     // The dictionary reached from `dictionary` by the ":"-separated path;

@@ -28,6 +28,8 @@ bool ButtonControl_impl::init()
     m_titleAttribute.setButtonLabelProfile(StageUtils::LabelAttribute::kMessageFontSize,
                                            pe::Color4B(255, 255, 255, 255),
                                            StageUtils::LabelAttribute::kMessageStorkeWidth, pe::Color4B(0, 0, 0, 255));
+    // A caption of two lines sits centred under its button, as one line does.
+    m_titleAttribute.setHAlignment(pe::TextHAlignment::CENTER);
     setCascadeOpacityEnabled(true);
     return true;
 }

@@ -13,6 +13,8 @@
 #include "engine/actions/TintTo.h"
 #include "engine/io/Utf.h"
 #include "engine/nodes/Label.h"
+#include "engine/scene/Director.h"
+#include "game/services/ReducedMotion.h"
 #include "game/ui/LabelFactory.h"
 
 namespace {
@@ -218,12 +220,25 @@ void Letters_impl::moveBackOut(float duration, const pe::Vec2& offset, const pe:
     const pe::Vec3 halfBack(static_cast<float>(-0.5 * rotation.x), static_cast<float>(-0.5 * rotation.y),
                             static_cast<float>(-0.5 * rotation.z));
     const float turnTime = static_cast<float>(static_cast<double>(duration) * kTurnShare);
+    const bool stayHome = pe::Director::getInstance()->isReducedMotion();
     for (std::size_t k = 0; k < m_letters.size(); ++k) {
         pe::Label* letter = m_letters[k].label.get();
+        const float kf = static_cast<float>(k);
+        if (stayHome) {
+            // Reduced motion: no flight; each letter fades in where it
+            // stands, and the whole takes as long as the flight would.
+            const float fade = ReducedMotion::cap(duration);
+            letter->setOpacity(0);
+            letter->runAction(pe::Sequence::create({
+                pe::DelayTime::create(kf * step + kLetterStagger * kf),
+                pe::FadeIn::create(fade),
+                pe::DelayTime::create(duration - fade + 2.0f * turnTime),
+            }));
+            continue;
+        }
         const pe::Vec2 home = letter->getPosition();
         letter->setPosition(home + offset);
         letter->setRotation3D(rotation);
-        const float kf = static_cast<float>(k);
         letter->runAction(pe::Sequence::create({
             pe::DelayTime::create(kf * step + kLetterStagger * kf),
             pe::ActionEase::createBackOut(pe::MoveTo::create(duration, home)),

@@ -19,6 +19,12 @@ std::vector<ModalLayer*>& modalStack()
     return stack;
 }
 
+ModalLayer::StackObserver& stackObserver()
+{
+    static ModalLayer::StackObserver observer;
+    return observer;
+}
+
 pe::EventDispatcher& dispatcher()
 {
     return pe::Director::getInstance()->getEventDispatcher();
@@ -45,6 +51,11 @@ ModalLayer::~ModalLayer()
 const std::vector<ModalLayer*>& ModalLayer::getModalStack()
 {
     return modalStack();
+}
+
+void ModalLayer::setStackObserver(StackObserver observer)
+{
+    stackObserver() = std::move(observer);
 }
 
 bool ModalLayer::init()
@@ -110,6 +121,8 @@ void ModalLayer::removeTouchListener()
 void ModalLayer::onEnter()
 {
     if (m_isModal) {
+        if (stackObserver())
+            stackObserver()(*this, true);
         registerShield();
         modalStack().push_back(this);
         dispatcher().setTouchScope(this);
@@ -122,7 +135,8 @@ void ModalLayer::onEnter()
 void ModalLayer::onExit()
 {
     removeTouchListener();
-    std::erase(modalStack(), this);
+    if (std::erase(modalStack(), this) > 0 && stackObserver())
+        stackObserver()(*this, false);
     if (m_isModal)
         dispatcher().setTouchScope(modalStack().empty() ? nullptr : modalStack().back());
     // Another modal layer over the same parent keeps its back key off.

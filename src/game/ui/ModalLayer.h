@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -75,6 +76,12 @@ public:
     // The modal layers on the stage, in the order they entered (the last is
     // the topmost).
     static const std::vector<ModalLayer*>& getModalStack();
+
+    // Hears every modal layer joining the stack on the stage (open true) and
+    // leaving it (false), before anything else reacts; the session trace
+    // reports dialogs through it. Empty for none.
+    using StackObserver = std::function<void(const ModalLayer& layer, bool open)>;
+    static void setStackObserver(StackObserver observer);
 
 protected:
     ModalLayer() = default;

@@ -1,4 +1,5 @@
 #include "engine/input/KeyCode.h"
+#include "engine/input/KeyNames.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,19 @@ constexpr NavigationCase kCases[] = {
     {KeyCode::GamepadStart, KeyNavigation::None, "pad-start"},
 };
 
+// Every key the engine reports has a name for --input scripts that leads back to it.
 TEST(KeyCodeTest, EveryKeyHasItsNavigationAndANameThatLeadsBack)
 {
     for (const NavigationCase& c : kCases) {
         EXPECT_EQ(pe::navigationOf(c.key), c.navigation) << c.name;
-        ASSERT_NE(pe::keyName(c.key), nullptr) << c.name;
-        EXPECT_EQ(std::string(pe::keyName(c.key)), c.name);
-        EXPECT_EQ(pe::keyFromName(c.name), c.key) << c.name;
+        EXPECT_EQ(pe::KeyNames::nameOf(c.key), c.name);
+        EXPECT_EQ(pe::KeyNames::keyFromName(c.name), c.key) << c.name;
+        EXPECT_NE(pe::KeyNames::listText().find(std::string("\"") + c.name + "\""), std::string::npos) << c.name;
     }
-    EXPECT_EQ(pe::keyName(KeyCode::None), nullptr);
-    EXPECT_EQ(pe::keyFromName("escape"), KeyCode::None) << "only the listed names";
-    EXPECT_EQ(pe::keyFromName(""), KeyCode::None);
-    EXPECT_EQ(pe::keyFromName(nullptr), KeyCode::None);
+    EXPECT_TRUE(pe::KeyNames::nameOf(KeyCode::None).empty());
+    EXPECT_FALSE(pe::KeyNames::keyFromName("escape")) << "only the listed names";
+    EXPECT_FALSE(pe::KeyNames::keyFromName("Enter")) << "exact, lower case";
+    EXPECT_FALSE(pe::KeyNames::keyFromName(""));
     EXPECT_EQ(static_cast<int>(KeyCode::Back), 6) << "the game relies on the back key's value";
 }
 

@@ -1,5 +1,8 @@
 #include "engine/platform/Application.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/input/EventListenerKeyboard.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/render/Image.h"
@@ -12,6 +15,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace pe {
 namespace {
@@ -37,11 +42,38 @@ public:
         scene->addChild(layer);
         layer->scheduleOnce([layer](float) { layer->setColor(Color3B(0, 255, 0)); }, 0.5f, "turn-green");
         director->runWithScene(scene);
+        if (recordInput)
+            addRecordingListeners(*director);
         return true;
     }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
 
+    // Every touch (design points) and key heard, with the frame it came in.
+    void addRecordingListeners(Director& director)
+    {
+        auto* touches = EventListenerTouchOneByOne::create();
+        auto record = [this, &director](const char* what, Touch* touch) {
+            const Vec2 p = touch->getLocation();
+            input.push_back(std::to_string(director.getTotalFrames()) + " " + what + " " + std::to_string(int(p.x)) +
+                            "," + std::to_string(int(p.y)));
+        };
+        touches->onTouchBegan = [record](Touch* t) {
+            record("began", t);
+            return true;
+        };
+        touches->onTouchMoved = [record](Touch* t) { record("moved", t); };
+        touches->onTouchEnded = [record](Touch* t) { record("ended", t); };
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [this, &director](KeyCode k) {
+            input.push_back(std::to_string(director.getTotalFrames()) + " released " + std::to_string(int(k)));
+        };
+        director.getEventDispatcher().addEventListenerWithFixedPriority(touches, 1);
+        director.getEventDispatcher().addEventListenerWithFixedPriority(keys, 2);
+    }
+
+    bool recordInput = false;
+    std::vector<std::string> input;
     bool launchSucceeds = true;
     bool openOwnView = true;
     int launches = 0;
@@ -82,6 +114,28 @@ TEST_F(ApplicationTest, HeadlessClockStepsOneFrameIntervalPerFrame)
     EXPECT_DOUBLE_EQ(app.getElapsedSeconds(), 1.0);
     EXPECT_TRUE(app.isHeadless());
     EXPECT_EQ(delegate.frameAtLaunch, Size(64, 96)) << "the frame is the off-screen surface's size";
+}
+
+TEST_F(ApplicationTest, AnInputScriptIsPlayedThroughThePlatformPathAtItsTimes)
+{
+    // 64x96 pixels over the 320x480 design: a point is a fifth of a pixel, so
+    // the points come back as they were written only if they made the round
+    // trip through frame pixels and the router.
+    delegate.recordInput = true;
+    InputScript::ParseResult script = InputScript::parse("{\"t\": 0.25, \"tap\": [160, 240]}\n"
+                                                         "{\"t\": 0.5, \"drag\": [[100, 400], [150, 350], [200, 300]]}\n"
+                                                         "{\"t\": 0.5, \"key\": \"back\"}\n",
+                                                         "script");
+    ASSERT_TRUE(script.ok()) << script.error;
+    RunOptions options = headless();
+    options.quitAfterSeconds = 1.0;
+    Application app(delegate, options);
+    app.setInputScript(std::move(*script.script));
+    ASSERT_EQ(app.run(), 0);
+    // Frame 15 is the first to start at 0.25 s (the director counts frames from 0).
+    EXPECT_EQ(delegate.input, (std::vector<std::string>{"15 began 160,240", "16 ended 160,240", "30 began 100,400",
+                                                        "31 moved 150,350", "32 moved 200,300", "33 ended 200,300",
+                                                        "35 released 6"}));
 }
 
 TEST_F(ApplicationTest, ScreenshotsAreTakenAtTheirTimes)

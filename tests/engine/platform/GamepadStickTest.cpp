@@ -1,5 +1,7 @@
 #include "engine/platform/GamepadStick.h"
 
+#include "engine/input/KeyNames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +18,7 @@ std::string describe(const std::vector<pe::PlatformEvent>& events)
     std::string out;
     for (const pe::PlatformEvent& e : events) {
         out += e.type == Type::KeyPressed ? "+" : "-";
-        out += pe::keyName(e.keyCode);
+        out += pe::KeyNames::nameOf(e.keyCode);
         out += ' ';
     }
     return out;

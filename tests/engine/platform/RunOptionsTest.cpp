@@ -46,20 +46,23 @@ TEST(RunOptionsTest, AuditRunsHeadless)
     EXPECT_EQ(result.options.autoplaySteps, RunOptions::kDefaultAutoplaySteps);
     EXPECT_EQ(result.options.autoplayWith, "touch");
     EXPECT_TRUE(result.options.traceFile.empty());
+    EXPECT_TRUE(result.options.frameTimesFile.empty());
 }
 
 TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
 {
     const auto result =
         parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl",
-               "--autoplay-with", "gamepad"});
+               "--input", "moves.jsonl", "--frame-times", "frames.csv", "--autoplay-with", "gamepad"});
     ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.options.frameTimesFile, "frames.csv");
     EXPECT_EQ(result.options.autoplayWith, "gamepad");
     EXPECT_EQ(result.options.level, 12);
     EXPECT_EQ(result.options.seed, -7);
     EXPECT_EQ(result.options.autoplay, "random");
     EXPECT_EQ(result.options.autoplaySteps, 30);
     EXPECT_EQ(result.options.traceFile, "run.jsonl");
+    EXPECT_EQ(result.options.inputFile, "moves.jsonl");
 }
 
 TEST(RunOptionsTest, ReadsEveryOption)
@@ -150,6 +153,9 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         {{"--autoplay-with="}, "--autoplay-with needs an input"},
         {{"--autoplay-steps", "-3"}, "--autoplay-steps needs a number"},
         {{"--trace="}, "--trace needs a file name"},
+        {{"--input="}, "--input needs a file name"},
+        {{"--frame-times="}, "--frame-times needs a file name"},
+        {{"--frame-times"}, "--frame-times needs a value (FILE)"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"pelmora"};

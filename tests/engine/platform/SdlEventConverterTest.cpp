@@ -1,5 +1,7 @@
 #include "engine/platform/SdlEventConverter.h"
 
+#include "engine/input/KeyNames.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -130,7 +132,7 @@ TEST(SdlEventConverterTest, PlayKeysAndPadButtonsBecomeTheirKeysWithTheModifiers
     };
     for (const auto& [sym, code] : keys) {
         const auto pressed = SdlEventConverter::convert(key(SDL_KEYDOWN, sym), kRetina);
-        ASSERT_TRUE(pressed) << pe::keyName(code);
+        ASSERT_TRUE(pressed) << pe::KeyNames::nameOf(code);
         EXPECT_EQ(pressed->keyCode, code);
         EXPECT_EQ(pressed->modifiers, pe::kNoModifier);
     }
@@ -158,7 +160,7 @@ TEST(SdlEventConverterTest, PlayKeysAndPadButtonsBecomeTheirKeysWithTheModifiers
         e.type = SDL_CONTROLLERBUTTONDOWN;
         e.cbutton.button = button;
         const auto pressed = SdlEventConverter::convert(e, kRetina);
-        ASSERT_TRUE(pressed) << pe::keyName(code);
+        ASSERT_TRUE(pressed) << pe::KeyNames::nameOf(code);
         EXPECT_EQ(pressed->type, Type::KeyPressed);
         EXPECT_EQ(pressed->keyCode, code);
         e.type = SDL_CONTROLLERBUTTONUP;

@@ -344,6 +344,31 @@ TEST_F(DirectorTest, ReplacingAnUnfinishedTransitionStillEntersTheNewScene)
     EXPECT_EQ(RecordingScene::alive(), before + 1);
 }
 
+TEST_F(DirectorTest, TheShownSceneIsToldOnceItRunsOnItsOwn)
+{
+    std::vector<std::string> shown;
+    director()->setSceneShownCallback([&shown](Scene* s) { shown.push_back(s->getName()); });
+    Scene* a = scene("A");
+    a->setName("A");
+    director()->runWithScene(a);
+    frames(1);
+    Scene* b = scene("B");
+    b->setName("B");
+    director()->replaceScene(TransitionCrossFade::create(0.5f, b));
+    frames(15);
+    EXPECT_EQ(shown, (std::vector<std::string>{"A"})) << "not while the transition runs";
+    frames(30);
+    EXPECT_EQ(shown, (std::vector<std::string>{"A", "B"})) << "the incoming scene, once, when the transition is done";
+    Scene* c = scene("C");
+    c->setName("C");
+    director()->pushScene(c);
+    frames(1);
+    director()->popScene();
+    frames(1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"A", "B", "C", "B"})) << "a push and the pop back to the scene below";
+    director()->setSceneShownCallback(nullptr);
+}
+
 struct ViewCase {
     Size frame;
     float scale;

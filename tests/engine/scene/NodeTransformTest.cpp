@@ -124,6 +124,38 @@ TEST(NodeTransform, ANodeWithoutABackFaceShowsItsFrontPastTheQuarterTurn)
     }
 }
 
+// Reduced motion: a turn about the vertical or horizontal axis is drawn
+// flat and fades instead, by how far it has turned; the rotation itself is
+// kept, and switching back draws the turn again.
+TEST(NodeTransform, FlattenedTurnsDrawFlatAndFade)
+{
+    NodeTransform turned;
+    turned.setContentSize({40, 20});
+    turned.setAnchorPoint({0.5f, 0.5f});
+    turned.setPosition({100, 50});
+    turned.setRotation3D({0, 60, 0});
+    const Mat4 parent;
+    turned.updateWorld(parent, false);
+    EXPECT_NEAR(turned.getWorld().transformPoint(Vec2{40, 10}).x, 110.0f, 1e-3f) << "turned: half as wide";
+    EXPECT_FLOAT_EQ(turned.turnFade(), 1.0f);
+
+    NodeTransform::setTurnsFlattened(true);
+    EXPECT_TRUE(turned.updateWorld(parent, false)) << "made again for the new way of drawing";
+    EXPECT_NEAR(turned.getWorld().transformPoint(Vec2{40, 10}).x, 120.0f, 1e-3f) << "flat";
+    EXPECT_NEAR(turned.turnFade(), 0.5f, 1e-4f);
+    EXPECT_EQ(turned.getRotation3D().y, 60.0f);
+    turned.setRotation3D({0, 90, 0});
+    EXPECT_NEAR(turned.turnFade(), 0.0f, 1e-4f) << "edge-on: gone";
+    turned.setRotation3D({180, 0, 30});
+    EXPECT_NEAR(turned.turnFade(), 1.0f, 1e-4f) << "a half turn shows the node whole";
+
+    NodeTransform::setTurnsFlattened(false);
+    turned.setRotation3D({0, 60, 0});
+    turned.updateWorld(parent, false);
+    EXPECT_NEAR(turned.getWorld().transformPoint(Vec2{40, 10}).x, 110.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(turned.turnFade(), 1.0f);
+}
+
 TEST(NodeTransform, TheMatrixIsMadeAgainOnlyAfterAChange)
 {
     NodeTransform t;

@@ -2,7 +2,7 @@
 
 #include "engine/nodes/DrawNode.h"
 
-#include "game/board/rules/RulesFixtures.h"
+#include "game/model/rules/RulesFixtures.h"
 
 using boardtest::BoardTest;
 using boardtest::GridSet;
@@ -131,8 +131,7 @@ TEST_F(BoardMoveTest, GuideLinesEndAtTheirLastCell)
 
     // Held off the board the coin shows no line at all.
     moveTo({cellPoint(2, 0).x, 470.0f});
-    const auto* held = dynamic_cast<const pe::DrawNode*>(
-        board()->getDraggedCoin()->getChildByTag(Coin::kGuideLineTag));
+    const auto* held = dynamic_cast<const pe::DrawNode*>(board()->getDraggedCoin()->getChildByTag(Coin::kGuideLineTag));
     ASSERT_NE(held, nullptr);
     EXPECT_TRUE(held->getVertices().empty());
     release(cellPoint(2, 0));
@@ -293,6 +292,63 @@ TEST_F(BoardMoveTest, DuringAHintOnlyTheHintedCoinMovesAndOnlyToTheHintCell)
     EXPECT_EQ(moves(), 1);
     EXPECT_EQ(board()->getHintIndex(), 1);
     EXPECT_EQ(board()->getHintCoin(), coin(0));
+}
+
+// Once the guide's target has reached its cell, a dotted link runs from the
+// hinted coin to that cell, its light moving towards the cell, and the
+// target pulses. A counted drop of the hinted coin takes them away.
+TEST_F(BoardMoveTest, TheHintLinksTheCoinToItsTargetAndThePulsingTargetLeadsOn)
+{
+    controller()->setMaxHint(1);
+    ASSERT_TRUE(controller()->usingHint());
+    play(twoRowLevel());
+    seconds(0.9f); // the guide's spin and the target's flight are over
+    const pe::Node* link = board()->getChildByTag(board()->getHintLinkTag());
+    ASSERT_NE(link, nullptr);
+    const pe::Vec2 from = cellAt(2, 1)->getPosition();
+    const pe::Vec2 to = cellAt(0, 1)->getPosition();
+    ASSERT_GE(link->getChildrenCount(), 3u);
+    float lastX = from.x;
+    for (const pe::Node* dot : link->getChildren()) {
+        EXPECT_NEAR(dot->getPositionY(), from.y, 0.01f) << "on the straight path";
+        EXPECT_LT(dot->getPositionX(), lastX) << "in order, from the coin towards the cell";
+        EXPECT_GT(dot->getPositionX(), to.x);
+        lastX = dot->getPositionX();
+    }
+    // The light runs: which dot is brightest moves from the coin's end on.
+    auto brightest = [link] {
+        std::size_t index = 0;
+        std::uint8_t most = 0;
+        for (std::size_t i = 0; i < link->getChildren().size(); ++i) {
+            if (link->getChildren()[i]->getOpacity() > most) {
+                most = link->getChildren()[i]->getOpacity();
+                index = i;
+            }
+        }
+        return index;
+    };
+    const std::size_t lit = brightest();
+    frames(6);
+    EXPECT_GT(brightest(), lit);
+    const pe::Node* target = board()->getChildByTag(board()->getHintTargetTag());
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getPosition(), to);
+    const float scale = target->getScaleX();
+    seconds(0.3f);
+    EXPECT_NE(target->getScaleX(), scale) << "the target pulses";
+
+    // Picked up, the coin leaves the link in place to lead it; dropped on
+    // the target, the link and the target go with the step.
+    const pe::RefPtr<pe::Node> first(const_cast<pe::Node*>(link));
+    const pe::RefPtr<pe::Node> firstTarget(const_cast<pe::Node*>(target));
+    press(from);
+    EXPECT_EQ(first->getParent(), board());
+    moveTo(to);
+    release(to);
+    EXPECT_EQ(moves(), 1);
+    EXPECT_EQ(board()->getHintIndex(), 1);
+    EXPECT_EQ(first->getParent(), nullptr) << "the step's link is gone";
+    EXPECT_EQ(firstTarget->getParent(), nullptr) << "the step's target is gone";
 }
 
 TEST_F(BoardMoveTest, ExitAnimationSendsCoinsLeftAndRightOfTheMiddle)

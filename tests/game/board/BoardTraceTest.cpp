@@ -1,8 +1,12 @@
 #include "game/board/BoardTrace.h"
 
-#include "game/board/BoardTestFixture.h"
-#include "game/board/rules/RulesFixtures.h"
+#include "game/drive/BoardAutoplay.h"
 
+#include "game/board/BoardTestFixture.h"
+#include "game/model/rules/RulesFixtures.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 using boardtest::BoardTest;
@@ -101,6 +105,52 @@ TEST_F(BoardTraceTest, ABoardThatMovesOnReportsNoPendingReturn)
         BoardTrace::close();
         m_board->removeFromParent();
     }
+}
+
+// Reduced motion changes how things move, never what happens: a level
+// played the same way with it off and on writes the same events in the same
+// order, with the same coins, powered cells and counts.
+TEST_F(BoardTraceTest, ReducedMotionKeepsTheTrace)
+{
+    const std::vector<_Level_Data_>& levels = boardtest::shippedLevels();
+    const auto found = std::find_if(levels.begin(), levels.end(),
+                                    [](const _Level_Data_& level) { return level.hints.size() >= 4; });
+    ASSERT_NE(found, levels.end());
+    std::vector<std::string> traces[2];
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        director()->setReducedMotion(reduced);
+        srand48(5);
+        controller()->getModel().setMoveCount(0);
+        ASSERT_TRUE(BoardTrace::open(m_dir.file("trace.jsonl")));
+        play(*found);
+        // A drop off the board flies back; a move, and its undo.
+        const GridData_ step = found->hints.front();
+        const RealCoin* hinted = coin(step.value);
+        ASSERT_NE(hinted, nullptr);
+        const pe::Vec2 home = hinted->getGridPos();
+        drag(static_cast<int>(home.x), static_cast<int>(home.y), {310.0f, 470.0f});
+        drag(static_cast<int>(home.x), static_cast<int>(home.y), step.x, step.y);
+        board()->undo();
+        seconds(2.5f);
+        BoardAutoplay autoplay(BoardAutoplay::Mode::Hints, 0);
+        autoplay.setBoard(board());
+        for (int frame = 0; frame < 60 * 60 && board()->isReadyToPlay(); ++frame) {
+            autoplay.update();
+            frames(1);
+        }
+        seconds(1.0f);
+        BoardTrace::close();
+        traces[reduced ? 1 : 0] = untimedLines();
+        m_board->removeFromParent();
+        frames(1);
+    }
+    director()->setReducedMotion(false);
+    ASSERT_GE(traces[0].size(), found->hints.size() + 5);
+    EXPECT_NE(std::find_if(traces[0].begin(), traces[0].end(),
+                           [](const std::string& line) { return line.find("\"solved\"") != std::string::npos; }),
+              traces[0].end());
+    EXPECT_EQ(traces[1], traces[0]);
 }
 
 TEST_F(BoardTraceTest, AFileThatCannotBeMadeIsRefused)

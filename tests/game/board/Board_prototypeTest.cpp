@@ -1,6 +1,6 @@
 #include "game/board/BoardTestFixture.h"
 
-#include "game/board/rules/RulesFixtures.h"
+#include "game/model/rules/RulesFixtures.h"
 
 using boardtest::BoardTest;
 using rules_fixtures::drawLevel;
@@ -88,7 +88,8 @@ TEST_F(Board_prototypeTest, EveryCellIsInPlaceByTheEntryDeadline)
     };
     const Case cases[] = {
         {"five cells", {"....."}, Board_prototype::kCellPopInStep},
-        {"twenty-three cells, the last that fits the 0.1 s step", {"........", "........", "......."},
+        {"twenty-three cells, the last that fits the 0.1 s step",
+         {"........", "........", "......."},
          Board_prototype::kCellPopInStep},
         {"forty-three cells", {".........", ".........", ".........", ".........", "......."}, 2.2f / 42.0f},
         {"a full 10 x 12 board", std::vector<std::string>(12, ".........."), 2.2f / 119.0f},
@@ -116,6 +117,20 @@ TEST_F(Board_prototypeTest, EveryCellIsInPlaceByTheEntryDeadline)
         }
         board->removeFromParent();
     }
+}
+
+// Reduced motion: the whole entry is one short growth of every cell.
+TEST_F(Board_prototypeTest, WithReducedMotionAllCellsPopInAtOnce)
+{
+    director()->setReducedMotion(true);
+    pe::RefPtr<Board> board = Board::create(drawLevel(0, std::vector<std::string>(12, ".........."), {}));
+    ASSERT_NE(board.get(), nullptr);
+    EXPECT_FLOAT_EQ(Board_prototype::cellsInPlaceAfter(board->getCells().size()), Board_prototype::kCellPopInSeconds);
+    m_scene->addChild(board.get());
+    seconds(Board_prototype::kCellPopInSeconds + boardtest::kFrame);
+    for (CellBase* base : board->getCells())
+        EXPECT_FLOAT_EQ(dynamic_cast<Cell*>(base)->getScaleX(), 1.0f);
+    director()->setReducedMotion(false);
 }
 
 } // namespace

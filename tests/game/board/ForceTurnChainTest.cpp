@@ -1,6 +1,6 @@
 #include "game/board/BoardTestFixture.h"
 
-#include "game/board/rules/RulesFixtures.h"
+#include "game/model/rules/RulesFixtures.h"
 
 using boardtest::BoardTest;
 using rules_fixtures::drawLevel;

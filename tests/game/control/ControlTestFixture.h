@@ -4,6 +4,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "game/control/GameController.h"
 #include "game/control/GameEventDelegate.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/services/ThemeManager_impl.h"
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"
@@ -51,6 +52,8 @@ protected:
 
     void TearDown() override
     {
+        // A level the test had made ahead must not land in the next test's folder.
+        GeneratedLevels::getInstance().reset();
         GameController::destroyInstance();
         pe::FileUtils::getInstance().setResourceRoots(m_roots);
         // A fixture theme must not outlive the test that chose it.

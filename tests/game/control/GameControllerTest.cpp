@@ -234,7 +234,7 @@ TEST_F(GameControllerTest, CreateBoardBuildsTheLevelAndRecordsIt)
     controller()->setLevelIndex(3);
 
     {
-        pe::RefPtr<Board> board = controller()->createBoard();
+        pe::RefPtr<Board> board = Board::createBoard(*controller());
         ASSERT_NE(board.get(), nullptr);
         EXPECT_TRUE(board->isHexBoard());
         EXPECT_EQ(board->getCells().size(), 3u);

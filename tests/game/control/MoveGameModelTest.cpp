@@ -1,7 +1,7 @@
 #include "game/control/ControlTestFixture.h"
 
-#include "game/board/rules/RulesBoard.h"
 #include "game/control/MoveGameModel.h"
+#include "game/model/rules/RulesBoard.h"
 
 #include <optional>
 #include <string>

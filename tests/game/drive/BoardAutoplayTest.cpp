@@ -1,8 +1,8 @@
 #include "game/drive/BoardAutoplay.h"
 
 #include "game/board/BoardTestFixture.h"
-#include "game/board/rules/RulesFixtures.h"
 #include "game/control/GameEventDelegate.h"
+#include "game/model/rules/RulesFixtures.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 // The result dialog: stars from the rank, the two choices, the last level.
 #include "PlaySceneFixture.h"
 
+#include "engine/platform/Clipboard.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/game/GameWinDialog_impl.h"
 #include "game/menus/LevelStars.h"
 #include "game/ui/Letters.h"
@@ -118,15 +122,40 @@ TEST_F(GameWinDialogTest, RestartAndTheBackKeyStartTheLevelAgain)
     EXPECT_TRUE(waitFor([this] { return board()->isReady(); }, 3.0f));
 }
 
+TEST_F(GameWinDialogTest, TheDesignedSetLeadsOnToTheEndlessLadder)
+{
+    // Level 220 asks for the ladder's first level as it starts; once made,
+    // next is there and leads to it.
+    startLevel(220);
+    GeneratedLevels::getInstance().waitIdle();
+    GameWinDialog_impl* dialog = showWithExtraMoves(0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->getPanel()->getChildByName("NextButton")->isVisible());
+    EXPECT_TRUE(settle(dialog));
+    tap(dialog->getPanel()->getChildByName("NextButton"));
+    EXPECT_TRUE(waitFor([] { return GameController::getInstance()->getLevelIndex() == 221; }, 2.0f));
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(GameController::kEndlessLevelKey), 0)
+        << "stored once its board is built";
+    EXPECT_TRUE(waitFor(
+        [] { return pe::KeyValueStore::getInstance().getIntegerForKey(GameController::kEndlessLevelKey) == 221; },
+        5.0f));
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(GameController::kLastPlayedLevelKey), 221);
+}
+
 TEST_F(GameWinDialogTest, OnTheLastLevelThereIsNoNextButton)
 {
-    startLevel(220);
+    // A daily puzzle stands alone: nothing comes after it.
+    const auto daily = static_cast<int>(levels::DailyPuzzle::levelId(*levels::DailyPuzzle::parseDay("2027-01-04")));
+    GeneratedLevels::getInstance().request(static_cast<std::uint32_t>(daily));
+    GeneratedLevels::getInstance().waitIdle();
+    startLevel(daily);
     GameWinDialog_impl* dialog = showWithExtraMoves(0);
     ASSERT_NE(dialog, nullptr);
     pe::Node* next = dialog->getPanel()->getChildByName("NextButton");
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(next->isVisible());
-    ASSERT_EQ(dialog->getButtons().size(), 1u);
+    // Restart, and the daily puzzle's share button.
+    ASSERT_EQ(dialog->getButtons().size(), 2u);
     EXPECT_EQ(dialog->getButtons().front()->getName(), "RestartButton");
     EXPECT_EQ(dialog->getRank(), 2) << "the look-ahead for a next level did not disturb the rank";
 }
@@ -162,3 +191,38 @@ TEST_F(GameWinDialogTest, TheTextsComeToRestFacingThePlayerAfterTheButtonsAreOn)
 }
 
 } // namespace
+
+TEST_F(GameWinDialogTest, ADailyPuzzleSharesItsResultAndCountsItsDay)
+{
+    // An ordinary level has no share button.
+    startLevel(2);
+    GameWinDialog_impl* plain = showWithExtraMoves(0);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(plain->getPanel()->getChildByName("ShareButton"), nullptr);
+    EXPECT_FALSE(plain->getPanel()->getChildByName("ShareButton")->isVisible());
+
+    const long monday = *levels::DailyPuzzle::parseDay("2027-01-04");
+    const auto level = static_cast<int>(levels::DailyPuzzle::levelId(monday));
+    DailyProgress::setToday(monday);
+    GeneratedLevels::getInstance().request(static_cast<std::uint32_t>(level));
+    GeneratedLevels::getInstance().waitIdle();
+    startLevel(level);
+    ASSERT_NE(solveLevel(), nullptr);
+    GameWinDialog_impl* dialog = resultDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(settle(dialog));
+    EXPECT_FALSE(dialog->getPanel()->getChildByName("NextButton")->isVisible());
+    ASSERT_EQ(dialog->getButtons().size(), 2u);
+    EXPECT_EQ(dialog->getButtons().back()->getName(), "ShareButton");
+    EXPECT_EQ(DailyProgress::stars(monday), 3);
+    EXPECT_EQ(DailyProgress::currentStreak(monday), 1);
+    EXPECT_EQ(DailyProgress::solvedCount(), 1);
+
+    // The date, stars, moves against the fewest and the streak; no cells.
+    tap(dialog->getButtons().back());
+    step(0.2f);
+    EXPECT_EQ(pe::Clipboard::lastText(),
+              "Pelmora daily 2027-01-04: \u2605\u2605\u2605 in 3 moves (fewest 3), streak 1");
+    EXPECT_TRUE(dialog->isVisible()) << "sharing leaves the dialog up";
+    DailyProgress::setToday(std::nullopt);
+}

@@ -90,6 +90,16 @@ TEST_P(PlaySceneGoldenTest, WithTheHintGuide)
     expectPicture("hint");
 }
 
+TEST_P(PlaySceneGoldenTest, WithTheHintLink)
+{
+    startLevel(levelWithSteps(2));
+    tap(child(Game_Base::kHintButtonTag));
+    answer(Game_Base::kUseHintQuestionTag, true);
+    // The target has reached its cell and pulses; the dots run to it.
+    step(1.3f);
+    expectPicture("hint_link");
+}
+
 TEST_P(PlaySceneGoldenTest, WithAQuestionUp)
 {
     startLevel(levelWithSteps(2));
@@ -160,6 +170,32 @@ TEST_P(PlaySceneGoldenTest, TurningTextNeverReadsBackwards)
     ASSERT_TRUE(board() && board()->isReady());
     ASSERT_NE(solveLevel(), nullptr);
     sweep(3.0f, "the result dialog");
+}
+
+// With reduced motion the big title does not fly in: its letters fade in
+// where they stand, and the board's cells are all in at once.
+TEST_P(PlaySceneGoldenTest, WithReducedMotionTheTitleFadesInPlace)
+{
+    director->setReducedMotion(true);
+    GameController::getInstance()->setLevelIndex(levelWithSteps(2));
+    pe::Scene* scene = Game::createScene();
+    ASSERT_NE(scene, nullptr);
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    step(1.0f / kFramesPerSecond);
+    const pe::Node* title = child(Game_Base::kLevelTitleTag);
+    ASSERT_NE(title, nullptr);
+    std::vector<pe::Vec2> homes;
+    for (const pe::Node* letter : title->getChildren())
+        homes.push_back(letter->getPosition());
+    step(0.4f);
+    ASSERT_EQ(title, child(Game_Base::kLevelTitleTag));
+    for (std::size_t i = 0; i < homes.size(); ++i)
+        EXPECT_EQ(title->getChildren()[i]->getPosition(), homes[i]) << "letter " << i << " stays home";
+    expectPicture("title_reduced_motion");
+    director->setReducedMotion(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, PlaySceneGoldenTest,

@@ -2,9 +2,14 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/SoundSwitch.h"
 #include "game/services/LocalizeManager_impl.h"
+#include "game/services/ReducedMotion.h"
+#include "game/services/ThemeManager.h"
 #include "game/ui/BasicDialogBox.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponnetsNode.h"
@@ -170,6 +175,42 @@ TEST_F(MainMenuTest, TheSoundItemSwitchesEffectsAndMusicTogether)
     tap(options->getMenuItemByName("Sound"));
     EXPECT_TRUE(SoundSwitch::isOn());
     EXPECT_FLOAT_EQ(pe::AudioEngine::getInstance()->getEffectsVolume(), 1.0f);
+}
+
+// Beside the sound switch: "Reduced motion", off until chosen, stored as
+// "REDUCED_MOTION", its face showing the setting, and the engine told.
+TEST_F(MainMenuTest, TheMotionItemSwitchesReducedMotion)
+{
+    MainMenu_Impl* menu = openMenu();
+    auto* options = dynamic_cast<FoldingMenu*>(control(menu, MainMenu_Impl::kOptionMenuTag));
+    ASSERT_NE(options, nullptr);
+    ButtonControl* item = options->getMenuItemByName("Motion");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(ReducedMotion::isOn());
+    EXPECT_FALSE(pe::Director::getInstance()->isReducedMotion());
+    const auto face = [item] {
+        pe::Node* normal = item->getNormalNode();
+        auto* picture = dynamic_cast<pe::Sprite*>(normal);
+        for (std::size_t i = 0; !picture && i < normal->getChildrenCount(); ++i)
+            picture = dynamic_cast<pe::Sprite*>(normal->getChildren()[i]);
+        return picture ? picture->getSpriteFrame() : nullptr;
+    };
+    const auto frame = [](const char* state) {
+        return pe::SpriteFrameCache::getInstance().getSpriteFrameByName(
+            ThemeManager::getInstance()->getString("MainMenu:MotionButton", state));
+    };
+    ASSERT_NE(frame("Full"), nullptr);
+    ASSERT_NE(frame("Reduced"), nullptr);
+    ASSERT_NE(frame("Full"), frame("Reduced"));
+    EXPECT_EQ(face(), frame("Full"));
+    tapOption(menu, "Motion");
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(ReducedMotion::kKey, -1), 1);
+    EXPECT_TRUE(pe::Director::getInstance()->isReducedMotion());
+    EXPECT_EQ(face(), frame("Reduced"));
+    tap(item);
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(ReducedMotion::kKey, -1), 0);
+    EXPECT_FALSE(pe::Director::getInstance()->isReducedMotion());
+    EXPECT_EQ(face(), frame("Full"));
 }
 
 TEST_F(MainMenuTest, SigningInWithoutASocialNetworkSaysSo)

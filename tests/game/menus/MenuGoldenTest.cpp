@@ -7,7 +7,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
+#include "game/model/rules/DailyPuzzle.h"
+#include "game/control/DailyProgress.h"
+#include "game/control/GeneratedLevels.h"
 #include "game/drive/SceneRegistry.h"
+#include "game/menus/DailyMenu.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu_Impl.h"
@@ -18,6 +22,8 @@
 #include "game/services/ServicePlugins.h"
 #include "game/services/SocialPlugin.h"
 #include "game/services/ThemeManager_impl.h"
+#include "game/ui/ButtonControl.h"
+#include "game/ui/FoldingMenu.h"
 #include "game/ui/GroupNode.h"
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
@@ -175,6 +181,60 @@ TEST_F(MenuGoldenTest, TheMainMenusDialogsInBothThemes)
     }
 }
 
+// The tutorial's last page shows the hint as the play scene's hint button
+// shows it: the bulb.
+TEST_F(MenuGoldenTest, TheTutorialsHintPageInBothThemes)
+{
+    for (const auto& [theme, name] :
+         {std::pair{kClassic, "menu_tutorial_hint_classic"}, std::pair{kContrast, "menu_tutorial_hint_contrast"}}) {
+        ASSERT_NE(show(&mainMenu, theme, kEnglish, kEntranceOver), nullptr) << name;
+        ASSERT_NE(menu(), nullptr);
+        menu()->testTutorial();
+        step(kDialogOpen);
+        const std::size_t pages = ThemeManager::getInstance()->getDict("", "Tutorial")["Pages"].asArray().size();
+        ASSERT_GE(pages, 2u);
+        pe::EventDispatcher& events = director->getEventDispatcher();
+        for (std::size_t page = 1; page < pages; ++page) {
+            events.dispatchTouchBegan(1, {160.0f, 240.0f});
+            step(kFrame);
+            events.dispatchTouchEnded(1, {160.0f, 240.0f});
+            step(kDialogOpen);
+        }
+        ASSERT_NE(menu()->getChildByTag(MainMenu_Impl::kTutorialTag), nullptr) << name << ": the last page is up";
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), name)) << name;
+        pe::AutoreleasePool::instance().drain();
+    }
+}
+
+// The option menu unfolded: exit, theme, tutorial, sound and the
+// "Reduced motion" switch beside it, in both themes and in the longest
+// of its captions' languages.
+TEST_F(MenuGoldenTest, TheOptionMenuWithTheMotionSwitch)
+{
+    struct Shot {
+        const char* name;
+        int theme;
+        unsigned language;
+    };
+    for (const Shot& shot : {Shot{"menu_options_classic_en", kClassic, kEnglish},
+                             Shot{"menu_options_contrast_es", kContrast, kSpanish}}) {
+        ASSERT_NE(show(&mainMenu, shot.theme, shot.language, kEntranceOver), nullptr) << shot.name;
+        auto* options =
+            dynamic_cast<FoldingMenu*>(menu()->getMenuNode()->getChildByTag(MainMenu_Impl::kOptionMenuTag));
+        ASSERT_NE(options, nullptr);
+        ButtonControl* button = options->getFoldingButton();
+        const pe::Vec2 at =
+            button->convertToWorldSpace({button->getContentSize().width / 2, button->getContentSize().height / 2});
+        director->getEventDispatcher().dispatchTouchBegan(1, at);
+        step(kFrame);
+        director->getEventDispatcher().dispatchTouchEnded(1, at);
+        step(kDialogOpen);
+        ASSERT_FALSE(options->isFolded()) << shot.name;
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
+        pe::AutoreleasePool::instance().drain();
+    }
+}
+
 TEST_F(MenuGoldenTest, TheThemeSelectAndThePackMenuInBothThemes)
 {
     const auto packs = [] { return PackMenu::createScene(true); };
@@ -194,6 +254,23 @@ TEST_F(MenuGoldenTest, TheThemeSelectAndThePackMenuInBothThemes)
         EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
         pe::AutoreleasePool::instance().drain();
     }
+}
+
+TEST_F(MenuGoldenTest, TheDailyScreenInBothThemes)
+{
+    // A fixed today, a week made, one day solved with two stars, a streak of one.
+    const long monday = *levels::DailyPuzzle::parseDay("2027-01-04");
+    DailyProgress::setToday(monday);
+    DailyProgress::recordSolved(monday - 1, monday - 1, 2);
+    for (const auto& [name, theme] :
+         {std::pair{"menu_daily_classic", kClassic}, std::pair{"menu_daily_contrast", kContrast}}) {
+        ASSERT_NE(show(&DailyMenu::createScene, theme, kEnglish, kDialogOpen), nullptr) << name;
+        GeneratedLevels::getInstance().waitIdle();
+        step(0.1f);
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), name)) << name;
+        pe::AutoreleasePool::instance().drain();
+    }
+    DailyProgress::setToday(std::nullopt);
 }
 
 } // namespace

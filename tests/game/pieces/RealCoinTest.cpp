@@ -1,7 +1,7 @@
 #include "game/pieces/RealCoin_impl.h"
 
 #include "game/board/BoardTestFixture.h"
-#include "game/board/rules/RulesFixtures.h"
+#include "game/model/rules/RulesFixtures.h"
 #include "game/pieces/ArrowSet.h"
 #include "game/pieces/PowerCoin_impl.h"
 #include "game/services/ThemeManager_impl.h"

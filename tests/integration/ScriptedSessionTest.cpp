@@ -1,0 +1,105 @@
+// Sessions driven from outside: `--input FILE` plays taps, drags and keys
+// through the program's own event path, the trace reports the screens and
+// dialogs they lead to, and `--theme` and `--language` choose the look of one
+// run.
+#include "support/ProgramRun.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pe::test::TempDirectory;
+
+// The screen and dialog lines of a trace, as "screen menu" or "dialog options open".
+std::vector<std::string> sessionEvents(const std::string& trace)
+{
+    const std::regex screen("\"event\":\"screen\",\"name\":\"([a-z-]+)\"");
+    const std::regex dialog("\"event\":\"dialog\",\"name\":\"([a-z0-9-]+)\",\"state\":\"([a-z]+)\"");
+    std::vector<std::string> events;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, screen))
+            events.push_back("screen " + match[1].str());
+        else if (std::regex_search(line, match, dialog))
+            events.push_back("dialog " + match[1].str() + " " + match[2].str());
+    }
+    return events;
+}
+
+TEST(ScriptedSessionTest, ATapOnPlayAndTwoBackKeysOpenThePlaySceneAndItsOptionFan)
+{
+    TempDirectory dir;
+    // The play button sits at (160, 220) on the main menu; the board is ready
+    // well before 8 s, when the back key opens the option fan, and the second
+    // back key closes it.
+    std::ofstream(dir.file("moves.jsonl")) << "{\"t\": 3.5, \"tap\": [160, 220]}\n"
+                                              "{\"t\": 8, \"key\": \"back\"}\n"
+                                              "{\"t\": 9.5, \"key\": \"back\"}\n";
+    const pe::test::ProgramRun run =
+        pe::test::runProgram(PELMORA_EXECUTABLE,
+                             {"--headless", "--data-dir", dir.file("data"), "--input", "moves.jsonl", "--trace",
+                              "trace.jsonl", "--quit-after", "11"},
+                             dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string trace = TempDirectory::read(dir.file("trace.jsonl"));
+    EXPECT_EQ(sessionEvents(trace), (std::vector<std::string>{"screen splash", "screen menu", "screen game",
+                                                              "dialog options open", "dialog options closed"}))
+        << trace;
+    EXPECT_NE(trace.find("\"event\":\"ready\""), std::string::npos) << "the board's own events are still there";
+}
+
+TEST(ScriptedSessionTest, AScriptWithABadLineIsRefusedBeforeTheRunStarts)
+{
+    TempDirectory dir;
+    std::ofstream(dir.file("moves.jsonl")) << "{\"t\": 1, \"tap\": [160, 240]}\n"
+                                              "{\"t\": 2, \"drag\": [[100, 200]]}\n";
+    const pe::test::ProgramRun run = pe::test::runProgram(
+        PELMORA_EXECUTABLE, {"--headless", "--data-dir", dir.file("data"), "--input", "moves.jsonl"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string(PELMORA_EXECUTABLE)
+                           + ": --input moves.jsonl:2: \"drag\" needs two or more points [[x, y], [x, y], ...] in "
+                             "design points\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data/settings.plist"))) << "nothing ran";
+
+    const pe::test::ProgramRun missing =
+        pe::test::runProgram(PELMORA_EXECUTABLE, {"--headless", "--input", "none.jsonl"}, dir);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("--input none.jsonl: cannot be read"), std::string::npos) << missing.err;
+}
+
+TEST(ScriptedSessionTest, TheThemeAndLanguageAskedForAreShownForOneRunAndNeverStored)
+{
+    TempDirectory dir;
+    const pe::test::ProgramRun run = pe::test::runProgram(
+        PELMORA_EXECUTABLE,
+        {"--headless", "--data-dir", dir.file("data"), "--theme", "contrast", "--language=ja", "--quit-after", "2"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = TempDirectory::read(dir.file("data/pelmora.log"));
+    EXPECT_NE(log.find("loading theme_contrast"), std::string::npos) << log;
+    EXPECT_EQ(log.find("loading theme_classic"), std::string::npos) << log;
+    EXPECT_NE(log.find("localize/ja.plist"), std::string::npos) << log;
+    const std::string settings = TempDirectory::read(dir.file("data/settings.plist"));
+    EXPECT_EQ(settings.find("CURRENT_THEME"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("CURRENT_LANG"), std::string::npos) << settings;
+
+    const pe::test::ProgramRun unknown = pe::test::runProgram(PELMORA_EXECUTABLE, {"--theme", "neon"}, dir);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, std::string(PELMORA_EXECUTABLE) +
+                               ": --theme: no theme named \"neon\" (themes: classic (1), contrast (2))\n");
+    const pe::test::ProgramRun language = pe::test::runProgram(PELMORA_EXECUTABLE, {"--language", "de"}, dir);
+    EXPECT_EQ(language.status, 2);
+    EXPECT_NE(language.err.find("--language: no language named \"de\" (languages: en (0), th (1), es (2), ja (3))"),
+              std::string::npos)
+        << language.err;
+}
+
+} // namespace
