@@ -3,7 +3,7 @@
 #include "game/board/BoardTestFixture.h"
 #include "game/board/BoardTrace.h"
 
-#include "game/board/rules/RulesFixtures.h"
+#include "game/model/rules/RulesFixtures.h"
 
 namespace {
 

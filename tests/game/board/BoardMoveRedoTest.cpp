@@ -1,6 +1,6 @@
 #include "game/board/BoardRandomPlay.h"
 
-#include "game/board/rules/RulesFixtures.h"
+#include "game/model/rules/RulesFixtures.h"
 
 #include <map>
 
