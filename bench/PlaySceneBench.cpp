@@ -1,6 +1,9 @@
 // Frame cost of the play scene on the largest shipped levels at 640x960
-// (software renderer): the level title sequence and a level change (the
-// exit animation, the next board built, its title again). Each frame is
+// (software renderer): the level title sequence, a level change (the
+// exit animation, the next board built, its title again), and a hint step
+// played by a finger (the guide, its pulsing target and the dotted link, then
+// the hinted coin dragged across the board with its preview and its guide
+// lines, which end at the board's last cells). Each frame is
 // stepped, drawn and presented as the game does it; the same frames'
 // triangles, recorded on the way, are then replayed through raw
 // SDL_RenderGeometryRaw calls on the same software renderer. Prints both
@@ -18,7 +21,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/control/GameController.h"
+#include "game/board/BoardMove.h"
 #include "game/game/Game.h"
+#include "game/game/Game_Base.h"
+#include "game/pieces/Cell.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 
@@ -32,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +55,11 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kTitleFrames = 180;
 // The exit (0.75 s), the next board and its title (3 s).
 constexpr int kChangeFrames = 225;
+// The hint: shown once the board is ready; the finger presses the hinted
+// coin after kHintPressFrame frames, moves for kHintDragFrames, releases.
+constexpr int kHintFrames = 150;
+constexpr int kHintPressFrame = 60;
+constexpr int kHintDragFrames = 60;
 // The largest levels: 10 x 12 boards with ten coins.
 constexpr int kFromLevel = 219;
 constexpr int kLargestLevel = 220;
@@ -136,7 +148,8 @@ public:
     // Opens `level` and runs `frames` frames; with `changeAfter` >= 0 the
     // level changes to the next one after that many frames, and only the
     // frames from then on are measured.
-    SequenceRun run(int level, int frames, int changeAfter, bool recordFrames)
+    SequenceRun run(int level, int frames, int changeAfter, bool recordFrames,
+                    const std::function<void(int frame)>& eachFrame = {})
     {
         SequenceRun result;
         pe::Director* director = pe::Director::getInstance();
@@ -159,9 +172,11 @@ public:
         const int warm = changeAfter < 0 ? 0 : changeAfter;
         for (int i = 0; i < warm; ++i)
             director->mainLoop(kFrameSeconds);
-        if (changeAfter >= 0)
+        if (changeAfter >= 0 && !eachFrame)
             GameController::getInstance()->nextLevel(true);
         for (int i = 0; i < frames; ++i) {
+            if (eachFrame)
+                eachFrame(i);
             const Clock::time_point start = Clock::now();
             director->mainLoop(kFrameSeconds);
             const double frame = millisecondsSince(start);
@@ -202,7 +217,8 @@ std::map<std::string, double>& largestGameWorkSeen()
     return largest;
 }
 
-void runSequence(benchmark::State& state, const std::string& name, int level, int frames, int changeAfter)
+void runSequence(benchmark::State& state, const std::string& name, int level, int frames, int changeAfter,
+                 const std::function<void(int frame)>& eachFrame = {})
 {
     if (!world().ok()) {
         state.SkipWithError("no software renderer");
@@ -217,7 +233,7 @@ void runSequence(benchmark::State& state, const std::string& name, int level, in
     double largestSeen = 0.0;
     bool first = true;
     for (auto _ : state) {
-        SequenceRun run = world().run(level, frames, changeAfter, first);
+        SequenceRun run = world().run(level, frames, changeAfter, first, eachFrame);
         if (first) {
             recordings()[name] = std::move(run.frames);
             least = run.gameMilliseconds;
@@ -247,6 +263,51 @@ void BM_LevelChange(benchmark::State& state)
     runSequence(state, "change", kFromLevel, kChangeFrames, kTitleFrames);
 }
 BENCHMARK(BM_LevelChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The hint of the board's first step, then its coin dragged to its cell by
+// one finger: the touch events go in before the frame they belong to.
+void playHintStep(int frame)
+{
+    auto* layer = dynamic_cast<Game_Base*>(pe::Director::getInstance()->getRunningScene()->getChildren().front());
+    auto* board = layer ? dynamic_cast<BoardMove*>(layer->getBoard()) : nullptr;
+    if (!board || board->getHints().empty())
+        return;
+    GameController* controller = GameController::getInstance();
+    const GridData_ step = board->getHints().front();
+    const auto world = [](const pe::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+    const pe::Node* cell = board->getCellFromGrid({static_cast<float>(step.x), static_cast<float>(step.y)});
+    const pe::Node* coin = board->getChildByTag(board->getCoinTagBase() + step.value);
+    if (frame == 0) {
+        controller->setMaxHint(1);
+        controller->usingHint();
+        board->processHint();
+        return;
+    }
+    if (!cell || !coin)
+        return;
+    // Where the finger went down, for the moves after it.
+    static pe::Vec2 from;
+    pe::EventDispatcher& events = pe::Director::getInstance()->getEventDispatcher();
+    if (frame == kHintPressFrame) {
+        from = world(coin);
+        events.dispatchTouchBegan(1, from);
+    } else if (frame > kHintPressFrame && frame <= kHintPressFrame + kHintDragFrames) {
+        // Out over the board's far side first, then onto the target.
+        const float share = static_cast<float>(frame - kHintPressFrame) / kHintDragFrames;
+        const pe::Vec2 to = world(cell);
+        const pe::Vec2 far{to.x < 320.0f ? 600.0f : 40.0f, from.y};
+        const pe::Vec2 at = share < 0.5f ? from + (far - from) * (share * 2.0f) : far + (to - far) * (share * 2.0f - 1.0f);
+        events.dispatchTouchMoved(1, at);
+    } else if (frame == kHintPressFrame + kHintDragFrames + 1) {
+        events.dispatchTouchEnded(1, world(cell));
+    }
+}
+
+void BM_HintStep(benchmark::State& state)
+{
+    runSequence(state, "hint", kLargestLevel, kHintFrames, kTitleFrames, &playHintStep);
+}
+BENCHMARK(BM_HintStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The recorded frames of `name` through raw geometry calls, per frame.
 void replay(benchmark::State& state, const std::string& name)
@@ -297,18 +358,25 @@ void BM_LevelChangeReplay(benchmark::State& state)
     replay(state, "change");
 }
 BENCHMARK(BM_LevelChangeReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_HintStepReplay(benchmark::State& state)
+{
+    replay(state, "hint");
+}
+BENCHMARK(BM_HintStepReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     return runBenchmarks(argc, argv, [](const RunTimesReporter& runs) {
-        for (const char* name : {"TitleSequence", "LevelChange"}) {
+        for (const char* name : {"TitleSequence", "LevelChange", "HintStep"}) {
             const double game = runs.ms(std::string("BM_") + name);
             const double raw = runs.ms(std::string("BM_") + name + "Replay");
             if (game <= 0 || raw <= 0)
                 continue;
-            const std::string key = std::string(name) == "TitleSequence" ? "title" : "change";
+            const std::string key = std::string(name) == "TitleSequence" ? "title"
+                                    : std::string(name) == "LevelChange" ? "change"
+                                                                         : "hint";
             std::printf("%s: play scene %.3f ms per frame, raw replay %.3f ms, ratio %.2f (target <= 1.30); "
                         "largest game work in one frame %.2f ms (target <= 4; %.2f ms in the slowest run)\n",
                         name, game, raw, game / raw, worstGameWork().count(key) ? worstGameWork().at(key) : 0.0,

@@ -83,6 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> lines;
     StandardUtils::split(input, '\n', lines);
+    // A level read refuses such a row before it splits anything
+    // (getDictFromRec); the parsers below refuse it again on their own.
+    for (const std::string& line : lines) {
+        if (line.size() > DataLevel::kMaxLevelTextBytes) {
+            DataLevel::TextFaults refused;
+            require(DataLevel::getHintsFromText(line, _Level_Data_(), &refused).empty() && refused.count == 1);
+            return 0;
+        }
+    }
 
     pe::ValueDictionary dict;
     for (std::size_t i = 0; i < lines.size() && i < std::size(kColumns); ++i) {

@@ -5,6 +5,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/LogFile.h"
 #include "engine/io/PlistReader.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameRecorder.h"
 #include "engine/platform/InputScript.h"
@@ -24,11 +25,14 @@
 #include "game/services/RunLook.h"
 #include "game/ui/CustomDirector.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -44,17 +48,20 @@ std::string absoluteFolder(const std::string& folder)
     return error ? folder : absolute.lexically_normal().string();
 }
 
-// An installed program reads its assets from share/pelmora/assets beside its
-// bin folder; a program run from the build tree has none there and keeps the
-// build's own asset folders. Empty when not installed.
+// The asset folder an installed program reads, share/pelmora/assets beside
+// its bin folder; empty for the program in the build tree it was built in,
+// which reads that tree's asset folders. An installed program never falls
+// back to a build tree: it may be gone, or hold another version.
 std::string installedAssetFolder()
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return {};
-    const std::filesystem::path assets = program.parent_path().parent_path() / "share" / "pelmora" / "assets";
-    return std::filesystem::is_directory(assets, error) ? assets.string() : std::string();
+    const std::filesystem::path built = std::filesystem::weakly_canonical(PELMORA_BUILD_DIR, error);
+    if (!error && std::filesystem::equivalent(program.parent_path(), built, error))
+        return {};
+    return (program.parent_path().parent_path() / "share" / "pelmora" / "assets").string();
 }
 
 // Empty when folder is an existing folder; otherwise what is wrong with it.
@@ -67,10 +74,32 @@ std::string folderProblem(const std::string& folder)
     return std::filesystem::is_directory(status) ? std::string() : "not a folder";
 }
 
-bool isWritableFolder(const std::string& folder)
+// Why the data folder cannot be written, or empty when it can: the first
+// component of its path that is a file or a link to nothing, or what the
+// system says about the folder itself.
+std::string dataFolderProblem(const std::string& folder)
 {
-    std::error_code error;
-    return std::filesystem::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    std::string prefix;
+    std::size_t from = 0;
+    while (from < folder.size()) {
+        const std::size_t slash = folder.find('/', from + 1);
+        prefix = folder.substr(0, slash == std::string::npos ? folder.size() : slash);
+        from = slash == std::string::npos ? folder.size() : slash;
+        if (prefix.empty() || prefix == "/")
+            continue;
+        struct stat entry {};
+        if (::lstat(prefix.c_str(), &entry) != 0)
+            return errno == ENOENT ? prefix + " does not exist and cannot be created"
+                                   : prefix + ": " + std::strerror(errno);
+        struct stat target {};
+        if (S_ISLNK(entry.st_mode) && ::stat(prefix.c_str(), &target) != 0)
+            return prefix + " is a symbolic link to something that does not exist";
+        if (!S_ISLNK(entry.st_mode) && !S_ISDIR(entry.st_mode))
+            return prefix + " is a file, not a folder";
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::strerror(errno);
+    return {};
 }
 
 // Whether the level database holds a level of that id that a board can lay out.
@@ -109,8 +138,14 @@ int main(int argc, char** argv)
     }
 
     pe::FileUtils& files = pe::FileUtils::getInstance();
-    if (const std::string installed = installedAssetFolder(); !installed.empty())
+    if (const std::string installed = installedAssetFolder(); !installed.empty()) {
+        if (const std::string problem = folderProblem(installed); !problem.empty()) {
+            std::fprintf(stderr, "%s: the game's asset folder %s: %s (reinstall the game)\n", program, installed.c_str(),
+                         problem.c_str());
+            return 1;
+        }
         files.setResourceRoots({installed});
+    }
     if (!options.assetsDir.empty()) {
         const std::string folder = absoluteFolder(options.assetsDir);
         if (const std::string problem = folderProblem(folder); !problem.empty()) {
@@ -161,12 +196,18 @@ int main(int argc, char** argv)
                      options.autoplayWith.c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
+    // Said before anything reads or writes there.
+    const std::string dataDir = files.getWritablePath();
+    const std::string dataProblem = dataFolderProblem(dataDir);
+    if (!dataProblem.empty())
+        pe::SaveWriter::getInstance().sayNotSaved(dataDir + " is not writable (" + dataProblem + ")");
     if (options.level && !isPlayableLevel(*options.level)) {
         std::fprintf(stderr, "%s: level %d does not exist or cannot be read\n", program, *options.level);
         return pe::RunOptions::kUsageExitStatus;
     }
-    if (!options.traceFile.empty() && !BoardTrace::open(options.traceFile)) {
-        std::fprintf(stderr, "%s: cannot create the trace file %s\n", program, options.traceFile.c_str());
+    if (std::string why; !options.traceFile.empty() && !BoardTrace::open(options.traceFile, &why)) {
+        std::fprintf(stderr, "%s: cannot create the trace file %s: %s\n", program, options.traceFile.c_str(),
+                     why.c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
 
@@ -208,11 +249,8 @@ int main(int argc, char** argv)
             return pe::RunOptions::kUsageExitStatus;
         }
     }
-    const std::string dataDir = files.getWritablePath();
-    if (!isWritableFolder(dataDir))
-        pe::notice("progress will not be saved: %s is not writable", dataDir.c_str());
-    else
-        logFile.open(dataDir);
+    if (std::string why; dataProblem.empty() && !logFile.open(dataDir, &why))
+        pe::notice("no log is kept this run: %s%s %s", dataDir.c_str(), pe::LogFile::kFileName, why.c_str());
 
     int status = 0;
     double shutdownBegan = 0.0;
@@ -233,10 +271,15 @@ int main(int argc, char** argv)
         if (options.audit)
             audit.start();
         status = application.run();
+        // The exit path may have saved after the last frame.
+        pe::SaveWriter::getInstance().flush();
         shutdownBegan = StartupTiming::millisecondsSinceStart();
     }
     SessionTrace::stop();
     pe::AudioEngine::end();
+    BoardTrace::close();
+    if (BoardTrace::hasFailed() && status == 0)
+        status = 1;
     if (options.timing)
         StartupTiming::reportShutdown(shutdownBegan);
     pe::setNoticeSink(nullptr);

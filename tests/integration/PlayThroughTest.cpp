@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
@@ -149,6 +151,39 @@ TEST(PlayThroughTest, HintsThatDoNotSolveTheirLevelEndTheRunWithStatusOne)
         dir);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("pelmora: the hints of level 1 did not solve it"), std::string::npos) << run.err;
+}
+
+// Reduced motion changes how things move, not what happens or when: the
+// same levels played with it on and off write the same trace.
+TEST(PlayThroughTest, ReducedMotionPlaysTheSameTrace)
+{
+    TempDirectory dir;
+    std::string traces[2];
+    std::string titles[2]; // a picture of the title flying in, or fading in where it stands
+    for (int reduced = 0; reduced < 2; ++reduced) {
+        const std::string data = dir.file("data" + std::to_string(reduced));
+        std::filesystem::create_directories(data);
+        if (reduced) {
+            std::ofstream settings(data + "/settings.plist");
+            settings << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                        "\t<key>REDUCED_MOTION</key>\n\t<integer>1</integer>\n</dict>\n</plist>\n";
+        }
+        const std::string trace = dir.file("trace" + std::to_string(reduced) + ".jsonl");
+        const pe::test::ProgramRun run =
+            pe::test::runProgram(PELMORA_EXECUTABLE,
+                                 {"--headless", "--frame", "320x480", "--data-dir", data, "--seed", "4", "--level",
+                                  "1", "--autoplay", "hints", "--trace", trace, "--quit-after", "25", "--screenshot",
+                                  dir.file("title" + std::to_string(reduced) + ".png"), "--at", "0.4"},
+                                 dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        traces[reduced] = TempDirectory::read(trace);
+        titles[reduced] = TempDirectory::read(dir.file("title" + std::to_string(reduced) + ".png"));
+    }
+    ASSERT_FALSE(titles[0].empty());
+    EXPECT_NE(titles[1], titles[0]) << "the stored setting took effect";
+    EXPECT_GE(std::count(traces[0].begin(), traces[0].end(), '\n'), 20) << "a few levels played";
+    EXPECT_NE(traces[0].find("\"event\":\"result\""), std::string::npos);
+    EXPECT_EQ(traces[1], traces[0]);
 }
 
 } // namespace

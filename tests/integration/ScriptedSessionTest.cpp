@@ -104,7 +104,8 @@ TEST(ScriptedSessionTest, TheThemeAndLanguageAskedForAreShownForOneRunAndNeverSt
     TempDirectory dir;
     const pe::test::ProgramRun run = pe::test::runProgram(
         PELMORA_EXECUTABLE,
-        {"--headless", "--data-dir", dir.file("data"), "--theme", "contrast", "--language=ja", "--quit-after", "2"}, dir);
+        {"--headless", "--data-dir", dir.file("data"), "--theme", "contrast", "--language=ja", "--quit-after", "2"},
+        dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string log = TempDirectory::read(dir.file("data/pelmora.log"));
     EXPECT_NE(log.find("loading theme_contrast"), std::string::npos) << log;
@@ -116,8 +117,8 @@ TEST(ScriptedSessionTest, TheThemeAndLanguageAskedForAreShownForOneRunAndNeverSt
 
     const pe::test::ProgramRun unknown = pe::test::runProgram(PELMORA_EXECUTABLE, {"--theme", "neon"}, dir);
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.err, std::string(PELMORA_EXECUTABLE) +
-                               ": --theme: no theme named \"neon\" (themes: classic (1), contrast (2))\n");
+    EXPECT_EQ(unknown.err, std::string(PELMORA_EXECUTABLE)
+                               + ": --theme: no theme named \"neon\" (themes: classic (1), contrast (2))\n");
     const pe::test::ProgramRun language = pe::test::runProgram(PELMORA_EXECUTABLE, {"--language", "de"}, dir);
     EXPECT_EQ(language.status, 2);
     EXPECT_NE(language.err.find("--language: no language named \"de\" (languages: en (0), th (1), es (2), ja (3))"),

@@ -176,7 +176,8 @@ TEST(StartupTest, AnUnwritableDataDirectoryGivesOneWarning)
     const ProgramRun run =
         runPelmora({"--headless", "--data-dir", work.file("plain-file/data"), "--quit-after", "1"}, work);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "pelmora: progress will not be saved: " + work.file("plain-file/data/") + " is not writable\n");
+    EXPECT_EQ(run.err, "pelmora: progress will not be saved: " + work.file("plain-file/data/") + " is not writable ("
+                           + work.file("plain-file") + " is a file, not a folder)\n");
 }
 
 TEST(StartupTest, ScreenshotsThatCannotBeWrittenEndWithStatusOne)
@@ -316,7 +317,7 @@ TEST(StartupTest, HintAutoplayFromLevelOneWritesASolvedTrace)
     TempDirectory work;
     // The play scene: each level's title sequence, then its result dialog
     // answered "next", about 7 s a level.
-    const ProgramRun run = runPelmora({"--headless", "--data-dir", work.path(), "--seed", "1", "--level", "1",
+    const ProgramRun run = runPelmora({"--headless", "--data-dir", work.file("data"), "--seed", "1", "--level", "1",
                                        "--autoplay", "hints", "--trace", "trace.jsonl", "--quit-after", "16"},
                                       work);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -324,8 +325,8 @@ TEST(StartupTest, HintAutoplayFromLevelOneWritesASolvedTrace)
     // The board's first event; the screens and dialogs shown on the way come
     // in lines of their own.
     const auto firstBoardEvent = std::find_if(trace.begin(), trace.end(), [](const std::string& line) {
-        return line.find("\"event\":\"screen\"") == std::string::npos &&
-               line.find("\"event\":\"dialog\"") == std::string::npos;
+        return line.find("\"event\":\"screen\"") == std::string::npos
+               && line.find("\"event\":\"dialog\"") == std::string::npos;
     });
     ASSERT_NE(firstBoardEvent, trace.end());
     EXPECT_NE(firstBoardEvent->find("\"event\":\"level\",\"level\":1,"), std::string::npos) << *firstBoardEvent;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -24,10 +25,19 @@ struct ProgramRun {
     std::string err;
 };
 
+// A program started in the background (startProgram); finishProgram waits
+// for it and collects what it printed.
+struct StartedProgram {
+    pid_t pid = -1;
+    std::string outPath;
+    std::string errPath;
+};
+
 // `program` with `args`, started in the folder `dir`; the environment
-// variables named in `unset` are left out of its environment.
-inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const TempDirectory& dir,
-                             const std::vector<std::string>& unset = {})
+// variables named in `unset` are left out of its environment. Returns at once.
+inline StartedProgram startProgram(const std::string& program, const std::vector<std::string>& args,
+                                   const TempDirectory& dir, const std::vector<std::string>& unset = {},
+                                   const std::string& streamsName = "")
 {
     std::vector<std::string> argvText = {program};
     argvText.insert(argvText.end(), args.begin(), args.end());
@@ -36,13 +46,16 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    const std::string outPath = dir.file("stdout.txt");
-    const std::string errPath = dir.file("stderr.txt");
+    StartedProgram started;
+    started.outPath = dir.file("stdout" + streamsName + ".txt");
+    started.errPath = dir.file("stderr" + streamsName + ".txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, started.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, started.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::vector<char*> environment;
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
@@ -52,20 +65,50 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
             environment.push_back(*variable);
     }
     environment.push_back(nullptr);
-    pid_t pid = 0;
-    ProgramRun run;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
+    const int spawned = posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0];
-        return run;
+        started.pid = -1;
     }
+    return started;
+}
+
+// Waits for a started program. A program still running after
+// timeoutSeconds is killed (SIGKILL), which the status -1 then shows.
+inline ProgramRun finishProgram(const StartedProgram& started, double timeoutSeconds = 0.0)
+{
+    ProgramRun run;
+    if (started.pid < 0)
+        return run;
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (timeoutSeconds > 0.0) {
+        constexpr int kPollMilliseconds = 50;
+        int waited = 0;
+        while (waitpid(started.pid, &status, WNOHANG) == 0) {
+            if (waited >= timeoutSeconds * 1000.0) {
+                ::kill(started.pid, SIGKILL);
+                waitpid(started.pid, &status, 0);
+                break;
+            }
+            ::usleep(kPollMilliseconds * 1000);
+            waited += kPollMilliseconds;
+        }
+    } else {
+        waitpid(started.pid, &status, 0);
+    }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = TempDirectory::read(outPath);
-    run.err = TempDirectory::read(errPath);
+    run.out = TempDirectory::read(started.outPath);
+    run.err = TempDirectory::read(started.errPath);
     return run;
+}
+
+// `program` with `args`, started in the folder `dir` and waited for; the
+// environment variables named in `unset` are left out of its environment.
+inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const TempDirectory& dir,
+                             const std::vector<std::string>& unset = {})
+{
+    return finishProgram(startProgram(program, args, dir, unset));
 }
 
 } // namespace pe::test

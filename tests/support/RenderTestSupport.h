@@ -7,6 +7,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,31 @@ inline Image renderNode(Node* root, Size design, float scale, Color4B background
     backend->setViewTransform(scale, Vec2());
     DrawList list;
     list.setCamera(Camera(design));
+    root->visit(list, Mat4::identity(), true);
+    backend->clear(background);
+    backend->draw(list);
+    return backend->readPixels();
+}
+
+// The director's visible area as the frame shows it (its origin included),
+// drawn `shrink` times smaller than the frame, for pictures of the window
+// shapes that stay small.
+inline Image renderVisibleArea(Node* root, float shrink, Color4B background)
+{
+    const Director* director = Director::getInstance();
+    const Size visible = director->getVisibleSize();
+    const float scale = director->getViewScale() / shrink;
+    auto backend = RenderBackend::createHeadless(static_cast<int>(visible.width * scale + 0.5f),
+                                                 static_cast<int>(visible.height * scale + 0.5f));
+    if (!backend) {
+        ADD_FAILURE() << "no headless renderer";
+        return {};
+    }
+    backend->setViewTransform(scale, director->getVisibleOrigin());
+    DrawList list;
+    Camera camera;
+    camera.setViewport(Rect(director->getVisibleOrigin(), visible));
+    list.setCamera(camera);
     root->visit(list, Mat4::identity(), true);
     backend->clear(background);
     backend->draw(list);

@@ -36,8 +36,9 @@ function(pelmora_web_executable target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0
-    # The page's probe lives in a library object nothing else pulls in.
-    "-sEXPORTED_FUNCTIONS=['_main','_pelmora_node_box']"
+    # The page's probe lives in a library object nothing else pulls in; the
+    # page calls the save flush before it stores /data on being hidden.
+    "-sEXPORTED_FUNCTIONS=['_main','_pelmora_node_box','_pelmora_flush_saves']"
     -sMAX_WEBGL_VERSION=2 -sLZ4=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
     "--pre-js=${CMAKE_SOURCE_DIR}/tools/web/pre.js")

@@ -27,10 +27,16 @@ Module.pelmoraPersist = (function () {
   return function () { if (busy) { again = true; } else { run(); } };
 })();
 
+// Before the page is hidden (or left), saves still on their way are
+// finished, then /data is stored.
+function pelmoraStoreBeforeHiding() {
+  if (Module._pelmora_flush_saves) Module._pelmora_flush_saves();
+  if (Module.pelmoraPersist) Module.pelmoraPersist();
+}
 document.addEventListener('visibilitychange', function () {
-  if (document.visibilityState === 'hidden' && Module.pelmoraPersist) Module.pelmoraPersist();
+  if (document.visibilityState === 'hidden') pelmoraStoreBeforeHiding();
 });
-window.addEventListener('pagehide', function () { if (Module.pelmoraPersist) Module.pelmoraPersist(); });
+window.addEventListener('pagehide', pelmoraStoreBeforeHiding);
 
 // SDL's browser audio driver calls a helper that later emscripten releases
 // provide: browsers keep an audio context suspended until the player touches

@@ -1,6 +1,7 @@
 #include "engine/io/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/SaveWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -129,15 +130,18 @@ bool syncFolder(const std::string& folder)
     return synced;
 }
 
-bool writeAtomically(const char* bytes, std::size_t size, const std::string& path)
+} // namespace
+
+std::string FileUtils::writeAtomically(std::string_view bytes, const std::string& path, Durability durability)
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     std::string temporary = path + ".tmp.XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    // mkstemp: a random name, created exclusively (O_EXCL), so no link or
+    // other file in its place is ever followed or written over.
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        log("FileUtils: cannot write %s: cannot create a temporary file: %s", path.c_str(), std::strerror(errno));
-        return false;
+        return std::string("cannot create a temporary file: ") + std::strerror(errno);
     }
     const char* failure = nullptr;
     int failureErrno = 0;
@@ -147,11 +151,11 @@ bool writeAtomically(const char* bytes, std::size_t size, const std::string& pat
             failureErrno = errno;
         }
     };
-    if (!writeAll(fd, bytes, size)) {
+    if (!writeAll(fd, bytes.data(), bytes.size())) {
         fail("write failed");
     } else if (::fchmod(fd, kFileMode) != 0) {
         fail("cannot set permissions");
-    } else if (::fsync(fd) != 0) {
+    } else if (durability == Durability::Durable && ::fsync(fd) != 0) {
         fail("flush to disk failed");
     }
     if (::close(fd) != 0) {
@@ -161,18 +165,17 @@ bool writeAtomically(const char* bytes, std::size_t size, const std::string& pat
         fail("rename failed");
     }
     if (failure) {
-        log("FileUtils: cannot write %s: %s: %s", path.c_str(), failure, std::strerror(failureErrno));
         ::unlink(temporary.c_str());
-        return false;
+        return std::string(failure) + ": " + std::strerror(failureErrno);
     }
-    if (!syncFolder(folder)) {
-        log("FileUtils: wrote %s, but flushing its folder to disk failed: %s; the new contents may not survive a "
-            "power cut",
-            path.c_str(), std::strerror(errno));
-        return false;
+    if (durability == Durability::Durable && !syncFolder(folder)) {
+        return std::string("the new contents are in place, but flushing its folder to disk failed: ")
+               + std::strerror(errno) + "; they may not survive a power cut";
     }
-    return true;
+    return {};
 }
+
+namespace {
 
 bool isTemporaryName(const std::string& name)
 {
@@ -311,35 +314,38 @@ void FileUtils::setSearchPaths(std::vector<std::string> searchPaths)
 
 std::string FileUtils::fullPathForFilename(std::string_view name) const
 {
+    std::vector<std::string> found = allPathsForFilename(name, 1);
+    return found.empty() ? std::string() : std::move(found.front());
+}
+
+std::vector<std::string> FileUtils::allPathsForFilename(std::string_view name, std::size_t limit) const
+{
+    std::vector<std::string> found;
     if (name.empty()) {
-        return {};
+        return found;
     }
+    auto consider = [&](std::string path) {
+        if (found.size() < limit && isRegularFile(path) && std::find(found.begin(), found.end(), path) == found.end()) {
+            found.push_back(std::move(path));
+        }
+    };
     if (isAbsolute(name)) {
-        std::string path(name);
-        return isRegularFile(path) ? path : std::string();
+        consider(std::string(name));
+        return found;
     }
     for (const std::string& searchPath : m_searchPaths) {
         if (isAbsolute(searchPath)) {
-            std::string path = joinPath(searchPath, name);
-            if (isRegularFile(path)) {
-                return path;
-            }
+            consider(joinPath(searchPath, name));
             continue;
         }
         for (const std::string& root : m_roots) {
-            std::string path = joinPath(joinPath(root, searchPath), name);
-            if (isRegularFile(path)) {
-                return path;
-            }
+            consider(joinPath(joinPath(root, searchPath), name));
         }
     }
     for (const std::string& root : m_roots) {
-        std::string path = joinPath(root, name);
-        if (isRegularFile(path)) {
-            return path;
-        }
+        consider(joinPath(root, name));
     }
-    return {};
+    return found;
 }
 
 bool FileUtils::isFileExist(std::string_view name) const
@@ -434,22 +440,26 @@ std::string FileUtils::resolveWritePath(std::string_view path) const
     return isAbsolute(path) ? std::string(path) : getWritablePath() + std::string(path);
 }
 
-bool FileUtils::writeStringToFile(std::string_view contents, std::string_view path) const
+bool FileUtils::writeStringToFile(std::string_view contents, std::string_view path, Durability durability) const
 {
     const std::string target = resolveWritePath(path);
-    const bool written = writeAtomically(contents.data(), contents.size(), target);
-    if (written)
-        notifyWritten(target);
-    return written;
+    const std::string error = writeAtomically(contents, target, durability);
+    if (!error.empty()) {
+        log("FileUtils: cannot write %s: %s", target.c_str(), error.c_str());
+        return false;
+    }
+    notifyWritten(target);
+    return true;
 }
 
 bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& data, std::string_view path) const
 {
-    const std::string target = resolveWritePath(path);
-    const bool written = writeAtomically(reinterpret_cast<const char*>(data.data()), data.size(), target);
-    if (written)
-        notifyWritten(target);
-    return written;
+    return writeStringToFile(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), path);
+}
+
+void FileUtils::saveStringToFile(std::string contents, std::string_view path) const
+{
+    SaveWriter::getInstance().submit(resolveWritePath(path), std::move(contents));
 }
 
 void FileUtils::notifyWritten(const std::string& path) const

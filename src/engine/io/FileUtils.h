@@ -22,7 +22,7 @@ namespace pe {
 // that is flushed to disk and then renamed over the target, so a crash or a
 // full disk never leaves a half-written file behind.
 //
-// Used from the main thread only.
+// Used from the main thread only, but for the static writeAtomically.
 class FileUtils {
 public:
     // The process-wide instance, created on first call with the compiled-in
@@ -44,6 +44,10 @@ public:
     // The path of the first existing regular file for name (see above);
     // empty when none exists.
     std::string fullPathForFilename(std::string_view name) const;
+    // Every existing regular file for name, in the order they are searched
+    // (the first is fullPathForFilename's), at most limit of them: where a
+    // file found first turns out damaged, the next one stands in for it.
+    std::vector<std::string> allPathsForFilename(std::string_view name, std::size_t limit = kUnlimited) const;
     bool isFileExist(std::string_view name) const;
 
     // Whole-file reads of a name resolved as above. Missing or unreadable
@@ -70,15 +74,34 @@ public:
     // intact, except when only the last step, flushing the folder's entry
     // list, failed: the new contents are then in place but might not survive
     // a power cut, and that is reported as a failure too.
-    [[nodiscard]] bool writeStringToFile(std::string_view contents, std::string_view path) const;
+    //
+    // Durable (the default) flushes the file and then its folder to disk, so
+    // the new contents survive a power cut; Replaceable skips both flushes,
+    // for copies of shipped files that are checked when they are opened and
+    // made again when damaged.
+    enum class Durability { Durable, Replaceable };
+    [[nodiscard]] bool writeStringToFile(std::string_view contents, std::string_view path,
+                                         Durability durability = Durability::Durable) const;
     [[nodiscard]] bool writeDataToFile(const std::vector<std::uint8_t>& data, std::string_view path) const;
+
+    // The same durable write done off the frame, by the writer thread
+    // (SaveWriter): returns at once, reports a failure with a log line a
+    // frame or so later. What the player's progress is saved with.
+    void saveStringToFile(std::string contents, std::string_view path) const;
+
+    // The atomic write itself, for exactly path: safe on any thread (it
+    // touches no state of an instance). Empty on success, else what failed.
+    static std::string writeAtomically(std::string_view bytes, const std::string& path,
+                                       Durability durability = Durability::Durable);
 
     // Renames a file (same file system); false with a log line on failure.
     [[nodiscard]] bool renameFile(std::string_view from, std::string_view to) const;
 
     // Called with the full path after every write and rename above that
-    // succeeded; a browser build stores its file system then. May be empty.
+    // succeeded (saves: when the writer's result is reported); a browser
+    // build stores its file system then. May be empty.
     void setWriteObserver(std::function<void(const std::string&)> observer) { m_writeObserver = std::move(observer); }
+    void notifyWritten(const std::string& path) const;
 
     // Moves a damaged file out of the way as "<path>.corrupt", then
     // "<path>.2.corrupt", "<path>.3.corrupt", ..., numbered after the highest
@@ -108,7 +131,6 @@ public:
 
 private:
     std::string resolveWritePath(std::string_view path) const;
-    void notifyWritten(const std::string& path) const;
 
     std::function<void(const std::string&)> m_writeObserver;
 

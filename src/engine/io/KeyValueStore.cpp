@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
+#include "engine/io/SaveWriter.h"
 
 #include <cerrno>
 #include <climits>
@@ -46,6 +47,8 @@ std::string KeyValueStore::filePath() const
 
 void KeyValueStore::reload()
 {
+    // The saves of the store being dropped land where they were meant to.
+    SaveWriter::getInstance().flush();
     m_loaded = false;
     m_entries.clear();
 }
@@ -60,6 +63,8 @@ void KeyValueStore::ensureLoaded()
 
 void KeyValueStore::load()
 {
+    // A save still on its way would make what is read here stale.
+    SaveWriter::getInstance().flush();
     m_path = filePath();
     m_entries.clear();
     m_keepFileUntouched = false;
@@ -126,20 +131,44 @@ bool KeyValueStore::hasIntegerForKey(std::string_view key)
 bool KeyValueStore::setIntegerForKey(std::string_view key, int value)
 {
     ensureLoaded();
+    const bool saving = !m_keepFileUntouched && !m_savingOff;
     Value number = Value::integer(value);
     if (const Value* stored = m_entries.find(key); stored && *stored == number) {
-        return !m_keepFileUntouched;
+        return saving;
     }
     m_entries.set(std::string(key), std::move(number));
-    if (m_keepFileUntouched) {
-        // Said once when the store was read.
+    if (!saving) {
+        // Said once, when the store was read or saving was turned off.
         return false;
     }
-    if (!PlistWriter::writeFile(Value(m_entries), m_path)) {
-        log("KeyValueStore: could not save \"%.*s\" to %s", static_cast<int>(key.size()), key.data(), m_path.c_str());
-        return false;
+    if (m_batchDepth > 0) {
+        m_batchChanged = true;
+        return true;
     }
+    save();
     return true;
+}
+
+void KeyValueStore::save()
+{
+    if (!PlistWriter::saveFile(Value(m_entries), m_path)) {
+        log("KeyValueStore: could not save %s", m_path.c_str());
+    }
+}
+
+KeyValueStore::Batch::Batch()
+{
+    ++KeyValueStore::getInstance().m_batchDepth;
+}
+
+KeyValueStore::Batch::~Batch()
+{
+    KeyValueStore& store = KeyValueStore::getInstance();
+    if (--store.m_batchDepth == 0 && store.m_batchChanged) {
+        store.m_batchChanged = false;
+        if (!store.m_keepFileUntouched && !store.m_savingOff)
+            store.save();
+    }
 }
 
 } // namespace pe

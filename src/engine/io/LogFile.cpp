@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,22 +14,26 @@ LogFile::~LogFile()
     close();
 }
 
-bool LogFile::open(const std::string& folder)
+bool LogFile::open(const std::string& folder, std::string* why)
 {
     close();
     m_path = folder + kFileName;
     m_rotatedPath = folder + kRotatedFileName;
-    return openFile();
+    return openFile(why);
 }
 
-bool LogFile::openFile()
+bool LogFile::openFile(std::string* why)
 {
     m_fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (m_fd < 0) {
+        if (why)
+            *why = errno == ELOOP ? "is a symbolic link (not followed)" : std::strerror(errno);
         return false;
     }
     struct stat info {};
     if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (why)
+            *why = "is not a regular file";
         close();
         return false;
     }

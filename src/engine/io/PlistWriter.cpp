@@ -363,4 +363,15 @@ bool PlistWriter::writeFile(const Value& root, std::string_view path)
     return FileUtils::getInstance().writeStringToFile(xml, path);
 }
 
+bool PlistWriter::saveFile(const Value& root, std::string_view path)
+{
+    std::string xml;
+    if (!toXml(root, xml)) {
+        log("PlistWriter: %.*s not saved", static_cast<int>(path.size()), path.data());
+        return false;
+    }
+    FileUtils::getInstance().saveStringToFile(std::move(xml), path);
+    return true;
+}
+
 } // namespace pe

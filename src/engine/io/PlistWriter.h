@@ -27,6 +27,10 @@ public:
     // Writes atomically through FileUtils (a relative path is below the
     // writable directory). False when the value is refused or the write fails.
     [[nodiscard]] static bool writeFile(const Value& root, std::string_view path);
+    // The same, handed to the writer thread (FileUtils::saveStringToFile):
+    // false only when root cannot be written as XML; a failed write is
+    // reported later by the writer.
+    [[nodiscard]] static bool saveFile(const Value& root, std::string_view path);
 };
 
 } // namespace pe

@@ -7,8 +7,12 @@ namespace pe {
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
-    const Size size = Director::getInstance()->getWinSize();
-    return create(color, size.width, size.height);
+    const Director* director = Director::getInstance();
+    const Size size = director->getWinSize();
+    LayerColor* layer = create(color, size.width, size.height);
+    if (layer)
+        layer->setPosition(director->getVisibleOrigin());
+    return layer;
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)

@@ -8,7 +8,7 @@ namespace pe {
 // and opacity actions and cascading apply to the fill).
 class LayerColor : public Layer {
 public:
-    // The size of the visible area.
+    // The size of the visible area, placed on it (at the visible origin).
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color, float width, float height);

@@ -10,6 +10,10 @@ namespace pe {
 
 namespace {
 const Vec2 kDefaultDirection{0.0f, -1.0f};
+// The picture's clear colour: every pixel is drawn over, opaque.
+const Color4B kPictureBackground{0, 0, 0, 255};
+// How far, in design points, a corner may lie from the frame's and still count as on it.
+constexpr float kFrameFitTolerance = 1e-3f;
 
 std::uint8_t mix(std::uint8_t a, std::uint8_t b, float t)
 {
@@ -77,7 +81,52 @@ void LayerGradient::draw(DrawList& list, const Mat4& world)
         return Color4B{scale(c.r, tint.r), scale(c.g, tint.g), scale(c.b, tint.b), scale(c.a, opacity)};
     };
     const QuadColors colors{shade(colorAt(0, 0)), shade(colorAt(1, 0)), shade(colorAt(0, 1)), shade(colorAt(1, 1))};
-    list.addQuad(nullptr, world, Rect{{0.0f, 0.0f}, getContentSize()}, UvRect{}, colors);
+    const Rect local{{0.0f, 0.0f}, getContentSize()};
+    if (!coversFrameOpaquely(list, world, colors)) {
+        list.addQuad(nullptr, world, local, UvRect{}, colors);
+        return;
+    }
+    const Director* director = Director::getInstance();
+    const int width = static_cast<int>(director->getFrameSize().width);
+    const int height = static_cast<int>(director->getFrameSize().height);
+    if (!m_picture || m_picture->getPixelsWide() != width || m_picture->getPixelsHigh() != height) {
+        m_picture = Texture::createRenderTarget(width, height);
+        if (!m_picture) {
+            list.addQuad(nullptr, world, local, UvRect{}, colors);
+            return; // logged by the texture
+        }
+    }
+    // A new renderer starts the picture empty; new colours draw it again.
+    if (!m_picture->hasDrawnContent() || m_pictureColors != colors) {
+        list.beginTarget(m_picture.get(), kPictureBackground);
+        list.addQuad(nullptr, world, local, UvRect{}, colors);
+        list.endTarget();
+        m_pictureColors = colors;
+    }
+    // The picture's rows run top to bottom, as the frame's.
+    list.addQuad(m_picture.get(), world, local, UvRect{0.0f, 0.0f, 1.0f, 1.0f}, Color4B(255, 255, 255, 255));
+}
+
+bool LayerGradient::coversFrameOpaquely(const DrawList& list, const Mat4& world, const QuadColors& colors) const
+{
+    for (const Color4B& corner : {colors.bottomLeft, colors.bottomRight, colors.topLeft, colors.topRight})
+        if (corner.a != 255)
+            return false;
+    if (list.getTarget() || list.getClipDepth() > 0 || list.getOpacity() < 1.0f)
+        return false;
+    const Director* director = Director::getInstance();
+    const Vec2 origin = director->getVisibleOrigin();
+    const Size visible = director->getVisibleSize();
+    const Size size = getContentSize();
+    const Vec2 corners[] = {{0.0f, 0.0f}, {size.width, 0.0f}, {0.0f, size.height}, {size.width, size.height}};
+    const Vec2 expected[] = {origin, origin + Vec2{visible.width, 0.0f}, origin + Vec2{0.0f, visible.height},
+                             origin + Vec2{visible.width, visible.height}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 at = list.project(world, corners[i]);
+        if (std::fabs(at.x - expected[i].x) > kFrameFitTolerance || std::fabs(at.y - expected[i].y) > kFrameFitTolerance)
+            return false;
+    }
+    return true;
 }
 
 } // namespace pe

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/nodes/LayerColor.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
 
 namespace pe {
 
@@ -29,15 +31,29 @@ public:
     // (bottom to top) of the layer, before the node's colour and opacity.
     Color4B colorAt(float s, float t) const;
 
+    // A gradient covering the whole frame at full opacity, in the frame's
+    // own pass, is drawn once into a picture of the frame and copied from it
+    // after: the software renderer shades a full-frame quad through its
+    // triangle filler (4 to 5 ms a frame at 640 x 960) but copies an opaque
+    // picture of the frame's size as a block, and the pixels are the same.
     void draw(DrawList& list, const Mat4& world) override;
+
+    // The picture the gradient is copied from, or null while it is drawn directly.
+    Texture* getPicture() const { return m_picture.get(); }
 
 protected:
     LayerGradient() = default;
 
 private:
+    // Whether this frame may copy the gradient from its picture.
+    bool coversFrameOpaquely(const DrawList& list, const Mat4& world, const QuadColors& colors) const;
+
     Color4B m_start{0, 0, 0, 255};
     Color4B m_end{0, 0, 0, 255};
     Vec2 m_direction{0.0f, -1.0f};
+    RefPtr<Texture> m_picture;
+    // The corner colours the picture holds.
+    QuadColors m_pictureColors{};
 };
 
 } // namespace pe

@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/OutputFile.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/Gamepads.h"
 #include "engine/platform/PlatformEventRouter.h"
@@ -17,6 +19,7 @@
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -53,6 +56,34 @@ constexpr std::int64_t kScriptTouchId = -2;
 
 // The exit status of a run that went wrong after it started.
 constexpr int kFailureExitStatus = 1;
+// A run ended by a signal exits with 128 + its number, as a shell reports it.
+constexpr int kSignalExitBase = 128;
+
+// The signal that asked the run to end (SIGTERM, SIGINT), or 0. Set by the
+// handler, read by the loop between frames.
+volatile std::sig_atomic_t s_endSignal = 0;
+
+void endOnSignal(int signal)
+{
+    s_endSignal = signal;
+}
+
+// The loop ends after the frame under way, the saves are flushed and the
+// program returns through its normal exit path. SDL's own handlers would
+// post a quit event, which a headless run never reads.
+void installEndSignals()
+{
+    s_endSignal = 0;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = endOnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    // A trace read through a pipe whose reader went away is a failed write
+    // to report, not a reason to die without saving.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 // Without either variable no display can be reached (outside a browser), and asking SDL to try
 // only makes its drivers complain on the terminal.
@@ -223,9 +254,15 @@ void Application::requestScreenshot(const std::string& path, std::function<void(
 
 bool Application::writeScreenshot(const std::string& path)
 {
-    if (m_backend->saveScreenshot(path))
+    if (const std::string refused = OutputFile::dataFolderRefusal(path); !refused.empty()) {
+        pe::notice("screenshot %s refused: it %s", path.c_str(), refused.c_str());
+        m_exitStatus = kFailureExitStatus;
+        return false;
+    }
+    std::string why;
+    if (m_backend->saveScreenshot(path, &why))
         return true;
-    pe::notice("screenshot %s could not be written (see the log for why)", path.c_str());
+    pe::notice("screenshot %s could not be written: %s", path.c_str(), why.c_str());
     m_exitStatus = kFailureExitStatus;
     return false;
 }
@@ -333,6 +370,7 @@ bool Application::begin()
         return false;
     }
     s_running = this;
+    installEndSignals();
     // SDL's own messages belong in the log, not on the terminal.
     SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char* message) { pe::log("SDL: %s", message); },
                              nullptr);
@@ -380,7 +418,7 @@ bool Application::begin()
 bool Application::step()
 {
     Director* director = Director::getInstance();
-    if (m_quitRequested || director->isEnded())
+    if (m_quitRequested || director->isEnded() || endedBySignal())
         return false;
     const double interval = director->getAnimationInterval();
     if (m_frameRecorder)
@@ -403,7 +441,10 @@ bool Application::step()
     director->mainLoop(float(dt));
     if (m_frameRecorder)
         m_frameRecorder->endFrame(m_frames, m_elapsed, m_screenNamer ? m_screenNamer() : std::string());
+    SaveWriter::getInstance().report();
 
+    if (endedBySignal())
+        return false;
     if (const auto end = m_options.endSeconds(m_headless); end && m_elapsed + kTimeEpsilon >= *end)
         return false;
     if (!m_headless && !kBrowserLoop) {
@@ -418,8 +459,18 @@ bool Application::step()
     return !m_quitRequested && !director->isEnded();
 }
 
+bool Application::endedBySignal()
+{
+    if (s_endSignal == 0 || m_endSignal != 0)
+        return m_endSignal != 0;
+    m_endSignal = s_endSignal;
+    pe::log("Application: %s received; ending the run after saving", m_endSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    return true;
+}
+
 int Application::finish()
 {
+    SaveWriter::getInstance().flush();
     for (const auto& shot : m_pendingShots) {
         pe::notice("screenshot %s at %.3f s not taken: the run ended at %.3f s", shot.file.c_str(), shot.atSeconds,
                    m_elapsed);
@@ -429,7 +480,17 @@ int Application::finish()
     Director::getInstance()->setRenderCallback(nullptr);
     Director::getInstance()->setDrawBeginsCallback(nullptr);
     s_running = nullptr;
+    if (m_endSignal != 0)
+        m_exitStatus = kSignalExitBase + m_endSignal;
     return m_exitStatus;
 }
 
 } // namespace pe
+
+#ifdef __EMSCRIPTEN__
+// The page calls this before it stores /data on being hidden or left.
+extern "C" EMSCRIPTEN_KEEPALIVE void pelmora_flush_saves()
+{
+    pe::SaveWriter::getInstance().flush();
+}
+#endif

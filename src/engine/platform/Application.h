@@ -35,7 +35,9 @@ class RenderBackend;
 // reaches their --at, and after the next frame for requestScreenshot; the
 // --out folder is made at the start. A screenshot that could not be written,
 // or whose time never came, is said on the notice sink and makes the exit
-// status 1.
+// status 1. SIGTERM and SIGINT end the loop after the frame under way; the
+// exit status is then 128 + the signal's number. Every ending waits for the
+// saves on their way (SaveWriter::flush).
 class Application {
 public:
     static constexpr const char* kDefaultTitle = "Pelmora";
@@ -91,6 +93,13 @@ public:
     void setScreenNamer(std::function<std::string()> namer) { m_screenNamer = std::move(namer); }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
+    // Something asked for was not done (the caller says what): the exit
+    // status becomes 1 unless it is a failure already.
+    void markFailed()
+    {
+        if (m_exitStatus == 0)
+            m_exitStatus = 1;
+    }
     // Stops the loop after the current frame; the run ends with status 1
     // (something asked for on the command line did not happen).
     void quitWithFailure();
@@ -110,6 +119,8 @@ private:
     void playInput(double gameTime);
     // Writes one screenshot; a failure is said and makes the exit status 1.
     bool writeScreenshot(const std::string& path);
+    // Whether SIGTERM or SIGINT asked the run to end (logged once).
+    bool endedBySignal();
 
     ApplicationDelegate& m_delegate;
     RunOptions m_options;
@@ -121,6 +132,7 @@ private:
     std::uint64_t m_frames = 0;
     double m_elapsed = 0.0;
     int m_exitStatus = 0;
+    int m_endSignal = 0;
     // The platform clock (performance-counter ticks), read only in windowed runs.
     std::uint64_t m_ticksPerSecond = 1;
     std::uint64_t m_lastTicks = 0;

@@ -1,5 +1,6 @@
 #include "engine/platform/PlatformEventRouter.h"
 
+#include "engine/io/SaveWriter.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
@@ -30,6 +31,9 @@ bool PlatformEventRouter::route(const PlatformEvent& event)
             // The finger-up of a touch in progress will not come back to us.
             cancelActiveTouch();
             m_inBackground = true;
+            // The system may end a program in the background without a word:
+            // what was saved must be on disk before that.
+            SaveWriter::getInstance().flush();
             m_delegate.applicationDidEnterBackground();
         }
         return true;

@@ -13,7 +13,8 @@ class Director;
 // Hands platform events to the engine: touches (one at a time) and the back
 // key to the director's event dispatcher, background and foreground to the
 // app delegate (once per change, however many window events report it), new
-// frame sizes to the director. Knows nothing of SDL.
+// frame sizes to the director. Going to the background first waits for the
+// saves on their way (SaveWriter::flush). Knows nothing of SDL.
 class PlatformEventRouter {
 public:
     PlatformEventRouter(Director& director, ApplicationDelegate& delegate) : m_director(director), m_delegate(delegate)

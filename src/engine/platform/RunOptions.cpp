@@ -404,7 +404,9 @@ std::string RunOptions::usage(std::string_view program)
         text += left + help + "\n";
     }
     text += "An error in the command line ends the program with status 2; a screenshot that could not be\n"
-            "written or was never taken ends it with status 1.\n";
+            "written or was never taken, a trace that could not be written, a skipped demo step, another\n"
+            "game on the data folder or no readable theme ends it with status 1; SIGTERM or SIGINT ends it\n"
+            "after saving, with status 128 + the signal's number.\n";
     return text;
 }
 

@@ -23,9 +23,14 @@ Camera::Camera(Size viewport)
 
 void Camera::setViewport(Size viewport)
 {
-    m_viewport = viewport;
-    m_centre = {viewport.width * 0.5f, viewport.height * 0.5f};
-    m_eyeDistance = (viewport.height * 0.5f) / std::tan(kFieldOfViewDegrees * 0.5f * kDegreesToRadians);
+    setViewport(Rect({0.0f, 0.0f}, viewport));
+}
+
+void Camera::setViewport(const Rect& viewport)
+{
+    m_viewport = viewport.size;
+    m_centre = {viewport.origin.x + viewport.size.width * 0.5f, viewport.origin.y + viewport.size.height * 0.5f};
+    m_eyeDistance = (viewport.size.height * 0.5f) / std::tan(kFieldOfViewDegrees * 0.5f * kDegreesToRadians);
 }
 
 Vec2 Camera::project(Vec3 world) const

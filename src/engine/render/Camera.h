@@ -15,8 +15,10 @@ public:
     Camera();
     explicit Camera(Size viewport);
 
-    // The visible design area in points; origin at (0, 0).
+    // The visible design area in points, with its origin at (0, 0).
     void setViewport(Size viewport);
+    // The visible design area in points; the eye looks at its centre.
+    void setViewport(const Rect& viewport);
     Size getViewport() const { return m_viewport; }
     // Distance of the eye from the z = 0 plane, in points.
     float getEyeDistance() const { return m_eyeDistance; }

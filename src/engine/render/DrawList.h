@@ -35,6 +35,8 @@ struct QuadColors {
     Color4B bottomRight;
     Color4B topLeft;
     Color4B topRight;
+
+    bool operator==(const QuadColors&) const = default;
 };
 
 // A run of consecutive triangles that share one texture (null: untextured)
@@ -101,6 +103,8 @@ public:
     // nested factors multiply. Scene transitions fade whole scenes with it.
     void pushOpacity(float factor);
     void popOpacity();
+    // The factor in force (1 at the start of the frame and of a target pass).
+    float getOpacity() const { return m_opacity; }
 
     // Until the matching endTarget, what is added draws into `target` (a
     // render-target texture the size of the frame, drawn with the frame's

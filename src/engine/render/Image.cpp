@@ -1,17 +1,27 @@
 #include "engine/render/Image.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/OutputFile.h"
 #include "engine/render/ImageHeader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace pe {
+
+namespace {
+
+// Room for the PNG of a picture of R raw bytes (rows with their filter
+// byte): deflate's stored blocks, the worst case, add 5 bytes per 64 KB
+// block (16 KB for small windows, taken here), plus the signature and the
+// chunks around the data.
+constexpr std::size_t kDeflateBlockBytes = 16 * 1024;
+constexpr std::size_t kDeflateBlockOverhead = 5;
+constexpr std::size_t kPngOverheadBytes = 4096;
+
+} // namespace
 
 Image::Image(int width, int height, Color4B fill)
     : m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0),
@@ -56,32 +66,45 @@ Image Image::load(const std::string& path)
     return image;
 }
 
-bool Image::savePng(const std::string& path) const
+bool Image::savePng(const std::string& path, std::string* why) const
 {
-    if (empty()) {
-        pe::log("Image: refusing to write an empty picture to %s", path.c_str());
+    // Each failure logs its line and tells the caller why.
+    auto fail = [&](const std::string& reason) {
+        pe::log("Image: cannot write %s: %s", path.c_str(), reason.c_str());
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (empty()) {
+        return fail("the picture is empty");
     }
+    if (const std::string refused = OutputFile::refusal(path, OutputFile::Kind::RegularFile); !refused.empty()) {
+        return fail("it " + refused);
+    }
+    // Encoded in memory, so that every write to the file can be checked
+    // (SDL_image does not report a short write to a file).
+    const std::size_t raw = static_cast<std::size_t>(pitch() + 1) * static_cast<std::size_t>(m_height);
+    std::string encoded(raw + raw / kDeflateBlockBytes * kDeflateBlockOverhead + kPngOverheadBytes, '\0');
+    SDL_RWops* memory = SDL_RWFromMem(encoded.data(), static_cast<int>(encoded.size()));
     // SDL only reads the pixels; the surface borrows our buffer.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(m_pixels.data()), m_width,
                                                               m_height, 32, pitch(), SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        pe::log("Image: cannot wrap pixels for %s: %s", path.c_str(), SDL_GetError());
-        return false;
+    if (!surface || !memory) {
+        const std::string error = SDL_GetError();
+        SDL_FreeSurface(surface);
+        if (memory)
+            SDL_RWclose(memory);
+        return fail("cannot wrap the pixels: " + error);
     }
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    const bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;
+    const bool encodedOk = IMG_SavePNG_RW(surface, memory, 0) == 0;
+    const Sint64 size = SDL_RWtell(memory);
+    SDL_RWclose(memory);
     SDL_FreeSurface(surface);
-    if (!written) {
-        pe::log("Image: cannot write %s: %s", path.c_str(), IMG_GetError());
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        pe::log("Image: cannot move %s into place: %s", path.c_str(), std::strerror(errno));
-        std::remove(temporary.c_str());
-        return false;
-    }
+    if (!encodedOk || size <= 0)
+        return fail(std::string("cannot encode it: ") + IMG_GetError());
+    encoded.resize(static_cast<std::size_t>(size));
+    if (const std::string failure = OutputFile::writeReplacing(path, encoded); !failure.empty())
+        return fail(failure);
     return true;
 }
 

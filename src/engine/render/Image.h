@@ -22,8 +22,11 @@ public:
     static Image load(const std::string& path);
 
     // Writes a PNG through a temporary file renamed over the target, so a
-    // failed write never leaves half a picture. False (and a log line) on failure.
-    [[nodiscard]] bool savePng(const std::string& path) const;
+    // failed write never leaves half a picture (OutputFile::writeReplacing).
+    // Only a new file or an existing regular file is written, never through
+    // a link (OutputFile::refusal). False (and a log line) on
+    // failure, with the reason in why when given.
+    [[nodiscard]] bool savePng(const std::string& path, std::string* why = nullptr) const;
 
     bool empty() const { return m_width == 0 || m_height == 0; }
     int width() const { return m_width; }

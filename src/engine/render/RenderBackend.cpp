@@ -259,10 +259,15 @@ Image RenderBackend::readPixels() const
     return image;
 }
 
-bool RenderBackend::saveScreenshot(const std::string& path) const
+bool RenderBackend::saveScreenshot(const std::string& path, std::string* why) const
 {
     const Image image = readPixels();
-    return !image.empty() && image.savePng(path);
+    if (image.empty()) {
+        if (why)
+            *why = "the frame could not be read back";
+        return false;
+    }
+    return image.savePng(path, why);
 }
 
 } // namespace pe

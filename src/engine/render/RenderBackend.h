@@ -59,7 +59,7 @@ public:
     // The pixels drawn so far, read back from the renderer.
     Image readPixels() const;
     // readPixels written as a PNG; false and a log line on failure.
-    [[nodiscard]] bool saveScreenshot(const std::string& path) const;
+    [[nodiscard]] bool saveScreenshot(const std::string& path, std::string* why = nullptr) const;
 
     SDL_Renderer* getSdlRenderer() const { return m_renderer; }
     bool isHeadless() const { return m_surface != nullptr; }

@@ -3,12 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -225,18 +227,41 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 std::optional<SpriteFrameCache::SheetSource> SpriteFrameCache::findSheet(const std::string& plist,
                                                                          const std::string& textureFile)
 {
-    FileUtils& files = FileUtils::getInstance();
-    SheetSource source;
-    source.sheetPath = files.fullPathForFilename(plist);
-    if (source.sheetPath.empty()) {
+    const std::vector<std::string> candidates = FileUtils::getInstance().allPathsForFilename(plist);
+    if (candidates.empty()) {
         pe::log("SpriteFrameCache: no sprite sheet %s", plist.c_str());
         return std::nullopt;
     }
-    source.sheet = PlistReader::readFile(source.sheetPath);
+    // A damaged sheet found first (in an --assets folder, say) must not hide
+    // a sound one further down the search: it is skipped, said once a run.
+    static std::set<std::string> said;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        std::string fault;
+        std::optional<SheetSource> source = readSheet(plist, candidates[i], textureFile, fault);
+        if (source)
+            return source;
+        pe::log("SpriteFrameCache: %s", fault.c_str());
+        if (said.insert(candidates[i]).second && candidates.size() > 1) {
+            const bool next = i + 1 < candidates.size();
+            pe::notice("the sprite sheet %s is damaged and is skipped%s%s", candidates[i].c_str(),
+                       next ? "; using " : "", next ? candidates[i + 1].c_str() : "");
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<SpriteFrameCache::SheetSource> SpriteFrameCache::readSheet(const std::string& plist,
+                                                                         const std::string& sheetPath,
+                                                                         const std::string& textureFile,
+                                                                         std::string& fault)
+{
+    FileUtils& files = FileUtils::getInstance();
+    SheetSource source;
+    source.sheetPath = sheetPath;
+    source.sheet = PlistReader::readFile(sheetPath);
     const Value& root = source.sheet;
-    const std::string& sheetPath = source.sheetPath;
     if (!root.isDictionary() || !root["frames"].isDictionary()) {
-        pe::log("SpriteFrameCache: %s is not a sprite sheet (no frames dictionary)", sheetPath.c_str());
+        fault = sheetPath + " is not a sprite sheet (no frames dictionary)";
         return std::nullopt;
     }
 
@@ -262,7 +287,14 @@ std::optional<SpriteFrameCache::SheetSource> SpriteFrameCache::findSheet(const s
         source.texturePath = given ? besideSheet : onSearchPaths;
     }
     if (source.texturePath.empty()) {
-        pe::log("SpriteFrameCache: no texture %s for sprite sheet %s", textureName.c_str(), sheetPath.c_str());
+        fault = "no texture " + textureName + " for sprite sheet " + sheetPath;
+        return std::nullopt;
+    }
+    // Only the header is checked here (a sheet's texture is a PNG or a
+    // JPEG): the picture itself may be read a slice at a time, later.
+    if (!ImageHeader::readSize(source.texturePath) || !ImageHeader::admits(source.texturePath)) {
+        fault = "texture " + source.texturePath + " of sprite sheet " + sheetPath
+                + " cannot be read (no PNG or JPEG header of an admitted size)";
         return std::nullopt;
     }
     source.density = isUnderHighDensityFolder(sheetPath) ? kHighDensity : 1.0f;

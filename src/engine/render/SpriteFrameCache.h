@@ -39,7 +39,9 @@ public:
     };
     // Reads a sheet and finds its texture the way addSpriteFramesWithFile
     // does (textureFile may be empty); nullopt and a log line when either is
-    // missing or the sheet has no frames.
+    // missing or the sheet has no frames. A sheet found first that is
+    // damaged (no frames, or a texture whose header cannot be read) is
+    // skipped for the next one of that name, said once on the notice sink.
     [[nodiscard]] static std::optional<SheetSource> findSheet(const std::string& plist, const std::string& textureFile);
 
     // Adds the frames of a found sheet drawing from its texture, once read;
@@ -69,6 +71,10 @@ public:
     static constexpr float kHighDensity = 2.0f;
 
 private:
+    // One candidate of findSheet: the sheet at sheetPath and its texture;
+    // nullopt with the fault described.
+    static std::optional<SheetSource> readSheet(const std::string& plist, const std::string& sheetPath,
+                                                const std::string& textureFile, std::string& fault);
     SpriteFrameCache() = default;
 
     std::string sheetKeyFor(const std::string& plist) const;

@@ -273,14 +273,23 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 
 void Director::updateViewGeometry()
 {
-    if (m_policy == ResolutionPolicy::FixedWidth) {
+    switch (m_policy) {
+    case ResolutionPolicy::FixedWidth:
         m_viewScale = m_frameSize.width / m_designSize.width;
-        m_winSize = {m_designSize.width, m_frameSize.height / m_viewScale};
-    } else {
+        break;
+    case ResolutionPolicy::FixedHeight:
         m_viewScale = m_frameSize.height / m_designSize.height;
-        m_winSize = {m_frameSize.width / m_viewScale, m_designSize.height};
+        break;
+    case ResolutionPolicy::FitInside:
+        m_viewScale = std::min(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
+        break;
     }
-    m_camera.setViewport(m_winSize);
+    m_winSize = {m_frameSize.width / m_viewScale, m_frameSize.height / m_viewScale};
+    // Centred: the design area's own origin stays at (0, 0).
+    m_visibleOrigin = m_policy == ResolutionPolicy::FitInside ? Vec2{(m_designSize.width - m_winSize.width) * 0.5f,
+                                                                     (m_designSize.height - m_winSize.height) * 0.5f}
+                                                              : Vec2{0.0f, 0.0f};
+    m_camera.setViewport(Rect(m_visibleOrigin, m_winSize));
 }
 
 void Director::setContentScaleFactor(float factor)
@@ -294,12 +303,14 @@ void Director::setContentScaleFactor(float factor)
 
 Vec2 Director::convertToDesign(Vec2 framePixel) const
 {
-    return {framePixel.x / m_viewScale, m_winSize.height - framePixel.y / m_viewScale};
+    return {m_visibleOrigin.x + framePixel.x / m_viewScale,
+            m_visibleOrigin.y + m_winSize.height - framePixel.y / m_viewScale};
 }
 
 Vec2 Director::convertToFrame(Vec2 designPoint) const
 {
-    return {designPoint.x * m_viewScale, (m_winSize.height - designPoint.y) * m_viewScale};
+    return {(designPoint.x - m_visibleOrigin.x) * m_viewScale,
+            (m_winSize.height - (designPoint.y - m_visibleOrigin.y)) * m_viewScale};
 }
 
 } // namespace pe

@@ -20,9 +20,14 @@ class Scene;
 // How the design resolution meets the frame. FixedWidth: the design width
 // spans the frame's width and the design height follows the frame's aspect
 // ratio (scale = frame width / design width); FixedHeight likewise.
+// FitInside: the whole design area fits inside the frame on both axes,
+// centred (scale = the smaller of the two ratios); the visible area is the
+// whole frame, so on the longer axis it reaches past the design area on both
+// sides and its origin is negative there.
 enum class ResolutionPolicy {
     FixedWidth,
-    FixedHeight
+    FixedHeight,
+    FitInside
 };
 
 // The scene manager: runs one scene at a time, keeps the stack of pushed
@@ -101,10 +106,14 @@ public:
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return m_frameSize; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    // The design area after the policy; equals the visible size.
+    // The area the frame shows, in design points; equals the visible size.
     Size getWinSize() const { return m_winSize; }
-    Vec2 getVisibleOrigin() const { return {0.0f, 0.0f}; }
+    // The visible area's bottom-left corner in design points: (0, 0) but
+    // under FitInside, where the design area is centred in a larger one.
+    Vec2 getVisibleOrigin() const { return m_visibleOrigin; }
     Size getVisibleSize() const { return m_winSize; }
+    // The design size asked for (320 x 480 in the game).
+    Size getDesignSize() const { return m_designSize; }
     // Pixels per design point.
     float getViewScale() const { return m_viewScale; }
     // The camera every frame is drawn with (over the design area); touches
@@ -163,6 +172,7 @@ private:
     Size m_designSize{320.0f, 480.0f};
     ResolutionPolicy m_policy = ResolutionPolicy::FixedWidth;
     Size m_winSize{320.0f, 480.0f};
+    Vec2 m_visibleOrigin{0.0f, 0.0f};
     Camera m_camera{m_winSize};
     float m_viewScale = 1.0f;
     float m_contentScaleFactor = 1.0f;

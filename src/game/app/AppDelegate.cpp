@@ -3,12 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "game/app/Splash.h"
 #include "game/drive/DemoWalkthrough.h"
 #include "game/drive/StartupTiming.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookManager.h"
+#include "game/services/ThemeManager_impl.h"
 #include "game/ui/CustomDirector.h"
 
 #include <cstdio>
@@ -82,7 +84,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     CustomDirector* director = CustomDirector::getInstance();
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
-    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, pe::ResolutionPolicy::FixedWidth);
+    // Any window shape shows the whole design area, centred; the backdrops
+    // cover the rest of the window.
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, pe::ResolutionPolicy::FitInside);
 
     float scale = 1.0f;
     std::vector<std::string> paths = searchPathsForFrameWidth(director->getFrameSize().width, scale);
@@ -107,6 +111,16 @@ bool AppDelegate::applicationDidFinishLaunching()
         m_demo = std::make_unique<DemoWalkthrough>(folder);
         m_demo->start();
     }
+    if (!claimDataFolder())
+        return false;
+    // Made here rather than by the splash, so that a game without any theme
+    // it can read says so and stops instead of showing an empty screen.
+    if (!ThemeManager::getInstance()->hasUsableTheme()) {
+        pe::notice("no usable theme: the theme list %s or every theme it names is missing or damaged in the asset "
+                   "folders",
+                   ThemeManager_impl::kThemeListFile);
+        return false;
+    }
     if (options.timing)
         m_startupTiming = std::make_unique<StartupTiming>();
 
@@ -116,6 +130,30 @@ bool AppDelegate::applicationDidFinishLaunching()
         return false;
     }
     director->runWithScene(splash);
+    return true;
+}
+
+bool AppDelegate::claimDataFolder()
+{
+    pe::FileUtils& files = pe::FileUtils::getInstance();
+    std::string folder = files.getWritablePath();
+    std::string why;
+    switch (m_dataFolderLock.lock(folder, why)) {
+    case pe::FolderLock::Result::Held:
+        return true;
+    case pe::FolderLock::Result::HeldByAnother:
+        pe::notice("another game is running on the data folder %s; only one game at a time can use it (or give "
+                   "this one --data-dir)",
+                   folder.c_str());
+        return false;
+    case pe::FolderLock::Result::Unavailable:
+        break;
+    }
+    // Without the lock a second game could wipe this one's progress, or this
+    // one the other's: nothing is saved this run.
+    pe::KeyValueStore::getInstance().setSavingOff();
+    pe::SaveWriter::getInstance().sayNotSaved("the data folder " + folder
+                                              + " cannot be locked against a second game (" + why + ")");
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/io/FolderLock.h"
 #include "engine/platform/ApplicationDelegate.h"
 
 #include <memory>
@@ -10,8 +11,9 @@ class DemoWalkthrough;
 class StartupTiming;
 
 // The launch sequence: the analytics and social wrappers, the view, the frame
-// interval, the design resolution and the asset folders, then the splash
-// scene. Going to the background stops the frame loop; coming back restarts it.
+// interval, the design resolution and the asset folders, the data folder
+// claimed (one game per data folder), then the splash scene. Going to the
+// background stops the frame loop; coming back restarts it.
 class AppDelegate : public pe::ApplicationDelegate {
 public:
     AppDelegate();
@@ -43,10 +45,15 @@ private:
     // The demo plays in a fresh data folder of its own unless --data-dir
     // names one, so that it never changes a player's settings or progress.
     void useFreshDataFolder();
+    // Locks the data folder for this run. False when another game holds it
+    // (said on the notice sink; launching fails). Where no lock can be
+    // taken the run goes on without saving, and says so.
+    bool claimDataFolder();
 
     std::unique_ptr<DemoWalkthrough> m_demo;
     // Removed when the program ends; empty when the demo did not make one.
     std::string m_demoDataFolder;
     // With --timing: reports the first frame of the main menu.
     std::unique_ptr<StartupTiming> m_startupTiming;
+    pe::FolderLock m_dataFolderLock;
 };

@@ -148,7 +148,7 @@ void ApplicationManager::loadAppInfoFile(const pe::Value& shippedInfo)
     }
     setAppInfo(shippedInfo);
     m_versionNo = ::getVersionNo(shippedInfo);
-    if (!pe::PlistWriter::writeFile(shippedInfo, path))
+    if (!pe::PlistWriter::saveFile(shippedInfo, path))
         pe::log("Error: cannot store the application description at %s", path.c_str());
 }
 

@@ -38,22 +38,23 @@ constexpr float kTitleBelow = 50.0f; // points below it
 
 void Splash_impl::showLogo()
 {
-    const pe::Size screen = pe::Director::getInstance()->getVisibleSize();
-    if (pe::LayerColor* backdrop = pe::LayerColor::create(kBackdrop)) {
-        backdrop->setContentSize(screen);
+    const pe::Director* director = pe::Director::getInstance();
+    const pe::Size screen = director->getVisibleSize();
+    // The middle of the visible area.
+    const pe::Vec2 middle = director->getVisibleOrigin() + pe::Vec2(screen.width / 2, screen.height / 2);
+    if (pe::LayerColor* backdrop = pe::LayerColor::create(kBackdrop))
         addChild(backdrop);
-    }
     // The frames come with the application sheet, which the manager has
     // just loaded; a missing one leaves the backdrop alone.
     const pe::SpriteFrameCache& frames = pe::SpriteFrameCache::getInstance();
     if (frames.hasSpriteFrame(kLogoFrame)) {
         pe::Sprite* logo = pe::Sprite::createWithSpriteFrameName(kLogoFrame);
-        logo->setPosition(screen.width / 2, screen.height / 2 + kLogoAbove);
+        logo->setPosition(middle.x, middle.y + kLogoAbove);
         addChild(logo);
     }
     if (frames.hasSpriteFrame(kTitleFrame)) {
         pe::Sprite* title = pe::Sprite::createWithSpriteFrameName(kTitleFrame);
-        title->setPosition(screen.width / 2, screen.height / 2 - kTitleBelow);
+        title->setPosition(middle.x, middle.y - kTitleBelow);
         addChild(title);
     }
 }

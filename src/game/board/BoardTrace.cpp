@@ -1,5 +1,8 @@
 #include "game/board/BoardTrace.h"
 
+#include "engine/base/Log.h"
+#include "engine/io/OutputFile.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "game/board/Board_prototype.h"
 #include "game/control/GameController.h"
@@ -9,15 +12,52 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-std::FILE*& traceFile()
+// The open trace, or -1.
+int& traceFile()
 {
-    static std::FILE* file = nullptr;
-    return file;
+    static int fd = -1;
+    return fd;
+}
+
+std::string& tracePath()
+{
+    static std::string path;
+    return path;
+}
+
+bool& traceFailed()
+{
+    static bool failed = false;
+    return failed;
+}
+
+// Writes all of text; false (errno set) when the file refuses any of it.
+bool writeAll(int fd, const std::string& text)
+{
+    const char* next = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 template <std::size_t N>
@@ -41,23 +81,58 @@ void appendTuples(std::string& out, std::vector<std::array<int, N>> tuples)
 
 } // namespace
 
-bool BoardTrace::open(const std::string& path)
+bool BoardTrace::open(const std::string& path, std::string* why)
 {
     close();
-    traceFile() = std::fopen(path.c_str(), "w");
-    return traceFile() != nullptr;
+    traceFailed() = false;
+    std::string refused = pe::OutputFile::refusal(path, pe::OutputFile::Kind::Stream);
+    if (refused.empty())
+        refused = pe::OutputFile::dataFolderRefusal(path);
+    if (!refused.empty()) {
+        if (why)
+            *why = "it " + refused;
+        return false;
+    }
+    // O_NOFOLLOW: a link put in the name's place after the check is not followed either.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (why)
+            *why = std::strerror(errno);
+        return false;
+    }
+    traceFile() = fd;
+    tracePath() = path;
+    return true;
 }
 
 void BoardTrace::close()
 {
-    if (traceFile())
-        std::fclose(traceFile());
-    traceFile() = nullptr;
+    if (traceFile() >= 0 && ::close(traceFile()) != 0 && !traceFailed())
+        fail(std::strerror(errno));
+    traceFile() = -1;
 }
 
 bool BoardTrace::isOpen()
 {
-    return traceFile() != nullptr;
+    return traceFile() >= 0;
+}
+
+bool BoardTrace::hasFailed()
+{
+    return traceFailed();
+}
+
+void BoardTrace::fail(const std::string& reason)
+{
+    traceFailed() = true;
+    if (traceFile() >= 0)
+        ::close(traceFile());
+    traceFile() = -1;
+    pe::notice("the trace %s could not be written (%s); tracing stopped, the run ends with status 1",
+               tracePath().c_str(), reason.c_str());
+    // An outside check of a trace with a gap would be wrong: the run ends.
+    if (pe::Application* application = pe::Application::getInstance())
+        application->quitWithFailure();
 }
 
 std::string BoardTrace::line(const Board_prototype& board, const char* event)
@@ -101,16 +176,15 @@ double BoardTrace::gameSeconds()
 
 void BoardTrace::writeLine(const std::string& text)
 {
-    std::FILE* file = traceFile();
-    if (!file)
+    if (traceFile() < 0)
         return;
-    std::fputs(text.c_str(), file);
-    std::fputc('\n', file);
-    std::fflush(file);
+    // One write per line, so a killed run leaves whole lines.
+    if (!writeAll(traceFile(), text + '\n'))
+        fail(std::strerror(errno));
 }
 
 void BoardTrace::record(const Board_prototype& board, const char* event)
 {
-    if (traceFile())
+    if (traceFile() >= 0)
         writeLine(line(board, event));
 }

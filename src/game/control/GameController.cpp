@@ -50,6 +50,9 @@ GameController::GameController()
 void GameController::firstInstall()
 {
     pe::log("Controller::First Install");
+    // One save for both: a start that finds the hints must find the level
+    // too, or it would skip the first install and never store the level.
+    pe::KeyValueStore::Batch together;
     pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, kInitialHints);
     gameRefresh();
     pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, 1);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/SaveWriter.h"
 #include "game/data/BoardLimits.h"
 #include "game/data/SQLiteDB.h"
 #include "game/data/StandardUtils.h"
@@ -61,6 +62,12 @@ std::string quoted(const std::string& text)
 void fault(DataLevel::TextFaults* faults, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void fault(DataLevel::TextFaults* faults, const char* format, ...)
 {
+    // Only the first fault is described: a text of many bad pieces costs a
+    // count per piece, not a formatted line.
+    if (faults && faults->count > 0) {
+        ++faults->count;
+        return;
+    }
     char line[256];
     va_list args;
     va_start(args, format);
@@ -163,6 +170,32 @@ std::string position(Number x, Number y)
     return text;
 }
 
+// Whether a parser's whole input is within the level text limit; a larger
+// one is one fault and parses as nothing, so no input costs more than a
+// level's worth of time and memory.
+bool withinTextLimit(std::size_t bytes, const char* what, DataLevel::TextFaults* faults)
+{
+    if (bytes <= DataLevel::kMaxLevelTextBytes) {
+        return true;
+    }
+    fault(faults, "Level text: refused %s of %zu bytes (at most %zu)", what, bytes, DataLevel::kMaxLevelTextBytes);
+    return false;
+}
+
+// The bytes of an array of texts, with one separator each; stops counting
+// once past the limit.
+std::size_t arrayTextBytes(const pe::Value& array)
+{
+    std::size_t bytes = 0;
+    for (const pe::Value& element : array.asArray()) {
+        bytes += element.asText().size() + 1;
+        if (bytes > DataLevel::kMaxLevelTextBytes) {
+            break;
+        }
+    }
+    return bytes;
+}
+
 std::vector<std::string> splitText(const std::string& text, char separator)
 {
     std::vector<std::string> pieces;
@@ -186,8 +219,11 @@ SQLiteDB* DataLevel::getLevelDB()
     const std::string path = getFullPathOfLevelDB(kLevelDBFileName, kLevelDBFolder);
     struct stat entry {};
     if (::lstat(path.c_str(), &entry) != 0) {
-        // No working copy and none could be made; the copy said why.
-        return nullptr;
+        // No working copy and none could be made (the data folder is
+        // read-only, full or cannot be created; the copy said why): the
+        // levels are read from the shipped file itself, which is never written.
+        m_levelDB = openShipped();
+        return m_levelDB.get();
     }
     std::string fault;
     m_levelDB = openChecked(path, fault);
@@ -215,12 +251,36 @@ SQLiteDB* DataLevel::getLevelDB()
     return m_levelDB.get();
 }
 
-std::unique_ptr<SQLiteDB> DataLevel::openChecked(const std::string& path, std::string& fault)
+std::unique_ptr<SQLiteDB> DataLevel::openShipped()
+{
+    const std::string shipped =
+        pe::FileUtils::getInstance().fullPathForFilename(std::string(kLevelDBFolder) + "/" + kLevelDBFileName);
+    std::string fault = "no shipped level database";
+    std::unique_ptr<SQLiteDB> db = shipped.empty() ? nullptr : openChecked(shipped, fault, true);
+    if (!db) {
+        pe::log("Error: no level can be read: the working copy cannot be made and the shipped database %s cannot "
+                "be used (%s)",
+                shipped.c_str(), fault.c_str());
+        return nullptr;
+    }
+    // Every level read opens a connection of its own: said once a run.
+    static bool said = false;
+    if (!said)
+        pe::log("DataLevel: no working copy of the level database can be made in %s; reading the shipped %s",
+                pe::FileUtils::getInstance().getWritablePath().c_str(), shipped.c_str());
+    said = true;
+    pe::SaveWriter::getInstance().sayNotSaved("the data folder " + pe::FileUtils::getInstance().getWritablePath()
+                                              + " cannot take the level database; levels are read from the "
+                                                "shipped file");
+    return db;
+}
+
+std::unique_ptr<SQLiteDB> DataLevel::openChecked(const std::string& path, std::string& fault, bool readOnly)
 {
     auto db = std::make_unique<SQLiteDB>();
     // Never create the file here: an empty database in its place would count
     // as the working copy and keep the shipped levels out for good.
-    if (!db->OpenConnection(path, false)) {
+    if (!(readOnly ? db->OpenReadOnly(path) : db->OpenConnection(path, false))) {
         fault = db->GetLastError();
         return nullptr;
     }
@@ -278,8 +338,11 @@ bool DataLevel::verifyFileFromRes(const std::string& destination, const std::str
         pe::log("DataLevel: cannot copy \"%s\" to %s: no readable source", source.c_str(), destination.c_str());
         return false;
     }
-    // FileUtils writes through a temporary file and a rename.
-    return files.writeStringToFile(bytes, destination);
+    // Through a temporary file and a rename, but not flushed to disk: the
+    // copy holds nothing of the player's, and one a power cut damaged fails
+    // the check at its next opening and is copied again. So the first level
+    // read does not wait for the disk.
+    return files.writeStringToFile(bytes, destination, pe::FileUtils::Durability::Replaceable);
 }
 
 pe::Value DataLevel::getDictFromDB(long levelId)
@@ -363,6 +426,9 @@ _Level_Data_ DataLevel::levelDataFromDict(const pe::Value& dict, DataLevel::Text
 std::vector<GridData_> DataLevel::getCellsFromArray(const pe::Value& array, DataLevel::TextFaults* faults)
 {
     std::vector<GridData_> cells;
+    if (!withinTextLimit(arrayTextBytes(array), "a cell list", faults)) {
+        return cells;
+    }
     for (const pe::Value& element : array.asArray()) {
         const std::vector<std::string> parts = splitText(element.asText(), ':');
         if (parts.size() != 2) {
@@ -380,6 +446,9 @@ std::vector<GridData_> DataLevel::getCellsFromArray(const pe::Value& array, Data
 std::vector<_Coin_Data_> DataLevel::getCoinsFromArray(const pe::Value& array, DataLevel::TextFaults* faults)
 {
     std::vector<_Coin_Data_> coins;
+    if (!withinTextLimit(arrayTextBytes(array), "a coin list", faults)) {
+        return coins;
+    }
     for (const pe::Value& element : array.asArray()) {
         if (!element.isString()) {
             fault(faults, "Level text: skipped coin entry that is not a text");
@@ -420,6 +489,9 @@ std::vector<_Coin_Data_> DataLevel::getCoinsFromArray(const pe::Value& array, Da
 std::uint32_t DataLevel::stringToDirection(const std::string& text, DataLevel::TextFaults* faults)
 {
     std::uint32_t directions = DIRECTION_NONE;
+    if (!withinTextLimit(text.size(), "a direction list", faults)) {
+        return directions;
+    }
     for (const std::string& name : splitText(text, ',')) {
         const std::uint32_t bit = getDirectionFromString(name);
         if (bit == DIRECTION_NONE) {
@@ -444,6 +516,9 @@ std::vector<GridData_> DataLevel::getHintsFromText(const std::string& text, cons
                                                    DataLevel::TextFaults* faults)
 {
     std::vector<GridData_> hints;
+    if (!withinTextLimit(text.size(), "a hint list", faults)) {
+        return hints;
+    }
     for (const std::string& piece : splitText(text, ';')) {
         const std::vector<std::string> parts = splitText(piece, ':');
         const std::vector<std::string> position =

@@ -20,7 +20,10 @@ class SQLiteDB;
 // had to be skipped or read leniently (a number that is not a clean decimal,
 // an unknown direction name) is counted there, and the first one described,
 // so a faulty row makes one log line whatever its size; without a record each
-// such piece logs its own line. The parse itself never stops on bad text.
+// such piece logs its own line. The parse itself never stops on bad text,
+// but an input longer than kMaxLevelTextBytes (an array: its texts together)
+// is one fault and parses as nothing, so every parser runs in time and
+// memory linear in at most that much text.
 class DataLevel {
 public:
     static constexpr const char* kLevelDBFileName = "levels.movegame.db";
@@ -47,7 +50,10 @@ public:
     // opened (SQLite's quick check, the "levels" table with its columns); it
     // holds nothing of the player's, so a damaged one is set aside
     // (FileUtils::setAside) and the shipped file copied again, with one log
-    // line. A sound working copy is never replaced.
+    // line. A sound working copy is never replaced. When no working copy can
+    // be made (a read-only, full or missing data folder), the shipped file is
+    // opened read-only instead, and the player told once that progress will
+    // not be saved.
     SQLiteDB* getLevelDB();
     // Copies the shipped folder/fileName into the writable directory unless a
     // working copy exists already; returns the working copy's path.
@@ -97,7 +103,9 @@ public:
 private:
     // A connection to the database at path when it passes the checks of
     // getLevelDB; null with the fault described otherwise.
-    static std::unique_ptr<SQLiteDB> openChecked(const std::string& path, std::string& fault);
+    static std::unique_ptr<SQLiteDB> openChecked(const std::string& path, std::string& fault, bool readOnly = false);
+    // The shipped database, read-only and checked; null with a log line.
+    static std::unique_ptr<SQLiteDB> openShipped();
 
     std::unique_ptr<SQLiteDB> m_levelDB;
 };

@@ -13,9 +13,18 @@ SQLiteDB::~SQLiteDB()
 
 bool SQLiteDB::OpenConnection(const std::string& path, bool createIfMissing)
 {
+    return open(path, SQLITE_OPEN_READWRITE | (createIfMissing ? SQLITE_OPEN_CREATE : 0));
+}
+
+bool SQLiteDB::OpenReadOnly(const std::string& path)
+{
+    return open(path, SQLITE_OPEN_READONLY);
+}
+
+bool SQLiteDB::open(const std::string& path, int flags)
+{
     CloseConnection();
     m_connection->path = path;
-    const int flags = SQLITE_OPEN_READWRITE | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     // SQLite hands back a handle even when the open fails; it carries the message.

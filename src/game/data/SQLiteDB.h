@@ -21,6 +21,9 @@ public:
     // error instead of a new empty database. Keeps SQLite's message as the
     // last error either way ("not an error" on success).
     bool OpenConnection(const std::string& path, bool createIfMissing = true);
+    // Opens an existing database for reading only (the shipped file, when
+    // no working copy can be made); same results as OpenConnection.
+    bool OpenReadOnly(const std::string& path);
     void CloseConnection();
     bool isConnected() const { return m_connected; }
     std::string GetLastError() const { return m_lastError; }
@@ -42,6 +45,9 @@ public:
     void Release() override;
 
 private:
+    // The open of both kinds, with SQLite's open flags.
+    bool open(const std::string& path, int flags);
+
     struct Connection {
         std::string path;
         sqlite3* db = nullptr;

@@ -251,7 +251,9 @@ void BoardAutoplay::planRandom()
     }
     if (lrand48() % 100 < kOffCellOdds || cells.empty()) {
         const pe::Size screen = pe::Director::getInstance()->getVisibleSize();
-        target = {static_cast<float>(drand48()) * screen.width, static_cast<float>(drand48()) * screen.height};
+        const pe::Vec2 origin = pe::Director::getInstance()->getVisibleOrigin();
+        target = {origin.x + static_cast<float>(drand48()) * screen.width,
+                  origin.y + static_cast<float>(drand48()) * screen.height};
     } else {
         auto* cell = dynamic_cast<Cell*>(cells[static_cast<std::size_t>(lrand48()) % cells.size()]);
         target = worldPosition(cell);

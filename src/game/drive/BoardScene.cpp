@@ -62,7 +62,8 @@ bool BoardScene::showLevel()
         std::min(win.width / std::max(size.width, 1.0f), win.height * kHeightShare / std::max(size.height, 1.0f));
     board->setScale(scale);
     board->setAnchorPoint({0.5f, 0.5f});
-    board->setPosition(win.width / 2.0f, win.height / 2.0f);
+    const pe::Vec2 origin = pe::Director::getInstance()->getVisibleOrigin();
+    board->setPosition(origin.x + win.width / 2.0f, origin.y + win.height / 2.0f);
     addChild(board.get());
     // The board alone restarts once its cells are in.
     const float popIn = Board_prototype::cellsInPlaceAfter(board->getCells().size());

@@ -142,8 +142,14 @@ void DemoWalkthrough::tick(float elapsed)
         return;
     m_waited = 0.0f;
     const Step& step = m_steps[m_next++];
-    if (!step.run())
-        pe::log("demo: skipped \"%s\": what it needs is not on the screen", step.what);
+    if (step.run())
+        return;
+    // A walk with a step left out did not show what it was asked to: said
+    // to the person running it, and the run's status is a failure.
+    m_skipped.push_back(step.what);
+    pe::notice("demo: skipped \"%s\": what it needs is not on the screen", step.what);
+    if (pe::Application* application = pe::Application::getInstance())
+        application->markFailed();
 }
 
 bool DemoWalkthrough::picture(const std::string& name)

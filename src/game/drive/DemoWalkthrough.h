@@ -22,7 +22,8 @@ class Node;
 //
 // With a picture folder, a picture of every screen and dialog it shows is
 // written there as "NN-Name.png" (in order), the path of each picture
-// written printed on stdout.
+// written printed on stdout. A step whose target is not on the screen is
+// skipped, named on the notice sink, and makes the run's exit status 1.
 // Driven frame by frame from the scene manager's scheduler.
 class DemoWalkthrough {
 public:
@@ -35,6 +36,8 @@ public:
     void start();
     // The pictures asked for so far, in order.
     const std::vector<std::string>& getPictures() const { return m_pictures; }
+    // What the steps skipped so far would have done, in order.
+    const std::vector<std::string>& getSkipped() const { return m_skipped; }
 
 private:
     struct Step {
@@ -64,5 +67,6 @@ private:
     std::size_t m_next = 0;
     float m_waited = 0.0f;
     std::vector<std::string> m_pictures;
+    std::vector<std::string> m_skipped;
     bool m_started = false;
 };

@@ -26,6 +26,7 @@ struct NameRow {
 constexpr NameRow kScreens[] = {
     {"Splash", "splash"},      {"MainMenu", "menu"},       {"PackMenu", "packs"},
     {"ThemeSelect", "themes"}, {Game::kSceneName, "game"}, {BoardScene::kSceneName, "board"},
+    {"DailyMenu", "daily"},
     {"gallery", "gallery"},
 };
 

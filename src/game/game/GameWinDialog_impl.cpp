@@ -17,6 +17,7 @@
 #include "game/control/GameController.h"
 #include "game/game/Game.h"
 #include "game/services/LocalizeManager.h"
+#include "game/services/ReducedMotion.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponnetsNode.h"
@@ -120,6 +121,13 @@ void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)
         const pe::Vec2 themed = m_panel->getPosition();
         const float visibleHeight = pe::Director::getInstance()->getVisibleSize().height;
         m_startPosition = {themed.x, themed.y + visibleHeight - m_panel->getContentSize().height / 2};
+        // Where the drop ends on the 480-point screen its bounces were drawn
+        // for, the same on every screen height.
+        float designedFall = 0.0f;
+        for (const auto& step : kDropSteps)
+            designedFall += step.first;
+        const float designHeight = pe::Director::getInstance()->getDesignSize().height;
+        m_restPosition = {themed.x, themed.y + designHeight - m_panel->getContentSize().height / 2 + designedFall};
         m_panel->setPosition(m_startPosition);
     }
     addChild(tree, 0, kTreeTag);
@@ -246,9 +254,29 @@ void GameWinDialog_impl::MoveIn()
 {
     if (!m_panel)
         return;
+    // On a screen of another height the bounces stretch, so that the panel
+    // comes to rest where it does on the 480-point one, inside the visible
+    // area, and not above it.
+    float designedFall = 0.0f;
+    for (const auto& step : kDropSteps)
+        designedFall += step.first;
+    const float stretch = (m_restPosition.y - m_startPosition.y) / designedFall;
     std::vector<pe::ActionInterval*> steps;
-    for (const auto& [distance, share] : kDropSteps)
-        steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance}));
+    if (pe::Director::getInstance()->isReducedMotion()) {
+        // No bounces: one short move to where they would have ended, then
+        // the rest of their time.
+        float seconds = 0.0f;
+        float drop = 0.0f;
+        for (const auto& [distance, share] : kDropSteps) {
+            seconds += m_timeBase * share;
+            drop += distance * stretch;
+        }
+        steps.push_back(ReducedMotion::flight(
+            seconds, [drop](float moving) { return pe::MoveBy::create(moving, {0.0f, drop}); }));
+    } else {
+        for (const auto& [distance, share] : kDropSteps)
+            steps.push_back(pe::MoveBy::create(m_timeBase * share, {0.0f, distance * stretch}));
+    }
     steps.push_back(pe::CallFunc::create([this] { movedIn(); }));
     m_panel->runAction(pe::Sequence::create(steps));
 }

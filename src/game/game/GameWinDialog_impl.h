@@ -75,6 +75,8 @@ private:
     pe::Node* m_panel = nullptr;
     std::vector<ButtonControl*> m_buttons;
     pe::Vec2 m_startPosition;
+    // Where the panel's drop ends.
+    pe::Vec2 m_restPosition;
     ButtonControl* m_restartButton = nullptr;
     float m_timeBase = kTimeBase;
     // Set when a choice was made: the stars' end must not enable the buttons again.

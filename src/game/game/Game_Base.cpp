@@ -241,7 +241,7 @@ void Game_Base::setupFlatPlayField()
         addChild(field, kPlayFieldZ, kPlayFieldTag);
         const pe::Size fieldSize = field->getContentSize();
         const pe::Size margin{visible.size.width - fieldSize.width, visible.size.height - fieldSize.height};
-        m_playRect = {{margin.width * 0.5f, margin.height * 0.5f}, fieldSize};
+        m_playRect = {{visible.origin.x + margin.width * 0.5f, visible.origin.y + margin.height * 0.5f}, fieldSize};
     }
 
     const pe::Value decor = theme->getArray("Game", "Decor");
@@ -421,9 +421,13 @@ void Game_Base::levelTitleIntermission()
     addChild(big, kTitleZ, kLevelTitleTag);
     big->moveBackOut(kTitleFlyInTime, {0.0f, visible.origin.y + visible.size.height + kTitleFlyInAbove}, 0.0f);
 
+    // The theme's offset is from the middle of the design area; the title
+    // keeps that distance below the visible top, so it sits in the top bar
+    // whatever the window's shape.
     const pe::Vec2 offset = ThemeManager::getInstance()->getVec2("Game:LevelLabel", "Offset");
-    const pe::Vec2 centre = centreOf(visible);
-    const pe::Vec2 target{centre.x + offset.x, centre.y + offset.y};
+    const float designHeight = pe::Director::getInstance()->getDesignSize().height;
+    const float visibleTop = visible.origin.y + visible.size.height;
+    const pe::Vec2 target{centreOf(visible).x + offset.x, visibleTop - (designHeight * 0.5f - offset.y)};
 
     big->runAction(pe::Sequence::create({
         pe::DelayTime::create(kTitleRestTime),

@@ -6,13 +6,13 @@
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/control/GeneratedLevels.h"
-#include "game/game/PlayScene.h"
+#include "game/menus/ApplicationShell.h"
 #include "game/menus/LevelStars.h"
 #include "game/menus/MainMenu.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
@@ -254,7 +254,8 @@ bool DailyMenu::playDay(int index)
         return false;
     ThemeManager::getInstance()->playSFX("TITLE_PLAY");
     AnalyticsManager::getInstance()->logEvent("Puzzle", "Play", "Daily", index);
-    if (pe::Scene* game = PlayScene::create())
+    ApplicationShell* shell = ApplicationShell::current();
+    if (pe::Scene* game = shell ? shell->createPlayScene() : nullptr)
         pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, game));
     return true;
 }

@@ -202,10 +202,10 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
             const pe::Value place = theme->getDict("MainMenu", "LanguageButton");
             const pe::Vec2 anchor = StageUtils::anchorFromString(place["Anchor"].asText());
             const pe::Vec2 offset = StageUtils::vec2FromString(place["Offset"].asText());
+            // In the menu node, which covers the visible area: its own area.
             const VisibleRect screen = VisibleRect::screen();
             languageButton->setAnchorPoint(anchor);
-            languageButton->setPosition(screen.x + anchor.x * screen.width + offset.x,
-                                        screen.y + anchor.y * screen.height + offset.y);
+            languageButton->setPosition(anchor.x * screen.width + offset.x, anchor.y * screen.height + offset.y);
             menuNode->addChild(languageButton, 1, kLanguageButtonTag);
             controls.push_back(languageButton);
         }

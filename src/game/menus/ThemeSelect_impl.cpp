@@ -20,6 +20,7 @@
 namespace {
 
 const pe::Color4B kBackground{127, 127, 127, 255};
+constexpr int kBackdropZOrder = -100;
 const pe::Size kArrowExtraSize{0.0f, 5.0f};
 constexpr float kArrowInset = 10.0f; // points from the screen's corners
 
@@ -56,8 +57,11 @@ bool ThemeSelect_impl::init()
     if (!pe::LayerColor::init())
         return false;
     setKeyboardEnabled(true);
-    setColor({kBackground.r, kBackground.g, kBackground.b});
-    setOpacity(kBackground.a);
+    // The layer itself lies at the design origin; the backdrop covers the
+    // visible area, which reaches past it on a window of another shape.
+    setOpacity(0);
+    if (pe::LayerColor* backdrop = pe::LayerColor::create(kBackground))
+        addChild(backdrop, kBackdropZOrder);
     const VisibleRect screen = VisibleRect::screen();
 
     ExtensionNode* arrows = ExtensionNode::create();

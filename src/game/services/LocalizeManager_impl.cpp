@@ -116,7 +116,12 @@ void LocalizeManager_impl::loadPlatformTable(const _Lang_Info_& info)
 {
     const std::string path =
         ServiceFiles::joinPath(ServiceFiles::joinPath(m_localizePath, m_platformName), info.localizeFileName);
+    // Said only where the program runs on that platform: elsewhere the table
+    // still comes from its folder (its texts are the game's), but a line
+    // naming a platform the program is not on misleads whoever reads the log.
+#ifdef __ANDROID__
     pe::log("Platform <%s> Localize form %s ", m_platformName.c_str(), path.c_str());
+#endif
     pe::Value table;
     if (!info.localizeFileName.empty() && pe::FileUtils::getInstance().isFileExist(path)) {
         // A table that cannot be read is dropped rather than kept from the

@@ -1,5 +1,7 @@
 #include "game/services/ReducedMotion.h"
 
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Director.h"
 
@@ -24,4 +26,12 @@ void ReducedMotion::apply()
 float ReducedMotion::cap(float seconds)
 {
     return pe::Director::getInstance()->isReducedMotion() ? std::min(seconds, kLongestMove) : seconds;
+}
+
+pe::ActionInterval* ReducedMotion::flight(float seconds, const std::function<pe::ActionInterval*(float seconds)>& make)
+{
+    const float moving = cap(seconds);
+    if (moving >= seconds)
+        return make(seconds);
+    return pe::Sequence::create({make(moving), pe::DelayTime::create(seconds - moving)});
 }

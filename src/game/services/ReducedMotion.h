@@ -1,5 +1,11 @@
 #pragma once
 
+#include <functional>
+
+namespace pe {
+class ActionInterval;
+}
+
 // The player's motion setting, kept as the integer "REDUCED_MOTION" in the
 // key-value store (absent means off). On, turns are drawn as fades, and
 // pop-ins and flights take kLongestMove seconds at most; what happens, and
@@ -13,6 +19,10 @@ public:
     static void apply();
     // `seconds`, or kLongestMove when that is shorter and the setting is on.
     static float cap(float seconds);
+    // A movement that lasts `seconds`: make (seconds), or with the setting on
+    // make (cap (seconds)) followed by a wait for the rest, so that whatever
+    // follows it comes as late as before.
+    static pe::ActionInterval* flight(float seconds, const std::function<pe::ActionInterval*(float seconds)>& make);
 
     static constexpr const char* kKey = "REDUCED_MOTION";
     static constexpr float kLongestMove = 0.3f; // seconds

@@ -77,6 +77,11 @@ void ThemeManager::prefetchTheme(int /*themeID*/)
 {
 }
 
+bool ThemeManager::hasUsableTheme() const
+{
+    return !m_themesInfo.empty();
+}
+
 bool ThemeManager::isThemeReady(int /*themeID*/) const
 {
     return true;

@@ -50,6 +50,9 @@ public:
     // Whether applying that theme needs no more reading: it is the current
     // one, its prefetch has finished, or there is nothing to prefetch.
     virtual bool isThemeReady(int themeID) const;
+    // Whether any listed theme has something in it: without one the game
+    // has nothing to show and does not start.
+    virtual bool hasUsableTheme() const;
     // Lets go of a prefetched theme that is not going to be applied.
     virtual void dropPrefetch();
     // The text at key; empty when absent or not a scalar.

@@ -151,6 +151,12 @@ void ThemeManager_impl::prefetchSlice()
     pe::Director::getInstance()->getScheduler().unscheduleUpdate(this);
 }
 
+bool ThemeManager_impl::hasUsableTheme() const
+{
+    return std::any_of(m_themeDicts.begin(), m_themeDicts.end(),
+                       [](const pe::Value& theme) { return !theme.asDictionary().empty(); });
+}
+
 bool ThemeManager_impl::isThemeReady(int themeID) const
 {
     const std::size_t index = indexOfTheme(themeID);

@@ -36,6 +36,7 @@ public:
     void setCurrentTheme(int themeID) override;
     void prefetchTheme(int themeID) override;
     bool isThemeReady(int themeID) const override;
+    bool hasUsableTheme() const override;
     void dropPrefetch() override;
     std::string getValue(const std::string& path, const std::string& key) const override;
     pe::Value getObject(const std::string& path, const std::string& key) const override;

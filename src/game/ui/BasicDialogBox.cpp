@@ -17,6 +17,7 @@
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/services/ReducedMotion.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/LabelFactory.h"
 #include "game/ui/NodePlacement.h"
@@ -143,7 +144,11 @@ pe::ActionInterval* BasicDialogBox::defaultActiveAction()
         m_dialog->setRotation3D(rotation);
     }
     return pe::Spawn::create({
-        pe::ActionEase::createIn(pe::MoveTo::create(kSlideTime, m_dialogPosition), kSlideEaseRate),
+        ReducedMotion::flight(kSlideTime,
+                              [this](float seconds) {
+                                  return pe::ActionEase::createIn(pe::MoveTo::create(seconds, m_dialogPosition),
+                                                                  kSlideEaseRate);
+                              }),
         pe::RotateBy::create(kSlideTime, pe::Vec3(0.0f, -kQuarterTurn, 0.0f)),
     });
 }
@@ -151,7 +156,11 @@ pe::ActionInterval* BasicDialogBox::defaultActiveAction()
 pe::ActionInterval* BasicDialogBox::defaultDeactiveAction()
 {
     return pe::Spawn::create({
-        pe::ActionEase::createOut(pe::MoveTo::create(kSlideTime, m_dialogBeginPosition), kSlideEaseRate),
+        ReducedMotion::flight(kSlideTime,
+                              [this](float seconds) {
+                                  return pe::ActionEase::createOut(pe::MoveTo::create(seconds, m_dialogBeginPosition),
+                                                                   kSlideEaseRate);
+                              }),
         pe::RotateBy::create(kSlideTime, pe::Vec3(0.0f, kQuarterTurn, 0.0f)),
     });
 }

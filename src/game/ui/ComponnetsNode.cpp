@@ -34,9 +34,12 @@ ComponnetsNode* ComponnetsNode::create(const pe::Value& dictionary)
 void ComponnetsNode::setupWithDict(const pe::Value& dictionary)
 {
     const pe::Vec2 size = StageUtils::vec2FromString(dictionary["Size"].asText());
-    setContentSize(size.x == 0.0f && size.y == 0.0f ? pe::Director::getInstance()->getVisibleSize()
-                                                    : pe::Size(size.x, size.y));
-    pe::Node* background = StageUtils::createNodeFromDict(dictionary, nullptr);
+    const bool coversScreen = size.x == 0.0f && size.y == 0.0f;
+    setContentSize(coversScreen ? pe::Director::getInstance()->getVisibleSize() : pe::Size(size.x, size.y));
+    // A tree that covers the screen is placed on the visible area, so inside
+    // it the visible area is its own: its background is placed there, not a
+    // second time at the visible origin.
+    pe::Node* background = StageUtils::createNodeFromDict(dictionary, coversScreen ? this : nullptr);
     if (background)
         addChild(background, background->getLocalZOrder());
     const pe::Value& components = dictionary["Components"];
@@ -60,7 +63,7 @@ void ComponnetsNode::setupComponent(const pe::Value& dictionary, pe::Node* paren
     const std::string& type = dictionary["Type"].asText();
     pe::Node* node = nullptr;
     if (type == "GroupNode")
-        node = GroupNode::create(dictionary);
+        node = GroupNode::create(dictionary, parent);
     else if (type == "Letters")
         node = Letters::create(dictionary, parent);
     else if (type == "FoldingMenu")

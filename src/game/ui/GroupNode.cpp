@@ -17,15 +17,15 @@ GroupNode* GroupNode::create()
     return group;
 }
 
-GroupNode* GroupNode::create(const pe::Value& dictionary)
+GroupNode* GroupNode::create(const pe::Value& dictionary, pe::Node* reference)
 {
     GroupNode* group = create();
     if (group)
-        group->setupWithDict(dictionary);
+        group->setupWithDict(dictionary, reference);
     return group;
 }
 
-void GroupNode::setupWithDict(const pe::Value& dictionary)
+void GroupNode::setupWithDict(const pe::Value& dictionary, pe::Node* reference)
 {
     const pe::Value& lines = dictionary["Lines"];
     if (!lines.isArray())
@@ -40,7 +40,7 @@ void GroupNode::setupWithDict(const pe::Value& dictionary)
         child->setAnchorPoint(pe::Vec2(0.5f, 0.5f));
         child->setPosition(lifted + pe::Vec2(size.width * 0.5f, -size.height * 0.5f));
     }
-    StageUtils::setNodeFromDict(this, dictionary, nullptr);
+    StageUtils::setNodeFromDict(this, dictionary, reference);
     setContentSize(m_groupSize);
 }
 

@@ -12,11 +12,13 @@
 class GroupNode : public ExtensionNode {
 public:
     static GroupNode* create();
-    // Null dictionary or no "Lines" array: an empty group.
-    static GroupNode* create(const pe::Value& dictionary);
+    // Null dictionary or no "Lines" array: an empty group. The placement keys
+    // are relative to `reference` (its content area), or the visible area
+    // without one.
+    static GroupNode* create(const pe::Value& dictionary, pe::Node* reference = nullptr);
 
     // Meant to run once on a new group.
-    void setupWithDict(const pe::Value& dictionary);
+    void setupWithDict(const pe::Value& dictionary, pe::Node* reference = nullptr);
     void setupWithLineDict(const pe::Value& line);
     // Places one item at the cursor and returns its bottom depth.
     float putLine(const pe::Value& item);

@@ -75,11 +75,10 @@ bool KeyFocus::isPressable(const pe::Node* button, const pe::Node* root)
         return false;
     if (const auto* control = dynamic_cast<const ButtonControl*>(button); control && control->isDisabled())
         return false;
-    for (const pe::Node* node = button; node; node = node->getParent()) {
+    // Shown down to the layer; the layer's own colour may be clear.
+    for (const pe::Node* node = button; node && node != root; node = node->getParent()) {
         if (!node->isVisible() || node->getOpacity() == 0)
             return false;
-        if (node == root)
-            break;
     }
     const pe::Rect box = worldBox(button);
     return box.size.width >= 1.0f && box.size.height >= 1.0f;

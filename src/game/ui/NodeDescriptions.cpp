@@ -137,6 +137,11 @@ pe::Label* createLabelFromDict(const pe::Value& dictionary, pe::Node* reference)
     if (!label)
         return nullptr;
     label->setPosition(label->getPosition() + vec2FromString(dictionary["Offset"].asText()));
+    // Placed in an area from (0, 0) of the visible size: without a reference
+    // node that area is the visible one only once moved to its origin (which
+    // is not (0, 0) when the window's shape differs from the design's).
+    if (!reference)
+        label->setPosition(label->getPosition() + pe::Director::getInstance()->getVisibleOrigin());
     label->setName(dictionary["Name"].asText());
     label->setLocalZOrder(intFromString(dictionary["Zorder"].asText()));
     return label;

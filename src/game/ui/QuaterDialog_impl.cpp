@@ -12,6 +12,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/nodes/LayerGradient.h"
+#include "engine/scene/Director.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/VisibleRect.h"
 
@@ -42,8 +43,11 @@ bool QuaterDialog_impl::init()
     setReady(false);
     setDistanceRatio(m_distanceRatio);
     if (pe::LayerGradient* background =
-            pe::LayerGradient::create(m_backgroundColorStart, m_backgroundColorEnd, m_gradientDirection))
+            pe::LayerGradient::create(m_backgroundColorStart, m_backgroundColorEnd, m_gradientDirection)) {
+        // Of the visible area's size, on it.
+        background->setPosition(pe::Director::getInstance()->getVisibleOrigin());
         addChild(background, 0, kBackgroundTag);
+    }
     return true;
 }
 

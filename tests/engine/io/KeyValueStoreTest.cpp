@@ -2,6 +2,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
+#include "engine/io/SaveWriter.h"
 #include "support/LogCapture.h"
 #include "support/PlistDocument.h"
 #include "support/TempDirectory.h"
@@ -84,6 +85,7 @@ TEST_F(KeyValueStoreTest, EntriesThatAreNotIntegersReadAsTheDefaultAndAreKept)
     EXPECT_TRUE(log.contains({"dropping entry \"junk\""}));
 
     ASSERT_TRUE(store().setIntegerForKey("CURRENT_LANG", 2));
+    SaveWriter::getInstance().flush();
     const Value onDisk = PlistReader::readFile(storePath());
     EXPECT_EQ(onDisk["name"].asText(), "player");
     EXPECT_EQ(onDisk["huge"].asText(), "99999999999");
@@ -126,8 +128,9 @@ TEST_F(KeyValueStoreTest, AFailedSaveIsReportedAndTheValueStillHeld)
     EXPECT_EQ(store().getIntegerForKey("MAX_HINT"), 0); // read: no file yet
     std::filesystem::create_directories(storePath());   // then a folder where the file belongs
     LogCapture log;
-    EXPECT_FALSE(store().setIntegerForKey("MAX_HINT", 8));
-    EXPECT_TRUE(log.contains({"KeyValueStore: could not save \"MAX_HINT\""}));
+    EXPECT_TRUE(store().setIntegerForKey("MAX_HINT", 8)) << "handed to the writer";
+    SaveWriter::getInstance().flush();
+    EXPECT_TRUE(log.contains({"FileUtils: cannot write", storePath(), "rename failed"}));
     EXPECT_EQ(store().getIntegerForKey("MAX_HINT"), 8);
 }
 
@@ -182,6 +185,7 @@ TEST_F(KeyValueStoreTest, ReloadFollowsTheWritableDirectory)
     store().reload();
     EXPECT_EQ(store().getIntegerForKey("CURRENT_THEME", 0), 0);
     ASSERT_TRUE(store().setIntegerForKey("CURRENT_THEME", 2));
+    SaveWriter::getInstance().flush();
     EXPECT_TRUE(std::filesystem::exists(other.file(KeyValueStore::kFileName)));
     FileUtils::getInstance().setWritablePath(m_dir.path());
     store().reload();

@@ -1,3 +1,4 @@
+#include "support/RenderTestSupport.h"
 #include "support/SceneTestSupport.h"
 
 #include "engine/nodes/LayerColor.h"
@@ -87,6 +88,72 @@ TEST_F(LayerTest, GradientDrawScalesByTheNodesOpacity)
     ASSERT_EQ(list.getVertices().size(), 4u);
     EXPECT_EQ(list.getVertices()[2].color, (Color4B{255, 255, 255, 51})); // top left: start
     EXPECT_EQ(list.getVertices()[0].color, (Color4B{0, 0, 0, 51}));       // bottom left: end
+}
+
+// The frame's gradient is copied from a picture of itself: the same pixels
+// as shading the quad straight into the frame, which a list given the same
+// quad by hand does.
+TEST_F(LayerTest, AGradientOverTheWholeFrameIsCopiedFromItsPictureWithTheSamePixels)
+{
+    const Size design{32.0f, 48.0f};
+    constexpr float kScale = 2.0f;
+    director()->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::FixedWidth);
+    director()->setFrameSize({design.width * kScale, design.height * kScale});
+    const Color4B top{43, 143, 140, 255};
+    const Color4B bottom{10, 58, 64, 255};
+    LayerGradient* gradient = LayerGradient::create(top, bottom);
+    ASSERT_EQ(gradient->getContentSize(), design);
+    const Image copied = rendertest::renderNode(gradient, design, kScale, {0, 0, 0, 255});
+    ASSERT_NE(gradient->getPicture(), nullptr) << "the whole frame, opaque: drawn once into its picture";
+
+    auto backend = RenderBackend::createHeadless(64, 96);
+    ASSERT_NE(backend, nullptr);
+    backend->setViewTransform(kScale, Vec2());
+    DrawList list;
+    list.setCamera(Camera(design));
+    list.addQuad(nullptr, Mat4::identity(), Rect{{0.0f, 0.0f}, design}, UvRect{}, {bottom, bottom, top, top});
+    backend->clear({0, 0, 0, 255});
+    backend->draw(list);
+    const Image shaded = backend->readPixels();
+    ASSERT_EQ(copied.width(), shaded.width());
+    for (int y = 0; y < shaded.height(); ++y)
+        for (int x = 0; x < shaded.width(); ++x)
+            ASSERT_EQ(copied.pixel(x, y), shaded.pixel(x, y)) << "at " << x << "," << y;
+    rendertest::endFrame();
+}
+
+TEST_F(LayerTest, AGradientThatDoesNotCoverTheFrameOpaquelyIsShadedEachFrame)
+{
+    const Size design{32.0f, 48.0f};
+    director()->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::FixedWidth);
+    director()->setFrameSize({64.0f, 96.0f});
+    struct Case {
+        const char* what;
+        Color4B end;
+        Size size;
+        bool inTargetPass;
+    };
+    const Case cases[] = {
+        {"a translucent end", {10, 58, 64, 254}, design, false},
+        {"half the frame", {10, 58, 64, 255}, {16.0f, 48.0f}, false},
+        {"inside a picture of the scene", {10, 58, 64, 255}, design, true},
+    };
+    for (const Case& c : cases) {
+        LayerGradient* gradient = LayerGradient::create({43, 143, 140, 255}, c.end);
+        gradient->setContentSize(c.size);
+        DrawList list;
+        list.setCamera(Camera(design));
+        RefPtr<Texture> scenePicture = Texture::createRenderTarget(64, 96);
+        if (c.inTargetPass)
+            list.beginTarget(scenePicture.get(), {0, 0, 0, 255});
+        gradient->visit(list, Mat4::identity(), true);
+        if (c.inTargetPass)
+            list.endTarget();
+        EXPECT_EQ(gradient->getPicture(), nullptr) << c.what;
+        ASSERT_FALSE(list.getBatches().empty()) << c.what;
+        EXPECT_EQ(list.getBatches().back().texture, nullptr) << c.what << ": shaded straight";
+    }
+    rendertest::endFrame();
 }
 
 } // namespace

@@ -55,8 +55,8 @@ public:
         auto* touches = EventListenerTouchOneByOne::create();
         auto record = [this, &director](const char* what, Touch* touch) {
             const Vec2 p = touch->getLocation();
-            input.push_back(std::to_string(director.getTotalFrames()) + " " + what + " " + std::to_string(int(p.x)) +
-                            "," + std::to_string(int(p.y)));
+            input.push_back(std::to_string(director.getTotalFrames()) + " " + what + " " + std::to_string(int(p.x))
+                            + "," + std::to_string(int(p.y)));
         };
         touches->onTouchBegan = [record](Touch* t) {
             record("began", t);
@@ -122,10 +122,11 @@ TEST_F(ApplicationTest, AnInputScriptIsPlayedThroughThePlatformPathAtItsTimes)
     // the points come back as they were written only if they made the round
     // trip through frame pixels and the router.
     delegate.recordInput = true;
-    InputScript::ParseResult script = InputScript::parse("{\"t\": 0.25, \"tap\": [160, 240]}\n"
-                                                         "{\"t\": 0.5, \"drag\": [[100, 400], [150, 350], [200, 300]]}\n"
-                                                         "{\"t\": 0.5, \"key\": \"back\"}\n",
-                                                         "script");
+    InputScript::ParseResult script =
+        InputScript::parse("{\"t\": 0.25, \"tap\": [160, 240]}\n"
+                           "{\"t\": 0.5, \"drag\": [[100, 400], [150, 350], [200, 300]]}\n"
+                           "{\"t\": 0.5, \"key\": \"back\"}\n",
+                           "script");
     ASSERT_TRUE(script.ok()) << script.error;
     RunOptions options = headless();
     options.quitAfterSeconds = 1.0;
@@ -133,9 +134,9 @@ TEST_F(ApplicationTest, AnInputScriptIsPlayedThroughThePlatformPathAtItsTimes)
     app.setInputScript(std::move(*script.script));
     ASSERT_EQ(app.run(), 0);
     // Frame 15 is the first to start at 0.25 s (the director counts frames from 0).
-    EXPECT_EQ(delegate.input, (std::vector<std::string>{"15 began 160,240", "16 ended 160,240", "30 began 100,400",
-                                                        "31 moved 150,350", "32 moved 200,300", "33 ended 200,300",
-                                                        "35 released 6"}));
+    EXPECT_EQ(delegate.input,
+              (std::vector<std::string>{"15 began 160,240", "16 ended 160,240", "30 began 100,400", "31 moved 150,350",
+                                        "32 moved 200,300", "33 ended 200,300", "35 released 6"}));
 }
 
 TEST_F(ApplicationTest, ScreenshotsAreTakenAtTheirTimes)

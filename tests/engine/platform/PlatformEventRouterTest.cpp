@@ -3,9 +3,11 @@
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,20 @@ TEST_F(PlatformEventRouterTest, BackgroundAndForegroundHooksRunOncePerChange)
         router.route(PlatformEvent::of(t));
     EXPECT_EQ(delegate.calls, (std::vector<std::string>{"background", "foreground", "background"}));
     EXPECT_TRUE(router.isInBackground());
+}
+
+// A program in the background may be ended without a word: the saves
+// handed to the writer are on disk before the delegate hears of it.
+TEST_F(PlatformEventRouterTest, GoingToTheBackgroundWaitsForTheSavesOnTheirWay)
+{
+    test::TempDirectory dir;
+    constexpr int kFiles = 50;
+    for (int i = 0; i < kFiles; ++i)
+        SaveWriter::getInstance().submit(dir.file("save" + std::to_string(i)), "saved " + std::to_string(i));
+    router.route(PlatformEvent::of(Type::EnteredBackground));
+    EXPECT_FALSE(SaveWriter::getInstance().isBusy());
+    for (int i = 0; i < kFiles; ++i)
+        EXPECT_EQ(test::TempDirectory::read(dir.file("save" + std::to_string(i))), "saved " + std::to_string(i)) << i;
 }
 
 TEST_F(PlatformEventRouterTest, GoingToTheBackgroundCancelsTheTouchInProgress)

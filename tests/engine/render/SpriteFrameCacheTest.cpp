@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteSheetLoad.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace pe {
 namespace {
@@ -178,6 +181,39 @@ TEST_F(SpriteFrameCacheTest, OnlyAnHdFolderBelowTheResourceRootCounts)
     ASSERT_TRUE(cache().hasSpriteFrame("hd.png"));
     EXPECT_EQ(cache().getSpriteFrameByName("sd.png")->getSize(), Size(20, 12));
     EXPECT_EQ(cache().getSpriteFrameByName("hd.png")->getSize(), Size(10, 6));
+}
+
+// A damaged sheet in the first root (an --assets folder) hid the sound one
+// of the next: a sheet without frames, or whose texture is no picture, is
+// skipped for the next of that name, and said once.
+TEST_F(SpriteFrameCacheTest, ADamagedSheetFoundFirstIsSkippedForTheNextOne)
+{
+    FileUtils& files = FileUtils::getInstance();
+    const std::vector<std::string> savedRoots = files.getResourceRoots();
+    const std::string frame = key("frame") + str("{{0,0},{8,8}}");
+    m_dir.write("broken-list/atlas.plist", "<plist><dict><key>frames");
+    writeTexture("broken-list/atlas.png");
+    m_dir.write("broken-picture/atlas.plist", sheet({{"wrong.png", frame}}, 1));
+    m_dir.write("broken-picture/atlas.png", "not a picture");
+    m_dir.write("sound/atlas.plist", sheet({{"good.png", frame}}, 1));
+    writeTexture("sound/atlas.png");
+    files.setResourceRoots({m_dir.file("broken-list"), m_dir.file("broken-picture"), m_dir.file("sound")});
+    std::vector<std::string> notices;
+    const LogSink previous = setNoticeSink([&](const std::string& line) { notices.push_back(line); });
+    LogCapture log;
+    const bool added = cache().addSpriteFramesWithFile("atlas.plist");
+    setNoticeSink(previous);
+    files.setResourceRoots(savedRoots);
+    EXPECT_TRUE(added);
+    EXPECT_TRUE(cache().hasSpriteFrame("good.png"));
+    EXPECT_FALSE(cache().hasSpriteFrame("wrong.png"));
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0].find(m_dir.file("broken-list/atlas.plist") + " is damaged and is skipped; using "
+                              + m_dir.file("broken-picture/atlas.plist")),
+              std::string::npos)
+        << notices[0];
+    EXPECT_NE(notices[1].find(m_dir.file("broken-picture/atlas.plist") + " is damaged"), std::string::npos)
+        << notices[1];
 }
 
 TEST_F(SpriteFrameCacheTest, TextureIsSharedAndReleasedWhenNoFrameUsesIt)

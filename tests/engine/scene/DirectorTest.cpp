@@ -406,6 +406,53 @@ INSTANTIATE_TEST_SUITE_P(Frames, ViewGeometryTest,
                                            ViewCase{{720.0f, 1280.0f}, 2.25f, {320.0f, 568.8889f}},
                                            ViewCase{{768.0f, 1024.0f}, 2.4f, {320.0f, 426.6667f}}));
 
+struct FitCase {
+    Size frame;
+    float scale;
+    Vec2 origin;
+    Size visible;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.frame.width << "x" << c.frame.height;
+}
+
+class FitInsideTest : public SceneTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(FitInsideTest, TheWholeDesignAreaFitsCentredAndTheVisibleAreaIsTheFrame)
+{
+    const FitCase c = GetParam();
+    director()->setFrameSize(c.frame);
+    director()->setDesignResolutionSize(320.0f, 480.0f, ResolutionPolicy::FitInside);
+    EXPECT_FLOAT_EQ(director()->getViewScale(), c.scale);
+    EXPECT_NEAR(director()->getVisibleOrigin().x, c.origin.x, 1e-3f);
+    EXPECT_NEAR(director()->getVisibleOrigin().y, c.origin.y, 1e-3f);
+    EXPECT_NEAR(director()->getVisibleSize().width, c.visible.width, 1e-3f);
+    EXPECT_NEAR(director()->getVisibleSize().height, c.visible.height, 1e-3f);
+    // The frame's corners are the visible area's; the design area's corners
+    // land inside the frame, as far from both edges on each axis.
+    const Vec2 topLeft = director()->convertToDesign({0.0f, 0.0f});
+    EXPECT_NEAR(topLeft.x, c.origin.x, 1e-3f);
+    EXPECT_NEAR(topLeft.y, c.origin.y + c.visible.height, 1e-3f);
+    const Vec2 designBottomLeft = director()->convertToFrame({0.0f, 0.0f});
+    const Vec2 designTopRight = director()->convertToFrame({320.0f, 480.0f});
+    EXPECT_NEAR(designBottomLeft.x, c.frame.width - designTopRight.x, 1e-2f);
+    EXPECT_NEAR(designTopRight.y, c.frame.height - designBottomLeft.y, 1e-2f);
+    EXPECT_GE(designBottomLeft.x, -1e-2f);
+    EXPECT_LE(designBottomLeft.y, c.frame.height + 1e-2f);
+    // convertToFrame undoes convertToDesign.
+    const Vec2 back = director()->convertToDesign(director()->convertToFrame({100.0f, 300.0f}));
+    EXPECT_NEAR(back.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(back.y, 300.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FitInsideTest,
+                         ::testing::Values(FitCase{{640.0f, 960.0f}, 2.0f, {0.0f, 0.0f}, {320.0f, 480.0f}},
+                                           FitCase{{1280.0f, 720.0f}, 1.5f, {-266.6667f, 0.0f}, {853.3333f, 480.0f}},
+                                           FitCase{{780.0f, 1688.0f}, 2.4375f, {0.0f, -106.2564f}, {320.0f, 692.5128f}},
+                                           FitCase{{600.0f, 600.0f}, 1.25f, {-80.0f, 0.0f}, {480.0f, 480.0f}}));
+
 TEST_F(DirectorTest, MainLoopDrawsIntoTheCallbackAndIdlesWhenStopped)
 {
     Scene* s = runScene();

@@ -80,7 +80,9 @@ TEST_F(AppDelegateTest, AFrameOf639PixelsSearchesStandardArtOnly)
     ASSERT_EQ(launch(639, 958, 0.1), 0);
     EXPECT_EQ(pe::FileUtils::getInstance().getSearchPaths(), std::vector<std::string>{"sd"});
     EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 1.0f);
-    EXPECT_FLOAT_EQ(director->getWinSize().width, 320.0f) << "the design width spans the frame";
+    // The whole design area fits: here the height binds (958 / 480 < 639 / 320).
+    EXPECT_FLOAT_EQ(director->getWinSize().height, 480.0f);
+    EXPECT_GE(director->getWinSize().width, 320.0f);
 }
 
 TEST_F(AppDelegateTest, TheLaunchRunsTheSplashWhichHandsOverToTheMenu)

@@ -2,6 +2,7 @@
 
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
+#include "engine/io/SaveWriter.h"
 #include "game/app/ApplicationManager_impl.h"
 #include "support/TempDirectory.h"
 
@@ -46,8 +47,22 @@ protected:
     }
 
     std::string storedPath() const { return m_dir.file("app.plist"); }
-    void store(const pe::Value& stored) { ASSERT_TRUE(pe::PlistWriter::writeFile(stored, storedPath())); }
-    std::string storedText() const { return pe::test::TempDirectory::read(storedPath()); }
+    // The stored description once the saves on their way have landed.
+    pe::Value storedDescription() const
+    {
+        pe::SaveWriter::getInstance().flush();
+        return pe::PlistReader::readFile(storedPath());
+    }
+    void store(const pe::Value& stored)
+    {
+        pe::SaveWriter::getInstance().flush();
+        ASSERT_TRUE(pe::PlistWriter::writeFile(stored, storedPath()));
+    }
+    std::string storedText() const
+    {
+        pe::SaveWriter::getInstance().flush();
+        return pe::test::TempDirectory::read(storedPath());
+    }
 
     VersionCheckedApp* m_app = nullptr;
 };
@@ -61,7 +76,7 @@ TEST_F(ApplicationManagerTest, FirstStartRunsTheFirstInstallAndStoresTheDescript
     EXPECT_TRUE(logged("Controller::First Install"));
     EXPECT_EQ(stored(GameController::kMaxHintKey), 3);
     EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 1);
-    EXPECT_EQ(pe::PlistReader::readFile(storedPath()), shipped);
+    EXPECT_EQ(storedDescription(), shipped);
     EXPECT_EQ(m_app->getAppInfo(), shipped);
     EXPECT_EQ(m_app->getVersionNo(), (std::vector<std::int32_t>{1, 0, 0, 300}));
     EXPECT_EQ(m_app->getAppInfoPath(), storedPath());
@@ -96,7 +111,7 @@ TEST_F(ApplicationManagerTest, UpdateFromBuild298ResetsTheHintsAnd299KeepsThem)
         m_app->loadAppInfoFile(shipped);
         EXPECT_EQ(stored(GameController::kMaxHintKey), hints) << previousBuild;
         EXPECT_FALSE(logged("onNewerVersionInstalled")) << previousBuild;
-        EXPECT_EQ(pe::PlistReader::readFile(storedPath()), shipped) << previousBuild;
+        EXPECT_EQ(storedDescription(), shipped) << previousBuild;
         EXPECT_EQ(m_app->getAppInfo(), shipped);
         EXPECT_EQ(m_app->getVersionNo(), (std::vector<std::int32_t>{1, 1, 0, 300}));
     }
@@ -118,7 +133,7 @@ TEST_F(ApplicationManagerTest, AnUnreadableStoredDescriptionIsReplacedWithoutHoo
     m_app->loadAppInfoFile(shipped);
     EXPECT_FALSE(logged("onNewerVersionInstalled"));
     EXPECT_EQ(stored(GameController::kMaxHintKey), -1);
-    EXPECT_EQ(pe::PlistReader::readFile(storedPath()), shipped);
+    EXPECT_EQ(storedDescription(), shipped);
     EXPECT_EQ(m_app->getAppInfo(), shipped);
 }
 
@@ -150,7 +165,7 @@ TEST_F(ApplicationManagerTest, AStoredDescriptionWithoutVersionNumbersIsReplaced
         EXPECT_FALSE(logged("onNewerVersionInstalled")) << name;
         EXPECT_EQ(stored(GameController::kMaxHintKey), 1) << name;
         EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 42) << name;
-        EXPECT_EQ(pe::PlistReader::readFile(storedPath()), shipped) << name;
+        EXPECT_EQ(storedDescription(), shipped) << name;
         EXPECT_EQ(m_app->getAppInfo(), shipped) << name;
     }
 }
@@ -159,6 +174,7 @@ TEST_F(ApplicationManagerTest, AMissingDescriptionBesideStoredProgressIsNoFirstI
 {
     const pe::Value shipped = info({"1", "0", "0", "300"});
     for (const char* key : {GameController::kMaxHintKey, GameController::kLastPlayedLevelKey}) {
+        pe::SaveWriter::getInstance().flush();
         std::filesystem::remove(storedPath());
         std::filesystem::remove(m_dir.file("settings.plist"));
         pe::KeyValueStore::getInstance().reload();
@@ -168,13 +184,14 @@ TEST_F(ApplicationManagerTest, AMissingDescriptionBesideStoredProgressIsNoFirstI
         EXPECT_TRUE(m_log.contains({storedPath(), "is missing but progress is stored"})) << key;
         EXPECT_FALSE(logged("Controller::First Install")) << key;
         EXPECT_EQ(stored(key), 0) << key;
-        EXPECT_EQ(pe::PlistReader::readFile(storedPath()), shipped) << key;
+        EXPECT_EQ(storedDescription(), shipped) << key;
     }
 }
 
 TEST_F(ApplicationManagerTest, StoringLeavesNoTemporaryFileBehind)
 {
     m_app->loadAppInfoFile(info({"1", "0", "0", "300"}));
+    pe::SaveWriter::getInstance().flush();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
         names.push_back(entry.path().filename().string());

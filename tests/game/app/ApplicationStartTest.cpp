@@ -4,6 +4,7 @@
 #include "game/app/AppTestFixture.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
@@ -44,6 +45,7 @@ TEST_F(ApplicationStartTest, TheShippedDescriptionLoadsTheSheetAndDescribesTheVe
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->getOriginalSize(), pe::Size(120.0f, 120.0f));
     EXPECT_EQ(logo->getOriginalSizeInPixels(), pe::Size(240.0f, 240.0f));
+    pe::SaveWriter::getInstance().flush();
     EXPECT_TRUE(std::filesystem::exists(m_dir.file("app.plist")));
 }
 

@@ -5,9 +5,15 @@
 #include "game/board/BoardTestFixture.h"
 #include "game/model/rules/RulesFixtures.h"
 
+#include "engine/base/Log.h"
+#include "support/TempDirectory.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using boardtest::BoardTest;
 using rules_fixtures::drawLevel;
@@ -22,12 +28,15 @@ protected:
         BoardTest::TearDown();
     }
 
+    // Outside the writable directory (m_dir), where a trace may not go.
+    pe::test::TempDirectory m_out;
+
     // The trace's lines without their time, which depends on the frames run
     // before.
     std::vector<std::string> untimedLines() const
     {
         std::vector<std::string> result;
-        std::ifstream in(m_dir.file("trace.jsonl"));
+        std::ifstream in(m_out.file("trace.jsonl"));
         for (std::string line; std::getline(in, line);) {
             const std::size_t comma = line.find(',');
             EXPECT_EQ(line.rfind("{\"t\":", 0), 0u) << line;
@@ -41,7 +50,7 @@ protected:
 // index, powered cells sorted, written as they happen.
 TEST_F(BoardTraceTest, EveryEventIsOneLine)
 {
-    ASSERT_TRUE(BoardTrace::open(m_dir.file("trace.jsonl")));
+    ASSERT_TRUE(BoardTrace::open(m_out.file("trace.jsonl")));
     _Level_Data_ level = drawLevel(0, {"...", "...", "..."}, {{2, 2, DIRECTION_L}, {0, 0, DIRECTION_D}});
     level.id = 7;
     play(level);
@@ -73,7 +82,7 @@ TEST_F(BoardTraceTest, ABoardThatMovesOnReportsNoPendingReturn)
 {
     for (bool leaving : {false, true}) {
         SCOPED_TRACE(leaving ? "destroyed" : "restarted");
-        ASSERT_TRUE(BoardTrace::open(m_dir.file("trace.jsonl")));
+        ASSERT_TRUE(BoardTrace::open(m_out.file("trace.jsonl")));
         play(drawLevel(0, {"...", "..."}, {{0, 0, DIRECTION_R}}));
         // A second restart while the first still brings its coins in: one set.
         board()->restart();
@@ -155,8 +164,59 @@ TEST_F(BoardTraceTest, ReducedMotionKeepsTheTrace)
 
 TEST_F(BoardTraceTest, AFileThatCannotBeMadeIsRefused)
 {
-    EXPECT_FALSE(BoardTrace::open(m_dir.file("missing/folder/trace.jsonl")));
+    EXPECT_FALSE(BoardTrace::open(m_out.file("missing/folder/trace.jsonl")));
     EXPECT_FALSE(BoardTrace::isOpen());
+}
+
+// A trace named among the player's files, or through a link, would write
+// over what it names: `--trace DATA/settings.plist` lost the stars.
+TEST_F(BoardTraceTest, APathInTheDataFolderOrALinkIsRefusedAndLeftAlone)
+{
+    const std::string settings = m_dir.write("settings.plist", "the player's progress");
+    const std::string victim = m_out.write("victim.txt", "someone else's file");
+    std::filesystem::create_symlink(victim, m_out.file("link.jsonl"));
+    std::filesystem::create_directories(m_dir.file("inner"));
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {settings, "inside the data folder"},
+        {m_dir.file("inner/new.jsonl"), "inside the data folder"},
+        {m_out.file("link.jsonl"), "symbolic link"},
+        {m_out.path(), "folder"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(BoardTrace::open(c.path, &why)) << c.path;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.path << ": " << why;
+        EXPECT_FALSE(BoardTrace::isOpen()) << c.path;
+    }
+    EXPECT_EQ(pe::test::TempDirectory::read(settings), "the player's progress");
+    EXPECT_EQ(pe::test::TempDirectory::read(victim), "someone else's file");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("inner/new.jsonl")));
+}
+
+// A device that refuses writes (a full disk alike): the first failed line
+// closes the trace, is said once, and the run's status becomes a failure.
+TEST_F(BoardTraceTest, AWriteThatFailsStopsTheTraceAndIsSaidOnce)
+{
+    std::vector<std::string> notices;
+    const pe::LogSink previous = pe::setNoticeSink([&](const std::string& line) { notices.push_back(line); });
+    ASSERT_TRUE(BoardTrace::open("/dev/full"));
+    EXPECT_FALSE(BoardTrace::hasFailed());
+    _Level_Data_ level = drawLevel(0, {"...", "...", "..."}, {{2, 2, DIRECTION_L}, {0, 0, DIRECTION_D}});
+    play(level);
+    drag(2, 2, 2, 1);
+    pe::setNoticeSink(previous);
+    EXPECT_TRUE(BoardTrace::hasFailed());
+    EXPECT_FALSE(BoardTrace::isOpen());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("/dev/full"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("No space left on device"), std::string::npos) << notices[0];
+    // A trace opened afresh starts without the failure.
+    ASSERT_TRUE(BoardTrace::open(m_out.file("trace.jsonl")));
+    EXPECT_FALSE(BoardTrace::hasFailed());
 }
 
 } // namespace

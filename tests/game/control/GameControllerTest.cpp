@@ -1,6 +1,8 @@
 #include "game/control/ControlTestFixture.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/io/PlistReader.h"
+#include "engine/io/SaveWriter.h"
 #include "game/board/Board.h"
 #include "game/control/GameController.h"
 #include "game/services/AnalyticsPlugin.h"
@@ -54,6 +56,23 @@ TEST_F(GameControllerTest, FirstInstallStoresThreeHintsAndLevelOneThenSelectsIt)
     controller()->setLevelIndex(0);
     EXPECT_EQ(controller()->getLevelIndex(), 1);
     EXPECT_EQ(controller()->getModel().getCachedLevelId(), 1u);
+}
+
+// A kill between two saves of a first install left the hints without the
+// level, and the next start, seeing the hints, never stored the level: the
+// first install is one save, so the settings file never holds one alone.
+TEST_F(GameControllerTest, FirstInstallIsOneSaveOfBothSettings)
+{
+    GameController* made = controller();
+    pe::SaveWriter& writer = pe::SaveWriter::getInstance();
+    writer.flush();
+    const std::uint64_t before = writer.getSubmittedCount();
+    made->firstInstall();
+    EXPECT_EQ(writer.getSubmittedCount() - before, 1u) << "one save, not one per setting";
+    writer.flush();
+    const pe::Value onDisk = pe::PlistReader::readFile(pe::KeyValueStore::getInstance().filePath());
+    EXPECT_EQ(onDisk[GameController::kMaxHintKey].asText(), "3");
+    EXPECT_EQ(onDisk[GameController::kLastPlayedLevelKey].asText(), "1");
 }
 
 TEST_F(GameControllerTest, SelectingContinuesTheLastPlayedLevel)

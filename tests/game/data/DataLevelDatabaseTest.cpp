@@ -1,6 +1,8 @@
 // DataLevel against real database files in a private writable directory.
 
 #include "game/data/DataLevel.h"
+
+#include "engine/base/Log.h"
 #include "game/data/SQLiteDB.h"
 
 #include "LevelTestSupport.h"
@@ -232,6 +234,30 @@ TEST_F(DataLevelDatabaseTest, AFailedCopyLeavesNoWorkingCopyAndTheNextReadCopies
     m_files.ship(leveltest::fixtureLevelDB());
     EXPECT_TRUE(data.getLevelDataFromDB(1, level)) << "the same DataLevel tries again";
     EXPECT_EQ(level.id, 1u);
+}
+
+// A data folder that cannot take the working copy (here a file stands where
+// it should be made; a read-only or full one fails the copy alike) made
+// every level unreadable: the shipped file is read as it is, never written,
+// and the player told once that progress will not be saved.
+TEST_F(DataLevelDatabaseTest, WithoutAWorkingCopyTheShippedDatabaseIsReadAsItIs)
+{
+    m_files.ship(leveltest::fixtureLevelDB());
+    const std::string shippedBefore = pe::test::TempDirectory::read(m_files.shippedCopy().string());
+    fs::remove_all(m_files.writableDir());
+    std::ofstream(m_files.writableDir()) << "a file where the folder belongs";
+    std::vector<std::string> notices;
+    const pe::LogSink previous = pe::setNoticeSink([&](const std::string& line) { notices.push_back(line); });
+    for (int read = 0; read < 2; ++read) {
+        DataLevel data;
+        _Level_Data_ level = sentinelRecord();
+        EXPECT_TRUE(data.getLevelDataFromDB(1, level)) << "read " << read;
+        EXPECT_EQ(level.id, 1u);
+    }
+    pe::setNoticeSink(previous);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(m_log.contains({"reading the shipped", m_files.shippedCopy().string()}));
+    EXPECT_EQ(pe::test::TempDirectory::read(m_files.shippedCopy().string()), shippedBefore);
 }
 
 TEST_F(DataLevelDatabaseTest, VerifyFileFromResCopiesOnlyWhenAsked)

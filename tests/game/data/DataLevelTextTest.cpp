@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -416,6 +417,44 @@ TEST(HintsText, TenThousandMalformedPieces)
     const auto hints = DataLevel::getHintsFromText(manyPieces(10000, "x:y") + "1:2,2", level, &faults);
     EXPECT_EQ(faults.count, 10000u);
     EXPECT_TRUE(sameCells(hints, {{2, 2, 1}}));
+}
+
+// Past the level text limit every parser refuses its whole input with one
+// fault, however many pieces it holds: ten megabytes of ';' would otherwise
+// be millions of pieces, each formatted into a fault of its own.
+TEST(LevelTextLimit, EveryParserRefusesAnOversizeInputWithOneFault)
+{
+    const std::string separators(DataLevel::kMaxLevelTextBytes + 1, ';');
+    const std::string commas(DataLevel::kMaxLevelTextBytes + 1, ',');
+    pe::Value::Array manyEntries(DataLevel::kMaxLevelTextBytes, pe::Value::string(""));
+    manyEntries.push_back(pe::Value::string("0:0"));
+    _Level_Data_ level;
+    ASSERT_TRUE(DataLevel::levelDataFromRow(goodRow(), level));
+    leveltest::LogCapture log;
+    struct Case {
+        const char* name;
+        std::function<std::size_t(DataLevel::TextFaults&)> parse; // what it read
+    };
+    const Case cases[] = {
+        {"hints", [&](DataLevel::TextFaults& f) { return DataLevel::getHintsFromText(separators, level, &f).size(); }},
+        {"directions", [&](DataLevel::TextFaults& f) { return std::size_t(DataLevel::stringToDirection(commas, &f)); }},
+        {"cells, many entries",
+         [&](DataLevel::TextFaults& f) { return DataLevel::getCellsFromArray(pe::Value(manyEntries), &f).size(); }},
+        {"cells, one long entry",
+         [&](DataLevel::TextFaults& f) { return DataLevel::getCellsFromArray(textArray({"0:" + commas}), &f).size(); }},
+        {"coins, many entries",
+         [&](DataLevel::TextFaults& f) { return DataLevel::getCoinsFromArray(pe::Value(manyEntries), &f).size(); }},
+    };
+    for (const Case& c : cases) {
+        DataLevel::TextFaults faults;
+        EXPECT_EQ(c.parse(faults), 0u) << c.name;
+        EXPECT_EQ(faults.count, 1u) << c.name;
+        EXPECT_NE(faults.first.find("refused"), std::string::npos) << c.name << ": " << faults.first;
+    }
+    // At the limit the text is still read piece by piece.
+    DataLevel::TextFaults faults;
+    DataLevel::getHintsFromText(std::string(DataLevel::kMaxLevelTextBytes, ';'), level, &faults);
+    EXPECT_EQ(faults.count, DataLevel::kMaxLevelTextBytes);
 }
 
 TEST(LevelDataFromRow, BadHintsAreSkippedAndTheLevelStillReads)

@@ -3,9 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/TransitionScene.h"
 #include "engine/scene/Scene.h"
-#include "game/game/Game_Base.h"
 #include "game/menus/MainMenu.h"
-#include "game/menus/MainMenu_Impl.h"
 #include "game/menus/MenuTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,18 +19,10 @@ pe::Scene* namedScene(const char* name)
     return scene;
 }
 
-TEST(ScreenNameTest, ScenesGoByTheirSceneOptionNames)
+// The names are the trace's (SessionTraceTest holds their table).
+TEST(ScreenNameTest, AScenesNameIsTheTracesAndNoSceneIsNone)
 {
-    struct Case {
-        const char* sceneName;
-        const char* screen;
-    };
-    const Case cases[] = {
-        {"Splash", "splash"}, {"MainMenu", "menu"}, {"PackMenu", "packs"}, {"ThemeSelect", "themes"},
-        {"gallery", "gallery"}, {"Game", "game"}, {"", "scene"}, {"Elsewhere", "scene"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ScreenName::ofScene(namedScene(c.sceneName)), c.screen) << "scene \"" << c.sceneName << "\"";
+    EXPECT_EQ(ScreenName::ofScene(namedScene("MainMenu")), "menu");
     EXPECT_EQ(ScreenName::ofScene(nullptr), "none");
     pe::AutoreleasePool::instance().drain();
 }
@@ -43,16 +33,6 @@ TEST(ScreenNameTest, ATransitionIsNamedAfterTheSceneComingIn)
     ASSERT_NE(transition, nullptr);
     EXPECT_EQ(ScreenName::ofScene(transition), "themes");
     pe::AutoreleasePool::instance().drain();
-}
-
-TEST(ScreenNameTest, DialogsGoByTheirTags)
-{
-    EXPECT_EQ(ScreenName::ofDialog(MainMenu_Impl::kLevelSelectTag), "level-select");
-    EXPECT_EQ(ScreenName::ofDialog(Game_Base::kLevelSelectDialogTag), "level-select");
-    EXPECT_EQ(ScreenName::ofDialog(MainMenu_Impl::kTutorialTag), "tutorial");
-    EXPECT_EQ(ScreenName::ofDialog(Game_Base::kResultDialogTag), "result");
-    EXPECT_EQ(ScreenName::ofDialog(Game_Base::kUseHintQuestionTag), "hint-question");
-    EXPECT_EQ(ScreenName::ofDialog(-1), "dialog");
 }
 
 class ScreenNameOnStageTest : public MenuTest {};

@@ -4,6 +4,7 @@
 
 #include "support/GoldenImage.h"
 #include "support/RenderTestSupport.h"
+#include "support/VisibleBounds.h"
 
 #include <cstdlib>
 #include <ostream>
@@ -126,6 +127,35 @@ TEST_P(PlaySceneGoldenTest, TheResultDialog)
     expectPicture("result");
 }
 
+// Any window shape shows the whole design area: a landscape window, a tall
+// phone and a square one, each drawn at half its frame's size.
+TEST_P(PlaySceneGoldenTest, OnEveryWindowShape)
+{
+    struct Shape {
+        pe::Size frame;
+        const char* name;
+    };
+    for (const Shape& shape :
+         {Shape{{1280, 720}, "landscape"}, Shape{{780, 1688}, "tall"}, Shape{{640, 640}, "square"}}) {
+        director->setFrameSize(shape.frame);
+        director->setDesignResolutionSize(320, 480, pe::ResolutionPolicy::FitInside);
+        srand48(kSeed);
+        startLevel(1);
+        step(0.5f);
+        const std::string suffix = std::string(shape.name) + "_" + GetParam().suffix;
+        EXPECT_TRUE(pe::golden::matchesGolden(
+            pe::rendertest::renderVisibleArea(director->getRunningScene(), 2.0f, pe::Color4B(0, 0, 0, 255)),
+            "play_rest_" + suffix));
+        EXPECT_EQ(pe::test::outsideVisibleArea(*director->getRunningScene()), std::vector<std::string>()) << suffix;
+        ASSERT_NE(solveLevel(), nullptr);
+        step(3.0f);
+        EXPECT_TRUE(pe::golden::matchesGolden(
+            pe::rendertest::renderVisibleArea(director->getRunningScene(), 2.0f, pe::Color4B(0, 0, 0, 255)),
+            "play_result_" + suffix));
+        EXPECT_EQ(pe::test::outsideVisibleArea(*director->getRunningScene()), std::vector<std::string>()) << suffix;
+    }
+}
+
 // Letters drawn mirrored under `node`: a negative handedness of the
 // picture a label's world matrix draws.
 int mirroredLetters(const pe::Node* node)
@@ -196,6 +226,36 @@ TEST_P(PlaySceneGoldenTest, WithReducedMotionTheTitleFadesInPlace)
         EXPECT_EQ(title->getChildren()[i]->getPosition(), homes[i]) << "letter " << i << " stays home";
     expectPicture("title_reduced_motion");
     director->setReducedMotion(false);
+}
+
+// The phones whose tall screens cut the panel's top rim off when it rested
+// as on a 2:3 screen plus the extra height: its whole box stays inside.
+TEST_P(PlaySceneGoldenTest, TheResultPanelRestsInsideTallScreens)
+{
+    for (const pe::Size frame : {pe::Size{780, 1688}, pe::Size{720, 1480}, pe::Size{360, 740}}) {
+        director->setFrameSize(frame);
+        director->setDesignResolutionSize(320, 480, pe::ResolutionPolicy::FitInside);
+        startLevel(1);
+        ASSERT_NE(solveLevel(), nullptr);
+        step(3.0f);
+        pe::Node* dialog = child(Game_Base::kResultDialogTag);
+        ASSERT_NE(dialog, nullptr);
+        const pe::Node* panel = nullptr;
+        auto find = [&](const pe::Node& node, auto&& self) -> void {
+            if (node.getName() == "ResultGameDialog")
+                panel = &node;
+            for (const pe::Node* below : node.getChildren())
+                self(*below, self);
+        };
+        find(*dialog, find);
+        ASSERT_NE(panel, nullptr);
+        const pe::Rect box = pe::test::worldBox(*panel);
+        const pe::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+        EXPECT_GE(box.getMinY(), visible.getMinY()) << frame.width << "x" << frame.height;
+        EXPECT_LE(box.getMaxY(), visible.getMaxY()) << frame.width << "x" << frame.height;
+        EXPECT_GE(box.getMinX(), visible.getMinX()) << frame.width << "x" << frame.height;
+        EXPECT_LE(box.getMaxX(), visible.getMaxX()) << frame.width << "x" << frame.height;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, PlaySceneGoldenTest,

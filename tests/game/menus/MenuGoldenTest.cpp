@@ -30,13 +30,14 @@
 #include "support/RenderTestSupport.h"
 #include "support/ShippedStageTest.h"
 #include "support/TempDirectory.h"
+#include "support/VisibleBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 // Golden pictures of the menus in the shipped themes and languages. After an
 // intended change of a menu or of the shipped art, regenerate them with
@@ -112,14 +113,40 @@ TEST_F(MenuGoldenTest, TheMainMenuInEveryLanguageAndBothThemes)
     }
 }
 
+// Any window shape shows the whole menu, its backdrop filling the window: a
+// landscape window, a tall phone and a square one, each drawn at half its
+// frame's size.
+TEST_F(MenuGoldenTest, TheMainMenuOnEveryWindowShape)
+{
+    struct Shape {
+        pe::Size frame;
+        const char* name;
+    };
+    for (const Shape& shape :
+         {Shape{{1280, 720}, "landscape"}, Shape{{780, 1688}, "tall"}, Shape{{640, 640}, "square"}}) {
+        director->setFrameSize(shape.frame);
+        director->setDesignResolutionSize(320, 480, pe::ResolutionPolicy::FitInside);
+        for (const int theme : {kClassic, kContrast}) {
+            const std::string name =
+                std::string("menu_main_") + shape.name + (theme == kClassic ? "_classic" : "_contrast");
+            ASSERT_NE(show(&mainMenu, theme, kEnglish, kEntranceOver), nullptr) << name;
+            EXPECT_TRUE(pe::golden::matchesGolden(
+                pe::rendertest::renderVisibleArea(director->getRunningScene(), 2.0f, pe::Color4B(0, 0, 0, 255)), name))
+                << name;
+            EXPECT_EQ(pe::test::outsideVisibleArea(*director->getRunningScene()), std::vector<std::string>()) << name;
+            pe::AutoreleasePool::instance().drain();
+        }
+    }
+}
+
 // The title's letters spin once each as the menu comes in; at no frame is
 // one drawn mirrored. The frame with the most letters past their quarter
 // turn, and those turned furthest towards their backs, is kept as a
 // picture in each theme.
 TEST_F(MenuGoldenTest, TheSpinningTitleNeverReadsBackwards)
 {
-    for (const auto& [theme, name] : {std::pair{kClassic, "menu_title_turning_classic"},
-                                      std::pair{kContrast, "menu_title_turning_contrast"}}) {
+    for (const auto& [theme, name] :
+         {std::pair{kClassic, "menu_title_turning_classic"}, std::pair{kContrast, "menu_title_turning_contrast"}}) {
         SCOPED_TRACE(name);
         ASSERT_NE(show(&mainMenu, theme, kEnglish, kFrame), nullptr);
         auto* title = MenuNodes::findNamed<GroupNode>(director->getRunningScene(), "PmaTitle");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,9 @@ TEST_F(LocalizeManagerTest, PlatformTableOverCommonTable)
     storeLanguage(static_cast<int>(kEnglish));
     pe::RefPtr<LocalizeManager_impl> localize = makeManager();
     ASSERT_EQ(localize->getCurrentLanguge(), kEnglish);
-    EXPECT_TRUE(m_env.logged("Platform <android> Localize form lang/android/en.plist "));
+    // The platform table is read from its folder without a line naming a
+    // platform the program is not running on.
+    EXPECT_FALSE(m_env.logged("Platform <android> Localize form lang/android/en.plist "));
     EXPECT_TRUE(m_env.logged("Common Localize form lang/en.plist "));
     const std::vector<TextCase> cases = {
         {"BOTH", "platform text"},
@@ -168,8 +171,7 @@ TEST_F(LocalizeManagerTest, ChangingLanguageStoresItAndReloadsBothTables)
     EXPECT_EQ(storedLanguage(), static_cast<int>(kEnglish));
     EXPECT_EQ(localize->getLocalizedString("HELLO", "HELLO"), "Hello");
     EXPECT_EQ(localize->getLocalizedString("ONLY_PLATFORM", "x"), "only on the platform");
-    EXPECT_EQ(m_env.log(), (std::vector<std::string>{"Platform <android> Localize form lang/android/en.plist ",
-                                                     "Common Localize form lang/en.plist "}));
+    EXPECT_EQ(m_env.log(), (std::vector<std::string>{"Common Localize form lang/en.plist "}));
 
     // The current language again: nothing is stored or read.
     storeLanguage(99);
@@ -195,14 +197,14 @@ TEST_F(LocalizeManagerTest, UnreadableTablesLeaveDefaultsNotTheOldLanguage)
 
     // Thai's platform table is truncated: it is dropped, not kept from English.
     localize->setCurrentLanguge(kThai);
-    EXPECT_TRUE(m_env.loggedContaining("PlistReader: lang/android/th.plist"));
+    EXPECT_TRUE(m_env.loggedContaining("lang/android/th.plist is damaged and is skipped"));
     EXPECT_TRUE(localize->getPlatformDict().isNull());
     EXPECT_EQ(localize->getLocalizedString("ONLY_PLATFORM", "x"), "x");
     EXPECT_EQ(localize->getLocalizedString("HELLO", "HELLO"), "สวัสดี");
 
     // A truncated common table reads as an empty one.
     localize->setCurrentLanguge(kBroken);
-    EXPECT_TRUE(m_env.loggedContaining("PlistReader: lang/broken.plist"));
+    EXPECT_TRUE(m_env.loggedContaining("lang/broken.plist is damaged and is skipped"));
     ASSERT_TRUE(localize->getCommonDict().isDictionary());
     EXPECT_EQ(localize->getCommonDict().size(), 0u);
     EXPECT_EQ(localize->getLocalizedString("HELLO", "HELLO"), "HELLO");
@@ -280,8 +282,9 @@ TEST_P(BadLanguageListTest, GivesDefaultsAndAnEmptyDescriptor)
 {
     pe::test::TempDirectory empty;
     const bool missing = GetParam() == "missing";
-    ServicesTestEnvironment env(missing ? empty.path() : ServicesTestEnvironment::fixture("lang"),
-                                {missing ? std::string("sd") : GetParam()});
+    // The list's folder alone as the root: a damaged list with no other one
+    // behind it in the search.
+    ServicesTestEnvironment env(missing ? empty.path() : ServicesTestEnvironment::fixture("lang/" + GetParam()));
     pe::RefPtr<LocalizeManager_impl> localize = makeManager();
 
     EXPECT_TRUE(env.loggedContaining("localizes.plist lists no languages"));
@@ -302,6 +305,30 @@ TEST_P(BadLanguageListTest, GivesDefaultsAndAnEmptyDescriptor)
 
 INSTANTIATE_TEST_SUITE_P(LanguageLists, BadLanguageListTest, ::testing::Values("missing", "corrupt", "empty"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A damaged list found first (here in a search path, as one in an --assets
+// folder would be) hid the sound one behind it: it is skipped, said once,
+// and the next one's languages are used.
+TEST(DamagedLanguageListTest, IsSkippedForTheNextListInTheSearch)
+{
+    ServicesTestEnvironment env(ServicesTestEnvironment::fixture("lang"), {"corrupt"});
+    std::vector<std::string> notices;
+    const pe::LogSink previous = pe::setNoticeSink([&](const std::string& line) { notices.push_back(line); });
+    pe::RefPtr<LocalizeManager_impl> localize = makeManager();
+    pe::setNoticeSink(previous);
+    EXPECT_FALSE(localize->getLangInfos().empty());
+    EXPECT_EQ(localize->getLangInfo(kEnglish).name, "English");
+    // (The fixture's Thai platform table, read for the language chosen at
+    // the start, is damaged too, and said as well.)
+    const auto list = std::count_if(notices.begin(), notices.end(), [](const std::string& line) {
+        return line.find("localizes.plist is damaged") != std::string::npos;
+    });
+    EXPECT_EQ(list, 1) << ::testing::PrintToString(notices);
+    EXPECT_NE(notices[0].find("corrupt/localizes.plist is damaged and is skipped; using "
+                              + ServicesTestEnvironment::fixture("lang") + "/localizes.plist"),
+              std::string::npos)
+        << ::testing::PrintToString(notices);
+}
 
 TEST_F(LocalizeManagerTest, TheSingletonIsMadeOnce)
 {
