@@ -116,6 +116,11 @@ bool LayerGradient::coversFrameOpaquely(const DrawList& list, const Mat4& world,
         return false;
     const Director* director = Director::getInstance();
     const Vec2 origin = director->getVisibleOrigin();
+    // A frame wider or taller than the design area (its visible area starts
+    // off the design's origin) draws the picture's pass misplaced: such
+    // frames draw the gradient itself.
+    if (origin.x != 0.0f || origin.y != 0.0f)
+        return false;
     const Size visible = director->getVisibleSize();
     const Size size = getContentSize();
     const Vec2 corners[] = {{0.0f, 0.0f}, {size.width, 0.0f}, {0.0f, size.height}, {size.width, size.height}};

@@ -131,7 +131,7 @@ TEST_F(BoardTraceTest, ReducedMotionKeepsTheTrace)
         director()->setReducedMotion(reduced);
         srand48(5);
         controller()->getModel().setMoveCount(0);
-        ASSERT_TRUE(BoardTrace::open(m_dir.file("trace.jsonl")));
+        ASSERT_TRUE(BoardTrace::open(m_out.file("trace.jsonl")));
         play(*found);
         // A drop off the board flies back; a move, and its undo.
         const GridData_ step = found->hints.front();
