@@ -15,10 +15,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
-#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/menus/DailyMenu.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/services/ThemeManager.h"
 
 #include <benchmark/benchmark.h>
@@ -150,7 +150,8 @@ void BM_FramesWhileGenerating(benchmark::State& state)
         }
         // The frame that finds the last day ready redraws the screen's lines.
         worst = std::max(worst, threadMilliseconds([&] { director->mainLoop(kFrame); }));
-        wall = std::max(wall, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        wall =
+            std::max(wall, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         frames = std::max(frames, static_cast<double>(count));
         worstOpen = std::max(worstOpen, open);
         state.SetIterationTime(worst / 1e3);
@@ -195,8 +196,8 @@ int main(int argc, char** argv)
         std::printf("still frame: %.3f ms of main-thread work\n", still);
         if (level > 0)
             std::printf("daily level: mean %.1f ms (fastest %.1f, slowest %.1f) = %.0f still frames\n", level,
-                        runs.counter("BM_DailyLevel", "fastest level ms", 0), runs.counter("BM_DailyLevel", "slowest level ms", 0),
-                        level / still);
+                        runs.counter("BM_DailyLevel", "fastest level ms", 0),
+                        runs.counter("BM_DailyLevel", "slowest level ms", 0), level / still);
         if (worst > 0)
             std::printf("worst frame while the worker makes the week: %.3f ms / %.3f ms = %.2f still frames "
                         "(budget: 4 ms of our work in a 60 Hz frame)\n",

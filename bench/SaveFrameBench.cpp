@@ -145,8 +145,7 @@ public:
         themes->prefetchTheme(theme);
         while (!themes->isThemeReady(theme))
             pe::Director::getInstance()->mainLoop(kFrameSeconds);
-        (void)pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentThemeKey,
-                                                                writes ? m_theme : theme);
+        (void)pe::KeyValueStore::getInstance().setIntegerForKey(kCurrentThemeKey, writes ? m_theme : theme);
         settleWrites();
         const Clock::time_point start = Clock::now();
         themes->setCurrentTheme(theme);

@@ -16,9 +16,9 @@ public:
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         m_renderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
         // The surface only borrows the image's pixels while the texture is made.
-        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(atlas.data()),
-                                                                 atlas.width(), atlas.height(), 32, atlas.pitch(),
-                                                                 SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* pixels =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(atlas.data()), atlas.width(), atlas.height(),
+                                               32, atlas.pitch(), SDL_PIXELFORMAT_RGBA32);
         m_texture = m_renderer && pixels ? SDL_CreateTextureFromSurface(m_renderer, pixels) : nullptr;
         SDL_FreeSurface(pixels);
         if (m_texture) {

@@ -42,8 +42,7 @@ double residentMebibytes()
     const bool read = statm && std::fscanf(statm, "%llu %llu", &size, &resident) == 2;
     if (statm)
         std::fclose(statm);
-    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
-                : 0.0;
+    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0.0;
 }
 
 } // namespace

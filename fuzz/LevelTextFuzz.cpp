@@ -104,7 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const pe::Value row{dict};
 
-    // Each parser on its own, as the Part's operations.
+    // Each parser on its own first (the level reader is made of them), so
+    // that a fault in one is found even where the whole row would be refused
+    // before reaching it.
     DataLevel::TextFaults faults;
     for (const _Coin_Data_& coin : DataLevel::getCoinsFromArray(row["Coins"], &faults)) {
         require(coin.type == 0 || coin.type == 2);

@@ -140,8 +140,8 @@ int main(int argc, char** argv)
     pe::FileUtils& files = pe::FileUtils::getInstance();
     if (const std::string installed = installedAssetFolder(); !installed.empty()) {
         if (const std::string problem = folderProblem(installed); !problem.empty()) {
-            std::fprintf(stderr, "%s: the game's asset folder %s: %s (reinstall the game)\n", program, installed.c_str(),
-                         problem.c_str());
+            std::fprintf(stderr, "%s: the game's asset folder %s: %s (reinstall the game)\n", program,
+                         installed.c_str(), problem.c_str());
             return 1;
         }
         files.setResourceRoots({installed});

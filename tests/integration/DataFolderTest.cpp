@@ -55,10 +55,10 @@ TEST(DataFolderTest, ASecondGameOnTheFolderIsRefusedAndTheFirstEndsCleanlyOnSigt
 {
     TempDirectory work;
     const std::string data = work.file("data");
-    const StartedProgram first =
-        pe::test::startProgram(PELMORA_EXECUTABLE, {"--headless", "--data-dir", data, "--quit-after", "600"}, work,
-                               {}, "-first");
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data + "/app.plist"); })) << "the first game never started";
+    const StartedProgram first = pe::test::startProgram(
+        PELMORA_EXECUTABLE, {"--headless", "--data-dir", data, "--quit-after", "600"}, work, {}, "-first");
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data + "/app.plist"); }))
+        << "the first game never started";
 
     const ProgramRun second = runPelmora({"--headless", "--data-dir", data, "--quit-after", "1"}, work);
     EXPECT_EQ(second.status, 1) << second.err;
@@ -87,13 +87,13 @@ TEST(DataFolderTest, RunsEndedBySignalsKeepTheStarsTheResultShowed)
         TempDirectory work;
         const std::string data = work.file("data");
         const std::string trace = work.file("trace.jsonl");
-        const StartedProgram run = pe::test::startProgram(
-            PELMORA_EXECUTABLE,
-            {"--headless", "--seed", "1", "--data-dir", data, "--level", "1", "--autoplay", "hints", "--trace", trace,
-             "--quit-after", "600"},
-            work);
-        const bool shown = waitFor(
-            [&] { return TempDirectory::read(trace).find("\"event\":\"result\"") != std::string::npos; });
+        const StartedProgram run =
+            pe::test::startProgram(PELMORA_EXECUTABLE,
+                                   {"--headless", "--seed", "1", "--data-dir", data, "--level", "1", "--autoplay",
+                                    "hints", "--trace", trace, "--quit-after", "600"},
+                                   work);
+        const bool shown =
+            waitFor([&] { return TempDirectory::read(trace).find("\"event\":\"result\"") != std::string::npos; });
         std::this_thread::sleep_for(std::chrono::duration<double>(c.after));
         ::kill(run.pid, c.signal);
         const ProgramRun ended = pe::test::finishProgram(run, kRunTimeout);
@@ -124,9 +124,8 @@ TEST(DataFolderTest, AnUnusableDataFolderIsNamedWithTheReasonAndTheLevelsStillPl
     };
     for (const Case& c : cases) {
         const std::string trace = work.file("trace.jsonl");
-        const ProgramRun run = runPelmora({"--headless", "--data-dir", c.folder, "--level", "1", "--trace", trace,
-                                           "--quit-after", "5"},
-                                          work);
+        const ProgramRun run = runPelmora(
+            {"--headless", "--data-dir", c.folder, "--level", "1", "--trace", trace, "--quit-after", "5"}, work);
         EXPECT_EQ(run.status, 0) << c.folder << ": " << run.err;
         EXPECT_EQ(occurrences(run.err, "progress will not be saved"), 1u) << c.folder << ": " << run.err;
         EXPECT_NE(run.err.find("progress will not be saved: " + c.folder + "/ is not writable (" + c.reason + ")"),
@@ -149,10 +148,9 @@ TEST(DataFolderTest, SavesThatAllFailAreSaidOnce)
     // An ignored signal stays ignored across exec: a write past the limit
     // then fails with EFBIG instead of ending the program.
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    const ProgramRun run =
-        pe::test::runProgram("/usr/bin/prlimit",
-                             {"--fsize=300", PELMORA_EXECUTABLE, "--headless", "--data-dir", data, "--quit-after", "3"},
-                             work);
+    const ProgramRun run = pe::test::runProgram(
+        "/usr/bin/prlimit", {"--fsize=300", PELMORA_EXECUTABLE, "--headless", "--data-dir", data, "--quit-after", "3"},
+        work);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(occurrences(run.err, "progress will not be saved"), 1u) << run.err;

@@ -87,8 +87,8 @@ TEST(FrameTimesTest, AFileThatCannotBeCreatedEndsTheRunBeforeItStarts)
 {
     TempDirectory work;
     const ProgramRun run = pe::test::runProgram(
-        PELMORA_EXECUTABLE, {"--headless", "--frame-times", work.file("no/such/folder/frames.csv"), "--quit-after", "1"},
-        work);
+        PELMORA_EXECUTABLE,
+        {"--headless", "--frame-times", work.file("no/such/folder/frames.csv"), "--quit-after", "1"}, work);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("cannot create the frame-times file"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("no/such/folder/frames.csv"), std::string::npos) << run.err;

@@ -69,10 +69,10 @@ TEST(OutputFilesTest, AScreenshotIsWrittenOnlyToANewOrRegularFileOutsideTheDataF
     // Beside them, a regular file is replaced and a new one made, with no
     // temporary file left.
     const std::string old = work.write("shots/old.png", "old");
-    const ProgramRun written = runPelmora({"--headless", "--data-dir", data, "--screenshot", old, "--at", "0.1",
-                                           "--screenshot", work.file("shots/new.png"), "--at", "0.1", "--quit-after",
-                                           "0.2"},
-                                          work);
+    const ProgramRun written =
+        runPelmora({"--headless", "--data-dir", data, "--screenshot", old, "--at", "0.1", "--screenshot",
+                    work.file("shots/new.png"), "--at", "0.1", "--quit-after", "0.2"},
+                   work);
     EXPECT_EQ(written.status, 0) << written.err;
     EXPECT_NE(TempDirectory::read(old), "old");
     EXPECT_TRUE(std::filesystem::exists(work.file("shots/new.png")));

@@ -136,8 +136,7 @@ TEST(PlayThroughTest, HintsThatDoNotSolveTheirLevelEndTheRunWithStatusOne)
 {
     TempDirectory dir;
     const std::string program = PELMORA_EXECUTABLE;
-    const std::string shipped =
-        program.substr(0, program.rfind('/')) + "/assets/level/levels.movegame.db";
+    const std::string shipped = program.substr(0, program.rfind('/')) + "/assets/level/levels.movegame.db";
     std::filesystem::create_directories(dir.file("assets/level"));
     const std::string database = dir.file("assets/level/levels.movegame.db");
     std::filesystem::copy_file(shipped, database);
@@ -146,8 +145,9 @@ TEST(PlayThroughTest, HintsThatDoNotSolveTheirLevelEndTheRunWithStatusOne)
     ASSERT_EQ(edit.status, 0) << edit.err;
 
     const pe::test::ProgramRun run = pe::test::runProgram(
-        program, {"--headless", "--frame", "320x480", "--data-dir", dir.file("data"), "--assets", dir.file("assets"),
-                  "--seed", "7", "--level", "1", "--autoplay", "hints", "--quit-after", "60"},
+        program,
+        {"--headless", "--frame", "320x480", "--data-dir", dir.file("data"), "--assets", dir.file("assets"), "--seed",
+         "7", "--level", "1", "--autoplay", "hints", "--quit-after", "60"},
         dir);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("pelmora: the hints of level 1 did not solve it"), std::string::npos) << run.err;

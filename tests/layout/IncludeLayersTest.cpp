@@ -21,6 +21,24 @@ std::string describe(const std::vector<IncludeFault>& faults)
     return text.str();
 }
 
+// One expected fault: where, and the reason given.
+struct Expected {
+    const char* file;
+    int line;
+    const char* why;
+};
+
+// The faults found are exactly the expected ones, in order.
+void expectFaults(const std::vector<IncludeFault>& faults, const std::vector<Expected>& expected)
+{
+    ASSERT_EQ(faults.size(), expected.size()) << describe(faults);
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        EXPECT_EQ(faults[i].file, expected[i].file) << i;
+        EXPECT_EQ(faults[i].line, expected[i].line) << i;
+        EXPECT_EQ(faults[i].why, expected[i].why) << i;
+    }
+}
+
 TEST(IncludeLayers, TheSourceTreeIncludesOnlyDownward)
 {
     const std::vector<IncludeFault> faults = findIncludeFaults(PELMORA_SOURCE_DIR);
@@ -45,25 +63,16 @@ TEST(IncludeLayers, EachKindOfFaultIsReportedWithItsFileAndLine)
     root.write("tools/levels/LevelText.h", "#pragma once\n");
 
     const std::vector<IncludeFault> faults = findIncludeFaults(root.path());
-    struct Expected {
-        const char* file;
-        int line;
-        const char* why;
-    };
-    const Expected expected[] = {
-        {"src/engine/base/Log.cpp", 1, "src/engine includes src/game"},
-        {"src/engine/render/Camera.cpp", 1, "src/engine/render includes src/engine/scene, a floor above it"},
-        {"src/engine/render/DrawList.cpp", 3, "src/engine/render includes src/engine/scene, a floor above it"},
-        {"src/engine/widgets/Button.h", 0, "src/engine/widgets is not one of the engine's floors"},
-        {"src/game/data/Reader.cpp", 1, "src includes a file outside src (tools or elsewhere)"},
-        {"src/game/data/Reader.cpp", 2, "src includes a file outside src (tools or elsewhere)"},
-    };
-    ASSERT_EQ(faults.size(), std::size(expected)) << describe(faults);
-    for (std::size_t i = 0; i < faults.size(); ++i) {
-        EXPECT_EQ(faults[i].file, expected[i].file) << i;
-        EXPECT_EQ(faults[i].line, expected[i].line) << i;
-        EXPECT_EQ(faults[i].why, expected[i].why) << i;
-    }
+    expectFaults(
+        faults,
+        {
+            {"src/engine/base/Log.cpp", 1, "src/engine includes src/game"},
+            {"src/engine/render/Camera.cpp", 1, "src/engine/render includes src/engine/scene, a floor above it"},
+            {"src/engine/render/DrawList.cpp", 3, "src/engine/render includes src/engine/scene, a floor above it"},
+            {"src/engine/widgets/Button.h", 0, "src/engine/widgets is not one of the engine's floors"},
+            {"src/game/data/Reader.cpp", 1, "src includes a file outside src (tools or elsewhere)"},
+            {"src/game/data/Reader.cpp", 2, "src includes a file outside src (tools or elsewhere)"},
+        });
 }
 
 // The game's floors are read like the engine's: a coin that reaches up into
@@ -83,22 +92,12 @@ TEST(IncludeLayers, AGameBackEdgeIsReportedWithItsFileAndLine)
     root.write("src/game/editor/Editor.h", "#include \"game/board/Board.h\"\n");
 
     const std::vector<IncludeFault> faults = findIncludeFaults(root.path());
-    struct Expected {
-        const char* file;
-        int line;
-        const char* why;
-    };
-    const Expected expected[] = {
-        {"src/game/editor/Editor.h", 0, "src/game/editor is not one of the game's floors"},
-        {"src/game/menus/Menu.cpp", 2, "src/game/menus includes src/game/app, a floor above it"},
-        {"src/game/pieces/Coin.cpp", 2, "src/game/pieces includes src/game/board, a floor above it"},
-    };
-    ASSERT_EQ(faults.size(), std::size(expected)) << describe(faults);
-    for (std::size_t i = 0; i < faults.size(); ++i) {
-        EXPECT_EQ(faults[i].file, expected[i].file) << i;
-        EXPECT_EQ(faults[i].line, expected[i].line) << i;
-        EXPECT_EQ(faults[i].why, expected[i].why) << i;
-    }
+    expectFaults(faults,
+                 {
+                     {"src/game/editor/Editor.h", 0, "src/game/editor is not one of the game's floors"},
+                     {"src/game/menus/Menu.cpp", 2, "src/game/menus includes src/game/app, a floor above it"},
+                     {"src/game/pieces/Coin.cpp", 2, "src/game/pieces includes src/game/board, a floor above it"},
+                 });
 }
 
 TEST(IncludeLayers, ARootWithoutSourcesIsAFaultNotAPass)

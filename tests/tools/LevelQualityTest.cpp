@@ -3,7 +3,7 @@
 #include "game/data/DataLevel.h"
 #include "game/model/rules/LevelSolver.h"
 
-#include "LevelToolFixtures.h"
+#include "LevelToolTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 QualityFigures measureLine(const std::string& line)
 {
     _Level_Data_ level;
-    EXPECT_TRUE(DataLevel::levelDataFromRow(tool_fixtures::rowFromLine(line), level)) << line;
+    EXPECT_TRUE(DataLevel::levelDataFromRow(pe::test::rowFromLine(line), level)) << line;
     std::string error;
     const std::optional<RulesLevel> rules = RulesLevel::create(level, &error);
     EXPECT_TRUE(rules) << error;

@@ -2,7 +2,7 @@
 
 #include "game/data/DataLevel.h"
 
-#include "LevelToolFixtures.h"
+#include "LevelToolTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 _Level_Data_ fromLine(const std::string& line)
 {
     _Level_Data_ level;
-    EXPECT_TRUE(DataLevel::levelDataFromRow(tool_fixtures::rowFromLine(line), level)) << line;
+    EXPECT_TRUE(DataLevel::levelDataFromRow(pe::test::rowFromLine(line), level)) << line;
     return level;
 }
 

@@ -2,7 +2,7 @@
 
 #include "game/data/DataLevel.h"
 
-#include "LevelToolFixtures.h"
+#include "LevelToolTestFixture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+using pe::test::makeDatabase;
+using pe::test::Row;
 using pe::test::TempDirectory;
-using tool_fixtures::makeDatabase;
-using tool_fixtures::Row;
 
 namespace {
 
@@ -166,7 +166,7 @@ TEST(LevelsToolGenerate, WritesLevelTextTheGameReads)
     int id = 40;
     while (std::getline(lines, line)) {
         _Level_Data_ level;
-        ASSERT_TRUE(DataLevel::levelDataFromRow(tool_fixtures::rowFromLine(line), level)) << line;
+        ASSERT_TRUE(DataLevel::levelDataFromRow(pe::test::rowFromLine(line), level)) << line;
         EXPECT_EQ(level.id, static_cast<std::uint32_t>(id++));
         EXPECT_EQ(level.coins.size(), 3u);
         EXPECT_EQ(level.hints.size(), 3u) << line;

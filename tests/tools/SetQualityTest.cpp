@@ -104,7 +104,8 @@ TEST(SetQuality, ReportsLayoutsWallsGreedyStarsAndTheSizeCorrelation)
     // In the designed set these are figures: nothing is missed.
     const SetQuality designed(set);
     EXPECT_TRUE(designed.missedTargets().empty()) << designed.summary();
-    for (const char* part : {"solved layout under the board's symmetries: 7=6", "wall-backed levels (every line of "
+    for (const char* part : {"solved layout under the board's symmetries: 7=6",
+                             "wall-backed levels (every line of "
                              "every coin has the edge or a hole behind it): 2 of 60",
                              "three stars in over a quarter of its games: 42"}) {
         EXPECT_NE(designed.summary().find(part), std::string::npos) << part << '\n' << designed.summary();
@@ -142,8 +143,9 @@ TEST(SetQuality, AGeneratedSetHoldsEveryLevelToTheTargets)
         {"loose first moves", [](auto& set) { set[3].figures.optimalFirstMoves = 4; }, "first moves optimal: 4"},
         {"greedy early", [](auto& set) { set[4].figures.greedyRate = 0.5; }, "quarter of its games: 5"},
         {"inert force-turn coin", [](auto& set) { set[5].figures.forceTurnCoins = 1; }, "not needed: 6"},
-        {"same layout", [](auto& set) { set[7].layoutKey = set[1].layoutKey; }, "solved layout under the board's "
-                                                                                  "symmetries: 8=2"},
+        {"same layout", [](auto& set) { set[7].layoutKey = set[1].layoutKey; },
+         "solved layout under the board's "
+         "symmetries: 8=2"},
         {"same puzzle", [](auto& set) { set[9].puzzleKey = set[1].puzzleKey; }, "symmetries: 10=2"},
     };
     for (const Case& c : cases) {

@@ -150,8 +150,8 @@ std::size_t checkColourVision(const std::string& theme, const std::vector<std::s
     }
     if (const ColourVisionCheck::Pair* smallest = report.smallest()) {
         std::snprintf(line, sizeof line,
-                      "colour vision: %s: smallest difference %.1f (CIEDE2000), %s and %s under %s%s\n",
-                      theme.c_str(), smallest->difference, smallest->first.c_str(), smallest->second.c_str(),
+                      "colour vision: %s: smallest difference %.1f (CIEDE2000), %s and %s under %s%s\n", theme.c_str(),
+                      smallest->difference, smallest->first.c_str(), smallest->second.c_str(),
                       colourvision::visionName(smallest->vision), smallest->passes() ? "" : " (without a mark)");
         out << line;
     }

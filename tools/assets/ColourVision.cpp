@@ -23,15 +23,12 @@ using Matrix = std::array<std::array<double, 3>, 3>;
 
 // Machado, Oliveira and Fernandes (2009), "A Physiologically-based Model for
 // Simulation of Color Vision Deficiency", severity 1.0; on linear sRGB.
-constexpr Matrix kProtanopia{{{0.152286, 1.052583, -0.204868},
-                              {0.114503, 0.786281, 0.099216},
-                              {-0.003882, -0.048116, 1.051998}}};
-constexpr Matrix kDeuteranopia{{{0.367322, 0.860646, -0.227968},
-                                {0.280085, 0.672501, 0.047413},
-                                {-0.011820, 0.042940, 0.968881}}};
-constexpr Matrix kTritanopia{{{1.255528, -0.076749, -0.178779},
-                              {-0.078411, 0.930809, 0.147602},
-                              {0.004733, 0.691367, 0.303900}}};
+constexpr Matrix kProtanopia{
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+constexpr Matrix kDeuteranopia{
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+constexpr Matrix kTritanopia{
+    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
 
 // D65 white of sRGB, Y = 1.
 constexpr double kWhiteX = 0.95047;
@@ -196,8 +193,8 @@ LookSignature LookSignature::of(const FramePixels& pixels)
     double weight = 0.0;
     colourvision::LinearRgb sum{};
     const auto at = [&pixels](int x, int y) -> const std::array<std::uint8_t, 4>& {
-        return pixels.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width)
-                           + static_cast<std::size_t>(x)];
+        return pixels
+            .rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)];
     };
     const auto linear = [](const std::array<std::uint8_t, 4>& p) {
         return colourvision::LinearRgb{colourvision::linearFromSrgb(p[0] / 255.0),
@@ -334,7 +331,8 @@ public:
                         const std::uint32_t argb = row[x + (*rect)[0]];
                         const std::uint32_t a = argb >> 24;
                         const auto channel = [a](std::uint32_t premultiplied) {
-                            return static_cast<std::uint8_t>(a == 0 ? 0 : std::min(255u, (premultiplied * 255 + a / 2) / a));
+                            return static_cast<std::uint8_t>(
+                                a == 0 ? 0 : std::min(255u, (premultiplied * 255 + a / 2) / a));
                         };
                         pixels.rgba.push_back({channel((argb >> 16) & 0xFF), channel((argb >> 8) & 0xFF),
                                                channel(argb & 0xFF), static_cast<std::uint8_t>(a)});

@@ -8,8 +8,8 @@
 #include "game/model/rules/LevelSymmetry.h"
 #include "game/model/rules/LevelText.h"
 #include "game/model/rules/RulesBoard.h"
-#include "leveldb/LevelDbWriter.h"
 #include "levels/LevelDatabase.h"
+#include "levels/LevelDbWriter.h"
 #include "levels/LevelSet.h"
 #include "levels/SetQuality.h"
 
@@ -591,13 +591,13 @@ int writeGenerated(long first, long last, const std::string& dbPath,
     for (std::thread& thread : pool) {
         thread.join();
     }
-    std::vector<leveltool::LevelSourceEntry> entries;
+    std::vector<levels::LevelSourceEntry> entries;
     for (std::size_t i = 0; i < total; ++i) {
         if (!made[i]) {
             return fail(err, "no level could be made for number " + std::to_string(first + static_cast<long>(i)));
         }
         const _Level_Data_& level = made[i]->level;
-        leveltool::LevelSourceEntry entry;
+        levels::LevelSourceEntry entry;
         entry.line = static_cast<int>(i + 1);
         entry.id = level.id;
         entry.type = std::to_string(level.type);
@@ -609,7 +609,7 @@ int writeGenerated(long first, long last, const std::string& dbPath,
         entries.push_back(std::move(entry));
     }
     std::string error;
-    if (!leveltool::LevelDbWriter::write(entries, dbPath, error)) {
+    if (!levels::LevelDbWriter::write(entries, dbPath, error)) {
         return fail(err, error);
     }
     out << "wrote " << entries.size() << " levels to " << dbPath << '\n';

@@ -89,9 +89,9 @@ void SetQuality::addFigures(std::vector<Target>& result) const
     const bool generated = m_kind == Kind::Generated;
     // In a generated set a shared layout is a duplicate; in the designed set
     // a figure (pack 1 repeats its boards on purpose less than it should).
-    result.push_back({"the same board and solved layout under the board's symmetries:"
-                          + (sameLayout.empty() ? " none" : sameLayout),
-                      !generated || sameLayout.empty()});
+    result.push_back(
+        {"the same board and solved layout under the board's symmetries:" + (sameLayout.empty() ? " none" : sameLayout),
+         !generated || sameLayout.empty()});
     result.push_back({format("wall-backed levels (every line of every coin has the edge or a hole behind it): %.0f of "
                              "%.0f",
                              wallBacked, static_cast<double>(m_levels.size())),
@@ -99,9 +99,9 @@ void SetQuality::addFigures(std::vector<Target>& result) const
     result.push_back({"greedy player earns three stars in over a quarter of its games:"
                           + (greedyStars.empty() ? " none" : greedyStars),
                       true});
-    result.push_back({format("difficulty against state space (log10 of each, Pearson): r = %.2f",
-                             difficultyStateSpaceCorrelation()),
-                      true});
+    result.push_back(
+        {format("difficulty against state space (log10 of each, Pearson): r = %.2f", difficultyStateSpaceCorrelation()),
+         true});
 }
 
 std::vector<SetQuality::Target> SetQuality::generatedTargets() const
@@ -129,8 +129,7 @@ std::vector<SetQuality::Target> SetQuality::generatedTargets() const
     result.push_back(
         {"levels the greedy player solves in over a quarter of its games:" + listed(greedy), greedy.empty()});
     result.push_back({"levels with a force-turn coin that is not needed:" + listed(inert), inert.empty()});
-    result.push_back(
-        {"the same level under the board's symmetries:" + listed(duplicates), duplicates.empty()});
+    result.push_back({"the same level under the board's symmetries:" + listed(duplicates), duplicates.empty()});
     return result;
 }
 

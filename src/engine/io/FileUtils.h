@@ -79,7 +79,10 @@ public:
     // the new contents survive a power cut; Replaceable skips both flushes,
     // for copies of shipped files that are checked when they are opened and
     // made again when damaged.
-    enum class Durability { Durable, Replaceable };
+    enum class Durability {
+        Durable,
+        Replaceable
+    };
     [[nodiscard]] bool writeStringToFile(std::string_view contents, std::string_view path,
                                          Durability durability = Durability::Durable) const;
     [[nodiscard]] bool writeDataToFile(const std::vector<std::uint8_t>& data, std::string_view path) const;

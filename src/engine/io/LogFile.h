@@ -23,7 +23,7 @@ public:
     // Opens folder/kFileName for appending (folder ends with "/"); false
     // when it cannot be opened, in which case lines are dropped and why (when
     // given) says what stands in the way.
-    bool open(const std::string& folder, std::string* why = nullptr);
+    [[nodiscard]] bool open(const std::string& folder, std::string* why = nullptr);
     bool isOpen() const { return m_fd >= 0; }
     // Appends line and a line end.
     void write(const std::string& line);

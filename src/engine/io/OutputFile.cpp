@@ -38,8 +38,8 @@ bool isWithin(const std::string& folder, const std::string& base)
         return false;
     if (base == "/")
         return true;
-    return folder == base || (folder.size() > base.size() && folder.compare(0, base.size(), base) == 0
-                              && folder[base.size()] == '/');
+    return folder == base
+           || (folder.size() > base.size() && folder.compare(0, base.size(), base) == 0 && folder[base.size()] == '/');
 }
 
 bool writeAll(int fd, std::string_view bytes)

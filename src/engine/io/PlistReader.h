@@ -19,7 +19,7 @@ namespace pe {
 class PlistReader {
 public:
     // The file is found through FileUtils (search paths, or an absolute path).
-    static Value readFile(std::string_view name);
+    [[nodiscard]] static Value readFile(std::string_view name);
     // sourceName only labels log lines.
     static Value readBuffer(std::string_view xml, std::string_view sourceName = "<buffer>");
 

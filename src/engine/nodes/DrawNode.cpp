@@ -1,5 +1,7 @@
 #include "engine/nodes/DrawNode.h"
 
+#include "engine/base/Factory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -65,13 +67,7 @@ std::vector<Vec2> cleanOutline(const Vec2* points, std::size_t count)
 
 DrawNode* DrawNode::create(float lineWidth)
 {
-    auto* node = new DrawNode();
-    if (!node->initWithLineWidth(lineWidth)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return pe::makeAutoreleased(new DrawNode(), &DrawNode::initWithLineWidth, lineWidth);
 }
 
 bool DrawNode::initWithLineWidth(float lineWidth)

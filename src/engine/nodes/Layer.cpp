@@ -1,5 +1,6 @@
 #include "engine/nodes/Layer.h"
 
+#include "engine/base/Factory.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/scene/Director.h"
 
@@ -7,13 +8,7 @@ namespace pe {
 
 Layer* Layer::create()
 {
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pe::makeAutoreleased(new Layer(), &Layer::init);
 }
 
 bool Layer::init()

@@ -1,5 +1,6 @@
 #include "engine/nodes/LayerGradient.h"
 
+#include "engine/base/Factory.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
 
@@ -33,13 +34,7 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end)
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& direction)
 {
-    auto* layer = new LayerGradient();
-    if (!layer->initWithColor(start, end, direction)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pe::makeAutoreleased(new LayerGradient(), &LayerGradient::initWithColor, start, end, direction);
 }
 
 bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end, const Vec2& direction)

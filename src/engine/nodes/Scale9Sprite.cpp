@@ -1,5 +1,6 @@
 #include "engine/nodes/Scale9Sprite.h"
 
+#include "engine/base/Factory.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -48,13 +49,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect
     if (!frame) {
         return nullptr;
     }
-    auto* sprite = new Scale9Sprite();
-    if (!sprite->initWithSpriteFrame(frame, capInsets)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return pe::makeAutoreleased(new Scale9Sprite(), &Scale9Sprite::initWithSpriteFrame, frame, capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets)

@@ -1,5 +1,6 @@
 #include "engine/nodes/TableView.h"
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
@@ -18,13 +19,7 @@ TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSi
         pe::log("TableView: a table needs a data source");
         return nullptr;
     }
-    auto* table = new TableView();
-    if (!table->initWithViewSize(dataSource, viewSize)) {
-        table->release();
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
+    return pe::makeAutoreleased(new TableView(), &TableView::initWithViewSize, dataSource, viewSize);
 }
 
 TableView::~TableView() = default;

@@ -1,16 +1,12 @@
 #include "engine/nodes/TableViewCell.h"
 
+#include "engine/base/Factory.h"
+
 namespace pe {
 
 TableViewCell* TableViewCell::create()
 {
-    auto* cell = new TableViewCell();
-    if (!cell->init()) {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return pe::makeAutoreleased(new TableViewCell(), &TableViewCell::init);
 }
 
 } // namespace pe

@@ -1,5 +1,7 @@
 #include "engine/nodes/TransitionFlipX.h"
 
+#include "engine/base/Factory.h"
+
 namespace pe {
 
 namespace {
@@ -8,13 +10,7 @@ constexpr float kEdgeOnDegrees = 90.0f;
 
 TransitionFlipX* TransitionFlipX::create(float duration, Scene* scene)
 {
-    auto* transition = new TransitionFlipX();
-    if (!transition->initWithDuration(duration, scene)) {
-        transition->release();
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return pe::makeAutoreleased(new TransitionFlipX(), &TransitionFlipX::initWithDuration, duration, scene);
 }
 
 void TransitionFlipX::applyProgress(float t)

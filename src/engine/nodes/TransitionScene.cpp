@@ -1,5 +1,6 @@
 #include "engine/nodes/TransitionScene.h"
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
@@ -10,13 +11,7 @@ namespace pe {
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene)
 {
-    auto* transition = new TransitionScene();
-    if (!transition->initWithDuration(duration, scene)) {
-        transition->release();
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return pe::makeAutoreleased(new TransitionScene(), &TransitionScene::initWithDuration, duration, scene);
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene)

@@ -1,18 +1,13 @@
 #include "engine/nodes/TransitionSlideInR.h"
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Director.h"
 
 namespace pe {
 
 TransitionSlideInR* TransitionSlideInR::create(float duration, Scene* scene)
 {
-    auto* transition = new TransitionSlideInR();
-    if (!transition->initWithDuration(duration, scene)) {
-        transition->release();
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return pe::makeAutoreleased(new TransitionSlideInR(), &TransitionSlideInR::initWithDuration, duration, scene);
 }
 
 void TransitionSlideInR::applyProgress(float t)

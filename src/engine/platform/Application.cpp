@@ -19,8 +19,8 @@
 #endif
 
 #include <algorithm>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 

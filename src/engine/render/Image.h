@@ -19,7 +19,7 @@ public:
 
     // Reads a PNG (or any format SDL2_image knows). An unreadable file gives an
     // empty image and a log line naming the file.
-    static Image load(const std::string& path);
+    [[nodiscard]] static Image load(const std::string& path);
 
     // Writes a PNG through a temporary file renamed over the target, so a
     // failed write never leaves half a picture (OutputFile::writeReplacing).

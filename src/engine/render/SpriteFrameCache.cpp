@@ -10,11 +10,11 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 
 namespace pe {
 

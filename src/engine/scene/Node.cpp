@@ -1,5 +1,6 @@
 #include "engine/scene/Node.h"
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Camera.h"
@@ -44,13 +45,7 @@ Node::~Node()
 
 Node* Node::create()
 {
-    auto* node = new Node();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return pe::makeAutoreleased(new Node(), &Node::init);
 }
 
 bool Node::init()

@@ -80,7 +80,8 @@ float NodeTransform::turnFade() const
     if (!s_turnsFlattened || (m_rotation.x == 0.0f && m_rotation.y == 0.0f)) {
         return 1.0f;
     }
-    return std::fabs(std::cos(m_rotation.x * kRadiansPerDegree)) * std::fabs(std::cos(m_rotation.y * kRadiansPerDegree));
+    return std::fabs(std::cos(m_rotation.x * kRadiansPerDegree))
+           * std::fabs(std::cos(m_rotation.y * kRadiansPerDegree));
 }
 
 const Mat4& NodeTransform::getMatrix() const

@@ -1,16 +1,12 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/base/Factory.h"
+
 namespace pe {
 
 Scene* Scene::create()
 {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return pe::makeAutoreleased(new Scene(), &Scene::init);
 }
 
 bool Scene::init()

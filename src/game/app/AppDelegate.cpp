@@ -152,8 +152,8 @@ bool AppDelegate::claimDataFolder()
     // Without the lock a second game could wipe this one's progress, or this
     // one the other's: nothing is saved this run.
     pe::KeyValueStore::getInstance().setSavingOff();
-    pe::SaveWriter::getInstance().sayNotSaved("the data folder " + folder
-                                              + " cannot be locked against a second game (" + why + ")");
+    pe::SaveWriter::getInstance().sayNotSaved("the data folder " + folder + " cannot be locked against a second game ("
+                                              + why + ")");
     return true;
 }
 

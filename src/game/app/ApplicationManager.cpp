@@ -3,18 +3,18 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
 #include "engine/platform/Application.h"
-#include "game/model/rules/DailyPuzzle.h"
-#include "game/control/DailyProgress.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager_impl.h"
+#include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
+#include "game/control/Progress.h"
 #include "game/game/PlayScene.h"
 #include "game/menus/SoundSwitch.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ReducedMotion.h"
 
@@ -51,15 +51,6 @@ bool hasVersionNumbers(const pe::Value& info)
     return list.isArray() && !list.asArray().empty()
            && std::all_of(list.asArray().begin(), list.asArray().end(),
                           [](const pe::Value& entry) { return entry.isString() && isDecimalInteger(entry.asText()); });
-}
-
-// Progress the game controller keeps: a store holding it has seen an
-// install before, whatever became of the description.
-bool hasStoredProgress()
-{
-    pe::KeyValueStore& store = pe::KeyValueStore::getInstance();
-    return store.hasIntegerForKey(GameController::kMaxHintKey)
-           || store.hasIntegerForKey(GameController::kLastPlayedLevelKey);
 }
 
 } // namespace
@@ -118,7 +109,7 @@ void ApplicationManager::loadAppInfoFile(const pe::Value& shippedInfo)
     const std::string path = getAppInfoPath();
     pe::FileUtils& files = pe::FileUtils::getInstance();
     if (!files.isFileExist(path)) {
-        if (hasStoredProgress()) {
+        if (Progress::isStored()) {
             // Lost, or removed by hand: the progress beside it says this is
             // no first start, and a first install would reset it.
             pe::log("%s is missing but progress is stored; keeping the progress and storing the shipped "

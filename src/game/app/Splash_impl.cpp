@@ -1,5 +1,6 @@
 #include "game/app/Splash_impl.h"
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -13,13 +14,7 @@
 
 Splash_impl* Splash_impl::create()
 {
-    auto* layer = new Splash_impl();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pe::makeAutoreleased(new Splash_impl(), &Splash_impl::init);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "game/board/BoardMove.h"
 #include "game/board/BoardTrace.h"
 #include "game/control/GameController.h"
+#include "game/data/BoardLimits.h"
 #include "game/model/CellBase.h"
 #include "game/pieces/RealCoin.h"
 
@@ -32,7 +33,10 @@ Board* Board::createBoard(GameController& controller)
 
 bool Board::setup(const _Level_Data_& level)
 {
-    if (!pe::Rect(0.0f, 0.0f, kMaxColumns, kMaxRows).containsPoint({level.size.width, level.size.height}))
+    // Largest level the board holds: the limits the level reader keeps too.
+    const pe::Rect limits(0.0f, 0.0f, static_cast<float>(BoardLimits::kMaxColumns),
+                          static_cast<float>(BoardLimits::kMaxRows));
+    if (!limits.containsPoint({level.size.width, level.size.height}))
         return false;
     const auto columns = static_cast<std::int32_t>(level.size.width);
     const auto rows = static_cast<std::int32_t>(level.size.height);

@@ -13,11 +13,20 @@ class RealCoin;
 // The node that shows one level: a grid model whose cells and coins are
 // nodes, so the powering rule runs on what is drawn. Board::create makes a
 // BoardMove, the only concrete board.
+//
+// The board classes, one level each (open the level that holds what you look
+// for):
+//   ExtensionNode (ui/)    the game's node lifecycle
+//   BoardBase (model/)     cells, the neighbour table, the powering rule (no drawing)
+//   BoardMove_INTERFACE    what the play scene needs of undo
+//   CoinBoard (pieces/)    what the coins standing on it ask of it
+//   Board                  this class: size and type from the record, ready flag, the solved
+//                          check, the powering chain; the factories
+//   Board_prototype        layout (square or hexagonal), touches, the drag primitives, the hint guide
+//   BoardMove              the move game: counted drops, undo, hints, restart, completion, exit
+// Beside them: BoardTrace (the --trace lines).
 class Board : public ExtensionNode, public BoardBase, public BoardMove_INTERFACE, public CoinBoard {
 public:
-    // Largest level the board holds.
-    static constexpr float kMaxColumns = 10.0f;
-    static constexpr float kMaxRows = 12.0f;
     // The board node's name, by which tools outside the scene find it (the
     // browser test's page probe looks for "Board/#<tag>").
     static constexpr const char* kNodeName = "Board";

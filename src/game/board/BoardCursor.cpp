@@ -1,5 +1,6 @@
 #include "game/board/BoardCursor.h"
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "game/board/Board_prototype.h"
@@ -24,13 +25,7 @@ constexpr float kRingInset = 2.0f;
 
 BoardCursor* BoardCursor::create()
 {
-    auto* cursor = new BoardCursor();
-    if (!cursor->initWithLineWidth(kRingWidth)) {
-        cursor->release();
-        return nullptr;
-    }
-    cursor->autorelease();
-    return cursor;
+    return pe::makeAutoreleased(new BoardCursor(), &BoardCursor::initWithLineWidth, kRingWidth);
 }
 
 Cell* BoardCursor::neighbour(const Board_prototype& board, const Cell* from, pe::KeyNavigation direction)

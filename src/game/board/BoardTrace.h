@@ -16,7 +16,7 @@ public:
     // Starts a trace in `path` (truncated); false, with the reason in why,
     // when it cannot be created or is refused: a symbolic link at the name
     // (not followed), a folder, or a file inside the writable directory.
-    static bool open(const std::string& path, std::string* why = nullptr);
+    [[nodiscard]] static bool open(const std::string& path, std::string* why = nullptr);
     static void close();
     static bool isOpen();
     // Whether a write (or the close) of the trace failed this run.

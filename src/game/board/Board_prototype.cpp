@@ -442,9 +442,9 @@ pe::Node* Board_prototype::createHintLink(pe::Vec2 from, pe::Vec2 to) const
         // Every dot's cycle lasts as long, so the wave keeps its shape.
         const float before = kHintLinkWaveStep * static_cast<float>(k);
         const float after = kHintLinkWaveStep * static_cast<float>(dots - 1 - k);
-        dot->runAction(pe::RepeatForever::create(pe::Sequence::create(
-            {pe::DelayTime::create(before), pe::FadeTo::create(kHintLinkRise, 255),
-             pe::FadeTo::create(kHintLinkFall, kHintLinkDim), pe::DelayTime::create(after)})));
+        dot->runAction(pe::RepeatForever::create(
+            pe::Sequence::create({pe::DelayTime::create(before), pe::FadeTo::create(kHintLinkRise, 255),
+                                  pe::FadeTo::create(kHintLinkFall, kHintLinkDim), pe::DelayTime::create(after)})));
         link->addChild(dot);
     }
     return link;
@@ -483,30 +483,31 @@ void Board_prototype::showHintGuide(Cell* cell, Coin* coin)
     addChild(guide, kHintZOrder, m_hintGuideTag);
     const pe::Vec2 destination = cell->getPosition();
     const pe::Vec2 origin = coin->getPosition();
-    guide->runAction(pe::Sequence::create(
-        {pe::RotateBy::create(kHintSpinSeconds, pe::Vec3{0.0f, 360.0f, 0.0f}),
-         pe::CallFunc::create([this, origin, destination] {
-             pe::Node* travelling = getChildByTag(m_hintTargetTag);
-             if (!travelling)
-                 return;
-             travelling->setOpacity(kHintOpacity);
-             travelling->runAction(pe::Sequence::create(
-                 {pe::MoveTo::create(kHintTravelSeconds, destination), pe::CallFunc::create([this, origin, destination] {
-                      for (int tag : {m_hintGuideTag, m_hintTargetTag}) {
-                          if (pe::Node* node = getChildByTag(tag))
-                              node->runAction(blinkForever());
-                      }
-                      if (pe::Node* target = getChildByTag(m_hintTargetTag)) {
-                          const float scale = target->getScaleX();
-                          target->runAction(pe::RepeatForever::create(
-                              pe::Sequence::create({pe::ScaleTo::create(kHintPulseSeconds, scale * kHintPulseGrowth),
+    guide->runAction(
+        pe::Sequence::create({pe::RotateBy::create(kHintSpinSeconds, pe::Vec3{0.0f, 360.0f, 0.0f}),
+                              pe::CallFunc::create([this, origin, destination] {
+                                  pe::Node* travelling = getChildByTag(m_hintTargetTag);
+                                  if (!travelling)
+                                      return;
+                                  travelling->setOpacity(kHintOpacity);
+                                  travelling->runAction(pe::Sequence::create(
+                                      {pe::MoveTo::create(kHintTravelSeconds, destination),
+                                       pe::CallFunc::create([this, origin, destination] {
+                                           for (int tag : {m_hintGuideTag, m_hintTargetTag}) {
+                                               if (pe::Node* node = getChildByTag(tag))
+                                                   node->runAction(blinkForever());
+                                           }
+                                           if (pe::Node* target = getChildByTag(m_hintTargetTag)) {
+                                               const float scale = target->getScaleX();
+                                               target->runAction(pe::RepeatForever::create(pe::Sequence::create(
+                                                   {pe::ScaleTo::create(kHintPulseSeconds, scale * kHintPulseGrowth),
                                                     pe::ScaleTo::create(kHintPulseSeconds, scale)})));
-                      }
-                      // Coin and target linked: the path the drag takes.
-                      removeChildByTag(m_hintLinkTag);
-                      addChild(createHintLink(origin, destination), kHintZOrder, m_hintLinkTag);
-                  })}));
-         })}));
+                                           }
+                                           // Coin and target linked: the path the drag takes.
+                                           removeChildByTag(m_hintLinkTag);
+                                           addChild(createHintLink(origin, destination), kHintZOrder, m_hintLinkTag);
+                                       })}));
+                              })}));
 }
 
 std::vector<pe::RefPtr<RealCoin>> Board_prototype::getCoinsOnBoard() const

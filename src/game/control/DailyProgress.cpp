@@ -1,8 +1,8 @@
 #include "game/control/DailyProgress.h"
 
 #include "engine/io/KeyValueStore.h"
+#include "game/control/Progress.h"
 #include "game/model/rules/DailyPuzzle.h"
-#include "game/menus/LevelStars.h"
 
 #include <algorithm>
 #include <ctime>
@@ -42,13 +42,13 @@ void DailyProgress::setToday(std::optional<long> day)
 
 void DailyProgress::recordSolved(long day, long today, int stars)
 {
-    if (stars < 1 || stars > LevelStars::kMaxStars) {
+    if (stars < 1 || stars > Progress::kMaxStars) {
         return;
     }
-    if (LevelStars::stored(dailyLevel(day)) == 0) {
+    if (Progress::stars(dailyLevel(day)) == 0) {
         store().setIntegerForKey(kSolvedCountKey, solvedCount() + 1);
     }
-    LevelStars::record(dailyLevel(day), stars);
+    Progress::recordStars(dailyLevel(day), stars);
     if (day != today) {
         return;
     }
@@ -65,7 +65,7 @@ void DailyProgress::recordSolved(long day, long today, int stars)
 
 int DailyProgress::stars(long day)
 {
-    return LevelStars::stored(dailyLevel(day));
+    return Progress::stars(dailyLevel(day));
 }
 
 int DailyProgress::solvedCount()

@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
-#include "game/model/rules/DailyPuzzle.h"
-#include "game/control/GeneratedLevels.h"
 #include "game/control/GameController_impl.h"
+#include "game/control/GeneratedLevels.h"
+#include "game/model/rules/DailyPuzzle.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,9 +53,9 @@ void GameController::firstInstall()
     // One save for both: a start that finds the hints must find the level
     // too, or it would skip the first install and never store the level.
     pe::KeyValueStore::Batch together;
-    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, kInitialHints);
+    Progress::setHintCount(kInitialHints);
     gameRefresh();
-    pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, 1);
+    Progress::setLastPlayedLevel(1);
 }
 
 bool GameController::selectRequestedLevel(std::optional<std::int32_t> level)
@@ -105,7 +105,7 @@ bool GameController::usingHint()
     const int count = getMaxHint();
     if (count == 0)
         return false;
-    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, std::max(count - 1, 0));
+    Progress::setHintCount(std::max(count - 1, 0));
     gameRefresh();
     m_hintActivated = true;
     if (m_model.getMoveCount() >= 1) {
@@ -117,18 +117,18 @@ bool GameController::usingHint()
 
 int GameController::getMaxHint() const
 {
-    return pe::KeyValueStore::getInstance().getIntegerForKey(kMaxHintKey, 0);
+    return Progress::hintCount();
 }
 
 void GameController::setMaxHint(int count)
 {
-    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, count < 1 ? 0 : count);
+    Progress::setHintCount(count < 1 ? 0 : count);
     gameRefresh();
 }
 
 void GameController::initMaxHint()
 {
-    pe::KeyValueStore::getInstance().setIntegerForKey(kMaxHintKey, kInitialHints);
+    Progress::setHintCount(kInitialHints);
     gameRefresh();
 }
 

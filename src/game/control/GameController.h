@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 #include "game/control/GameEventDelegate.h"
 #include "game/control/MoveGameModel.h"
+#include "game/control/Progress.h"
 
 #include <cstdint>
 #include <optional>
@@ -66,10 +67,6 @@ public:
 
     MoveGameModel& getModel() { return m_model; }
 
-    static constexpr const char* kMaxHintKey = "MAX_HINT";
-    static constexpr const char* kLastPlayedLevelKey = "LAST_PLAYED_LEVEL";
-    // The highest level of the endless ladder reached.
-    static constexpr const char* kEndlessLevelKey = "ENDLESS_LEVEL";
     static constexpr int kInitialHints = 3;
     static constexpr int kMaxHintCountShown = 9999;
 

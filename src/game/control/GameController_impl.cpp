@@ -1,16 +1,15 @@
 #include "game/control/GameController_impl.h"
 
-#include "engine/io/KeyValueStore.h"
 #include "game/control/GeneratedLevels.h"
+#include "game/data/DataLevel.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/model/rules/EndlessLadder.h"
-#include "game/data/DataLevel.h"
 #include "game/services/AnalyticsManager.h"
 
 void GameController_impl::setLevelIndex(std::int32_t index)
 {
     if (index <= 0)
-        index = pe::KeyValueStore::getInstance().getIntegerForKey(kLastPlayedLevelKey, 0);
+        index = Progress::lastPlayedLevel();
     // A level without a row leaves everything as it was.
     if (!m_model.isPrepareLevelData(index))
         return;
@@ -35,10 +34,9 @@ void GameController_impl::boardBuilt()
     // A daily puzzle is played from the daily screen; the play button goes
     // on with the set or the endless ladder.
     if (!levels::DailyPuzzle::isDailyId(id))
-        pe::KeyValueStore::getInstance().setIntegerForKey(kLastPlayedLevelKey, m_levelIndex);
-    if (levels::EndlessLadder::isEndlessId(id)
-        && pe::KeyValueStore::getInstance().getIntegerForKey(kEndlessLevelKey, 0) < m_levelIndex)
-        pe::KeyValueStore::getInstance().setIntegerForKey(kEndlessLevelKey, m_levelIndex);
+        Progress::setLastPlayedLevel(m_levelIndex);
+    if (levels::EndlessLadder::isEndlessId(id) && Progress::endlessLevel() < m_levelIndex)
+        Progress::setEndlessLevel(m_levelIndex);
     // The ladder's next level is made while this one is played, so that the
     // result dialog finds it.
     if (levels::EndlessLadder::isEndlessId(id + 1))

@@ -1,7 +1,6 @@
 #include "game/control/MoveGameModel.h"
 
 #include "game/control/GeneratedLevels.h"
-#include "game/model/rules/SolverHints.h"
 #include "game/data/DataLevel.h"
 #include "game/data/StageUtils.h"
 #include "game/model/rules/SolverHints.h"

@@ -323,7 +323,9 @@ std::string DataLevel::getFullPathOfLevelDB(const std::string& fileName, const s
     pe::FileUtils& files = pe::FileUtils::getInstance();
     const std::string source = files.fullPathForFilename(folder + "/" + fileName);
     const std::string workingCopy = files.getWritablePath() + fileName;
-    verifyFileFromRes(workingCopy, source, false);
+    // A copy that fails has said why in the log; the path is the working
+    // copy's all the same, and opening it then finds no level.
+    static_cast<void>(verifyFileFromRes(workingCopy, source, false));
     return workingCopy;
 }
 

@@ -62,7 +62,7 @@ public:
     // with overwrite. The copy is written to a temporary file and renamed into
     // place, so a failed or interrupted copy leaves no destination behind.
     // True when destination holds the file afterwards.
-    bool verifyFileFromRes(const std::string& destination, const std::string& source, bool overwrite);
+    [[nodiscard]] bool verifyFileFromRes(const std::string& destination, const std::string& source, bool overwrite);
 
     // The row of levelId as a dictionary, or a null value.
     pe::Value getDictFromDB(long levelId);
@@ -72,7 +72,7 @@ public:
     static pe::Value getDictFromRec(IResult* result);
     // True with the record filled when the row exists and describes a
     // playable level; false with the record untouched otherwise.
-    bool getLevelDataFromDB(long levelId, _Level_Data_& level);
+    [[nodiscard]] bool getLevelDataFromDB(long levelId, _Level_Data_& level);
 
     static _Level_Data_ levelDataFromDict(const pe::Value& dict, TextFaults* faults = nullptr);
     // Elements "row:column,column,..."; array may be null.
@@ -94,7 +94,7 @@ public:
     // hints (a row without any gives an empty list: the reader knows nothing
     // of the solver; the move-game model asks it). False (with a log line)
     // leaves level untouched.
-    static bool levelDataFromRow(const pe::Value& row, _Level_Data_& level);
+    [[nodiscard]] static bool levelDataFromRow(const pe::Value& row, _Level_Data_& level);
     // Whether a board can be built from the record: type 0 or 1, at least
     // one cell and at most BoardLimits in each direction, distinct cells inside the grid, at least one
     // coin and every coin on a cell of its own. The reason is set on false.
@@ -103,9 +103,10 @@ public:
 private:
     // A connection to the database at path when it passes the checks of
     // getLevelDB; null with the fault described otherwise.
-    static std::unique_ptr<SQLiteDB> openChecked(const std::string& path, std::string& fault, bool readOnly = false);
+    [[nodiscard]] static std::unique_ptr<SQLiteDB> openChecked(const std::string& path, std::string& fault,
+                                                               bool readOnly = false);
     // The shipped database, read-only and checked; null with a log line.
-    static std::unique_ptr<SQLiteDB> openShipped();
+    [[nodiscard]] static std::unique_ptr<SQLiteDB> openShipped();
 
     std::unique_ptr<SQLiteDB> m_levelDB;
 };

@@ -20,10 +20,10 @@ public:
     // Opens the file at path; with createIfMissing off a missing file is an
     // error instead of a new empty database. Keeps SQLite's message as the
     // last error either way ("not an error" on success).
-    bool OpenConnection(const std::string& path, bool createIfMissing = true);
+    [[nodiscard]] bool OpenConnection(const std::string& path, bool createIfMissing = true);
     // Opens an existing database for reading only (the shipped file, when
     // no working copy can be made); same results as OpenConnection.
-    bool OpenReadOnly(const std::string& path);
+    [[nodiscard]] bool OpenReadOnly(const std::string& path);
     void CloseConnection();
     bool isConnected() const { return m_connected; }
     std::string GetLastError() const { return m_lastError; }

@@ -1,11 +1,11 @@
 #include "game/data/StageUtils.h"
 
+#include "game/data/StandardUtils.h"
+
 #include <array>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
-
-#include "game/data/StandardUtils.h"
 
 namespace StageUtils {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/base/Geometry.h"
 
 // Parsers for the value texts of theme files and node descriptions. They keep
 // no state and report nothing: text that does not parse gives the kind's

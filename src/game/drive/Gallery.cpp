@@ -1,7 +1,5 @@
 #include "game/drive/Gallery.h"
 
-#include <vector>
-
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -26,6 +24,8 @@
 #include "game/ui/QuaterDialog.h"
 #include "game/ui/ToggleButton.h"
 #include "game/ui/VisibleRect.h"
+
+#include <vector>
 
 namespace {
 

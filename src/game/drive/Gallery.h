@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Value.h"
 #include "game/ui/KeyboardLayer.h"
+
+#include <string>
 
 namespace pe {
 class Label;

@@ -1,5 +1,6 @@
 #include "game/drive/GameAutoplay.h"
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
@@ -47,13 +48,7 @@ pe::Scene* GameAutoplay::createSceneFromOptions()
 
 GameAutoplay* GameAutoplay::create(BoardAutoplay::Mode mode, int steps, BoardAutoplay::Input input)
 {
-    auto* node = new GameAutoplay(mode, steps, input);
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return pe::makeAutoreleased(new GameAutoplay(mode, steps, input), &GameAutoplay::init);
 }
 
 void GameAutoplay::onEnter()

@@ -1,7 +1,5 @@
 #include "game/drive/SceneRegistry.h"
 
-#include <algorithm>
-
 #include "engine/scene/Scene.h"
 #include "game/drive/BoardScene.h"
 #include "game/drive/Gallery.h"
@@ -15,6 +13,8 @@
 #include "game/menus/PackMenu.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/menus/ThemeSelectScene.h"
+
+#include <algorithm>
 
 namespace {
 

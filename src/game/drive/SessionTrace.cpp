@@ -26,8 +26,7 @@ struct NameRow {
 constexpr NameRow kScreens[] = {
     {"Splash", "splash"},      {"MainMenu", "menu"},       {"PackMenu", "packs"},
     {"ThemeSelect", "themes"}, {Game::kSceneName, "game"}, {BoardScene::kSceneName, "board"},
-    {"DailyMenu", "daily"},
-    {"gallery", "gallery"},
+    {"DailyMenu", "daily"},    {"gallery", "gallery"},
 };
 
 struct DialogRow {

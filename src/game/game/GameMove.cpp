@@ -3,6 +3,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/nodes/Label.h"
 #include "game/board/Board.h"
 #include "game/control/GameController.h"
@@ -31,13 +32,7 @@ constexpr int kMinUndoSteps = 2;
 
 GameMove* GameMove::create()
 {
-    auto* layer = new GameMove();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pe::makeAutoreleased(new GameMove(), &GameMove::init);
 }
 
 void GameMove::onEnter()

@@ -6,16 +6,17 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"
 #include "game/board/BoardTrace.h"
 #include "game/board/Board_prototype.h"
-#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/game/Game.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ReducedMotion.h"
 #include "game/services/ThemeManager.h"
@@ -81,13 +82,7 @@ std::string movesLine(const std::string& key, int moves)
 
 GameWinDialog_impl* GameWinDialog_impl::create()
 {
-    auto* dialog = new GameWinDialog_impl();
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pe::makeAutoreleased(new GameWinDialog_impl(), &GameWinDialog_impl::init);
 }
 
 void GameWinDialog_impl::initLayout()

@@ -17,16 +17,16 @@
 #include "game/board/Board.h"
 #include "game/board/BoardMove.h"
 #include "game/board/Board_prototype.h"
-#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
+#include "game/control/Progress.h"
 #include "game/data/StageUtils.h"
 #include "game/game/GameWinDialog.h"
 #include "game/game/OptionDialog.h"
 #include "game/menus/LevelSelectDialog.h"
-#include "game/menus/LevelStars.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/PuzzleItem.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
@@ -493,7 +493,7 @@ void Game_Base::invokeResultDialog()
         DailyProgress::recordSolved(levels::DailyPuzzle::dayOfId(level), DailyProgress::today(),
                                     controller->getCurrentLevelRank() + 1);
     else
-        LevelStars::record(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
+        Progress::recordStars(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
     pe::Action* open = runAction(pe::Sequence::create({
         pe::DelayTime::create(m_resultDialogDelay),
         pe::CallFunc::create([this] {

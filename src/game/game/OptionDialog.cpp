@@ -5,6 +5,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "game/services/ThemeManager.h"
@@ -38,13 +39,7 @@ constexpr float kFoldFadeTime = 0.24f;
 
 OptionDialog* OptionDialog::create()
 {
-    auto* dialog = new OptionDialog();
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pe::makeAutoreleased(new OptionDialog(), &OptionDialog::init);
 }
 
 OptionDialog* OptionDialog::create(int tag, ModalLayerDelegate* delegate)

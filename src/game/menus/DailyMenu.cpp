@@ -9,8 +9,8 @@
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/control/GeneratedLevels.h"
+#include "game/control/Progress.h"
 #include "game/menus/ApplicationShell.h"
-#include "game/menus/LevelStars.h"
 #include "game/menus/MainMenu.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/services/AnalyticsManager.h"
@@ -60,7 +60,7 @@ StageUtils::LabelAttribute attribute(const std::string& font, float size, const 
 std::string starsText(int stars)
 {
     std::string text;
-    for (int i = 0; i < LevelStars::kMaxStars; ++i) {
+    for (int i = 0; i < Progress::kMaxStars; ++i) {
         text += i < stars ? "\u2605" : "\u2606";
     }
     return text;
@@ -128,9 +128,8 @@ void DailyMenu::initTexts()
     LocalizeManager* localize = LocalizeManager::getInstance();
     const VisibleRect screen = VisibleRect::screen();
     const pe::Color4B text = theme->getColor("Daily", "TextColor");
-    if (pe::Label* title = StageUtils::createLabel(localized("DAILY_TITLE"),
-                                                   attribute(localize->getTitleFont(), kTitleSize, text, 2.0f),
-                                                   pe::Size{})) {
+    if (pe::Label* title = StageUtils::createLabel(
+            localized("DAILY_TITLE"), attribute(localize->getTitleFont(), kTitleSize, text, 2.0f), pe::Size{})) {
         title->setPosition(screen.getMidX(), screen.getMaxY() - kTitleDrop);
         addChild(title);
     }
@@ -149,8 +148,7 @@ void DailyMenu::initDays()
     if (!menu)
         return;
     for (int index = 0; index < levels::DailyPuzzle::kPlayableDays; ++index) {
-        ButtonControl* button =
-            ButtonControl::create(description, [this, index](pe::Node*) { playDay(index); });
+        ButtonControl* button = ButtonControl::create(description, [this, index](pe::Node*) { playDay(index); });
         pe::Label* label = StageUtils::createLabel(
             " ", attribute(LocalizeManager::getInstance()->getMessageFont(), kDaySize, {255, 255, 255, 255}, 1.0f),
             pe::Size{});
@@ -172,13 +170,13 @@ void DailyMenu::initBack()
 {
     pe::Sprite* normal = pe::Sprite::createWithSpriteFrameName("btn_option_back.png");
     pe::Sprite* selected = pe::Sprite::createWithSpriteFrameName("btn_option_back_selected.png");
-    ButtonControl* back = normal && selected ? ButtonControl::create(normal, selected, std::string(),
-                                                                     [this](pe::Node*) {
-                                                                         ThemeManager::getInstance()->playSFX(
-                                                                             "BTN_TOUCH");
-                                                                         onKeyBackClicked();
-                                                                     })
-                                             : nullptr;
+    ButtonControl* back = normal && selected
+                              ? ButtonControl::create(normal, selected, std::string(),
+                                                      [this](pe::Node*) {
+                                                          ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+                                                          onKeyBackClicked();
+                                                      })
+                              : nullptr;
     ExtensionNode* menu = ExtensionNode::create();
     if (!back || !menu)
         return;
@@ -186,8 +184,8 @@ void DailyMenu::initBack()
     back->setAnchorPoint({0.0f, 0.0f});
     back->setPosition(kBackInset, kBackInset);
     pe::Label* label = StageUtils::createLabel(
-        localized("BACK"), attribute(LocalizeManager::getInstance()->getMessageFont(), kBackSize, {255, 255, 255, 255}, 1.0f),
-        pe::Size{});
+        localized("BACK"),
+        attribute(LocalizeManager::getInstance()->getMessageFont(), kBackSize, {255, 255, 255, 255}, 1.0f), pe::Size{});
     StageUtils::nodeAddLabel(back, label, kBackLabelPosition, kCentre, 0);
     if (label)
         label->setLocalZOrder(ButtonControl::kTitleZOrder);
@@ -215,8 +213,8 @@ void DailyMenu::refresh()
     const pe::Color4B text = theme->getColor("Daily", "TextColor");
     for (std::size_t index = 0; index < m_dayLabels.size(); ++index) {
         const long day = m_today - static_cast<long>(index);
-        m_ready[index] = GeneratedLevels::getInstance().status(levels::DailyPuzzle::levelId(day))
-                         == GeneratedLevels::Status::Ready;
+        m_ready[index] =
+            GeneratedLevels::getInstance().status(levels::DailyPuzzle::levelId(day)) == GeneratedLevels::Status::Ready;
         if (pe::Label* label = m_dayLabels[index]) {
             label->setString(dayText(static_cast<int>(index)));
             const pe::Color4B color = !m_ready[index] ? waiting : DailyProgress::stars(day) > 0 ? solved : text;

@@ -49,7 +49,7 @@ private:
     void refresh();
 
     long m_today = 0;
-    pe::Label* m_stats = nullptr;            // a child; not owned
-    std::vector<pe::Label*> m_dayLabels;     // children of the day buttons; not owned
+    pe::Label* m_stats = nullptr;        // a child; not owned
+    std::vector<pe::Label*> m_dayLabels; // children of the day buttons; not owned
     std::vector<bool> m_ready;
 };

@@ -3,6 +3,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 
 #include <algorithm>
 
@@ -18,13 +19,7 @@ constexpr float kTopMargin = 25.0f;
 
 GridNode* GridNode::create()
 {
-    auto* grid = new GridNode();
-    if (!grid->init()) {
-        grid->release();
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
+    return pe::makeAutoreleased(new GridNode(), &GridNode::init);
 }
 
 GridNode* GridNode::create(const pe::Size& gridSize, const pe::Size& cellSize, const std::vector<pe::Node*>& items)

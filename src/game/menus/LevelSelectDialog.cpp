@@ -3,8 +3,8 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-#include "engine/io/KeyValueStore.h"
 #include "game/control/GameController.h"
+#include "game/control/Progress.h"
 #include "game/menus/GridNode.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/services/AnalyticsManager.h"
@@ -65,9 +65,7 @@ BasicDialogBox* LevelSelectDialog(int tag, ModalLayerDelegate* delegate, pe::Nod
     GridNode* grid = GridNode::create(kGridSize, kCellSize, std::vector<pe::Node*>(items.begin(), items.end()));
     if (!grid)
         return nullptr;
-    const int last = openAtLevel > 0
-                         ? openAtLevel
-                         : pe::KeyValueStore::getInstance().getIntegerForKey(GameController::kLastPlayedLevelKey, 0);
+    const int last = openAtLevel > 0 ? openAtLevel : Progress::lastPlayedLevel();
     grid->setPageIndex(last > 0 ? (last - 1) / grid->getItemsPerPage() : 0);
 
     if (ButtonControl* close = StageUtils::createButtonFromDict(theme->getDict("DialogBox", "NoButton")))

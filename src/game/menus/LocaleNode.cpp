@@ -2,6 +2,7 @@
 
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
+#include "engine/base/Factory.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TableView.h"
@@ -56,13 +57,7 @@ std::string currentLanguageName()
 
 LocaleNode* LocaleNode::create()
 {
-    auto* node = new LocaleNode();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return pe::makeAutoreleased(new LocaleNode(), &LocaleNode::init);
 }
 
 LocaleNode* LocaleNode::create(const pe::Size& minimumSize)

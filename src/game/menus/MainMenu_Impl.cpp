@@ -9,6 +9,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Factory.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -82,13 +83,7 @@ pe::ActionInterval* pressScaling(float step)
 
 MainMenu_Impl* MainMenu_Impl::create()
 {
-    auto* menu = new MainMenu_Impl();
-    if (!menu->init()) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return pe::makeAutoreleased(new MainMenu_Impl(), &MainMenu_Impl::init);
 }
 
 bool MainMenu_Impl::init()

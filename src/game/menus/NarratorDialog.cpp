@@ -4,6 +4,7 @@
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "game/ui/LabelFactory.h"
@@ -27,13 +28,7 @@ namespace DialogBox {
 
 NarratorDialog* NarratorDialog::create()
 {
-    auto* dialog = new NarratorDialog();
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pe::makeAutoreleased(new NarratorDialog(), &NarratorDialog::init);
 }
 
 NarratorDialog* NarratorDialog::create(int tag, ModalLayerDelegate* delegate)

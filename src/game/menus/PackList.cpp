@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/io/PlistReader.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/Progress.h"
 
 std::vector<_Pack_Info_> PackList::read(const std::string& file)
 {
@@ -28,7 +28,7 @@ std::vector<_Pack_Info_> PackList::read(const std::string& file)
         pack.levelCount = static_cast<std::uint32_t>(count);
         pack.name = entry["Name"].asText();
         for (std::uint32_t level = pack.firstLevel; level < pack.firstLevel + pack.levelCount; ++level) {
-            if (LevelStars::stored(static_cast<int>(level)) > 0)
+            if (Progress::stars(static_cast<int>(level)) > 0)
                 ++pack.solvedLevels;
         }
         pack.unlocked = previousSolved ? 1 : 0;

@@ -13,7 +13,7 @@ class PackList {
 public:
     // The packs in file order; entries without levels are skipped with a log
     // line. Empty (with a log line) when the file cannot be read.
-    static std::vector<_Pack_Info_> read(const std::string& file = kFileName);
+    [[nodiscard]] static std::vector<_Pack_Info_> read(const std::string& file = kFileName);
 
     static constexpr const char* kFileName = "packs.plist";
 };

@@ -2,6 +2,7 @@
 
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/base/Factory.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -61,13 +62,7 @@ StageUtils::LabelAttribute bannerAttribute(const std::string& font, float size, 
 
 PackMenu_Impl* PackMenu_Impl::create()
 {
-    auto* menu = new PackMenu_Impl();
-    if (!menu->init()) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return pe::makeAutoreleased(new PackMenu_Impl(), &PackMenu_Impl::init);
 }
 
 bool PackMenu_Impl::init()

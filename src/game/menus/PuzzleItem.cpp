@@ -6,10 +6,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/control/GameController.h"
+#include "game/control/Progress.h"
 #include "game/data/StageUtils.h"
 #include "game/menus/ApplicationShell.h"
 #include "game/menus/FindNode.h"
-#include "game/menus/LevelStars.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
@@ -56,14 +56,14 @@ void PuzzleItem::addStars(const pe::Value& stars)
 {
     if (!stars.isDictionary() || m_levelNo <= 0)
         return;
-    const int earned = LevelStars::stored(m_levelNo);
+    const int earned = Progress::stars(m_levelNo);
     // An unsolved level shows no mark at all.
     if (earned == 0)
         return;
     auto* row = pe::Node::create();
     const float spacing = StageUtils::floatFromString(stars["Spacing"].asText());
     const pe::Vec2 at = StageUtils::anchorFromString(stars["AnchorPos"].asText());
-    for (int i = 0; i < LevelStars::kMaxStars; ++i) {
+    for (int i = 0; i < Progress::kMaxStars; ++i) {
         const std::string& frame = stars[i < earned ? "Filled" : "Empty"].asText();
         pe::Sprite* star = pe::Sprite::createWithSpriteFrameName(frame);
         if (!star)

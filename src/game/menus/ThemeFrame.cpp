@@ -1,5 +1,6 @@
 #include "game/menus/ThemeFrame.h"
 
+#include "engine/base/Factory.h"
 #include "engine/io/FileUtils.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -27,13 +28,7 @@ constexpr float kNameGap = 12.0f;   // points above the outer square
 
 ThemeFrame* ThemeFrame::create()
 {
-    auto* frame = new ThemeFrame();
-    if (!frame->init()) {
-        frame->release();
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return pe::makeAutoreleased(new ThemeFrame(), &ThemeFrame::init);
 }
 
 ThemeFrame* ThemeFrame::create(const _THEME_INFO& info)

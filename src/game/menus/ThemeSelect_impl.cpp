@@ -4,6 +4,7 @@
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TransitionCrossFade.h"
@@ -37,13 +38,7 @@ void flipSprites(pe::Node* face)
 
 ThemeSelect_impl* ThemeSelect_impl::create()
 {
-    auto* select = new ThemeSelect_impl();
-    if (!select->init()) {
-        select->release();
-        return nullptr;
-    }
-    select->autorelease();
-    return select;
+    return pe::makeAutoreleased(new ThemeSelect_impl(), &ThemeSelect_impl::init);
 }
 
 ThemeSelect_impl::ThemeSelect_impl() : m_keyFocus(std::make_unique<KeyFocus>(*this))

@@ -2,47 +2,7 @@
 
 #include "game/model/CellBase.h"
 #include "game/model/CoinBase.h"
-
-#include <span>
-
-namespace {
-
-struct Neighbour {
-    std::uint32_t direction;
-    int dx;
-    int dy;
-};
-
-// Square boards: all eight neighbours, clockwise from straight up.
-constexpr Neighbour kSquareNeighbours[] = {
-    {DIRECTION_U, 0, -1}, {DIRECTION_UR, 1, -1}, {DIRECTION_R, 1, 0},  {DIRECTION_DR, 1, 1},
-    {DIRECTION_D, 0, 1},  {DIRECTION_DL, -1, 1}, {DIRECTION_L, -1, 0}, {DIRECTION_UL, -1, -1},
-};
-
-// Hexagonal boards, offset rows, indexed by s: the bottom row has s = 0 and
-// every other row upward sits half a cell to the right (s = 1). U and D have
-// no neighbour there.
-constexpr Neighbour kHexNeighbours[2][6] = {
-    {{DIRECTION_UR, 0, -1},
-     {DIRECTION_R, 1, 0},
-     {DIRECTION_DR, 0, 1},
-     {DIRECTION_DL, -1, 1},
-     {DIRECTION_L, -1, 0},
-     {DIRECTION_UL, -1, -1}},
-    {{DIRECTION_UR, 1, -1},
-     {DIRECTION_R, 1, 0},
-     {DIRECTION_DR, 1, 1},
-     {DIRECTION_DL, 0, 1},
-     {DIRECTION_L, -1, 0},
-     {DIRECTION_UL, 0, -1}},
-};
-
-int parity(int n)
-{
-    return ((n % 2) + 2) % 2;
-}
-
-} // namespace
+#include "game/model/NeighbourTable.h"
 
 BoardBase::BoardBase() = default;
 BoardBase::~BoardBase() = default;
@@ -141,11 +101,7 @@ std::vector<_Powering_Direction_Data_> BoardBase::getPoweringDirection(const Gri
     if (blocked) {
         *blocked = false;
     }
-    std::span<const Neighbour> table = kSquareNeighbours;
-    if (isHexBoard()) {
-        table = kHexNeighbours[parity(position.y) == parity(m_height) ? 1 : 0];
-    }
-    for (const Neighbour& n : table) {
+    for (const NeighbourTable::Step& n : NeighbourTable::stepsFrom(isHexBoard(), m_height, position.y)) {
         if ((directions & n.direction) == 0) {
             continue;
         }
@@ -168,11 +124,7 @@ std::vector<_Powering_Direction_Data_> BoardBase::getPoweringDirection(const Gri
 
 std::optional<std::pair<int, int>> BoardBase::neighbour(int x, int y, std::uint32_t direction) const
 {
-    std::span<const Neighbour> table = kSquareNeighbours;
-    if (isHexBoard()) {
-        table = kHexNeighbours[parity(y) == parity(m_height) ? 1 : 0];
-    }
-    for (const Neighbour& n : table) {
+    for (const NeighbourTable::Step& n : NeighbourTable::stepsFrom(isHexBoard(), m_height, y)) {
         if (n.direction != direction) {
             continue;
         }

@@ -1,16 +1,11 @@
 #include "game/pieces/CellHexGround.h"
 
+#include "engine/base/Factory.h"
 #include "game/ui/Polygon.h"
 
 CellHexGround* CellHexGround::create()
 {
-    auto* cell = new CellHexGround();
-    if (!cell->init()) {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return pe::makeAutoreleased(new CellHexGround(), &CellHexGround::init);
 }
 
 bool CellHexGround::init()

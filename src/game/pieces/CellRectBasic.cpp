@@ -1,5 +1,6 @@
 #include "game/pieces/CellRectBasic.h"
 
+#include "engine/base/Factory.h"
 #include "engine/nodes/DrawNode.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/NodeDescriptions.h"
@@ -11,13 +12,7 @@ const pe::Color4F kFallbackFace{107.0f / 255.0f, 111.0f / 255.0f, 132.0f / 255.0
 
 CellRectBasic* CellRectBasic::create()
 {
-    auto* cell = new CellRectBasic();
-    if (!cell->init()) {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return pe::makeAutoreleased(new CellRectBasic(), &CellRectBasic::init);
 }
 
 bool CellRectBasic::init()

@@ -13,6 +13,18 @@ class CellBase;
 // grid position as floats (mirrored into the grid record), the cell it stands
 // on, its enable and preview flags and its touch test. Concrete coins are
 // RealCoin and PowerCoin.
+//
+// The coin classes, one level each, from the root (open the level that holds
+// what you look for):
+//   pe::Ref, pe::Node        counting, the scene graph (engine)
+//   ExtensionNode (ui/)      onInit/beginning/endding, pausing and hiding that reach the children
+//   GridBasic, CoinBase      the grid record: position, kind, directions (model/, no drawing)
+//   CoinBasic                node and record together, the two colours
+//   Coin                     face, position in floats, the cell it stands on, preview, touch test
+//   RealCoin                 what the level places; its board (CoinBoard), powering, arrows, guide line
+//   RealCoin_impl            how a real coin does all that: looks, arrow, guide line, the chain reaction
+//   GoldenCoin, ForceTurnCoin  the movable coin; the fixed coin that turns power when a line reaches it
+//   PowerCoin, PowerCoin_impl  beside RealCoin: a coin a real coin's line puts on a free cell
 class Coin : public CoinBasic {
 public:
     // Child tags.

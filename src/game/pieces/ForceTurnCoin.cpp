@@ -1,5 +1,6 @@
 #include "game/pieces/ForceTurnCoin.h"
 
+#include "engine/base/Factory.h"
 #include "game/services/ThemeManager.h"
 
 namespace {
@@ -8,13 +9,7 @@ const pe::Color4F kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 ForceTurnCoin* ForceTurnCoin::create()
 {
-    auto* coin = new ForceTurnCoin();
-    if (!coin->init()) {
-        coin->release();
-        return nullptr;
-    }
-    coin->autorelease();
-    return coin;
+    return pe::makeAutoreleased(new ForceTurnCoin(), &ForceTurnCoin::init);
 }
 
 bool ForceTurnCoin::setCoinData(const _Coin_Data_& data)

@@ -1,12 +1,8 @@
 #include "game/pieces/GoldenCoin.h"
 
+#include "engine/base/Factory.h"
+
 GoldenCoin* GoldenCoin::create()
 {
-    auto* coin = new GoldenCoin();
-    if (!coin->init()) {
-        coin->release();
-        return nullptr;
-    }
-    coin->autorelease();
-    return coin;
+    return pe::makeAutoreleased(new GoldenCoin(), &GoldenCoin::init);
 }

@@ -4,6 +4,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 #include "game/pieces/Cell.h"
@@ -14,13 +15,7 @@
 
 PowerCoin_impl* PowerCoin_impl::create()
 {
-    auto* coin = new PowerCoin_impl();
-    if (!coin->init()) {
-        coin->release();
-        return nullptr;
-    }
-    coin->autorelease();
-    return coin;
+    return pe::makeAutoreleased(new PowerCoin_impl(), &PowerCoin_impl::init);
 }
 
 void PowerCoin_impl::setMasterCoin(RealCoin* master)

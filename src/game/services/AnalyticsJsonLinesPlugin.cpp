@@ -1,15 +1,15 @@
 #include "game/services/AnalyticsJsonLinesPlugin.h"
 
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "game/services/JsonText.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
-#include "game/services/JsonText.h"
 
 using JsonText::quoted;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "game/services/AnalyticsPlugin.h"
+
+#include <string>
 
 // The analytics plugin the game ships with: it sends nothing anywhere. Each
 // record becomes one JSON object on its own line, appended to

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Ref.h"
+
+#include <string>
 
 // The game's one door to usage reports: every call is passed unchanged to the
 // installed analytics plugin (ServicePlugins::analytics). Lives until the

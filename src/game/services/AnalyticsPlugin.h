@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Value.h"
+
+#include <string>
 
 // What the game asks of a usage-report service. The game reaches it only
 // through AnalyticsManager; a real service's adapter implements this interface

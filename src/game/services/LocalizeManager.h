@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/base/Ref.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/base/Ref.h"
 
 // A language identifier: the "ID" of a language in the language list. No
 // value has a fixed meaning.

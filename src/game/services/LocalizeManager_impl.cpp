@@ -1,17 +1,16 @@
 #include "game/services/LocalizeManager_impl.h"
 
-#include "game/services/RunLook.h"
-
-#include <vector>
-
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/data/StageUtils.h"
 #include "game/data/StandardUtils.h"
 #include "game/services/LookupListener.h"
+#include "game/services/RunLook.h"
 #include "game/services/ServiceFiles.h"
 #include "game/services/ThemeManager.h"
+
+#include <vector>
 
 namespace {
 constexpr const char* kOwner = "LocalizeManager";

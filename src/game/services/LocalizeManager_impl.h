@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <string>
-
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "game/services/LocalizeManager.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
 
 class ThemeManager;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "game/services/SocialPlugin.h"
+
+#include <string>
 
 // The social plugin the game ships with: no network is reachable. It is never
 // logged in; each login attempt fails on the next frame with the message

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Value.h"
+
+#include <string>
 
 // File steps shared by the theme and localization managers.
 namespace ServiceFiles {
@@ -17,6 +17,6 @@ std::string joinPath(const std::string& folder, const std::string& name);
 // naming the caller. A found file that is damaged (not a property list with a
 // dictionary at its root) is skipped, said once on the notice sink, and the
 // next file of that name in the search order is read instead.
-pe::Value readDictionary(const std::string& name, const char* owner);
+[[nodiscard]] pe::Value readDictionary(const std::string& name, const char* owner);
 
 } // namespace ServiceFiles

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 // One entry of the theme list, as the theme select shows it.
 struct _THEME_INFO {

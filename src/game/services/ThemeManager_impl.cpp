@@ -1,7 +1,5 @@
 #include "game/services/ThemeManager_impl.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -13,6 +11,8 @@
 #include "game/services/LookupListener.h"
 #include "game/services/RunLook.h"
 #include "game/services/ServiceFiles.h"
+
+#include <algorithm>
 
 namespace {
 constexpr const char* kOwner = "ThemeManager";

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "engine/base/Value.h"
+#include "engine/render/SpriteSheetLoad.h"
+#include "game/services/ThemeManager.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "engine/base/Value.h"
-#include "engine/render/SpriteSheetLoad.h"
-#include "game/services/ThemeManager.h"
 
 // The theme manager: reads the theme list and every theme file once, applies
 // one theme at a time (its sprite sheets loaded into the sprite-frame cache,

@@ -1,8 +1,5 @@
 #include "game/ui/Asking.h"
 
-#include <utility>
-#include <vector>
-
 #include "engine/base/Log.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/BasicDialogBox.h"
@@ -10,6 +7,9 @@
 #include "game/ui/ComponentBuilders.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/TitleLook.h"
+
+#include <utility>
+#include <vector>
 
 namespace DialogBox {
 

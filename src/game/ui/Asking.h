@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Geometry.h"
 #include "game/ui/SenderCallback.h"
+
+#include <string>
 
 namespace pe {
 class Node;

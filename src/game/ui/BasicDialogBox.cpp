@@ -1,7 +1,5 @@
 #include "game/ui/BasicDialogBox.h"
 
-#include <algorithm>
-
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
@@ -12,6 +10,7 @@
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
@@ -23,6 +22,8 @@
 #include "game/ui/NodePlacement.h"
 #include "game/ui/ShapeNode.h"
 #include "game/ui/VisibleRect.h"
+
+#include <algorithm>
 
 namespace DialogBox {
 
@@ -43,13 +44,7 @@ const pe::Color4B kOpaqueBlack(0, 0, 0, 255);
 
 BasicDialogBox* BasicDialogBox::create()
 {
-    auto* dialog = new BasicDialogBox();
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pe::makeAutoreleased(new BasicDialogBox(), &BasicDialogBox::init);
 }
 
 BasicDialogBox* BasicDialogBox::create(int tag, ModalLayerDelegate* delegate)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/ModalLayer.h"
 #include "game/ui/SenderCallback.h"
+
+#include <string>
+#include <vector>
 
 namespace pe {
 class ActionInterval;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/UIControl.h"
+
+#include <string>
+#include <vector>
 
 namespace pe {
 class ActionInterval;

@@ -4,6 +4,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Sprite.h"
@@ -12,13 +13,7 @@
 
 ButtonControl_impl* ButtonControl_impl::create()
 {
-    auto* button = new ButtonControl_impl();
-    if (!button->init()) {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return pe::makeAutoreleased(new ButtonControl_impl(), &ButtonControl_impl::init);
 }
 
 bool ButtonControl_impl::init()

@@ -1,13 +1,13 @@
 #include "game/ui/ButtonNodes.h"
 
-#include <cstdint>
-#include <utility>
-
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/data/StageUtils.h"
 #include "game/ui/ShapeNode.h"
+
+#include <cstdint>
+#include <utility>
 
 namespace {
 

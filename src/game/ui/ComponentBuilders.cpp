@@ -1,14 +1,14 @@
 #include "game/ui/ComponentBuilders.h"
 
-#include <string>
-#include <vector>
-
 #include "engine/base/Log.h"
 #include "game/services/LocalizeManager.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/FoldingMenu.h"
 #include "game/ui/NodeDescriptions.h"
 #include "game/ui/ToggleButton.h"
+
+#include <string>
+#include <vector>
 
 namespace StageUtils {
 

@@ -1,5 +1,6 @@
 #include "game/ui/ComponnetsNode.h"
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerGradient.h"
@@ -14,13 +15,7 @@
 
 ComponnetsNode* ComponnetsNode::create()
 {
-    auto* node = new ComponnetsNode();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return pe::makeAutoreleased(new ComponnetsNode(), &ComponnetsNode::init);
 }
 
 ComponnetsNode* ComponnetsNode::create(const pe::Value& dictionary)

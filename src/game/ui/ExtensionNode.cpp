@@ -1,14 +1,10 @@
 #include "game/ui/ExtensionNode.h"
 
+#include "engine/base/Factory.h"
+
 ExtensionNode* ExtensionNode::create()
 {
-    auto* node = new ExtensionNode();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return pe::makeAutoreleased(new ExtensionNode(), &ExtensionNode::init);
 }
 
 bool ExtensionNode::init()

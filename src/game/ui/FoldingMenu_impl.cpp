@@ -3,6 +3,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/ScaleTo.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/NodePlacement.h"
@@ -20,13 +21,7 @@ bool foldsVertically(int type)
 
 FoldingMenu_impl* FoldingMenu_impl::create()
 {
-    auto* menu = new FoldingMenu_impl();
-    if (!menu->init()) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return pe::makeAutoreleased(new FoldingMenu_impl(), &FoldingMenu_impl::init);
 }
 
 void FoldingMenu_impl::onEnter()

@@ -1,20 +1,15 @@
 #include "game/ui/GroupNode.h"
 
-#include <algorithm>
-
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "game/data/StageUtils.h"
 #include "game/ui/NodeDescriptions.h"
 
+#include <algorithm>
+
 GroupNode* GroupNode::create()
 {
-    auto* group = new GroupNode();
-    if (!group->init()) {
-        group->release();
-        return nullptr;
-    }
-    group->autorelease();
-    return group;
+    return pe::makeAutoreleased(new GroupNode(), &GroupNode::init);
 }
 
 GroupNode* GroupNode::create(const pe::Value& dictionary, pe::Node* reference)

@@ -1,5 +1,7 @@
 #include "game/ui/KeyboardLayer.h"
 
+#include "engine/base/Factory.h"
+
 namespace {
 
 const char* const kRingTimerKey = "KeyFocusRing";
@@ -14,13 +16,7 @@ KeyboardLayer::~KeyboardLayer() = default;
 
 KeyboardLayer* KeyboardLayer::create()
 {
-    auto* layer = new KeyboardLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pe::makeAutoreleased(new KeyboardLayer(), &KeyboardLayer::init);
 }
 
 bool KeyboardLayer::init()

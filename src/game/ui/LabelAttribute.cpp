@@ -1,9 +1,9 @@
 #include "game/ui/LabelAttribute.h"
 
-#include <cstdlib>
-
 #include "game/data/StageUtils.h"
 #include "game/services/LocalizeManager.h"
+
+#include <cstdlib>
 
 namespace StageUtils {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 #include "engine/render/LabelStyle.h"
+
+#include <string>
 
 namespace StageUtils {
 

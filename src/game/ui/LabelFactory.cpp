@@ -1,12 +1,12 @@
 #include "game/ui/LabelFactory.h"
 
-#include <vector>
-
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/nodes/Label.h"
 #include "game/data/StandardUtils.h"
 #include "game/ui/NodePlacement.h"
+
+#include <vector>
 
 namespace StageUtils {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Geometry.h"
 #include "engine/render/LabelStyle.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/VisibleRect.h"
+
+#include <string>
 
 namespace pe {
 class ActionInterval;

@@ -1,11 +1,11 @@
 #include "game/ui/Letters.h"
 
-#include <cstdlib>
-
 #include "game/data/StageUtils.h"
 #include "game/services/LocalizeManager.h"
 #include "game/ui/Letters_impl.h"
 #include "game/ui/NodeDescriptions.h"
+
+#include <cstdlib>
 
 Letters* Letters::create()
 {

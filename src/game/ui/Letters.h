@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 #include "game/ui/ExtensionNode.h"
 #include "game/ui/LabelAttribute.h"
+
+#include <cstdint>
+#include <string>
 
 namespace pe {
 class ActionInterval;

@@ -1,7 +1,5 @@
 #include "game/ui/Letters_impl.h"
 
-#include <algorithm>
-
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -11,11 +9,14 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TintTo.h"
+#include "engine/base/Factory.h"
 #include "engine/io/Utf.h"
 #include "engine/nodes/Label.h"
 #include "engine/scene/Director.h"
 #include "game/services/ReducedMotion.h"
 #include "game/ui/LabelFactory.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -45,13 +46,7 @@ pe::ActionInterval* fullTurn(float duration)
 
 Letters_impl* Letters_impl::create()
 {
-    auto* letters = new Letters_impl();
-    if (!letters->init()) {
-        letters->release();
-        return nullptr;
-    }
-    letters->autorelease();
-    return letters;
+    return pe::makeAutoreleased(new Letters_impl(), &Letters_impl::init);
 }
 
 bool Letters_impl::onInit()

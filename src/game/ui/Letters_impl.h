@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/base/Ref.h"
 #include "game/ui/Letters.h"
+
+#include <vector>
 
 namespace pe {
 class Label;

@@ -1,13 +1,14 @@
 #include "game/ui/ModalLayer.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <vector>
-
+#include "engine/base/Factory.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/scene/Director.h"
 #include "game/ui/ModalLayerDelegate.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -34,13 +35,7 @@ pe::EventDispatcher& dispatcher()
 
 ModalLayer* ModalLayer::create()
 {
-    auto* layer = new ModalLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pe::makeAutoreleased(new ModalLayer(), &ModalLayer::init);
 }
 
 ModalLayer::~ModalLayer()

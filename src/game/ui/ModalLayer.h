@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "game/ui/KeyboardLayer.h"
+
+#include <vector>
 
 class ModalLayerDelegate;
 

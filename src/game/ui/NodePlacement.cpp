@@ -1,7 +1,5 @@
 #include "game/ui/NodePlacement.h"
 
-#include <vector>
-
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -12,6 +10,8 @@
 #include "engine/nodes/Sprite.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/VisibleRect.h"
+
+#include <vector>
 
 namespace StageUtils {
 

@@ -1,10 +1,10 @@
 #include "game/ui/Polygon.h"
 
-#include <cmath>
-
 #include "engine/base/Log.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/DrawNode.h"
+
+#include <cmath>
 
 namespace Polygon {
 

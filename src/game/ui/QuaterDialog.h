@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/base/Geometry.h"
 #include "game/ui/ModalLayer.h"
 #include "game/ui/SenderCallback.h"
+
+#include <cstdint>
+#include <vector>
 
 class ButtonControl;
 

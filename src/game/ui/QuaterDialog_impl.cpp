@@ -1,7 +1,5 @@
 #include "game/ui/QuaterDialog_impl.h"
 
-#include <cmath>
-
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeOut.h"
@@ -11,10 +9,13 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Factory.h"
 #include "engine/nodes/LayerGradient.h"
 #include "engine/scene/Director.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/VisibleRect.h"
+
+#include <cmath>
 
 namespace {
 
@@ -27,13 +28,7 @@ constexpr float kFullTurn = 360.0f;     // degrees
 
 QuaterDialog_impl* QuaterDialog_impl::create()
 {
-    auto* dialog = new QuaterDialog_impl();
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pe::makeAutoreleased(new QuaterDialog_impl(), &QuaterDialog_impl::init);
 }
 
 bool QuaterDialog_impl::init()

@@ -1,5 +1,6 @@
 #include "game/ui/ShapeNode.h"
 
+#include "engine/base/Factory.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/LayerGradient.h"
 
@@ -9,13 +10,7 @@ ShapeNode::ShapeNode() : m_nodeRect(VisibleRect::screen())
 
 ShapeNode* ShapeNode::create()
 {
-    auto* node = new ShapeNode();
-    if (!node->initWithLineWidth(kDefaultLineWidth)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return pe::makeAutoreleased(new ShapeNode(), &ShapeNode::initWithLineWidth, kDefaultLineWidth);
 }
 
 ShapeNode* ShapeNode::create(const pe::Size& size)

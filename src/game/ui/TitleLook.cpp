@@ -1,8 +1,8 @@
 #include "game/ui/TitleLook.h"
 
-#include <string>
-
 #include "game/services/ThemeManager.h"
+
+#include <string>
 
 namespace DialogBox {
 

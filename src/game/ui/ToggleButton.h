@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/base/Ref.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/UIControl.h"
+
+#include <string>
+#include <vector>
 
 class ButtonControl;
 

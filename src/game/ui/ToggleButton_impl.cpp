@@ -1,17 +1,12 @@
 #include "game/ui/ToggleButton_impl.h"
 
+#include "engine/base/Factory.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/LabelFactory.h"
 
 ToggleButton_impl* ToggleButton_impl::create()
 {
-    auto* toggle = new ToggleButton_impl();
-    if (!toggle->init()) {
-        toggle->release();
-        return nullptr;
-    }
-    toggle->autorelease();
-    return toggle;
+    return pe::makeAutoreleased(new ToggleButton_impl(), &ToggleButton_impl::init);
 }
 
 bool ToggleButton_impl::init()

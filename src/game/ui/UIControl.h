@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "game/ui/ExtensionNode.h"
 #include "game/ui/SenderCallback.h"
+
+#include <string>
 
 // The base of every tappable control (buttons, toggle buttons, folding
 // menus): a call-back and a title.

@@ -1,7 +1,3 @@
-#include "support/SceneTestSupport.h"
-
-#include <ostream>
-
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -21,8 +17,10 @@
 #include "engine/actions/Spawn.h"
 #include "engine/actions/TintBy.h"
 #include "engine/actions/TintTo.h"
+#include "support/SceneTestSupport.h"
 
 #include <functional>
+#include <ostream>
 #include <tuple>
 
 namespace pe::test {

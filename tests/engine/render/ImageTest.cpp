@@ -105,7 +105,8 @@ TEST(ImageTest, AWriteThatRunsOutOfSpaceFailsAndLeavesNothing)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             noise = noise * 1664525u + 1013904223u;
-            noisy.setPixel(x, y, Color4B(std::uint8_t(noise >> 24), std::uint8_t(noise >> 16), std::uint8_t(noise >> 8), 255));
+            noisy.setPixel(
+                x, y, Color4B(std::uint8_t(noise >> 24), std::uint8_t(noise >> 16), std::uint8_t(noise >> 8), 255));
         }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

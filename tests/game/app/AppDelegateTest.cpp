@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-using pelmora::test::AppTest;
+using pe::test::AppTest;
 
 namespace {
 
@@ -89,8 +89,8 @@ TEST_F(AppDelegateTest, TheLaunchRunsTheSplashWhichHandsOverToTheMenu)
 {
     ASSERT_EQ(launch(320, 480, 1.0), 0);
     EXPECT_TRUE(std::filesystem::exists(m_dir.file("app.plist")));
-    EXPECT_EQ(stored(GameController::kMaxHintKey), 3);
-    EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 1);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), 3);
+    EXPECT_EQ(stored(Progress::kLastPlayedLevelKey), 1);
     ASSERT_NE(runningMenu(), nullptr);
     EXPECT_TRUE(runningMenu()->getIsFromSplash());
 }

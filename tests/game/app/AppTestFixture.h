@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace pelmora::test {
+namespace pe::test {
 
 // A fresh scene manager of our own kind for each test.
 struct FreshDirector : CustomDirector {};
@@ -56,4 +56,4 @@ protected:
     bool m_madeManager = false;
 };
 
-} // namespace pelmora::test
+} // namespace pe::test

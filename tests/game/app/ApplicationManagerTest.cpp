@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-using pelmora::test::ControlTest;
+using pe::test::ControlTest;
 
 namespace {
 
@@ -74,8 +74,8 @@ TEST_F(ApplicationManagerTest, FirstStartRunsTheFirstInstallAndStoresTheDescript
 
     EXPECT_TRUE(logged("onNewerVersionInstalled"));
     EXPECT_TRUE(logged("Controller::First Install"));
-    EXPECT_EQ(stored(GameController::kMaxHintKey), 3);
-    EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 1);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), 3);
+    EXPECT_EQ(stored(Progress::kLastPlayedLevelKey), 1);
     EXPECT_EQ(storedDescription(), shipped);
     EXPECT_EQ(m_app->getAppInfo(), shipped);
     EXPECT_EQ(m_app->getVersionNo(), (std::vector<std::int32_t>{1, 0, 0, 300}));
@@ -88,7 +88,7 @@ TEST_F(ApplicationManagerTest, SameOrOlderVersionAdoptsTheStoredDescription)
         const pe::Value previous = info({"1", "0", "0", "300"}, "stored");
         store(previous);
         const std::string before = storedText();
-        pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kMaxHintKey, 1);
+        pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kMaxHintKey, 1);
         m_log.clear();
 
         m_app->loadAppInfoFile(info({"1", "0", "0", build}));
@@ -96,7 +96,7 @@ TEST_F(ApplicationManagerTest, SameOrOlderVersionAdoptsTheStoredDescription)
         EXPECT_EQ(storedText(), before) << build;
         EXPECT_TRUE(m_app->getVersionNo().empty()) << build;
         EXPECT_FALSE(logged("onNewerVersionInstalled")) << build;
-        EXPECT_EQ(stored(GameController::kMaxHintKey), 1) << build;
+        EXPECT_EQ(stored(Progress::kMaxHintKey), 1) << build;
     }
 }
 
@@ -105,11 +105,11 @@ TEST_F(ApplicationManagerTest, UpdateFromBuild298ResetsTheHintsAnd299KeepsThem)
     const std::pair<const char*, int> cases[] = {{"298", 3}, {"299", 0}, {"12", 3}};
     for (const auto& [previousBuild, hints] : cases) {
         store(info({"1", "0", "0", previousBuild}, "stored"));
-        pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kMaxHintKey, 0);
+        pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kMaxHintKey, 0);
         const pe::Value shipped = info({"1", "1", "0", "300"});
 
         m_app->loadAppInfoFile(shipped);
-        EXPECT_EQ(stored(GameController::kMaxHintKey), hints) << previousBuild;
+        EXPECT_EQ(stored(Progress::kMaxHintKey), hints) << previousBuild;
         EXPECT_FALSE(logged("onNewerVersionInstalled")) << previousBuild;
         EXPECT_EQ(storedDescription(), shipped) << previousBuild;
         EXPECT_EQ(m_app->getAppInfo(), shipped);
@@ -123,7 +123,7 @@ TEST_F(ApplicationManagerTest, AStoredDescriptionWithThreeNumbersCountsAsAFirstI
     m_app->loadAppInfoFile(info({"1", "0", "0", "300"}));
     EXPECT_TRUE(logged("onNewerVersionInstalled"));
     EXPECT_TRUE(logged("Controller::First Install"));
-    EXPECT_EQ(stored(GameController::kMaxHintKey), 3);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), 3);
 }
 
 TEST_F(ApplicationManagerTest, AnUnreadableStoredDescriptionIsReplacedWithoutHooks)
@@ -132,7 +132,7 @@ TEST_F(ApplicationManagerTest, AnUnreadableStoredDescriptionIsReplacedWithoutHoo
     const pe::Value shipped = info({"1", "0", "0", "300"});
     m_app->loadAppInfoFile(shipped);
     EXPECT_FALSE(logged("onNewerVersionInstalled"));
-    EXPECT_EQ(stored(GameController::kMaxHintKey), -1);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), -1);
     EXPECT_EQ(storedDescription(), shipped);
     EXPECT_EQ(m_app->getAppInfo(), shipped);
 }
@@ -157,14 +157,14 @@ TEST_F(ApplicationManagerTest, AStoredDescriptionWithoutVersionNumbersIsReplaced
     const pe::Value shipped = info({"1", "0", "0", "300"});
     for (const auto& [name, description] : cases) {
         store(description);
-        pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kMaxHintKey, 1);
-        pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kLastPlayedLevelKey, 42);
+        pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kMaxHintKey, 1);
+        pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kLastPlayedLevelKey, 42);
         m_log.clear();
         m_app->loadAppInfoFile(shipped);
         EXPECT_TRUE(m_log.contains({storedPath(), "has no \"VersionNo\" list of numbers; replacing it"})) << name;
         EXPECT_FALSE(logged("onNewerVersionInstalled")) << name;
-        EXPECT_EQ(stored(GameController::kMaxHintKey), 1) << name;
-        EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 42) << name;
+        EXPECT_EQ(stored(Progress::kMaxHintKey), 1) << name;
+        EXPECT_EQ(stored(Progress::kLastPlayedLevelKey), 42) << name;
         EXPECT_EQ(storedDescription(), shipped) << name;
         EXPECT_EQ(m_app->getAppInfo(), shipped) << name;
     }
@@ -173,7 +173,7 @@ TEST_F(ApplicationManagerTest, AStoredDescriptionWithoutVersionNumbersIsReplaced
 TEST_F(ApplicationManagerTest, AMissingDescriptionBesideStoredProgressIsNoFirstInstall)
 {
     const pe::Value shipped = info({"1", "0", "0", "300"});
-    for (const char* key : {GameController::kMaxHintKey, GameController::kLastPlayedLevelKey}) {
+    for (const char* key : {Progress::kMaxHintKey, Progress::kLastPlayedLevelKey}) {
         pe::SaveWriter::getInstance().flush();
         std::filesystem::remove(storedPath());
         std::filesystem::remove(m_dir.file("settings.plist"));

@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-using pelmora::test::AppTest;
+using pe::test::AppTest;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/app/Splash_impl.h"
 #include "game/menus/MainMenu.h"
 
-using pelmora::test::AppTest;
+using pe::test::AppTest;
 
 namespace {
 

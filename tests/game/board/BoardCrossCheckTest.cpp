@@ -1,12 +1,12 @@
 #include "game/board/BoardRandomPlay.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
 namespace {
 
-using boardtest::shippedLevels;
+using pe::test::shippedLevels;
 
-using boardtest::RandomPlayTest;
+using pe::test::RandomPlayTest;
 
 // A random level: holes, movable coins and force-turn coins with random
 // masks, so force-turn coins often reach each other.
@@ -14,11 +14,11 @@ _Level_Data_ randomLevel(std::mt19937& random, std::uint32_t type)
 {
     const int columns = 3 + static_cast<int>(random() % 5);
     const int rows = 3 + static_cast<int>(random() % 6);
-    rules_fixtures::RandomBoard board = rules_fixtures::randomBoard(random, columns, rows, 6);
+    pe::test::RandomBoard board = pe::test::randomBoard(random, columns, rows, 6);
     const std::uint32_t squareBits[] = {DIRECTION_U, DIRECTION_UR, DIRECTION_R, DIRECTION_DR,
                                         DIRECTION_D, DIRECTION_DL, DIRECTION_L, DIRECTION_UL};
     const std::uint32_t hexBits[] = {DIRECTION_UR, DIRECTION_R, DIRECTION_DR, DIRECTION_DL, DIRECTION_L, DIRECTION_UL};
-    std::vector<rules_fixtures::CoinPlacement> coins;
+    std::vector<pe::test::CoinPlacement> coins;
     const std::size_t count = std::min<std::size_t>(board.cells.size() / 3, 2 + random() % 5);
     for (std::size_t i = 0; i < count; ++i) {
         std::uint32_t mask = 0;
@@ -27,7 +27,7 @@ _Level_Data_ randomLevel(std::mt19937& random, std::uint32_t type)
         const bool forceTurn = i > 0 && random() % 3 == 0;
         coins.push_back({board.cells[i].first, board.cells[i].second, mask, forceTurn});
     }
-    _Level_Data_ level = rules_fixtures::drawLevel(type, board.picture, coins);
+    _Level_Data_ level = pe::test::drawLevel(type, board.picture, coins);
     level.id = 1000;
     return level;
 }

@@ -2,11 +2,11 @@
 
 #include "engine/nodes/DrawNode.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
-using boardtest::BoardTest;
-using boardtest::GridSet;
-using rules_fixtures::drawLevel;
+using pe::test::BoardTest;
+using pe::test::drawLevel;
+using pe::test::GridSet;
 
 namespace {
 

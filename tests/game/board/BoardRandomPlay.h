@@ -9,7 +9,7 @@
 
 #include <random>
 
-namespace boardtest {
+namespace pe::test {
 
 // Restarts the board on the controller's restart event, as the play scene does.
 class RestartingScene : public GameEventDelegate {
@@ -127,4 +127,4 @@ protected:
     RestartingScene m_restarting;
 };
 
-} // namespace boardtest
+} // namespace pe::test

@@ -2,8 +2,8 @@
 
 namespace {
 
-using boardtest::RandomPlayTest;
-using boardtest::shippedLevels;
+using pe::test::RandomPlayTest;
+using pe::test::shippedLevels;
 
 // How many nodes hang below a node, itself included.
 std::size_t nodeCount(const pe::Node* node)

@@ -14,7 +14,7 @@
 #include "game/control/GameController.h"
 #include "game/control/GameEventDelegate.h"
 #include "game/data/DataLevel.h"
-#include "game/data/LevelTestSupport.h"
+#include "game/data/LevelTestFixture.h"
 #include "game/model/rules/RulesBoard.h"
 #include "game/model/rules/RulesLevel.h"
 #include "game/pieces/Cell.h"
@@ -34,9 +34,9 @@
 #include <utility>
 #include <vector>
 
-namespace boardtest {
+namespace pe::test {
 
-constexpr float kFrame = 1.0f / 60.0f;
+// kFrame, one 1/60 s step, is the scene tests' own (SceneTestSupport.h).
 using GridSet = std::set<std::pair<int, int>>;
 
 // The shipped levels, read once through the level database.
@@ -44,8 +44,8 @@ inline const std::vector<_Level_Data_>& shippedLevels()
 {
     static const std::vector<_Level_Data_> levels = [] {
         std::vector<_Level_Data_> read;
-        leveltest::LevelFiles files;
-        files.ship(leveltest::shippedLevelDB());
+        pe::test::LevelFiles files;
+        files.ship(pe::test::shippedLevelDB());
         DataLevel database;
         for (long id = 1;; ++id) {
             _Level_Data_ level;
@@ -250,4 +250,4 @@ protected:
     _Level_Data_ m_level;
 };
 
-} // namespace boardtest
+} // namespace pe::test

@@ -3,7 +3,7 @@
 #include "game/drive/BoardAutoplay.h"
 
 #include "game/board/BoardTestFixture.h"
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
 #include "engine/base/Log.h"
 #include "support/TempDirectory.h"
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-using boardtest::BoardTest;
-using rules_fixtures::drawLevel;
+using pe::test::BoardTest;
+using pe::test::drawLevel;
 
 namespace {
 
@@ -121,9 +121,9 @@ TEST_F(BoardTraceTest, ABoardThatMovesOnReportsNoPendingReturn)
 // order, with the same coins, powered cells and counts.
 TEST_F(BoardTraceTest, ReducedMotionKeepsTheTrace)
 {
-    const std::vector<_Level_Data_>& levels = boardtest::shippedLevels();
-    const auto found = std::find_if(levels.begin(), levels.end(),
-                                    [](const _Level_Data_& level) { return level.hints.size() >= 4; });
+    const std::vector<_Level_Data_>& levels = pe::test::shippedLevels();
+    const auto found =
+        std::find_if(levels.begin(), levels.end(), [](const _Level_Data_& level) { return level.hints.size() >= 4; });
     ASSERT_NE(found, levels.end());
     std::vector<std::string> traces[2];
     for (bool reduced : {false, true}) {

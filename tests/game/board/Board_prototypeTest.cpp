@@ -1,9 +1,9 @@
 #include "game/board/BoardTestFixture.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
-using boardtest::BoardTest;
-using rules_fixtures::drawLevel;
+using pe::test::BoardTest;
+using pe::test::drawLevel;
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST_F(Board_prototypeTest, EveryCellIsInPlaceByTheEntryDeadline)
         }
         if (c.step == Board_prototype::kCellPopInStep && count > 5)
             EXPECT_GT(growing, 0u) << "the last of 23 cells ends only just before the deadline";
-        seconds(0.05f + boardtest::kFrame);
+        seconds(0.05f + pe::test::kFrame);
         for (CellBase* base : board->getCells()) {
             auto* cell = dynamic_cast<Cell*>(base);
             EXPECT_FLOAT_EQ(cell->getScaleX(), 1.0f) << "cell " << cell->x << "," << cell->y;
@@ -127,7 +127,7 @@ TEST_F(Board_prototypeTest, WithReducedMotionAllCellsPopInAtOnce)
     ASSERT_NE(board.get(), nullptr);
     EXPECT_FLOAT_EQ(Board_prototype::cellsInPlaceAfter(board->getCells().size()), Board_prototype::kCellPopInSeconds);
     m_scene->addChild(board.get());
-    seconds(Board_prototype::kCellPopInSeconds + boardtest::kFrame);
+    seconds(Board_prototype::kCellPopInSeconds + pe::test::kFrame);
     for (CellBase* base : board->getCells())
         EXPECT_FLOAT_EQ(dynamic_cast<Cell*>(base)->getScaleX(), 1.0f);
     director()->setReducedMotion(false);

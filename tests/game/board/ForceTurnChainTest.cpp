@@ -1,9 +1,9 @@
 #include "game/board/BoardTestFixture.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
-using boardtest::BoardTest;
-using rules_fixtures::drawLevel;
+using pe::test::BoardTest;
+using pe::test::drawLevel;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace pelmora::test {
+namespace pe::test {
 
 // One level row of a test database.
 struct LevelRow {
@@ -130,4 +130,4 @@ public:
     std::vector<_GAME_EVENTS_> events;
 };
 
-} // namespace pelmora::test
+} // namespace pe::test

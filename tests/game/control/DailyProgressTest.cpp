@@ -1,9 +1,9 @@
 #include "game/control/ControlTestFixture.h"
 
 #include "game/control/DailyProgress.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/Progress.h"
 
-using pelmora::test::ControlTest;
+using pe::test::ControlTest;
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_F(DailyProgressTest, ReplaysLateDaysAndClockChangesCountOnce)
     // Bad star counts are ignored.
     DailyProgress::recordSolved(kDay + 1, kDay + 1, 0);
     EXPECT_EQ(DailyProgress::solvedCount(), 3);
-    EXPECT_EQ(LevelStars::stored(1'000'000 + static_cast<int>(kDay) + 1), 0);
+    EXPECT_EQ(Progress::stars(1'000'000 + static_cast<int>(kDay) + 1), 0);
 }
 
 TEST_F(DailyProgressTest, TodayIsTheLocalDateUnlessFixed)

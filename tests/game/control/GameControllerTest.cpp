@@ -10,8 +10,8 @@
 
 #include <memory>
 
-using pelmora::test::ControlTest;
-using pelmora::test::RecordingGame;
+using pe::test::ControlTest;
+using pe::test::RecordingGame;
 
 namespace {
 
@@ -46,11 +46,11 @@ private:
 
 TEST_F(GameControllerTest, FirstInstallStoresThreeHintsAndLevelOneThenSelectsIt)
 {
-    EXPECT_EQ(stored(GameController::kMaxHintKey), -1);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), -1);
     controller()->firstInstall();
     EXPECT_TRUE(logged("Controller::First Install"));
-    EXPECT_EQ(stored(GameController::kMaxHintKey), 3);
-    EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 1);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), 3);
+    EXPECT_EQ(stored(Progress::kLastPlayedLevelKey), 1);
 
     controller()->nextLevel(true); // level index 2, so that selecting 1 shows
     controller()->setLevelIndex(0);
@@ -71,13 +71,13 @@ TEST_F(GameControllerTest, FirstInstallIsOneSaveOfBothSettings)
     EXPECT_EQ(writer.getSubmittedCount() - before, 1u) << "one save, not one per setting";
     writer.flush();
     const pe::Value onDisk = pe::PlistReader::readFile(pe::KeyValueStore::getInstance().filePath());
-    EXPECT_EQ(onDisk[GameController::kMaxHintKey].asText(), "3");
-    EXPECT_EQ(onDisk[GameController::kLastPlayedLevelKey].asText(), "1");
+    EXPECT_EQ(onDisk[Progress::kMaxHintKey].asText(), "3");
+    EXPECT_EQ(onDisk[Progress::kLastPlayedLevelKey].asText(), "1");
 }
 
 TEST_F(GameControllerTest, SelectingContinuesTheLastPlayedLevel)
 {
-    pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kLastPlayedLevelKey, 2);
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kLastPlayedLevelKey, 2);
     controller()->setLevelIndex(-5);
     EXPECT_EQ(controller()->getLevelIndex(), 2);
 }
@@ -122,7 +122,7 @@ TEST_F(GameControllerTest, UsingHintWithNoneLeftChangesNothing)
     game.events.clear();
 
     EXPECT_FALSE(controller()->usingHint());
-    EXPECT_EQ(stored(GameController::kMaxHintKey), 0);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), 0);
     EXPECT_FALSE(controller()->getHintActivated());
     EXPECT_TRUE(game.events.empty());
     controller()->setGame(nullptr);
@@ -136,7 +136,7 @@ TEST_F(GameControllerTest, UsingTheLastHintStoresZeroAndActivatesIt)
     game.events.clear();
 
     EXPECT_TRUE(controller()->usingHint());
-    EXPECT_EQ(stored(GameController::kMaxHintKey), 0);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), 0);
     EXPECT_TRUE(controller()->getHintActivated());
     // No move made: refreshed, not restarted.
     EXPECT_EQ(game.events, std::vector<_GAME_EVENTS_>{GAME_EVENT_REFRESH});
@@ -170,7 +170,7 @@ TEST_F(GameControllerTest, HintCountTextAndStoredCounts)
         EXPECT_EQ(controller()->getHintCountText(), c.text) << c.set;
     }
     controller()->initMaxHint();
-    EXPECT_EQ(stored(GameController::kMaxHintKey), 3);
+    EXPECT_EQ(stored(Progress::kMaxHintKey), 3);
 }
 
 TEST_F(GameControllerTest, RankForFiveCoinsByMoves)
@@ -261,7 +261,7 @@ TEST_F(GameControllerTest, CreateBoardBuildsTheLevelAndRecordsIt)
     // The board was handed out autoreleased.
     pe::AutoreleasePool::instance().drain();
     EXPECT_EQ(controller()->getBoardType(), 1);
-    EXPECT_EQ(stored(GameController::kLastPlayedLevelKey), 3);
+    EXPECT_EQ(stored(Progress::kLastPlayedLevelKey), 3);
     EXPECT_EQ(events, std::vector<std::string>{"Board/createBoard/Level/3"});
     ServicePlugins::setAnalytics(nullptr);
 }

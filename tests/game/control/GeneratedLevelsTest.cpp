@@ -1,12 +1,12 @@
 #include "game/control/ControlTestFixture.h"
 
+#include "game/control/GeneratedLevels.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/model/rules/EndlessLadder.h"
-#include "game/control/GeneratedLevels.h"
 
 #include <fstream>
 
-using pelmora::test::ControlTest;
+using pe::test::ControlTest;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-using pelmora::test::ControlTest;
+using pe::test::ControlTest;
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_F(MoveGameModelTest, MoveCountTextStopsAt999)
 
 TEST_F(MoveGameModelTest, CountingMovesRefreshesThePlayScene)
 {
-    pelmora::test::RecordingGame game;
+    pe::test::RecordingGame game;
     GameController::getInstance()->setGame(&game);
     EXPECT_EQ(model().incementMoveCount(true), 1);
     EXPECT_EQ(model().incementMoveCount(true), 2);
@@ -85,7 +85,7 @@ TEST_F(MoveGameModelTest, CountingMovesRefreshesThePlayScene)
 
 TEST_F(MoveGameModelTest, AModelOfItsOwnTellsOnlyItsCallBack)
 {
-    pelmora::test::RecordingGame game;
+    pe::test::RecordingGame game;
     GameController::getInstance()->setGame(&game);
     MoveGameModel own;
     int refreshes = 0;

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "game/data/SQLiteDB.h"
 
-#include "LevelTestSupport.h"
+#include "LevelTestFixture.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -99,13 +99,13 @@ _Level_Data_ sentinelRecord()
 
 class DataLevelDatabaseTest : public ::testing::Test {
 protected:
-    leveltest::LevelFiles m_files;
-    leveltest::LogCapture m_log;
+    pe::test::LevelFiles m_files;
+    pe::test::LogCapture m_log;
 };
 
 TEST_F(DataLevelDatabaseTest, FirstReadCopiesTheShippedDatabase)
 {
-    m_files.ship(leveltest::fixtureLevelDB());
+    m_files.ship(pe::test::fixtureLevelDB());
     ASSERT_FALSE(fs::exists(m_files.workingCopy()));
 
     DataLevel data;
@@ -128,7 +128,7 @@ TEST_F(DataLevelDatabaseTest, FirstReadCopiesTheShippedDatabase)
 
 TEST_F(DataLevelDatabaseTest, HandWrittenLevelsReadAsWritten)
 {
-    m_files.ship(leveltest::fixtureLevelDB());
+    m_files.ship(pe::test::fixtureLevelDB());
     DataLevel data;
 
     _Level_Data_ holes;
@@ -166,7 +166,7 @@ TEST_F(DataLevelDatabaseTest, HandWrittenLevelsReadAsWritten)
 
 TEST_F(DataLevelDatabaseTest, OneConnectionPerDataLevel)
 {
-    m_files.ship(leveltest::fixtureLevelDB());
+    m_files.ship(pe::test::fixtureLevelDB());
     DataLevel data;
     SQLiteDB* first = data.getLevelDB();
     ASSERT_NE(first, nullptr);
@@ -176,7 +176,7 @@ TEST_F(DataLevelDatabaseTest, OneConnectionPerDataLevel)
 
 TEST_F(DataLevelDatabaseTest, AChangedShippedDatabaseDoesNotReachAnExistingCopy)
 {
-    m_files.ship(leveltest::fixtureLevelDB());
+    m_files.ship(pe::test::fixtureLevelDB());
     {
         DataLevel data;
         _Level_Data_ level;
@@ -197,7 +197,7 @@ class MissingLevelTest : public DataLevelDatabaseTest, public ::testing::WithPar
 
 TEST_P(MissingLevelTest, LeavesTheRecordUntouched)
 {
-    m_files.ship(leveltest::fixtureLevelDB());
+    m_files.ship(pe::test::fixtureLevelDB());
     DataLevel data;
     _Level_Data_ level = sentinelRecord();
     EXPECT_FALSE(data.getLevelDataFromDB(GetParam(), level));
@@ -209,11 +209,11 @@ INSTANTIATE_TEST_SUITE_P(Ids, MissingLevelTest, ::testing::Values(999L, 0L, -1L,
 
 TEST_F(DataLevelDatabaseTest, AnInterruptedCopyIsRecoveredAtTheNextRead)
 {
-    m_files.ship(leveltest::fixtureLevelDB());
+    m_files.ship(pe::test::fixtureLevelDB());
     // A copy killed half-way leaves only its temporary file behind.
     const std::string shipped = TempDirectory::read(m_files.shippedCopy());
-    leveltest::writeBytes(m_files.writableDir() / "levels.movegame.db.tmp.Ab12Cd",
-                          shipped.substr(0, shipped.size() / 2));
+    pe::test::writeBytes(m_files.writableDir() / "levels.movegame.db.tmp.Ab12Cd",
+                         shipped.substr(0, shipped.size() / 2));
     ASSERT_FALSE(fs::exists(m_files.workingCopy()));
 
     DataLevel data;
@@ -231,7 +231,7 @@ TEST_F(DataLevelDatabaseTest, AFailedCopyLeavesNoWorkingCopyAndTheNextReadCopies
     EXPECT_FALSE(fs::exists(m_files.workingCopy())) << "the open must not create an empty database";
     EXPECT_TRUE(m_log.contains({"cannot copy", "no readable source"}));
 
-    m_files.ship(leveltest::fixtureLevelDB());
+    m_files.ship(pe::test::fixtureLevelDB());
     EXPECT_TRUE(data.getLevelDataFromDB(1, level)) << "the same DataLevel tries again";
     EXPECT_EQ(level.id, 1u);
 }
@@ -242,7 +242,7 @@ TEST_F(DataLevelDatabaseTest, AFailedCopyLeavesNoWorkingCopyAndTheNextReadCopies
 // and the player told once that progress will not be saved.
 TEST_F(DataLevelDatabaseTest, WithoutAWorkingCopyTheShippedDatabaseIsReadAsItIs)
 {
-    m_files.ship(leveltest::fixtureLevelDB());
+    m_files.ship(pe::test::fixtureLevelDB());
     const std::string shippedBefore = pe::test::TempDirectory::read(m_files.shippedCopy().string());
     fs::remove_all(m_files.writableDir());
     std::ofstream(m_files.writableDir()) << "a file where the folder belongs";
@@ -265,11 +265,11 @@ TEST_F(DataLevelDatabaseTest, VerifyFileFromResCopiesOnlyWhenAsked)
     const fs::path source = m_files.writableDir() / "source.bin";
     const fs::path destination = m_files.writableDir() / "copy.bin";
     DataLevel data;
-    leveltest::writeBytes(source, "first");
+    pe::test::writeBytes(source, "first");
     EXPECT_TRUE(data.verifyFileFromRes(destination.string(), source.string(), false));
     EXPECT_EQ(TempDirectory::read(destination), "first");
 
-    leveltest::writeBytes(source, "second");
+    pe::test::writeBytes(source, "second");
     EXPECT_TRUE(data.verifyFileFromRes(destination.string(), source.string(), false));
     EXPECT_EQ(TempDirectory::read(destination), "first") << "an existing copy stays";
     EXPECT_TRUE(data.verifyFileFromRes(destination.string(), source.string(), true));
@@ -284,7 +284,7 @@ TEST_F(DataLevelDatabaseTest, VerifyFileFromResCopiesOnlyWhenAsked)
 
 TEST_F(DataLevelDatabaseTest, AFileThatIsNotADatabaseIsNoLevel)
 {
-    leveltest::writeBytes(m_files.shippedCopy(), std::string("not a database at all\n") + std::string(2048, '\x01'));
+    pe::test::writeBytes(m_files.shippedCopy(), std::string("not a database at all\n") + std::string(2048, '\x01'));
     DataLevel data;
     _Level_Data_ level = sentinelRecord();
     EXPECT_FALSE(data.getLevelDataFromDB(1, level));
@@ -294,7 +294,7 @@ TEST_F(DataLevelDatabaseTest, AFileThatIsNotADatabaseIsNoLevel)
 
 TEST_F(DataLevelDatabaseTest, AnEmptyFileIsNoLevel)
 {
-    leveltest::writeBytes(m_files.shippedCopy(), "");
+    pe::test::writeBytes(m_files.shippedCopy(), "");
     DataLevel data;
     _Level_Data_ level;
     EXPECT_FALSE(data.getLevelDataFromDB(1, level));
@@ -338,7 +338,7 @@ TEST_F(DataLevelDatabaseTest, ColumnNamesAreCaseSensitiveKeys)
 // aside for a look.
 TEST_F(DataLevelDatabaseTest, ADamagedWorkingCopyIsSetAsideAndCopiedAgain)
 {
-    m_files.ship(leveltest::fixtureLevelDB());
+    m_files.ship(pe::test::fixtureLevelDB());
     const std::string shipped = TempDirectory::read(m_files.shippedCopy());
     const fs::path copy = m_files.workingCopy();
     const fs::path lowerCase = m_files.writableDir() / "schema.db";
@@ -355,10 +355,10 @@ TEST_F(DataLevelDatabaseTest, ADamagedWorkingCopyIsSetAsideAndCopiedAgain)
         const char* fault;
     };
     std::vector<Case> cases = {
-        {"empty", [&] { leveltest::writeBytes(copy, ""); }, "no \"levels\" table"},
-        {"truncated", [&] { leveltest::writeBytes(copy, shipped.substr(0, shipped.size() / 2)); }, ""},
-        {"random bytes", [&] { leveltest::writeBytes(copy, std::string(4096, '\x5a')); }, "file is not a database"},
-        {"damaged pages", [&] { leveltest::writeBytes(copy, corruptPages); }, ""},
+        {"empty", [&] { pe::test::writeBytes(copy, ""); }, "no \"levels\" table"},
+        {"truncated", [&] { pe::test::writeBytes(copy, shipped.substr(0, shipped.size() / 2)); }, ""},
+        {"random bytes", [&] { pe::test::writeBytes(copy, std::string(4096, '\x5a')); }, "file is not a database"},
+        {"damaged pages", [&] { pe::test::writeBytes(copy, corruptPages); }, ""},
         {"a column missing", [&] { fs::copy_file(lowerCase, copy); }, "has no \"Coins\" column"},
         {"no levels table", [&] { fs::copy_file(otherTable, copy); }, "no \"levels\" table"},
         {"a directory", [&] { fs::create_directories(copy / "inner"); }, ""},
@@ -494,9 +494,9 @@ TEST_F(DataLevelDatabaseTest, BadRowsAreNeverLevels)
 
 TEST_F(DataLevelDatabaseTest, EveryShippedLevelReads)
 {
-    m_files.ship(leveltest::shippedLevelDB());
+    m_files.ship(pe::test::shippedLevelDB());
     SQLiteDB db;
-    ASSERT_TRUE(db.OpenConnection(leveltest::shippedLevelDB().string(), false));
+    ASSERT_TRUE(db.OpenConnection(pe::test::shippedLevelDB().string(), false));
     ASSERT_NE(db.ExcuteSelect("SELECT Id FROM levels ORDER BY Id;"), nullptr);
     std::vector<long> ids;
     while (db.Next()) {

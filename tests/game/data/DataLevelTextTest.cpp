@@ -2,7 +2,7 @@
 
 #include "game/data/DataLevel.h"
 
-#include "LevelTestSupport.h"
+#include "LevelTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ void PrintTo(const CellsCase& c, std::ostream* os)
     for (const std::string& e : c.elements) {
         joined += (joined.empty() ? "" : " ") + e;
     }
-    *os << leveltest::printableText(joined);
+    *os << pe::test::printableText(joined);
 }
 
 class CellsTextTest : public ::testing::TestWithParam<CellsCase> {};
@@ -73,7 +73,7 @@ class CellsTextTest : public ::testing::TestWithParam<CellsCase> {};
 TEST_P(CellsTextTest, ReadsRowsOfColumns)
 {
     const CellsCase& c = GetParam();
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     DataLevel::TextFaults faults;
     const std::vector<GridData_> cells = DataLevel::getCellsFromArray(textArray(c.elements), &faults);
     EXPECT_TRUE(sameCells(cells, c.cells)) << describe(cells);
@@ -113,7 +113,7 @@ TEST(CellsText, TenThousandPieces)
     for (int i = 0; i < 10000; ++i) {
         columns += std::to_string(i % 10) + ",";
     }
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     DataLevel::TextFaults faults;
     const auto cells = DataLevel::getCellsFromArray(textArray({"0:" + columns}), &faults);
     EXPECT_EQ(cells.size(), 10000u);
@@ -130,7 +130,7 @@ struct CoinCase {
 
 void PrintTo(const CoinCase& c, std::ostream* os)
 {
-    *os << leveltest::printableText(c.text);
+    *os << pe::test::printableText(c.text);
 }
 
 class CoinsTextTest : public ::testing::TestWithParam<CoinCase> {};
@@ -138,7 +138,7 @@ class CoinsTextTest : public ::testing::TestWithParam<CoinCase> {};
 TEST_P(CoinsTextTest, ReadsPositionDirectionsAndKind)
 {
     const CoinCase& c = GetParam();
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     DataLevel::TextFaults faults;
     const auto coins = DataLevel::getCoinsFromArray(textArray({c.text}), &faults);
     ASSERT_EQ(coins.size(), 1u) << c.text;
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CoinsText, ElementsWithoutAColonAreSkipped)
 {
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     DataLevel::TextFaults faults;
     const auto coins = DataLevel::getCoinsFromArray(textArray({"1,1", "", "3,4:", "2,2:L"}), &faults);
     ASSERT_EQ(coins.size(), 1u);
@@ -182,7 +182,7 @@ TEST(CoinsText, ElementsThatAreNotTextsAreSkipped)
 {
     pe::Value::Array array{pe::Value(pe::Value::Array{}), pe::Value::string("1,1:U")};
     DataLevel::TextFaults faults;
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     EXPECT_EQ(DataLevel::getCoinsFromArray(pe::Value(array), &faults).size(), 1u);
     EXPECT_EQ(faults.count, 1u);
     EXPECT_TRUE(DataLevel::getCoinsFromArray(pe::Value()).empty());
@@ -197,14 +197,14 @@ struct DirectionCase {
 
 void PrintTo(const DirectionCase& c, std::ostream* os)
 {
-    *os << leveltest::printableText(c.text);
+    *os << pe::test::printableText(c.text);
 }
 
 class DirectionTextTest : public ::testing::TestWithParam<DirectionCase> {};
 
 TEST_P(DirectionTextTest, ORsTheNamedBits)
 {
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     EXPECT_EQ(DataLevel::stringToDirection(GetParam().text), GetParam().bits) << GetParam().text;
 }
 
@@ -222,7 +222,7 @@ TEST(DirectionText, SingleNamesOnly)
     EXPECT_EQ(DataLevel::getDirectionFromString("U,R"), 0u);
     EXPECT_EQ(DataLevel::getDirectionFromString(""), 0u);
     DataLevel::TextFaults faults;
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     DataLevel::stringToDirection("U,up,R", &faults);
     EXPECT_EQ(faults.count, 1u);
     EXPECT_EQ(faults.first, "Level text: unknown direction \"up\"");
@@ -262,7 +262,7 @@ TEST(LevelDataFromDict, FillsEveryFieldButHints)
 
 TEST(LevelDataFromDict, MissingValuesReadAsZero)
 {
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     DataLevel::TextFaults faults;
     const _Level_Data_ level = DataLevel::levelDataFromDict(pe::Value(pe::ValueDictionary{}), &faults);
     EXPECT_EQ(level.id, 0u);
@@ -302,7 +302,7 @@ class BadLevelRowTest : public ::testing::TestWithParam<BadRowCase> {};
 
 TEST_P(BadLevelRowTest, IsRefusedWithALogLineAndLeavesTheRecord)
 {
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     _Level_Data_ level;
     level.id = 4242;
     level.cells.push_back({9, 9, 9});
@@ -380,7 +380,7 @@ struct HintCase {
 
 void PrintTo(const HintCase& c, std::ostream* os)
 {
-    *os << leveltest::printableText(c.text);
+    *os << pe::test::printableText(c.text);
 }
 
 class HintsTextTest : public ::testing::TestWithParam<HintCase> {};
@@ -389,7 +389,7 @@ TEST_P(HintsTextTest, SkipsMalformedStepsOneByOne)
 {
     _Level_Data_ level;
     ASSERT_TRUE(DataLevel::levelDataFromRow(goodRow(), level)); // 3 x 3, two coins
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     DataLevel::TextFaults faults;
     const auto hints = DataLevel::getHintsFromText(GetParam().text, level, &faults);
     EXPECT_TRUE(sameCells(hints, GetParam().hints)) << GetParam().text << " gave " << describe(hints);
@@ -412,7 +412,7 @@ TEST(HintsText, TenThousandMalformedPieces)
 {
     _Level_Data_ level;
     ASSERT_TRUE(DataLevel::levelDataFromRow(goodRow(), level));
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     DataLevel::TextFaults faults;
     const auto hints = DataLevel::getHintsFromText(manyPieces(10000, "x:y") + "1:2,2", level, &faults);
     EXPECT_EQ(faults.count, 10000u);
@@ -430,7 +430,7 @@ TEST(LevelTextLimit, EveryParserRefusesAnOversizeInputWithOneFault)
     manyEntries.push_back(pe::Value::string("0:0"));
     _Level_Data_ level;
     ASSERT_TRUE(DataLevel::levelDataFromRow(goodRow(), level));
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     struct Case {
         const char* name;
         std::function<std::size_t(DataLevel::TextFaults&)> parse; // what it read
@@ -459,7 +459,7 @@ TEST(LevelTextLimit, EveryParserRefusesAnOversizeInputWithOneFault)
 
 TEST(LevelDataFromRow, BadHintsAreSkippedAndTheLevelStillReads)
 {
-    leveltest::LogCapture log;
+    pe::test::LogCapture log;
     _Level_Data_ level;
     ASSERT_TRUE(
         DataLevel::levelDataFromRow(withValue(goodRow(), "Hints", pe::Value::string("0:0,0;9:9,9;bad")), level));

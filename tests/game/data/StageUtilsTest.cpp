@@ -1,11 +1,9 @@
 #include "game/data/StageUtils.h"
+#include "game/data/StandardUtils.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
-#include "game/data/StandardUtils.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/data/StandardUtils.h"
 
-#include "LevelTestSupport.h"
+#include "LevelTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ struct SplitCase {
 
 void PrintTo(const SplitCase& c, std::ostream* os)
 {
-    *os << leveltest::printableText(c.text) << " at " << leveltest::printableText(std::string(1, c.separator));
+    *os << pe::test::printableText(c.text) << " at " << pe::test::printableText(std::string(1, c.separator));
 }
 
 class StandardUtilsSplitTest : public ::testing::TestWithParam<SplitCase> {};

@@ -2,14 +2,14 @@
 
 #include "game/board/BoardTestFixture.h"
 #include "game/control/GameEventDelegate.h"
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
 namespace {
 
-using boardtest::shippedLevels;
+using pe::test::shippedLevels;
 
-using boardtest::BoardTest;
-using rules_fixtures::drawLevel;
+using pe::test::BoardTest;
+using pe::test::drawLevel;
 
 // Stands in for the play scene: a solved event is remembered, a restart
 // event restarts the board.

@@ -1,10 +1,4 @@
 #include "game/drive/Gallery.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -24,12 +18,16 @@
 #include "support/ShippedStageTest.h"
 #include "support/TempDirectory.h"
 
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
 // Regenerate the references after an intended change of the gallery or the
 // shipped themes:
 //   PELMORA_UPDATE_GOLDEN=1 build-test/tests/pelmora_game_tests --gtest_filter='GalleryTest.*Golden*'
 // and look at tests/golden/gallery_*.png before committing them.
 
-namespace pelmora::test {
+namespace pe::test {
 namespace {
 
 constexpr int kClassic = 1;
@@ -147,4 +145,4 @@ TEST_F(GalleryTest, PagesMatchTheirGoldenPictures)
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

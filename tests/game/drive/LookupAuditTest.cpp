@@ -1,10 +1,9 @@
 #include "game/drive/LookupAudit.h"
-
-#include <gtest/gtest.h>
-
 #include "game/services/LocalizeManager_impl.h"
 #include "game/services/ServicesTestEnvironment.h"
 #include "game/services/ThemeManager_impl.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The move scene's counter and undo button.
-#include "PlaySceneFixture.h"
+#include "PlaySceneTestFixture.h"
 
 #include "game/game/GameMove.h"
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The hint toggle, the reset button and the option fan's main-menu choice:
 // every question they ask, answered yes and no by touch.
-#include "PlaySceneFixture.h"
+#include "PlaySceneTestFixture.h"
 
 #include "engine/nodes/TransitionScene.h"
 #include "game/menus/MainMenu.h"
 #include "game/ui/ToggleButton.h"
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 

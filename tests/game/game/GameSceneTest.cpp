@@ -1,11 +1,11 @@
 // The play scene's build, its events and its controls (scene base and move scene).
-#include "PlaySceneFixture.h"
+#include "PlaySceneTestFixture.h"
 
 #include "game/game/GameMove.h"
 #include "game/ui/Letters.h"
 #include "game/ui/ToggleButton.h"
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 
@@ -169,7 +169,7 @@ TEST_F(GameSceneTest, TheLevelChangeSlidesTheTitleAwayAndBuildsTheNextBoardHalfw
     ASSERT_NE(board(), nullptr);
     EXPECT_NE(board(), old);
     EXPECT_EQ(board()->getLevelId(), 2u);
-    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(GameController::kLastPlayedLevelKey), 2);
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(Progress::kLastPlayedLevelKey), 2);
     EXPECT_TRUE(waitFor([this] { return board()->isReady(); }, 4.0f)) << "the title ran again and the board started";
 }
 

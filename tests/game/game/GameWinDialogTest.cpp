@@ -1,18 +1,18 @@
 // The result dialog: stars from the rank, the two choices, the last level.
-#include "PlaySceneFixture.h"
+#include "PlaySceneTestFixture.h"
 
 #include "engine/platform/Clipboard.h"
-#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GeneratedLevels.h"
+#include "game/control/Progress.h"
 #include "game/game/GameWinDialog_impl.h"
-#include "game/menus/LevelStars.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/ui/Letters.h"
 #include "game/ui/ToggleButton.h"
 
 #include <cmath>
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST_F(GameWinDialogTest, SolvingByTouchShowsThreeStarsAndNextGoesToTheNextLevel
     EXPECT_EQ(dialog->getRank(), 2);
     EXPECT_TRUE(settle(dialog));
     EXPECT_EQ(shownStars(dialog), 3);
-    EXPECT_EQ(LevelStars::stored(1), 3);
+    EXPECT_EQ(Progress::stars(1), 3);
     EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey("LEVEL_STARS_1"), 3);
     const std::size_t fewest = GameController::getInstance()->getModel().getLevelData(1).hints.size();
     EXPECT_NE(findText(dialog, fewest == 1 ? "Best: 1 move" : "Best: " + std::to_string(fewest) + " moves"), nullptr);
@@ -134,12 +134,11 @@ TEST_F(GameWinDialogTest, TheDesignedSetLeadsOnToTheEndlessLadder)
     EXPECT_TRUE(settle(dialog));
     tap(dialog->getPanel()->getChildByName("NextButton"));
     EXPECT_TRUE(waitFor([] { return GameController::getInstance()->getLevelIndex() == 221; }, 2.0f));
-    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(GameController::kEndlessLevelKey), 0)
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(Progress::kEndlessLevelKey), 0)
         << "stored once its board is built";
     EXPECT_TRUE(waitFor(
-        [] { return pe::KeyValueStore::getInstance().getIntegerForKey(GameController::kEndlessLevelKey) == 221; },
-        5.0f));
-    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(GameController::kLastPlayedLevelKey), 221);
+        [] { return pe::KeyValueStore::getInstance().getIntegerForKey(Progress::kEndlessLevelKey) == 221; }, 5.0f));
+    EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(Progress::kLastPlayedLevelKey), 221);
 }
 
 TEST_F(GameWinDialogTest, OnTheLastLevelThereIsNoNextButton)

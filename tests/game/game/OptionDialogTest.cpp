@@ -1,11 +1,11 @@
 // The option fan: its quarter-circle layout and its choices.
-#include "PlaySceneFixture.h"
+#include "PlaySceneTestFixture.h"
 
 #include "game/game/OptionDialog.h"
 
 #include <cmath>
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // From a fresh data directory: start, play level 1 with a hint through the
 // touch path, three stars, on to level 2, quit; a second start continues at
 // level 2 with the hint count as it was left.
-#include "PlaySceneFixture.h"
+#include "PlaySceneTestFixture.h"
 
 #include "game/app/ApplicationManager.h"
 #include "game/app/Splash.h"
@@ -10,7 +10,7 @@
 #include "game/ui/ComponnetsNode.h"
 #include "game/ui/ToggleButton.h"
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Pictures of the play scene in both themes, drawn by the software renderer
 // and compared with the references in tests/golden/.
-#include "PlaySceneFixture.h"
+#include "PlaySceneTestFixture.h"
 
 #include "support/GoldenImage.h"
 #include "support/RenderTestSupport.h"
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <ostream>
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 

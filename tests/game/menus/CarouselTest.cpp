@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-using pelmora::test::AppTest;
+using pe::test::AppTest;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-using pelmora::test::AppTest;
+using pe::test::AppTest;
 
 namespace {
 

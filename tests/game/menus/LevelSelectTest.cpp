@@ -1,9 +1,9 @@
 #include "game/menus/MenuTestFixture.h"
 
 #include "engine/io/KeyValueStore.h"
+#include "game/control/Progress.h"
 #include "game/menus/GridNode.h"
 #include "game/menus/LevelSelectDialog.h"
-#include "game/menus/LevelStars.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/ui/BasicDialogBox.h"
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using pelmora::test::MenuTest;
+using pe::test::MenuTest;
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST_F(LevelSelectTest, ItOpensOnThePageOfTheLastPlayedLevel)
         int firstShown;
     };
     for (const Case& c : {Case{0, 0, 1}, Case{20, 0, 1}, Case{21, 1, 21}, Case{220, 10, 201}, Case{221, 0, 0}}) {
-        pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kLastPlayedLevelKey, c.last);
+        pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kLastPlayedLevelKey, c.last);
         DialogBox::BasicDialogBox* dialog = openLevels();
         ASSERT_NE(dialog, nullptr) << c.last;
         GridNode* grid = gridOf(dialog);
@@ -112,7 +112,7 @@ TEST_F(LevelSelectTest, PressingAnItemSelectsItsLevel)
 
 TEST_F(LevelSelectTest, ItemsShowTheStoredStars)
 {
-    pe::KeyValueStore::getInstance().setIntegerForKey(LevelStars::key(2), 2);
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::starsKey(2), 2);
     const pe::Value description = ThemeManager::getInstance()->getDict("", "PuzzleItem");
     pe::RefPtr<PuzzleItem> unsolved = PuzzleItem::create(description, 1);
     pe::RefPtr<PuzzleItem> solved = PuzzleItem::create(description, 2);

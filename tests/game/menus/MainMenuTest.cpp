@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-using pelmora::test::MenuTest;
+using pe::test::MenuTest;
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST_F(MainMenuTest, TheEntranceSpinsTheTitleThenFadesEveryControlIn)
 
 TEST_F(MainMenuTest, ThePlayButtonContinuesTheLastPlayedLevel)
 {
-    pe::KeyValueStore::getInstance().setIntegerForKey(GameController::kLastPlayedLevelKey, 3);
+    pe::KeyValueStore::getInstance().setIntegerForKey(Progress::kLastPlayedLevelKey, 3);
     MainMenu_Impl* menu = openMenu();
     GameController::getInstance()->setLevelIndex(1);
     tap(control(menu, MainMenu_Impl::kPlayButtonTag));

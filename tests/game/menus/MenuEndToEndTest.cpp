@@ -3,7 +3,7 @@
 // main menu through the option fan, the high-contrast theme applied, Thai
 // chosen, and the exit question answered yes. A second start shows the
 // chosen theme and language, and the play button continues at level 4.
-#include "game/game/PlaySceneFixture.h"
+#include "game/game/PlaySceneTestFixture.h"
 
 #include "engine/io/KeyValueStore.h"
 #include "game/app/ApplicationManager.h"
@@ -21,7 +21,7 @@
 #include "game/ui/ComponnetsNode.h"
 #include "game/ui/FoldingMenu.h"
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
-#include "game/model/rules/DailyPuzzle.h"
 #include "game/control/DailyProgress.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/drive/SceneRegistry.h"
@@ -18,6 +17,7 @@
 #include "game/menus/PackMenu.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/menus/ThemeSelectScene.h"
+#include "game/model/rules/DailyPuzzle.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ServicePlugins.h"
 #include "game/services/SocialPlugin.h"
@@ -243,11 +243,10 @@ TEST_F(MenuGoldenTest, TheOptionMenuWithTheMotionSwitch)
         int theme;
         unsigned language;
     };
-    for (const Shot& shot : {Shot{"menu_options_classic_en", kClassic, kEnglish},
-                             Shot{"menu_options_contrast_es", kContrast, kSpanish}}) {
+    for (const Shot& shot :
+         {Shot{"menu_options_classic_en", kClassic, kEnglish}, Shot{"menu_options_contrast_es", kContrast, kSpanish}}) {
         ASSERT_NE(show(&mainMenu, shot.theme, shot.language, kEntranceOver), nullptr) << shot.name;
-        auto* options =
-            dynamic_cast<FoldingMenu*>(menu()->getMenuNode()->getChildByTag(MainMenu_Impl::kOptionMenuTag));
+        auto* options = dynamic_cast<FoldingMenu*>(menu()->getMenuNode()->getChildByTag(MainMenu_Impl::kOptionMenuTag));
         ASSERT_NE(options, nullptr);
         ButtonControl* button = options->getFoldingButton();
         const pe::Vec2 at =

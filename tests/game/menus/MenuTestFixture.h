@@ -14,7 +14,7 @@
 
 #include <string>
 
-namespace pelmora::test {
+namespace pe::test {
 
 // AppTest with the menus' fixture data (tests/fixtures/menus/theme): two
 // themes with every section the menus read, two languages, four packs, and
@@ -105,4 +105,4 @@ protected:
     static constexpr int kTouchId = 7;
 };
 
-} // namespace pelmora::test
+} // namespace pe::test

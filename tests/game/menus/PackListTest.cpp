@@ -1,14 +1,14 @@
 #include "game/control/ControlTestFixture.h"
 
 #include "engine/io/KeyValueStore.h"
-#include "game/menus/LevelStars.h"
+#include "game/control/Progress.h"
 #include "game/menus/PackList.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using pelmora::test::ControlTest;
+using pe::test::ControlTest;
 
 namespace {
 
@@ -19,7 +19,7 @@ class PackListTest : public ControlTest {
 protected:
     static void solve(int level, int stars)
     {
-        pe::KeyValueStore::getInstance().setIntegerForKey(LevelStars::key(level), stars);
+        pe::KeyValueStore::getInstance().setIntegerForKey(Progress::starsKey(level), stars);
     }
 };
 
@@ -58,10 +58,10 @@ TEST_F(PackListTest, APackOpensWhenEveryLevelBeforeItIsSolved)
 TEST_F(PackListTest, StoredStarsAreClampedAndAMissingFileGivesNoPacks)
 {
     solve(7, 9);
-    EXPECT_EQ(LevelStars::stored(7), 3);
+    EXPECT_EQ(Progress::stars(7), 3);
     solve(7, -2);
-    EXPECT_EQ(LevelStars::stored(7), 0);
-    EXPECT_EQ(LevelStars::stored(8), 0);
+    EXPECT_EQ(Progress::stars(7), 0);
+    EXPECT_EQ(Progress::stars(8), 0);
     pe::test::LogCapture log;
     EXPECT_TRUE(PackList::read("no-such-packs.plist").empty());
     EXPECT_FALSE(log.lines().empty());

@@ -2,10 +2,10 @@
 
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Label.h"
+#include "game/control/Progress.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/menus/Carousel_impl.h"
 #include "game/menus/GridNode.h"
-#include "game/menus/LevelStars.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PackMenu_Impl.h"
 #include "game/ui/BasicDialogBox.h"
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-using pelmora::test::MenuTest;
+using pe::test::MenuTest;
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST_F(PackMenuTest, TheBannerNamesTheFrontPackAndItsLevels)
 TEST_F(PackMenuTest, TappingAnOpenPackOpensItsLevelsAndALockedOneDoesNot)
 {
     for (int level = 1; level <= 20; ++level)
-        pe::KeyValueStore::getInstance().setIntegerForKey(LevelStars::key(level), 1);
+        pe::KeyValueStore::getInstance().setIntegerForKey(Progress::starsKey(level), 1);
     PackMenu_Impl* menu = openPacks();
     ASSERT_NE(menu, nullptr);
     drag(frontItem(menu), -90.0f);

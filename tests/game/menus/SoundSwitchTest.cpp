@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using pelmora::test::AppTest;
+using pe::test::AppTest;
 
 namespace {
 

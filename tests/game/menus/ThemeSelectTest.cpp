@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-using pelmora::test::MenuTest;
+using pe::test::MenuTest;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/pieces/RealCoin_impl.h"
 
 #include "game/board/BoardTestFixture.h"
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 #include "game/pieces/ArrowSet.h"
 #include "game/pieces/PowerCoin_impl.h"
 #include "game/services/ThemeManager_impl.h"
@@ -9,9 +9,9 @@
 #include "support/RenderTestSupport.h"
 #include "support/TestAtlas.h"
 
-using boardtest::BoardTest;
-using boardtest::GridSet;
-using rules_fixtures::drawLevel;
+using pe::test::BoardTest;
+using pe::test::drawLevel;
+using pe::test::GridSet;
 
 namespace {
 

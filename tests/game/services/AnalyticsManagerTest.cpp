@@ -1,12 +1,4 @@
 #include "game/services/AnalyticsManager.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "engine/io/FileUtils.h"
 #include "game/services/AnalyticsJsonLinesPlugin.h"
 #include "game/services/AnalyticsPlugin.h"
@@ -14,6 +6,12 @@
 #include "game/services/ServicePlugins.h"
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

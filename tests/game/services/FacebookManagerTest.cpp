@@ -1,17 +1,15 @@
 #include "game/services/FacebookManager.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/scene/Director.h"
 #include "game/services/OfflineSocialPlugin.h"
 #include "game/services/ServicePlugins.h"
 #include "game/services/ServicesTestEnvironment.h"
 #include "game/services/SocialListener.h"
 #include "game/services/SocialPlugin.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,15 +1,13 @@
 #include "game/services/LocalizeManager.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "game/services/LocalizeManager_impl.h"
 #include "game/services/ServicesTestEnvironment.h"
 #include "game/services/ThemeManager.h"
 #include "support/TempDirectory.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using pelmora::test::AppTest;
+using pe::test::AppTest;
 
 namespace {
 

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
@@ -12,6 +7,11 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 // Engine state the service managers read, pointed at one fixture folder: its
 // resource root with its search paths ("sd" unless told), a fresh writable directory (and

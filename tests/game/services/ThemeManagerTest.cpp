@@ -1,10 +1,4 @@
 #include "game/services/ThemeManager.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
@@ -12,6 +6,10 @@
 #include "game/services/ServicesTestEnvironment.h"
 #include "game/services/ThemeManager_impl.h"
 #include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,4 @@
 #include "game/ui/BasicDialogBox.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
@@ -13,7 +8,10 @@
 #include "game/ui/ShapeNode.h"
 #include "game/ui/UiTestFixture.h"
 
-namespace pelmora::test {
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace pe::test {
 namespace {
 
 using DialogBox::BasicDialogBox;
@@ -206,4 +204,4 @@ TEST_F(BasicDialogBoxTest, AQuestionWithoutItsThemeButtonsIsNotAskedAndSaysWhy)
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

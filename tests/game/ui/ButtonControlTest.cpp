@@ -1,9 +1,4 @@
 #include "game/ui/ButtonControl.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -13,7 +8,10 @@
 #include "game/ui/ComponentBuilders.h"
 #include "game/ui/UiTestFixture.h"
 
-namespace pelmora::test {
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace pe::test {
 namespace {
 
 class ButtonControlTest : public UiTest {
@@ -278,4 +276,4 @@ TEST_F(ButtonControlTest, DictionariesMakeTwoOrThreeFacesOrNoButtonWithOneLogLin
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

@@ -1,7 +1,4 @@
 #include "game/ui/ComponnetsNode.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerGradient.h"
 #include "engine/nodes/Sprite.h"
@@ -12,7 +9,9 @@
 #include "game/ui/ShapeNode.h"
 #include "game/ui/UiTestFixture.h"
 
-namespace pelmora::test {
+#include <gtest/gtest.h>
+
+namespace pe::test {
 namespace {
 
 class ComponnetsNodeTest : public UiTest {};
@@ -114,4 +113,4 @@ TEST_F(ComponnetsNodeTest, GroupLinesLayOutTopDownAndLeftToRight)
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

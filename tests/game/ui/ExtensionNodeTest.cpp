@@ -1,11 +1,9 @@
 #include "game/ui/ExtensionNode.h"
+#include "engine/base/AutoreleasePool.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
-#include "engine/base/AutoreleasePool.h"
 
 namespace {
 

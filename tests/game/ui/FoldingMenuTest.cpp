@@ -1,9 +1,4 @@
 #include "game/ui/FoldingMenu.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/actions/DelayTime.h"
 #include "engine/nodes/Sprite.h"
 #include "game/ui/ButtonControl.h"
@@ -11,7 +6,10 @@
 #include "game/ui/ShapeNode.h"
 #include "game/ui/UiTestFixture.h"
 
-namespace pelmora::test {
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace pe::test {
 namespace {
 
 class FoldingMenuTest : public UiTest {
@@ -110,4 +108,4 @@ TEST_F(FoldingMenuTest, ADescriptionNeedsTwoFaces)
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

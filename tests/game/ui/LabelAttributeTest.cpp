@@ -1,10 +1,9 @@
 #include "game/ui/LabelAttribute.h"
+#include "game/ui/UiTestFixture.h"
 
 #include <gtest/gtest.h>
 
-#include "game/ui/UiTestFixture.h"
-
-namespace pelmora::test {
+namespace pe::test {
 namespace {
 
 using StageUtils::LabelAttribute;
@@ -129,4 +128,4 @@ TEST_F(LabelAttributeTest, ProfilesSetTheirFourValuesAndWhatTheirNameSays)
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

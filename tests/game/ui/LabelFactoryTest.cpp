@@ -1,11 +1,10 @@
 #include "game/ui/LabelFactory.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/nodes/Label.h"
 #include "game/ui/UiTestFixture.h"
 
-namespace pelmora::test {
+#include <gtest/gtest.h>
+
+namespace pe::test {
 namespace {
 
 class LabelFactoryTest : public UiTest {};
@@ -52,4 +51,4 @@ TEST_F(LabelFactoryTest, TheAttributePlacesTheLabelInANonEmptyAreaAndAddsAShadow
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

@@ -1,15 +1,13 @@
 #include "game/ui/Letters.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/nodes/Label.h"
 #include "game/ui/LabelFactory.h"
 #include "game/ui/Letters_impl.h"
 #include "game/ui/UiTestFixture.h"
 
-namespace pelmora::test {
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace pe::test {
 namespace {
 
 class LettersTest : public UiTest {
@@ -162,4 +160,4 @@ TEST_F(LettersTest, AnimationsEndWithTheLettersHomeAndFacingForward)
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

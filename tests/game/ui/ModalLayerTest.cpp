@@ -1,16 +1,14 @@
 #include "game/ui/ModalLayer.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/nodes/Sprite.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ModalLayerDelegate.h"
 #include "game/ui/UiTestFixture.h"
 
-namespace pelmora::test {
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pe::test {
 namespace {
 
 // Writes down what a delegate hears, in order.
@@ -154,4 +152,4 @@ TEST_F(ModalLayerTest, ALayerNeverPlacedIsNotModalAndBlocksNothing)
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

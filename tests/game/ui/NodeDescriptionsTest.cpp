@@ -1,7 +1,4 @@
 #include "game/ui/NodeDescriptions.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -14,7 +11,9 @@
 #include "game/ui/ShapeNode.h"
 #include "game/ui/UiTestFixture.h"
 
-namespace pelmora::test {
+#include <gtest/gtest.h>
+
+namespace pe::test {
 namespace {
 
 class NodeDescriptionsTest : public UiTest {
@@ -201,4 +200,4 @@ TEST_F(NodeDescriptionsTest, PlacementHelpersAndActions)
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

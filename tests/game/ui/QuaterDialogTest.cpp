@@ -1,15 +1,13 @@
 #include "game/ui/QuaterDialog.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
-
 #include "engine/nodes/Sprite.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/UiTestFixture.h"
 
-namespace pelmora::test {
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace pe::test {
 namespace {
 
 class QuaterDialogTest : public UiTest {
@@ -63,4 +61,4 @@ TEST_F(QuaterDialogTest, ChoosingAFanButtonClosesWithAnimationAndRunsItsCallBack
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

@@ -1,13 +1,11 @@
 #include "game/ui/ShapeNode.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/LayerGradient.h"
 #include "engine/scene/Director.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

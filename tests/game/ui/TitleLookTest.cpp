@@ -6,7 +6,7 @@
 #include "game/ui/Asking.h"
 #include "game/ui/BasicDialogBox.h"
 
-using pelmora::test::UiTest;
+using pe::test::UiTest;
 
 namespace {
 

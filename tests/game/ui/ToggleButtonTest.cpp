@@ -1,16 +1,14 @@
 #include "game/ui/ToggleButton.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponentBuilders.h"
 #include "game/ui/UiTestFixture.h"
 
-namespace pelmora::test {
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace pe::test {
 namespace {
 
 class ToggleButtonTest : public UiTest {
@@ -83,4 +81,4 @@ TEST_F(ToggleButtonTest, ADescriptionBuildsItsItemsAndShowsTheFirst)
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test

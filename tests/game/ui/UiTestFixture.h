@@ -1,12 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <initializer_list>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -24,7 +17,13 @@
 #include "support/PlistDocument.h"
 #include "support/TempDirectory.h"
 
-namespace pelmora::test {
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pe::test {
 
 // The toolkit's stage: a fresh scene manager at the design size (320 x 480
 // points, one pixel each) running a scene with one keyboard layer, the theme
@@ -151,4 +150,4 @@ private:
     pe::test::LogCapture m_log;
 };
 
-} // namespace pelmora::test
+} // namespace pe::test

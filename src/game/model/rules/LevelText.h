@@ -24,7 +24,7 @@ public:
     // Reads one source line back through the game's own level checks
     // (DataLevel::levelDataFromRow), hints included; nothing (with the
     // reader's log line) for a line the game would refuse.
-    static std::optional<_Level_Data_> parseLine(const std::string& line);
+    [[nodiscard]] static std::optional<_Level_Data_> parseLine(const std::string& line);
 };
 
 } // namespace levels

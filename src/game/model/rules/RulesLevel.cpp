@@ -1,5 +1,7 @@
 #include "game/model/rules/RulesLevel.h"
 
+#include "game/model/NeighbourTable.h"
+
 #include <cstdio>
 
 namespace {
@@ -27,80 +29,12 @@ bool fail(std::string* error, std::string reason)
 
 bool RulesLevel::neighbourPosition(std::uint32_t boardType, int rows, int x, int y, std::uint32_t bit, int* nx, int* ny)
 {
-    int dx = 0;
-    int dy = 0;
-    if (boardType != kHexBoard) {
-        switch (bit) {
-        case DIRECTION_U:
-            dx = 0;
-            dy = -1;
-            break;
-        case DIRECTION_UR:
-            dx = 1;
-            dy = -1;
-            break;
-        case DIRECTION_R:
-            dx = 1;
-            dy = 0;
-            break;
-        case DIRECTION_DR:
-            dx = 1;
-            dy = 1;
-            break;
-        case DIRECTION_D:
-            dx = 0;
-            dy = 1;
-            break;
-        case DIRECTION_DL:
-            dx = -1;
-            dy = 1;
-            break;
-        case DIRECTION_L:
-            dx = -1;
-            dy = 0;
-            break;
-        case DIRECTION_UL:
-            dx = -1;
-            dy = -1;
-            break;
-        default:
-            return false;
-        }
-    } else {
-        // Offset rows: the bottom row is unshifted and every other row above
-        // it sits half a cell to the right.
-        const int s = (((y % 2) + 2) % 2 == ((rows % 2) + 2) % 2) ? 1 : 0;
-        switch (bit) {
-        case DIRECTION_UR:
-            dx = s;
-            dy = -1;
-            break;
-        case DIRECTION_R:
-            dx = 1;
-            dy = 0;
-            break;
-        case DIRECTION_DR:
-            dx = s;
-            dy = 1;
-            break;
-        case DIRECTION_DL:
-            dx = s - 1;
-            dy = 1;
-            break;
-        case DIRECTION_L:
-            dx = -1;
-            dy = 0;
-            break;
-        case DIRECTION_UL:
-            dx = s - 1;
-            dy = -1;
-            break;
-        default:
-            return false;
-        }
+    const std::optional<std::pair<int, int>> next = NeighbourTable::next(boardType == kHexBoard, rows, x, y, bit);
+    if (!next) {
+        return false;
     }
-    *nx = x + dx;
-    *ny = y + dy;
+    *nx = next->first;
+    *ny = next->second;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "game/model/rules/GoalEnumerator.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <random>
 #include <set>
 
-using rules_fixtures::CoinPlacement;
-using rules_fixtures::drawLevel;
-using rules_fixtures::randomBoard;
+using pe::test::CoinPlacement;
+using pe::test::drawLevel;
+using pe::test::randomBoard;
 
 namespace {
 

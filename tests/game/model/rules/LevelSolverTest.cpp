@@ -2,7 +2,7 @@
 #include "game/model/rules/BreadthFirstSolver.h"
 #include "game/model/rules/RulesBoard.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <chrono>
 #include <random>
 
-using rules_fixtures::CoinPlacement;
-using rules_fixtures::drawLevel;
-using rules_fixtures::randomBoard;
+using pe::test::CoinPlacement;
+using pe::test::drawLevel;
+using pe::test::randomBoard;
 
 namespace {
 

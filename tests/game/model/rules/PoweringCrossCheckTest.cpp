@@ -4,7 +4,7 @@
 #include "game/model/CellBase.h"
 #include "game/model/CoinBase.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <random>
 #include <set>
 
-using rules_fixtures::CoinPlacement;
-using rules_fixtures::drawLevel;
-using rules_fixtures::randomBoard;
+using pe::test::CoinPlacement;
+using pe::test::drawLevel;
+using pe::test::randomBoard;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "game/model/rules/RulesBoard.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
 #include <gtest/gtest.h>
 
-using rules_fixtures::drawLevel;
+using pe::test::drawLevel;
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "game/model/rules/RulesLevel.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
-using rules_fixtures::CoinPlacement;
-using rules_fixtures::drawLevel;
+using pe::test::CoinPlacement;
+using pe::test::drawLevel;
 
 namespace {
 

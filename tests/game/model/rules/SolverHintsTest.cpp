@@ -5,7 +5,7 @@
 #include "game/model/rules/LevelSolver.h"
 #include "game/model/rules/RulesBoard.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using rules_fixtures::drawLevel;
+using pe::test::drawLevel;
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "leveldb/LevelDbWriter.h"
+#include "levels/LevelDbWriter.h"
 
 #include <sqlite3.h>
 
 #include <cstdio>
 
-namespace leveltool {
+namespace levels {
 
 namespace {
 
@@ -96,4 +96,4 @@ bool LevelDbWriter::write(const std::vector<LevelSourceEntry>& entries, const st
     return true;
 }
 
-} // namespace leveltool
+} // namespace levels

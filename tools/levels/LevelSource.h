@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace leveltool {
+namespace levels {
 
 // One level line of the level source text, its fields trimmed.
 struct LevelSourceEntry {
@@ -38,4 +38,4 @@ private:
     std::vector<std::string> m_errors;
 };
 
-} // namespace leveltool
+} // namespace levels

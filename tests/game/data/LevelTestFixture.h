@@ -14,9 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace leveltest {
-
-using pe::test::LogCapture;
+namespace pe::test {
 
 // A level text fit for a test name: bytes that ctest or a terminal would
 // take apart are written as \xNN.
@@ -96,4 +94,4 @@ private:
     std::vector<std::string> m_previousSearchPaths;
 };
 
-} // namespace leveltest
+} // namespace pe::test

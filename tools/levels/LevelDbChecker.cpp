@@ -1,11 +1,11 @@
-#include "leveldb/LevelDbChecker.h"
+#include "levels/LevelDbChecker.h"
 
 #include "game/data/DataLevel.h"
 #include "game/data/SQLiteDB.h"
 
 #include <cstdio>
 
-namespace leveltool {
+namespace levels {
 
 bool LevelDbChecker::check(const std::string& path, const std::vector<LevelSourceEntry>& entries,
                            const std::string& sourceName)
@@ -42,4 +42,4 @@ bool LevelDbChecker::check(const std::string& path, const std::vector<LevelSourc
     return m_errors.empty();
 }
 
-} // namespace leveltool
+} // namespace levels

@@ -1,4 +1,4 @@
-#include "leveldb/LevelSource.h"
+#include "levels/LevelSource.h"
 
 #include "game/data/StandardUtils.h"
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-namespace leveltool {
+namespace levels {
 
 namespace {
 
@@ -101,4 +101,4 @@ void LevelSource::addError(int line, const std::string& message)
     m_errors.push_back(m_sourceName + ":" + std::to_string(line) + ": " + message);
 }
 
-} // namespace leveltool
+} // namespace levels

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "leveldb/LevelSource.h"
+#include "levels/LevelSource.h"
 
 #include <string>
 #include <vector>
 
-namespace leveltool {
+namespace levels {
 
 // Reads every level of a built database back the way the game does (the
 // same query, row dictionary and level checks) and holds the hints to the
@@ -22,4 +22,4 @@ private:
     std::vector<std::string> m_errors;
 };
 
-} // namespace leveltool
+} // namespace levels

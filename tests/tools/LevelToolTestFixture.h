@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tool_fixtures {
+namespace pe::test {
 
 struct Row {
     int id;
@@ -60,4 +60,4 @@ inline pe::Value rowFromLine(const std::string& line)
     return row;
 }
 
-} // namespace tool_fixtures
+} // namespace pe::test

@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-namespace pelmora::test {
+namespace pe::test {
 
 class PlaySceneTest : public AppTest {
 protected:
@@ -88,7 +88,7 @@ protected:
     void becomeANewProcess()
     {
         m_madeManager = false;
-        pe::Director::setInstance(new pelmora::test::FreshDirector());
+        pe::Director::setInstance(new pe::test::FreshDirector());
         director = CustomDirector::getInstance();
         director->setContentScaleFactor(1.0f);
         pe::AutoreleasePool::instance().drain();
@@ -385,4 +385,4 @@ protected:
     bool m_installInSetUp = true;
 };
 
-} // namespace pelmora::test
+} // namespace pe::test

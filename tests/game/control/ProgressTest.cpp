@@ -1,5 +1,5 @@
 // The best result per level, as the play scene records it.
-#include "game/menus/LevelStars.h"
+#include "game/control/Progress.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "support/LogCapture.h"
@@ -9,22 +9,22 @@
 
 namespace {
 
-TEST(LevelStarsTest, RecordKeepsTheBestAndRefusesWhatIsNoResult)
+TEST(ProgressTest, RecordKeepsTheBestAndRefusesWhatIsNoResult)
 {
     pe::test::TempDirectory dir;
     pe::FileUtils::getInstance().setWritablePath(dir.slashed());
     pe::KeyValueStore::getInstance().reload();
     pe::test::LogCapture log;
 
-    EXPECT_EQ(LevelStars::stored(5), 0);
-    LevelStars::record(5, 2);
-    LevelStars::record(5, 1);
-    EXPECT_EQ(LevelStars::stored(5), 2) << "a worse result keeps the best";
-    LevelStars::record(5, 3);
-    EXPECT_EQ(LevelStars::stored(5), 3);
+    EXPECT_EQ(Progress::stars(5), 0);
+    Progress::recordStars(5, 2);
+    Progress::recordStars(5, 1);
+    EXPECT_EQ(Progress::stars(5), 2) << "a worse result keeps the best";
+    Progress::recordStars(5, 3);
+    EXPECT_EQ(Progress::stars(5), 3);
     for (int wrong : {0, 4, -1})
-        LevelStars::record(5, wrong);
-    EXPECT_EQ(LevelStars::stored(5), 3);
+        Progress::recordStars(5, wrong);
+    EXPECT_EQ(Progress::stars(5), 3);
     EXPECT_EQ(log.count("not a result"), 3u);
     EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey("LEVEL_STARS_5"), 3) << "kept on disk under its key";
 

@@ -6,9 +6,9 @@
 // read back through the game's own level checks, and only then renamed into
 // place, so a failed build never leaves a database that looks finished.
 
-#include "leveldb/LevelDbChecker.h"
-#include "leveldb/LevelDbWriter.h"
-#include "leveldb/LevelSource.h"
+#include "levels/LevelDbChecker.h"
+#include "levels/LevelDbWriter.h"
+#include "levels/LevelSource.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     std::ostringstream text;
     text << in.rdbuf();
 
-    leveltool::LevelSource source;
+    levels::LevelSource source;
     if (!source.parse(text.str(), sourcePath)) {
         for (const std::string& error : source.errors()) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -63,11 +63,11 @@ int main(int argc, char** argv)
     }
     const std::string temporary = outputPath.string() + ".building";
     std::string error;
-    if (!leveltool::LevelDbWriter::write(source.entries(), temporary, error)) {
+    if (!levels::LevelDbWriter::write(source.entries(), temporary, error)) {
         std::filesystem::remove(temporary, ec);
         return fail(error);
     }
-    leveltool::LevelDbChecker checker;
+    levels::LevelDbChecker checker;
     if (!checker.check(temporary, source.entries(), sourcePath)) {
         for (const std::string& message : checker.errors()) {
             std::fprintf(stderr, "%s\n", message.c_str());

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace rules_fixtures {
+namespace pe::test {
 
 struct CoinPlacement {
     int x;
@@ -69,4 +69,4 @@ inline RandomBoard randomBoard(std::mt19937& random, int columns, int rows, unsi
     return board;
 }
 
-} // namespace rules_fixtures
+} // namespace pe::test

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "leveldb/LevelSource.h"
+#include "levels/LevelSource.h"
 
 #include <string>
 #include <vector>
 
-namespace leveltool {
+namespace levels {
 
 // Writes level entries into a new SQLite database: table "levels" with the
 // columns "Id", "Type", "Col", "Row", "Cells", "Coins", "Hints".
@@ -15,4 +15,4 @@ public:
     static bool write(const std::vector<LevelSourceEntry>& entries, const std::string& path, std::string& error);
 };
 
-} // namespace leveltool
+} // namespace levels
