@@ -3,13 +3,13 @@
 #include "game/board/BoardTestFixture.h"
 #include "game/board/BoardTrace.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
 namespace {
 
-using boardtest::BoardTest;
+using pe::test::BoardTest;
 using pe::KeyNavigation;
-using rules_fixtures::drawLevel;
+using pe::test::drawLevel;
 
 class BoardCursorTest : public BoardTest {
 protected:

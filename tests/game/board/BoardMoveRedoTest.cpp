@@ -1,13 +1,13 @@
 #include "game/board/BoardRandomPlay.h"
 
-#include "game/model/rules/RulesFixtures.h"
+#include "game/model/rules/RulesTestFixture.h"
 
 #include <map>
 
 namespace {
 
-using boardtest::RandomPlayTest;
-using rules_fixtures::drawLevel;
+using pe::test::RandomPlayTest;
+using pe::test::drawLevel;
 
 constexpr std::uint32_t U = DIRECTION_U;
 constexpr std::uint32_t R = DIRECTION_R;

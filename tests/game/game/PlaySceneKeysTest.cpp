@@ -1,11 +1,11 @@
 // The play scene with keys only: moves through the board's cursor, the
 // shortcuts as taps on their buttons, the back key with a coin held, and the
 // focus leaving the board for the buttons.
-#include "PlaySceneFixture.h"
+#include "PlaySceneTestFixture.h"
 
 #include "game/board/BoardTrace.h"
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 

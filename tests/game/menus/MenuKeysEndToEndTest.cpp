@@ -1,7 +1,7 @@
 // The whole game with keys only, as a player at a keyboard goes: every
 // screen and dialog the touch walk visits is reached with the arrows and
 // Enter and left with Enter or the back key. No touch is made.
-#include "game/game/PlaySceneFixture.h"
+#include "game/game/PlaySceneTestFixture.h"
 
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/TableView.h"
@@ -19,7 +19,7 @@
 #include "game/ui/ComponnetsNode.h"
 #include "game/ui/FoldingMenu.h"
 
-using pelmora::test::PlaySceneTest;
+using pe::test::PlaySceneTest;
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <map>
 
-namespace pelmora::test {
+namespace pe::test {
 namespace {
 
 // Buttons laid out as keys see them:
@@ -132,4 +132,4 @@ TEST_F(KeyFocusTest, AModalLayerOverTheLayerTakesTheKeys)
 }
 
 } // namespace
-} // namespace pelmora::test
+} // namespace pe::test
