@@ -112,7 +112,9 @@ TEST(PlayThroughTest, TheKeysAndTheGamepadPlayTheSameMovesAsTouch)
 {
     TempDirectory dir;
     // Three programs side by side: each is a whole run of twenty levels.
-    auto run = [&dir](const char* input) { return std::async(std::launch::async, playedThrough, input, std::ref(dir)); };
+    auto run = [&dir](const char* input) {
+        return std::async(std::launch::async, playedThrough, input, std::ref(dir));
+    };
     std::future<std::vector<std::string>> byTouch = run("touch");
     std::future<std::vector<std::string>> byKeys = run("keys");
     std::future<std::vector<std::string>> byPad = run("gamepad");
@@ -171,8 +173,8 @@ TEST(PlayThroughTest, ReducedMotionPlaysTheSameTrace)
         const std::string trace = dir.file("trace" + std::to_string(reduced) + ".jsonl");
         const pe::test::ProgramRun run =
             pe::test::runProgram(PELMORA_EXECUTABLE,
-                                 {"--headless", "--frame", "320x480", "--data-dir", data, "--seed", "4", "--level",
-                                  "1", "--autoplay", "hints", "--trace", trace, "--quit-after", "25", "--screenshot",
+                                 {"--headless", "--frame", "320x480", "--data-dir", data, "--seed", "4", "--level", "1",
+                                  "--autoplay", "hints", "--trace", trace, "--quit-after", "25", "--screenshot",
                                   dir.file("title" + std::to_string(reduced) + ".png"), "--at", "0.4"},
                                  dir);
         ASSERT_EQ(run.status, 0) << run.err;

@@ -69,11 +69,11 @@ TEST(ScriptedSessionTest, KeysAndPadButtonsPlayALevel)
                                              "{\"t\": 5, \"key\": \"left\"}\n"
                                              "{\"t\": 5, \"key\": \"pad-left\"}\n"
                                              "{\"t\": 5, \"key\": \"pad-a\"}\n";
-    const pe::test::ProgramRun run = pe::test::runProgram(PELMORA_EXECUTABLE,
-                                                          {"--headless", "--data-dir", dir.file("data"), "--level", "1",
-                                                           "--input", "keys.jsonl", "--trace", "trace.jsonl",
-                                                           "--quit-after", "9"},
-                                                          dir);
+    const pe::test::ProgramRun run =
+        pe::test::runProgram(PELMORA_EXECUTABLE,
+                             {"--headless", "--data-dir", dir.file("data"), "--level", "1", "--input", "keys.jsonl",
+                              "--trace", "trace.jsonl", "--quit-after", "9"},
+                             dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string trace = TempDirectory::read(dir.file("trace.jsonl"));
     EXPECT_NE(trace.find("\"event\":\"move\",\"level\":1,\"moves\":1,\"coins\":[[0,0,0]]"), std::string::npos) << trace;

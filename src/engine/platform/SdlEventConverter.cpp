@@ -138,8 +138,7 @@ std::optional<PlatformEvent> SdlEventConverter::convert(const SDL_Event& event, 
         const KeyCode code = buttonOf(event.cbutton.button);
         if (code == KeyCode::None)
             return std::nullopt;
-        return PlatformEvent::key(event.type == SDL_CONTROLLERBUTTONDOWN ? Type::KeyPressed : Type::KeyReleased,
-                                  code);
+        return PlatformEvent::key(event.type == SDL_CONTROLLERBUTTONDOWN ? Type::KeyPressed : Type::KeyReleased, code);
     }
 
     case SDL_APP_WILLENTERBACKGROUND:

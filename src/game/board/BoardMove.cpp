@@ -421,8 +421,8 @@ bool BoardMove::hintAllowsRedo() const
     const std::vector<_UNDO_INFO_>& next = m_redoStack.back();
     const std::vector<_UNDO_INFO_>& now = m_undoStack.back();
     for (const _UNDO_INFO_& entry : next) {
-        const auto standing = std::find_if(now.begin(), now.end(),
-                                           [&](const _UNDO_INFO_& at) { return at.coinTag == entry.coinTag; });
+        const auto standing =
+            std::find_if(now.begin(), now.end(), [&](const _UNDO_INFO_& at) { return at.coinTag == entry.coinTag; });
         if (standing != now.end() && standing->cellTag == entry.cellTag)
             continue;
         // The coin this move carried.

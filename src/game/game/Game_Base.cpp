@@ -172,7 +172,8 @@ bool Game_Base::pressButton(int tag)
 bool Game_Base::handleKeyPressed(pe::KeyCode code)
 {
     const std::uint8_t modifiers = pe::Director::getInstance()->getEventDispatcher().getKeyModifiers();
-    const bool redoChord = code == pe::KeyCode::Z && (modifiers & pe::kShiftModifier) && (modifiers & pe::kControlModifier);
+    const bool redoChord =
+        code == pe::KeyCode::Z && (modifiers & pe::kShiftModifier) && (modifiers & pe::kControlModifier);
     switch (code) {
     case pe::KeyCode::Z:
     case pe::KeyCode::GamepadX:

@@ -55,8 +55,7 @@ KeyFocus::~KeyFocus()
 pe::Rect KeyFocus::worldBox(const pe::Node* node)
 {
     const pe::Size size = node->getContentSize();
-    const pe::Vec2 corners[] = {node->convertToWorldSpace({0.0f, 0.0f}),
-                                node->convertToWorldSpace({size.width, 0.0f}),
+    const pe::Vec2 corners[] = {node->convertToWorldSpace({0.0f, 0.0f}), node->convertToWorldSpace({size.width, 0.0f}),
                                 node->convertToWorldSpace({0.0f, size.height}),
                                 node->convertToWorldSpace({size.width, size.height})};
     float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
@@ -272,7 +271,8 @@ void KeyFocus::updateRing()
     const pe::Vec2 screenLow = director->getVisibleOrigin() + pe::Vec2(width, width);
     const pe::Size screen = director->getVisibleSize();
     const pe::Vec2 screenHigh = director->getVisibleOrigin() + pe::Vec2(screen.width - width, screen.height - width);
-    const pe::Vec2 worldLow(std::max(box.origin.x - padding, screenLow.x), std::max(box.origin.y - padding, screenLow.y));
+    const pe::Vec2 worldLow(std::max(box.origin.x - padding, screenLow.x),
+                            std::max(box.origin.y - padding, screenLow.y));
     const pe::Vec2 worldHigh(std::min(box.origin.x + box.size.width + padding, screenHigh.x),
                              std::min(box.origin.y + box.size.height + padding, screenHigh.y));
     const pe::Vec2 low = m_layer.convertToNodeSpace(worldLow);

@@ -51,9 +51,9 @@ TEST(RunOptionsTest, AuditRunsHeadless)
 
 TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
 {
-    const auto result = parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30",
-                               "--trace", "run.jsonl", "--input", "moves.jsonl", "--frame-times", "frames.csv",
-                               "--autoplay-with", "gamepad"});
+    const auto result =
+        parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl",
+               "--input", "moves.jsonl", "--frame-times", "frames.csv", "--autoplay-with", "gamepad"});
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.options.frameTimesFile, "frames.csv");
     EXPECT_EQ(result.options.autoplayWith, "gamepad");

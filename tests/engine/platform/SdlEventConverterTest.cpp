@@ -125,9 +125,9 @@ TEST(SdlEventConverterTest, EscapeBackspaceAndAndroidBackAreTheBackKey)
 TEST(SdlEventConverterTest, PlayKeysAndPadButtonsBecomeTheirKeysWithTheModifiersHeld)
 {
     const std::pair<SDL_Keycode, pe::KeyCode> keys[] = {
-        {SDLK_UP, pe::KeyCode::Up},       {SDLK_DOWN, pe::KeyCode::Down},         {SDLK_LEFT, pe::KeyCode::Left},
-        {SDLK_RIGHT, pe::KeyCode::Right}, {SDLK_RETURN, pe::KeyCode::Enter},      {SDLK_KP_ENTER, pe::KeyCode::Enter},
-        {SDLK_SPACE, pe::KeyCode::Space}, {SDLK_z, pe::KeyCode::Z},               {SDLK_y, pe::KeyCode::Y},
+        {SDLK_UP, pe::KeyCode::Up},       {SDLK_DOWN, pe::KeyCode::Down},    {SDLK_LEFT, pe::KeyCode::Left},
+        {SDLK_RIGHT, pe::KeyCode::Right}, {SDLK_RETURN, pe::KeyCode::Enter}, {SDLK_KP_ENTER, pe::KeyCode::Enter},
+        {SDLK_SPACE, pe::KeyCode::Space}, {SDLK_z, pe::KeyCode::Z},          {SDLK_y, pe::KeyCode::Y},
         {SDLK_r, pe::KeyCode::R},         {SDLK_h, pe::KeyCode::H},
     };
     for (const auto& [sym, code] : keys) {

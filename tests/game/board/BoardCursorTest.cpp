@@ -7,8 +7,8 @@
 
 namespace {
 
-using pe::test::BoardTest;
 using pe::KeyNavigation;
+using pe::test::BoardTest;
 using pe::test::drawLevel;
 
 class BoardCursorTest : public BoardTest {
@@ -32,9 +32,10 @@ protected:
         for (int guard = 0; guard < 40 && gridOf(board()->getCursor()->getCell()) != std::pair<int, int>{x, y};
              ++guard) {
             const std::pair<int, int> at = gridOf(board()->getCursor()->getCell());
-            key(at.second < y ? KeyNavigation::Down : at.second > y ? KeyNavigation::Up
-                : at.first < x ? KeyNavigation::Right
-                               : KeyNavigation::Left);
+            key(at.second < y   ? KeyNavigation::Down
+                : at.second > y ? KeyNavigation::Up
+                : at.first < x  ? KeyNavigation::Right
+                                : KeyNavigation::Left);
         }
         ASSERT_EQ(gridOf(board()->getCursor()->getCell()), (std::pair<int, int>{x, y}));
     }

@@ -6,8 +6,8 @@
 
 namespace {
 
-using pe::test::RandomPlayTest;
 using pe::test::drawLevel;
+using pe::test::RandomPlayTest;
 
 constexpr std::uint32_t U = DIRECTION_U;
 constexpr std::uint32_t R = DIRECTION_R;
@@ -43,8 +43,8 @@ std::vector<RoundTripCase> roundTripCases()
         {"SquareForceTurnCoinsReachingEachOther",
          drawLevel(0, {".....", ".....", "....."}, {{1, 1, U}, {1, 0, R, true}, {3, 0, L, true}, {4, 2, U}}), 6, 11},
         {"HexagonalForceTurnChain",
-         drawLevel(1, {"....", "....", "....", "...."}, {{0, 3, UR}, {1, 1, DR, true}, {3, 1, DL, true}, {3, 3, L}}),
-         6, 5},
+         drawLevel(1, {"....", "....", "....", "...."}, {{0, 3, UR}, {1, 1, DR, true}, {3, 1, DL, true}, {3, 3, L}}), 6,
+         5},
         {"HexagonalWithHoles",
          drawLevel(1, {".....", ".#...", ".....", "...#."}, {{0, 0, R | DR}, {2, 1, DL, true}, {4, 2, UR, true}}), 5,
          9},
@@ -157,7 +157,9 @@ TEST_P(BoardMoveRedoTest, UndoAndRedoRoundTripsAgreeWithTheRulesAfterEveryStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoardMoveRedoTest, ::testing::ValuesIn(roundTripCases()),
-                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class BoardMoveRedoBasicsTest : public RandomPlayTest {};
 

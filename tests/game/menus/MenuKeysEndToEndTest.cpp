@@ -227,15 +227,16 @@ TEST_F(MenuKeysEndToEndTest, EveryScreenIsReachedAndLeftWithKeysOnly)
     step(0.5f);
     fan = dynamic_cast<OptionDialog*>(child(Game_Base::kOptionDialogTag));
     ASSERT_NE(fan, nullptr);
-    ASSERT_TRUE(pressWithKeys(fan->getKeyFocus(),
-                              fan->getChildByTag(OptionDialog::kCurveTag)->getChildByTag(Game_Base::kOptionMainMenuItem)));
+    ASSERT_TRUE(
+        pressWithKeys(fan->getKeyFocus(),
+                      fan->getChildByTag(OptionDialog::kCurveTag)->getChildByTag(Game_Base::kOptionMainMenuItem)));
     ASSERT_NE(waitForMenu(), nullptr);
     backKey();
     step(1.0f);
     auto* exit = menuDialog(MainMenu_Impl::kExitQuestionTag);
     ASSERT_NE(exit, nullptr);
-    ASSERT_TRUE(
-        pressWithKeys(exit->getKeyFocus(), exit->getDialogContent()->getChildByTag(DialogBox::BasicDialogBox::kMenuItemTagBase)));
+    ASSERT_TRUE(pressWithKeys(exit->getKeyFocus(),
+                              exit->getDialogContent()->getChildByTag(DialogBox::BasicDialogBox::kMenuItemTagBase)));
     step(1.0f);
     EXPECT_TRUE(director->isEnded());
     EXPECT_TRUE(events.isKeyInputActive()) << "no touch was made on the way";

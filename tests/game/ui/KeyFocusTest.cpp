@@ -25,10 +25,10 @@ protected:
         UiTest::SetUp();
         for (const auto& [name, at] : std::map<std::string, pe::Vec2>{
                  {"a", {60.0f, 300.0f}}, {"b", {160.0f, 300.0f}}, {"c", {260.0f, 300.0f}}, {"d", {170.0f, 200.0f}}}) {
-            ButtonControl* button = ButtonControl::create(
-                pe::Sprite::createWithSpriteFrameName("ui_test_button.png"),
-                pe::Sprite::createWithSpriteFrameName("ui_test_button_on.png"), nullptr,
-                [this, name = name](pe::Node*) { pressed += name; });
+            ButtonControl* button =
+                ButtonControl::create(pe::Sprite::createWithSpriteFrameName("ui_test_button.png"),
+                                      pe::Sprite::createWithSpriteFrameName("ui_test_button_on.png"), nullptr,
+                                      [this, name = name](pe::Node*) { pressed += name; });
             button->setName(name);
             button->setPosition(at);
             layer->addChild(button);
