@@ -191,6 +191,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: unknown autoplay mode \"%s\" (hints or random)\n", program, options.autoplay.c_str());
         return pe::RunOptions::kUsageExitStatus;
     }
+    if (!BoardAutoplay::inputFromName(options.autoplayWith)) {
+        std::fprintf(stderr, "%s: unknown autoplay input \"%s\" (touch, keys or gamepad)\n", program,
+                     options.autoplayWith.c_str());
+        return pe::RunOptions::kUsageExitStatus;
+    }
     // Said before anything reads or writes there.
     const std::string dataDir = files.getWritablePath();
     const std::string dataProblem = dataFolderProblem(dataDir);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -80,6 +82,53 @@ TEST(PlayThroughTest, TheHintsPlayTwentyLevelsWithThreeStarsEachAndASecondStartC
     EXPECT_EQ(settings["LAST_PLAYED_LEVEL"].asInt(), levelsBuilt.back());
     EXPECT_EQ(settings["LEVEL_STARS_20"].asInt(), 3);
     EXPECT_EQ(settings["MAX_HINT"].asInt(), 3) << "autoplay spends no hint";
+}
+
+// The moves and results of the first levels of one autoplay run through
+// `input`, without their times: what a player's moves did, level by level.
+std::vector<std::string> playedThrough(const std::string& input, TempDirectory& dir)
+{
+    const std::string trace = dir.file("trace-" + input + ".jsonl");
+    const pe::test::ProgramRun run = pe::test::runProgram(
+        PELMORA_EXECUTABLE,
+        {"--headless", "--frame", "320x480", "--data-dir", dir.file("data-" + input), "--seed", "7", "--level", "1",
+         "--autoplay", "hints", "--autoplay-with", input, "--trace", trace, "--quit-after", "175"},
+        dir);
+    EXPECT_EQ(run.status, 0) << input << ": " << run.err;
+    std::vector<std::string> played;
+    std::istringstream lines(TempDirectory::read(trace));
+    for (std::string line; std::getline(lines, line);) {
+        const std::string event = eventOf(line);
+        const int level = field(line, "level");
+        if ((event == "move" || event == "result") && level >= 1 && level <= kLevelsPlayed)
+            played.push_back(line.substr(line.find(",\"event\"")));
+    }
+    return played;
+}
+
+// The keys walk the cursor and the gamepad sends the pad's buttons; both
+// make exactly the touch autoplay's moves, and every level its three stars.
+TEST(PlayThroughTest, TheKeysAndTheGamepadPlayTheSameMovesAsTouch)
+{
+    TempDirectory dir;
+    // Three programs side by side: each is a whole run of twenty levels.
+    auto run = [&dir](const char* input) {
+        return std::async(std::launch::async, playedThrough, input, std::ref(dir));
+    };
+    std::future<std::vector<std::string>> byTouch = run("touch");
+    std::future<std::vector<std::string>> byKeys = run("keys");
+    std::future<std::vector<std::string>> byPad = run("gamepad");
+    const std::vector<std::string> touch = byTouch.get();
+    int results = 0;
+    for (const std::string& line : touch) {
+        if (eventOf(line) == "result") {
+            ++results;
+            EXPECT_EQ(field(line, "stars"), 3) << line;
+        }
+    }
+    EXPECT_EQ(results, kLevelsPlayed);
+    EXPECT_EQ(byKeys.get(), touch) << "keys";
+    EXPECT_EQ(byPad.get(), touch) << "gamepad";
 }
 
 // Hints that do not solve their level fail the run: the level is named on

@@ -60,6 +60,29 @@ TEST(ScriptedSessionTest, ATapOnPlayAndTwoBackKeysOpenThePlaySceneAndItsOptionFa
     EXPECT_NE(trace.find("\"event\":\"ready\""), std::string::npos) << "the board's own events are still there";
 }
 
+// Level 1 with keys and pad buttons only: the first arrow gives the board the
+// focus and moves its cursor from the top-left cell; the coin on (2, 0) is
+// picked up, carried two cells left and put down, which solves the level.
+TEST(ScriptedSessionTest, KeysAndPadButtonsPlayALevel)
+{
+    TempDirectory dir;
+    std::ofstream(dir.file("keys.jsonl")) << "{\"t\": 5, \"key\": \"right\"}\n"
+                                             "{\"t\": 5, \"key\": \"pad-right\"}\n"
+                                             "{\"t\": 5, \"key\": \"enter\"}\n"
+                                             "{\"t\": 5, \"key\": \"left\"}\n"
+                                             "{\"t\": 5, \"key\": \"pad-left\"}\n"
+                                             "{\"t\": 5, \"key\": \"pad-a\"}\n";
+    const pe::test::ProgramRun run =
+        pe::test::runProgram(PELMORA_EXECUTABLE,
+                             {"--headless", "--data-dir", dir.file("data"), "--level", "1", "--input", "keys.jsonl",
+                              "--trace", "trace.jsonl", "--quit-after", "9"},
+                             dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string trace = TempDirectory::read(dir.file("trace.jsonl"));
+    EXPECT_NE(trace.find("\"event\":\"move\",\"level\":1,\"moves\":1,\"coins\":[[0,0,0]]"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\"event\":\"result\",\"level\":1"), std::string::npos) << trace;
+}
+
 TEST(ScriptedSessionTest, AScriptWithABadLineIsRefusedBeforeTheRunStarts)
 {
     TempDirectory dir;

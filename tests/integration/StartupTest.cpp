@@ -318,6 +318,8 @@ TEST(StartupTest, BoardFlagsWithBadValuesEndWithStatusTwo)
     for (const Case& c :
          {Case{{"--level", "5000000"}, "level 5000000 does not exist or cannot be read"},
           Case{{"--level", "1", "--autoplay", "sideways"}, "unknown autoplay mode \"sideways\""},
+          Case{{"--level", "1", "--autoplay", "hints", "--autoplay-with", "joystick"},
+               "unknown autoplay input \"joystick\""},
           Case{{"--level", "1", "--trace", "/nonexistent/folder/trace.jsonl"}, "cannot create the trace file"}}) {
         std::vector<std::string> args = {"--headless", "--data-dir", work.path()};
         args.insert(args.end(), c.args.begin(), c.args.end());

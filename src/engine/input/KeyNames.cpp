@@ -15,6 +15,25 @@ struct Row {
 // In the order messages list them.
 constexpr std::array kRows = {
     Row{"back", KeyCode::Back},
+    Row{"up", KeyCode::Up},
+    Row{"down", KeyCode::Down},
+    Row{"left", KeyCode::Left},
+    Row{"right", KeyCode::Right},
+    Row{"enter", KeyCode::Enter},
+    Row{"space", KeyCode::Space},
+    Row{"z", KeyCode::Z},
+    Row{"y", KeyCode::Y},
+    Row{"r", KeyCode::R},
+    Row{"h", KeyCode::H},
+    Row{"pad-a", KeyCode::GamepadA},
+    Row{"pad-b", KeyCode::GamepadB},
+    Row{"pad-x", KeyCode::GamepadX},
+    Row{"pad-y", KeyCode::GamepadY},
+    Row{"pad-start", KeyCode::GamepadStart},
+    Row{"pad-up", KeyCode::GamepadUp},
+    Row{"pad-down", KeyCode::GamepadDown},
+    Row{"pad-left", KeyCode::GamepadLeft},
+    Row{"pad-right", KeyCode::GamepadRight},
 };
 
 } // namespace

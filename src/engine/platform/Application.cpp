@@ -6,6 +6,7 @@
 #include "engine/io/SaveWriter.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/BrowserPage.h"
+#include "engine/platform/Gamepads.h"
 #include "engine/platform/PlatformEventRouter.h"
 #include "engine/platform/SdlEventConverter.h"
 #include "engine/render/DrawList.h"
@@ -128,6 +129,7 @@ Application::~Application()
     if (s_running == this)
         s_running = nullptr;
     Director::getInstance()->setRenderCallback(nullptr);
+    m_gamepads.reset();
     Director::getInstance()->setDrawBeginsCallback(nullptr);
     m_backend.reset();
     if (m_window)
@@ -171,6 +173,11 @@ bool Application::openView(const std::string& title)
     }
     if (m_headless && !openHeadless())
         return false;
+    if (!m_headless) {
+        m_gamepads = std::make_unique<Gamepads>();
+        if (!m_gamepads->start())
+            m_gamepads.reset();
+    }
     Director::getInstance()->setFrameSize(Size(float(m_backend->getPixelWidth()), float(m_backend->getPixelHeight())));
     return true;
 }
@@ -306,6 +313,12 @@ void Application::pollEvents(bool waitWhileIdle)
         if (auto converted = SdlEventConverter::convert(event, metricsOf(m_window, m_backend.get()))) {
             if (!m_router->route(*converted))
                 m_quitRequested = true;
+        }
+        if (m_gamepads) {
+            std::vector<PlatformEvent> stick;
+            m_gamepads->handle(event, stick);
+            for (const PlatformEvent& key : stick)
+                m_router->route(key);
         }
         have = SDL_PollEvent(&event) != 0;
     }

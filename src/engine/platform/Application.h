@@ -17,6 +17,7 @@ namespace pe {
 
 class ApplicationDelegate;
 class DrawList;
+class Gamepads;
 class PlatformEventRouter;
 class RenderBackend;
 
@@ -149,6 +150,8 @@ private:
     // Null unless frame times are recorded.
     std::unique_ptr<FrameRecorder> m_frameRecorder;
     std::function<std::string()> m_screenNamer;
+    // Windowed runs only: a headless run hears no pads.
+    std::unique_ptr<Gamepads> m_gamepads;
 };
 
 } // namespace pe

@@ -36,6 +36,8 @@ struct PlatformEvent {
     // KeyPressed, KeyReleased: one of the keys the engine knows (other keys
     // are not converted).
     KeyCode keyCode = KeyCode::None;
+    // KeyPressed, KeyReleased: KeyModifier bits held with the key.
+    std::uint8_t modifiers = kNoModifier;
     // FrameResized: the new drawable size in pixels.
     int width = 0;
     int height = 0;
@@ -49,11 +51,12 @@ struct PlatformEvent {
         e.y = y;
         return e;
     }
-    static PlatformEvent key(Type type, KeyCode code)
+    static PlatformEvent key(Type type, KeyCode code, std::uint8_t modifiers = kNoModifier)
     {
         PlatformEvent e;
         e.type = type;
         e.keyCode = code;
+        e.modifiers = modifiers;
         return e;
     }
     static PlatformEvent of(Type type)

@@ -20,11 +20,11 @@ bool PlatformEventRouter::route(const PlatformEvent& event)
         return true;
     case Type::KeyPressed:
         if (event.keyCode != KeyCode::None)
-            m_director.getEventDispatcher().dispatchKeyPressed(event.keyCode);
+            m_director.getEventDispatcher().dispatchKeyPressed(event.keyCode, event.modifiers);
         return true;
     case Type::KeyReleased:
         if (event.keyCode != KeyCode::None)
-            m_director.getEventDispatcher().dispatchKeyReleased(event.keyCode);
+            m_director.getEventDispatcher().dispatchKeyReleased(event.keyCode, event.modifiers);
         return true;
     case Type::EnteredBackground:
         if (!m_inBackground) {

@@ -202,6 +202,13 @@ const Option kOptions[] = {
          o.autoplay = value;
          return std::string();
      }},
+    {"--autoplay-with", "INPUT", "the path --autoplay plays through: touch (default), keys or gamepad",
+     [](RunOptions& o, const std::string& value) {
+         if (value.empty())
+             return std::string("--autoplay-with needs an input (touch, keys or gamepad)");
+         o.autoplayWith = value;
+         return std::string();
+     }},
     {"--autoplay-steps", "K", "random actions per level before the next one (default 200)",
      [](RunOptions& o, const std::string& value) {
          const auto number = parseInt(value);

@@ -67,6 +67,9 @@ struct RunOptions {
     };
     std::optional<Date> today;
     std::string autoplay;
+    // The path the autoplay plays through: "touch" (the default), "keys" or
+    // "gamepad" (checked by the game).
+    std::string autoplayWith = "touch";
     static constexpr int kDefaultAutoplaySteps = 200;
     int autoplaySteps = kDefaultAutoplaySteps;
     std::string traceFile;

@@ -16,9 +16,74 @@ PlatformEvent mouseTouch(Type type, int x, int y, const SdlEventConverter::Windo
     return PlatformEvent::touch(type, PlatformEvent::kMouseTouchId, float(x) * sx, float(y) * sy);
 }
 
-bool isBackKey(SDL_Keycode key)
+KeyCode keyOf(SDL_Keycode key)
 {
-    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_h:
+        return KeyCode::H;
+    case SDLK_r:
+        return KeyCode::R;
+    case SDLK_y:
+        return KeyCode::Y;
+    case SDLK_z:
+        return KeyCode::Z;
+    default:
+        return KeyCode::None;
+    }
+}
+
+std::uint8_t modifiersOf(Uint16 mod)
+{
+    std::uint8_t modifiers = kNoModifier;
+    if (mod & KMOD_SHIFT)
+        modifiers |= kShiftModifier;
+    // The command key of a Mac keyboard is its control key for undo and redo.
+    if (mod & (KMOD_CTRL | KMOD_GUI))
+        modifiers |= kControlModifier;
+    return modifiers;
+}
+
+KeyCode buttonOf(Uint8 button)
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return KeyCode::GamepadA;
+    case SDL_CONTROLLER_BUTTON_B:
+        return KeyCode::GamepadB;
+    case SDL_CONTROLLER_BUTTON_X:
+        return KeyCode::GamepadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return KeyCode::GamepadY;
+    case SDL_CONTROLLER_BUTTON_START:
+        return KeyCode::GamepadStart;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return KeyCode::GamepadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return KeyCode::GamepadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return KeyCode::GamepadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return KeyCode::GamepadRight;
+    default:
+        return KeyCode::None;
+    }
 }
 
 } // namespace
@@ -58,10 +123,23 @@ std::optional<PlatformEvent> SdlEventConverter::convert(const SDL_Event& event, 
     }
 
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (event.key.repeat || !isBackKey(event.key.keysym.sym))
+    case SDL_KEYUP: {
+        const KeyCode code = keyOf(event.key.keysym.sym);
+        if (event.key.repeat || code == KeyCode::None)
             return std::nullopt;
-        return PlatformEvent::key(event.type == SDL_KEYDOWN ? Type::KeyPressed : Type::KeyReleased, KeyCode::Back);
+        PlatformEvent converted =
+            PlatformEvent::key(event.type == SDL_KEYDOWN ? Type::KeyPressed : Type::KeyReleased, code);
+        converted.modifiers = modifiersOf(event.key.keysym.mod);
+        return converted;
+    }
+
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const KeyCode code = buttonOf(event.cbutton.button);
+        if (code == KeyCode::None)
+            return std::nullopt;
+        return PlatformEvent::key(event.type == SDL_CONTROLLERBUTTONDOWN ? Type::KeyPressed : Type::KeyReleased, code);
+    }
 
     case SDL_APP_WILLENTERBACKGROUND:
         return PlatformEvent::of(Type::EnteredBackground);

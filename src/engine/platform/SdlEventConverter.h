@@ -22,7 +22,9 @@ public:
     };
 
     // Nothing for events the engine does not use (other keys and buttons,
-    // mouse events SDL made up from touches, key repeats).
+    // mouse events SDL made up from touches, key repeats). Game controller
+    // buttons become key events; the stick is GamepadStick's, and opening
+    // and closing pads is Gamepads'.
     static std::optional<PlatformEvent> convert(const SDL_Event& event, const WindowMetrics& metrics);
 };
 

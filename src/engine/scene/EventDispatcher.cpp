@@ -204,6 +204,7 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 location)
     if (!m_enabled) {
         return;
     }
+    m_keyInputActive = false;
     if (findTouch(id)) {
         log("EventDispatcher: touch %d began twice; the first one is cancelled", id);
         finishTouch(id, location, Phase::Cancelled);
@@ -275,11 +276,13 @@ void EventDispatcher::dispatchTouchCancelled(int id, Vec2 location)
     }
 }
 
-void EventDispatcher::dispatchKeyPressed(KeyCode code)
+void EventDispatcher::dispatchKeyPressed(KeyCode code, std::uint8_t modifiers)
 {
     if (!m_enabled) {
         return;
     }
+    m_keyInputActive = true;
+    m_keyModifiers = modifiers;
     for (const RefPtr<EventListener>& l : orderedListeners(static_cast<int>(EventListener::Type::Keyboard))) {
         auto* keys = static_cast<EventListenerKeyboard*>(l.get());
         if (isLive(l.get()) && keys->onKeyPressed) {
@@ -288,11 +291,12 @@ void EventDispatcher::dispatchKeyPressed(KeyCode code)
     }
 }
 
-void EventDispatcher::dispatchKeyReleased(KeyCode code)
+void EventDispatcher::dispatchKeyReleased(KeyCode code, std::uint8_t modifiers)
 {
     if (!m_enabled) {
         return;
     }
+    m_keyModifiers = modifiers;
     for (const RefPtr<EventListener>& l : orderedListeners(static_cast<int>(EventListener::Type::Keyboard))) {
         auto* keys = static_cast<EventListenerKeyboard*>(l.get());
         if (isLive(l.get()) && keys->onKeyReleased) {

@@ -61,8 +61,17 @@ public:
     void dispatchTouchMoved(int id, Vec2 location);
     void dispatchTouchEnded(int id, Vec2 location);
     void dispatchTouchCancelled(int id, Vec2 location);
-    void dispatchKeyPressed(KeyCode code);
-    void dispatchKeyReleased(KeyCode code);
+    // `modifiers`: KeyModifier bits, readable by listeners through
+    // getKeyModifiers while the key is delivered.
+    void dispatchKeyPressed(KeyCode code, std::uint8_t modifiers = kNoModifier);
+    void dispatchKeyReleased(KeyCode code, std::uint8_t modifiers = kNoModifier);
+    std::uint8_t getKeyModifiers() const { return m_keyModifiers; }
+
+    // Whether the player's last input was a key (or pad button) rather than
+    // a touch: screens show where the key focus is only while it is. A
+    // touch began, or a key pressed, decides it.
+    bool isKeyInputActive() const { return m_keyInputActive; }
+    void setKeyInputActive(bool active) { m_keyInputActive = active; }
 
 private:
     struct ActiveTouch {
@@ -90,6 +99,8 @@ private:
     std::vector<ActiveTouch> m_touches;
     unsigned long m_nextRegistration = 0;
     bool m_enabled = true;
+    std::uint8_t m_keyModifiers = kNoModifier;
+    bool m_keyInputActive = false;
 };
 
 } // namespace pe

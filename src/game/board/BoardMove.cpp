@@ -28,6 +28,7 @@
 #include "game/services/ReducedMotion.h"
 #include "game/services/ThemeManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -49,12 +50,21 @@ const pe::Vec3 kFaceOn{0.0f, -90.0f, 0.0f};
 
 BoardMove* BoardMove::create()
 {
-    return pe::makeAutoreleased(new BoardMove(), [](BoardMove& board) {
-        if (!board.init())
+    BoardMove* board = pe::makeAutoreleased(new BoardMove(), [](BoardMove& made) {
+        if (!made.init())
             return false;
-        board.setName(kNodeName);
+        made.setName(kNodeName);
         return true;
     });
+    if (!board)
+        return nullptr;
+    if (BoardCursor* cursor = BoardCursor::create()) {
+        board->m_cursor = cursor;
+        board->addChild(cursor, BoardCursor::kZOrder);
+        // The cell it marks and whether keys are in use change with any frame.
+        cursor->schedule([cursor](float) { cursor->refresh(); }, 0.0f, kCursorTimerKey);
+    }
+    return board;
 }
 
 void BoardMove::setReadyToPlay(bool ready)
@@ -87,6 +97,7 @@ void BoardMove::setCoins()
         coin->runAction(pe::RotateBy::create(kFlipSeconds, kFaceOn));
     }
     m_undoStack.clear();
+    m_redoStack.clear();
     addUndo();
 }
 
@@ -148,6 +159,7 @@ void BoardMove::abandonPendingWork()
         m_draggedCoin->removeFromParent();
         m_draggedCoin = nullptr;
     }
+    m_keyHolding = false;
     m_dragBackup.clear();
 }
 
@@ -198,7 +210,13 @@ bool BoardMove::onTouchBegan(pe::Touch* touch)
 {
     if (m_returning)
         return false;
-    RealCoin* coin = getTouchedCoin(touch);
+    return pickUp(getTouchedCoin(touch), getTouchedCell(touch));
+}
+
+bool BoardMove::pickUp(RealCoin* coin, Cell* under)
+{
+    if (m_returning || m_draggedCoin)
+        return false;
     if (!coin) {
         m_draggedCoin = nullptr;
         return false;
@@ -214,20 +232,23 @@ bool BoardMove::onTouchBegan(pe::Touch* touch)
     coin->setAttachedCell(nullptr);
     backup_cells();
     detachedCoin(coin);
-    Cell* cell = getTouchedCell(touch);
-    if (cell && !cell->isCoinPlaced())
-        showPreview(m_draggedCoin.get(), cell);
+    if (under && !under->isCoinPlaced())
+        showPreview(m_draggedCoin.get(), under);
     return m_draggedCoin != nullptr;
 }
 
 void BoardMove::onTouchMoved(pe::Touch* touch)
 {
+    dragOver(touchPosition(touch), getTouchedCell(touch));
+}
+
+void BoardMove::dragOver(pe::Vec2 position, Cell* cell)
+{
     if (!m_draggedCoin)
         return;
     if (m_draggedCoin->getOpacity() != 255)
         m_draggedCoin->runAction(pe::FadeTo::create(0.1f, 255));
-    m_draggedCoin->setPosition(touchPosition(touch));
-    Cell* cell = getTouchedCell(touch);
+    m_draggedCoin->setPosition(position);
     if (cell && isFreeForPreview(cell) && (!m_hintCell || m_hintCell == cell)) {
         showPreview(m_draggedCoin.get(), cell);
         ThemeManager::getInstance()->playSFX("GUIDE_DRAG_SNAP");
@@ -240,6 +261,11 @@ void BoardMove::onTouchMoved(pe::Touch* touch)
 }
 
 void BoardMove::onTouchEnded(pe::Touch*)
+{
+    drop();
+}
+
+void BoardMove::drop()
 {
     if (!m_draggedCoin) {
         ThemeManager::getInstance()->playSFX("TOUCH_RELEASE");
@@ -274,6 +300,8 @@ void BoardMove::onTouchEnded(pe::Touch*)
     if (target->getGridPos() == from)
         return;
     addUndo();
+    // A new move: what was undone before it can no longer be replayed.
+    m_redoStack.clear();
     GameController::getInstance()->getModel().incementMoveCount(true);
     BoardTrace::record(*this, "move");
     nextHint(true);
@@ -281,10 +309,71 @@ void BoardMove::onTouchEnded(pe::Touch*)
 
 void BoardMove::onTouchCancelled(pe::Touch*)
 {
+    cancelDrag();
+}
+
+void BoardMove::cancelDrag()
+{
     if (!m_draggedCoin)
         return;
     setPreviewCoin(nullptr);
     rejectDrop();
+}
+
+bool BoardMove::cursorKey(pe::KeyNavigation key)
+{
+    if (!m_cursor)
+        return false;
+    switch (key) {
+    case pe::KeyNavigation::None:
+        return false;
+    case pe::KeyNavigation::Back:
+        if (!m_keyHolding)
+            return false;
+        m_keyHolding = false;
+        m_touching = false;
+        cancelDrag();
+        return true;
+    case pe::KeyNavigation::Press: {
+        if (m_keyHolding) {
+            m_keyHolding = false;
+            m_touching = false;
+            drop();
+            return true;
+        }
+        // As a finger: nothing is picked up while the board is not ready
+        // or a rejected coin flies back.
+        if (!isReadyToPlay() || m_returning || m_draggedCoin)
+            return true;
+        Cell* cell = m_cursor->getCell();
+        auto* coin = cell ? dynamic_cast<RealCoin*>(cell->getPlacedCoin()) : nullptr;
+        // Only what a touch could pick up: a movable coin of the coins list.
+        const bool listed = std::any_of(m_coins.begin(), m_coins.end(),
+                                        [coin](const pe::RefPtr<RealCoin>& held) { return held.get() == coin; });
+        if (!coin || !listed || !coin->isMovable())
+            return true;
+        if (pickUp(coin, cell)) {
+            m_keyHolding = true;
+            // A claimed touch in all but name: the board is not ready for
+            // another, and the back key cannot open the options meanwhile.
+            m_touching = true;
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    if (!m_cursor->step(key))
+        return false;
+    if (m_keyHolding && m_draggedCoin) {
+        Cell* cell = m_cursor->getCell();
+        dragOver(cell->getPosition(), cell);
+        // As a finger resting on the cell: a preview withdrawn from it can
+        // free it, and the next look over it offers it.
+        if (!m_previewCoin && isFreeForPreview(cell) && (!m_hintCell || m_hintCell == cell))
+            dragOver(cell->getPosition(), cell);
+    }
+    return true;
 }
 
 void BoardMove::rejectDrop()
@@ -321,64 +410,133 @@ int BoardMove::undoStepNums()
     return isReadyToPlay() ? static_cast<int>(m_undoStack.size()) : 1;
 }
 
+int BoardMove::redoStepNums()
+{
+    if (!isReadyToPlay() || m_redoStack.empty() || !hintAllowsRedo())
+        return 0;
+    return static_cast<int>(m_redoStack.size());
+}
+
+bool BoardMove::hintAllowsRedo() const
+{
+    if (!m_hintCoin && !m_hintCell)
+        return true;
+    const std::vector<_UNDO_INFO_>& next = m_redoStack.back();
+    const std::vector<_UNDO_INFO_>& now = m_undoStack.back();
+    for (const _UNDO_INFO_& entry : next) {
+        const auto standing =
+            std::find_if(now.begin(), now.end(), [&](const _UNDO_INFO_& at) { return at.coinTag == entry.coinTag; });
+        if (standing != now.end() && standing->cellTag == entry.cellTag)
+            continue;
+        // The coin this move carried.
+        if (m_hintCoin && m_hintCoin->getTag() != entry.coinTag)
+            return false;
+        if (m_hintCell && m_hintCell->pe::Node::getTag() != entry.cellTag)
+            return false;
+    }
+    return true;
+}
+
+bool BoardMove::isRestoring() const
+{
+    return getActionByTag(kUndoActionTag) != nullptr || isScheduled(kWaitForPoweringKey);
+}
+
 void BoardMove::undo()
 {
-    // While a coin is held or flies back it stands on no cell of any snapshot.
-    if (undoStepNums() == 1 || m_draggedCoin || m_returning)
+    // While a coin is held or flies back it stands on no cell of any
+    // snapshot; while an earlier undo or redo still counts, a second one
+    // would be counted with it.
+    if (undoStepNums() == 1 || m_draggedCoin || m_returning || isRestoring())
         return;
+    m_redoStack.push_back(std::move(m_undoStack.back()));
     m_undoStack.pop_back();
+    restoreSnapshot(m_undoStack.back());
+    powerAfterRestore([this] {
+        undoProcessing();
+        nextHint(false);
+    });
+}
+
+void BoardMove::redo()
+{
+    if (redoStepNums() == 0 || m_draggedCoin || m_returning || isRestoring())
+        return;
+    m_undoStack.push_back(std::move(m_redoStack.back()));
+    m_redoStack.pop_back();
+    restoreSnapshot(m_undoStack.back());
+    powerAfterRestore([this] {
+        redoProcessing();
+        nextHint(true);
+    });
+}
+
+void BoardMove::restoreSnapshot(const std::vector<_UNDO_INFO_>& snapshot)
+{
     m_coins.clear();
-    std::vector<pe::RefPtr<RealCoin>> placed;
-    for (const _UNDO_INFO_& entry : m_undoStack.back()) {
+    std::vector<std::pair<pe::RefPtr<RealCoin>, Cell*>> placed;
+    for (const _UNDO_INFO_& entry : snapshot) {
         auto* coin = dynamic_cast<RealCoin*>(getChildByTag(entry.coinTag));
         auto* cell = dynamic_cast<Cell*>(getChildByTag(entry.cellTag));
         if (!coin || !cell)
             continue;
         // Every force-turn coin is re-triggered from the restored position,
-        // so none keeps power from the undone move.
+        // so none keeps power from the move it leaves.
         if (auto* forceTurn = dynamic_cast<ForceTurnCoin*>(coin))
             forceTurn->release();
         coin->setAttachedCell(nullptr);
-        placed.emplace_back(coin);
+        placed.emplace_back(coin, cell);
     }
     // All coins leave first, then all land: a coin moving into a cell that
     // another coin is leaving must find it free. Each stands on its cell at
     // once and flies there on screen, so a touch never finds a coin between
     // cells.
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        RealCoin* coin = placed[i].get();
-        auto* cell = dynamic_cast<Cell*>(getChildByTag(m_undoStack.back()[i].cellTag));
+    for (const auto& [coin, cell] : placed) {
         const pe::Vec2 flightStart = coin->getPosition();
-        cell->setPlacedCoin(coin);
+        cell->setPlacedCoin(coin.get());
         const pe::Vec2 landing = coin->getPosition();
         coin->setPosition(flightStart);
         pe::Action* flight = pe::MoveTo::create(kUndoMoveSeconds, landing);
         flight->setTag(kFlightActionTag);
         coin->runAction(flight);
-        m_coins.push_back(placed[i]);
+        m_coins.push_back(coin);
     }
-    pe::Action* powering = pe::Sequence::create({pe::DelayTime::create(kUndoPowerDelay), pe::CallFunc::create([this] {
-                                                     repowerCoins();
-                                                     undoProcessing();
-                                                     nextHint(false);
-                                                 })});
+}
+
+void BoardMove::powerAfterRestore(std::function<void()> settle)
+{
+    pe::Action* powering =
+        pe::Sequence::create({pe::DelayTime::create(kUndoPowerDelay), pe::CallFunc::create([this, settle] {
+                                  repowerCoins();
+                                  settle();
+                              })});
     powering->setTag(kUndoActionTag);
     runAction(powering);
 }
 
 void BoardMove::undoProcessing()
 {
+    settleRestore(false);
+}
+
+void BoardMove::redoProcessing()
+{
+    settleRestore(true);
+}
+
+void BoardMove::settleRestore(bool forward)
+{
     for (const pe::RefPtr<RealCoin>& coin : m_coins) {
         if (!coin->isPoweringCompeleted()) {
             if (!isScheduled(kWaitForPoweringKey))
-                schedule([this](float) { undoProcessing(); }, kUndoPollInterval, kWaitForPoweringKey);
+                schedule([this, forward](float) { settleRestore(forward); }, kUndoPollInterval, kWaitForPoweringKey);
             return;
         }
     }
     if (isScheduled(kWaitForPoweringKey))
         unschedule(kWaitForPoweringKey);
-    GameController::getInstance()->getModel().incementMoveCount(false);
-    BoardTrace::record(*this, "undo");
+    GameController::getInstance()->getModel().incementMoveCount(forward);
+    BoardTrace::record(*this, forward ? "redo" : "undo");
 }
 
 pe::Node* BoardMove::createStar() const
@@ -428,6 +586,11 @@ void BoardMove::destroy()
 void BoardMove::removeCells()
 {
     abandonPendingWork();
+    // The board is on its way out: no cursor is left on it.
+    if (m_cursor) {
+        m_cursor->removeFromParent();
+        m_cursor = nullptr;
+    }
     std::vector<CellBase*>& cells = getCells();
     if (cells.empty())
         return;

@@ -22,7 +22,7 @@ public:
     // Whether a write (or the close) of the trace failed this run.
     static bool hasFailed();
 
-    // One line for `event` ("ready", "move", "reject", "undo", "restart",
+    // One line for `event` ("ready", "move", "reject", "undo", "redo", "restart",
     // "solved", "level"; "result" from the play scene) with the board's state as it is now.
     static void record(const Board_prototype& board, const char* event);
     // The line record writes, without writing it.

@@ -6,6 +6,7 @@
 #include "game/pieces/Cell.h"
 #include "game/pieces/RealCoin.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -32,8 +33,87 @@ std::optional<BoardAutoplay::Mode> BoardAutoplay::modeFromName(const std::string
     return std::nullopt;
 }
 
-BoardAutoplay::BoardAutoplay(Mode mode, int steps) : m_mode(mode), m_steps(steps)
+std::optional<BoardAutoplay::Input> BoardAutoplay::inputFromName(const std::string& name)
 {
+    if (name == "touch")
+        return Input::Touch;
+    if (name == "keys")
+        return Input::Keys;
+    if (name == "gamepad")
+        return Input::Gamepad;
+    return std::nullopt;
+}
+
+BoardAutoplay::BoardAutoplay(Mode mode, int steps, Input input) : m_mode(mode), m_steps(steps), m_input(input)
+{
+}
+
+pe::KeyCode BoardAutoplay::keyFor(pe::KeyNavigation navigation) const
+{
+    const bool pad = m_input == Input::Gamepad;
+    switch (navigation) {
+    case pe::KeyNavigation::Up:
+        return pad ? pe::KeyCode::GamepadUp : pe::KeyCode::Up;
+    case pe::KeyNavigation::Down:
+        return pad ? pe::KeyCode::GamepadDown : pe::KeyCode::Down;
+    case pe::KeyNavigation::Left:
+        return pad ? pe::KeyCode::GamepadLeft : pe::KeyCode::Left;
+    case pe::KeyNavigation::Right:
+        return pad ? pe::KeyCode::GamepadRight : pe::KeyCode::Right;
+    case pe::KeyNavigation::Press:
+        return pad ? pe::KeyCode::GamepadA : pe::KeyCode::Enter;
+    case pe::KeyNavigation::Back:
+        return pad ? pe::KeyCode::GamepadB : pe::KeyCode::Back;
+    default:
+        return pe::KeyCode::None;
+    }
+}
+
+std::vector<pe::KeyNavigation> BoardAutoplay::cursorWalk(const BoardMove& board, const Cell* from, const Cell* to)
+{
+    // Breadth first over the cursor's own steps, so the walk is one the
+    // cursor really makes, holes and hexagonal rows included.
+    constexpr pe::KeyNavigation kArrows[] = {pe::KeyNavigation::Up, pe::KeyNavigation::Down, pe::KeyNavigation::Left,
+                                             pe::KeyNavigation::Right};
+    std::vector<const Cell*> seen{from};
+    std::vector<std::pair<std::size_t, pe::KeyNavigation>> cameBy{{0, pe::KeyNavigation::None}};
+    for (std::size_t next = 0; next < seen.size() && from && to; ++next) {
+        if (seen[next] == to) {
+            std::vector<pe::KeyNavigation> walk;
+            for (std::size_t at = next; at != 0; at = cameBy[at].first)
+                walk.insert(walk.begin(), cameBy[at].second);
+            return walk;
+        }
+        for (pe::KeyNavigation arrow : kArrows) {
+            const Cell* cell = BoardCursor::neighbour(board, seen[next], arrow);
+            if (cell && std::find(seen.begin(), seen.end(), cell) == seen.end()) {
+                seen.push_back(cell);
+                cameBy.emplace_back(next, arrow);
+            }
+        }
+    }
+    return {};
+}
+
+void BoardAutoplay::queueKey(pe::KeyNavigation navigation)
+{
+    const pe::KeyCode key = keyFor(navigation);
+    m_pending.push_back({TouchEvent::Phase::KeyPressed, {}, key});
+    m_pending.push_back({TouchEvent::Phase::KeyReleased, {}, key});
+}
+
+void BoardAutoplay::queueKeyDrag(const Cell* coin, const Cell* target, bool giveBack)
+{
+    BoardCursor* cursor = m_board->getCursor();
+    if (!cursor)
+        return;
+    const Cell* at = cursor->getCell();
+    for (pe::KeyNavigation arrow : cursorWalk(*m_board, at, coin))
+        queueKey(arrow);
+    queueKey(pe::KeyNavigation::Press);
+    for (pe::KeyNavigation arrow : cursorWalk(*m_board, coin, target))
+        queueKey(arrow);
+    queueKey(giveBack ? pe::KeyNavigation::Back : pe::KeyNavigation::Press);
 }
 
 void BoardAutoplay::setBoard(BoardMove* board)
@@ -90,6 +170,12 @@ void BoardAutoplay::update()
     case TouchEvent::Phase::Ended:
         dispatcher.dispatchTouchEnded(kTouchId, event.location);
         break;
+    case TouchEvent::Phase::KeyPressed:
+        dispatcher.dispatchKeyPressed(event.key);
+        break;
+    case TouchEvent::Phase::KeyReleased:
+        dispatcher.dispatchKeyReleased(event.key);
+        break;
     }
 }
 
@@ -126,6 +212,10 @@ void BoardAutoplay::planHint()
     Cell* cell = m_board->getCellFromGrid({static_cast<float>(step.x), static_cast<float>(step.y)});
     if (!coin || !cell)
         return;
+    if (m_input != Input::Touch) {
+        queueKeyDrag(m_board->getCellFromGrid(coin->getGridPos()), cell);
+        return;
+    }
     queueDrag(worldPosition(coin), worldPosition(cell));
 }
 
@@ -151,6 +241,14 @@ void BoardAutoplay::planRandom()
     RealCoin* coin = movable[static_cast<std::size_t>(lrand48()) % movable.size()];
     pe::Vec2 target;
     const std::vector<CellBase*>& cells = m_board->getCells();
+    if (m_input != Input::Touch && !cells.empty()) {
+        // Keys end a drag on a cell; the ones that would have let go off the
+        // board give the coin back with the back key.
+        const bool giveBack = lrand48() % 100 < kOffCellOdds;
+        auto* cell = dynamic_cast<Cell*>(cells[static_cast<std::size_t>(lrand48()) % cells.size()]);
+        queueKeyDrag(m_board->getCellFromGrid(coin->getGridPos()), cell, giveBack);
+        return;
+    }
     if (lrand48() % 100 < kOffCellOdds || cells.empty()) {
         const pe::Size screen = pe::Director::getInstance()->getVisibleSize();
         const pe::Vec2 origin = pe::Director::getInstance()->getVisibleOrigin();

@@ -19,7 +19,8 @@ constexpr int kTouchID = 1;
 
 } // namespace
 
-GameAutoplay::GameAutoplay(BoardAutoplay::Mode mode, int steps) : m_board(mode, steps)
+GameAutoplay::GameAutoplay(BoardAutoplay::Mode mode, int steps, BoardAutoplay::Input input)
+    : m_board(mode, steps, input)
 {
 }
 
@@ -37,15 +38,17 @@ pe::Scene* GameAutoplay::createSceneFromOptions()
     if (!scene)
         return nullptr;
     if (const auto mode = BoardAutoplay::modeFromName(options.autoplay)) {
-        if (GameAutoplay* autoplay = create(*mode, options.autoplaySteps))
+        const BoardAutoplay::Input input =
+            BoardAutoplay::inputFromName(options.autoplayWith).value_or(BoardAutoplay::Input::Touch);
+        if (GameAutoplay* autoplay = create(*mode, options.autoplaySteps, input))
             scene->addChild(autoplay);
     }
     return scene;
 }
 
-GameAutoplay* GameAutoplay::create(BoardAutoplay::Mode mode, int steps)
+GameAutoplay* GameAutoplay::create(BoardAutoplay::Mode mode, int steps, BoardAutoplay::Input input)
 {
-    return pe::makeAutoreleased(new GameAutoplay(mode, steps), &GameAutoplay::init);
+    return pe::makeAutoreleased(new GameAutoplay(mode, steps, input), &GameAutoplay::init);
 }
 
 void GameAutoplay::onEnter()
@@ -82,6 +85,11 @@ void GameAutoplay::update(float)
         m_pressing = false;
         return;
     }
+    if (m_keyDown != pe::KeyCode::None) {
+        events.dispatchKeyReleased(m_keyDown);
+        m_keyDown = pe::KeyCode::None;
+        return;
+    }
     if (pe::Node* result = layer->getChildByTag(Game_Base::kResultDialogTag)) {
         answerResult(result);
         return;
@@ -90,6 +98,7 @@ void GameAutoplay::update(float)
     if (layer->getChildByTag(Game_Base::kOptionDialogTag))
         return;
 
+    m_resultKeys = 0;
     auto* board = dynamic_cast<BoardMove*>(layer->getBoard());
     if (board != m_playing.get()) {
         m_playing = board;
@@ -131,6 +140,20 @@ void GameAutoplay::answerResult(pe::Node* dialog)
     auto* next = panel ? dynamic_cast<ButtonControl*>(panel->getChildByName("NextButton")) : nullptr;
     if (!next || !next->isVisible()) {
         quit();
+        return;
+    }
+    if (m_board.getInput() != BoardAutoplay::Input::Touch) {
+        // As a player at the keys: the focus goes right until it is on the
+        // next button, which is then pressed.
+        constexpr int kMostKeys = 8;
+        const bool onNext = result->getKeyFocus().getFocused() == next;
+        if (!onNext && ++m_resultKeys > kMostKeys) {
+            pe::log("Error: the keys did not reach the result dialog's next button");
+            quit();
+            return;
+        }
+        m_keyDown = m_board.keyFor(onNext ? pe::KeyNavigation::Press : pe::KeyNavigation::Right);
+        pe::Director::getInstance()->getEventDispatcher().dispatchKeyPressed(m_keyDown);
         return;
     }
     const pe::Size size = next->getContentSize();

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kCounterZ = 2;
 constexpr int kUndoZ = 3;
+constexpr int kRedoZ = 3;
 
 // The counter's turn about the horizontal axis, seconds.
 constexpr float kTurnOutTime = 0.2f;
@@ -57,6 +58,20 @@ void GameMove::setupButtons()
     });
     undo->setDisabled(true);
     addChild(undo, kUndoZ, kUndoButtonTag);
+
+    auto* redo = dynamic_cast<ButtonControl*>(
+        StageUtils::createButtonFromDict(ThemeManager::getInstance()->getDict("Game:Buttons", "Redo"), nullptr));
+    if (!redo)
+        return;
+    redo->setCallback([this](pe::Node*) {
+        ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+        if (Board* board = getBoard())
+            board->redo();
+        // Until the board reports the move counted again through a refresh.
+        enableButtons(false);
+    });
+    redo->setDisabled(true);
+    addChild(redo, kRedoZ, kRedoButtonTag);
 }
 
 void GameMove::setupLabels()
@@ -75,8 +90,9 @@ void GameMove::setupLabels()
 void GameMove::enableButtons(bool enabled)
 {
     Game_Base::enableButtons(enabled);
-    if (auto* undo = dynamic_cast<ButtonControl*>(getChildByTag(kUndoButtonTag)))
-        undo->setDisabled(!enabled);
+    for (int tag : {kUndoButtonTag, kRedoButtonTag})
+        if (auto* button = dynamic_cast<ButtonControl*>(getChildByTag(tag)))
+            button->setDisabled(!enabled);
 }
 
 void GameMove::refresh()
@@ -87,6 +103,11 @@ void GameMove::refresh()
     if (auto* undo = dynamic_cast<ButtonControl*>(getChildByTag(kUndoButtonTag))) {
         Board* board = getBoard();
         undo->setDisabled(!board || board->undoStepNums() < kMinUndoSteps);
+    }
+    // Greyed while nothing undone can be replayed.
+    if (auto* redo = dynamic_cast<ButtonControl*>(getChildByTag(kRedoButtonTag))) {
+        Board* board = getBoard();
+        redo->setDisabled(!board || board->redoStepNums() == 0);
     }
 }
 

@@ -7,8 +7,8 @@ class Label;
 }
 
 // The move game's play scene, the only one the game makes: the base scene
-// plus an undo button and a move counter, and buttons re-enabled on every
-// refresh.
+// plus undo and redo buttons and a move counter, and buttons re-enabled on
+// every refresh.
 class GameMove : public Game_Base {
 public:
     // A new play scene layer for the controller's current level, or null.
@@ -17,7 +17,7 @@ public:
     void onEnter() override;
     void setupButtons() override;
     void setupLabels() override;
-    // The base buttons, then undo (264): disabled := !enabled.
+    // The base buttons, then undo (264) and redo (266): disabled := !enabled.
     void enableButtons(bool enabled) override;
     void refresh() override;
     // The move counter follows the model's count, turning when it changes.

@@ -13,6 +13,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/board/Board.h"
 #include "game/board/BoardMove.h"
 #include "game/board/Board_prototype.h"
@@ -32,6 +33,7 @@
 #include "game/ui/Asking.h"
 #include "game/ui/BasicDialogBox.h"
 #include "game/ui/ButtonControl.h"
+#include "game/ui/ButtonControl_impl.h"
 #include "game/ui/ComponentBuilders.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/Letters.h"
@@ -139,7 +141,84 @@ bool Game_Base::init()
     if (!KeyboardLayer::init())
         return false;
     initGame();
+    // The board is one stop of the key focus, the first one; it shows its
+    // focus with its cursor.
+    getKeyFocus().setExtraTargets([this](std::vector<KeyFocus::Target>& targets) {
+        if (m_board && m_board->isRunning() && m_board->isVisible())
+            targets.push_back({m_board, nullptr, true});
+    });
+    getKeyFocus().setPreferredTarget([this]() -> pe::Node* { return m_board; });
     return true;
+}
+
+bool Game_Base::pressButton(int tag)
+{
+    pe::Node* node = getChildByTag(tag);
+    if (!node)
+        return false;
+    auto* button = dynamic_cast<ButtonControl_impl*>(node);
+    if (!button) {
+        // A toggle: the state it shows is the button a tap would hit.
+        for (pe::Node* child : node->getChildren())
+            if (auto* item = dynamic_cast<ButtonControl_impl*>(child); item && KeyFocus::isPressable(item, this))
+                button = item;
+    }
+    if (!button || !KeyFocus::isPressable(button, this))
+        return false;
+    button->process();
+    return true;
+}
+
+bool Game_Base::handleKeyPressed(pe::KeyCode code)
+{
+    const std::uint8_t modifiers = pe::Director::getInstance()->getEventDispatcher().getKeyModifiers();
+    const bool redoChord =
+        code == pe::KeyCode::Z && (modifiers & pe::kShiftModifier) && (modifiers & pe::kControlModifier);
+    switch (code) {
+    case pe::KeyCode::Z:
+    case pe::KeyCode::GamepadX:
+        pressButton(redoChord ? kRedoButtonTag : kUndoButtonTag);
+        return true;
+    case pe::KeyCode::Y:
+    case pe::KeyCode::GamepadY:
+        pressButton(kRedoButtonTag);
+        return true;
+    case pe::KeyCode::R:
+        pressButton(kResetButtonTag);
+        return true;
+    case pe::KeyCode::H:
+        pressButton(kHintButtonTag);
+        return true;
+    default:
+        break;
+    }
+    auto* board = dynamic_cast<BoardMove*>(m_board);
+    const pe::KeyNavigation navigation = pe::navigationOf(code);
+    if (!board || !board->getCursor() || navigation == pe::KeyNavigation::None)
+        return false;
+    KeyFocus& focus = getKeyFocus();
+    pe::Node* focused = focus.getFocused();
+    if (!focused && navigation != pe::KeyNavigation::Back) {
+        // The first key goes to the board straight away.
+        focus.focus(board);
+        focused = focus.getFocused();
+    }
+    if (focused != board)
+        return false;
+    if (board->cursorKey(navigation))
+        return true;
+    // No cell that way: the focus leaves the board for the nearest button.
+    if (navigation != pe::KeyNavigation::Back && navigation != pe::KeyNavigation::Press)
+        focus.move(navigation);
+    return navigation != pe::KeyNavigation::Back;
+}
+
+void Game_Base::onKeyPressed(pe::KeyCode code)
+{
+    KeyboardLayer::onKeyPressed(code);
+    // The board shows the focus with its cursor, however the focus got there.
+    if (auto* board = dynamic_cast<BoardMove*>(m_board); board && board->getCursor())
+        board->getCursor()->setFocused(getKeyFocus().getFocused() == board);
 }
 
 void Game_Base::initGame()
@@ -436,8 +515,9 @@ void Game_Base::gameRestart()
 {
     // A dialog still waiting belongs to the level as it was.
     stopActionByTag(kResultDialogActionTag);
-    if (auto* undo = dynamic_cast<ButtonControl*>(getChildByTag(kUndoButtonTag)))
-        undo->setDisabled(true);
+    for (int tag : {kUndoButtonTag, kRedoButtonTag})
+        if (auto* button = dynamic_cast<ButtonControl*>(getChildByTag(tag)))
+            button->setDisabled(true);
     if (m_board)
         m_board->restart();
 }

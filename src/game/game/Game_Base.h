@@ -31,6 +31,7 @@ public:
     static constexpr int kHintButtonTag = 263;
     static constexpr int kUndoButtonTag = 264;
     static constexpr int kMoveCounterTag = 265;
+    static constexpr int kRedoButtonTag = 266;
     static constexpr int kResultDialogTag = 512;
     static constexpr int kOptionDialogTag = 513;
     static constexpr int kResetPlayQuestionTag = 514;
@@ -103,6 +104,16 @@ public:
 protected:
     Game_Base();
     ~Game_Base() override;
+
+    // The play scene's keys: Z / Ctrl+Z / pad X undo, Y / Ctrl+Shift+Z /
+    // pad Y redo, R asks to restart, H asks for a hint (each as a tap on its
+    // button, so only while that button can be tapped); arrows, Press and
+    // Back go to the board while it has the key focus (it has it first).
+    bool handleKeyPressed(pe::KeyCode code) override;
+    void onKeyPressed(pe::KeyCode code) override;
+    // Taps the button with `tag` (for the hint toggle: its shown state)
+    // when a tap could press it now; false when it cannot.
+    bool pressButton(int tag);
 
     // The hint toggle (263), or null.
     ToggleButton* getHintToggle() const;

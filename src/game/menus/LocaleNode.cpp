@@ -164,6 +164,8 @@ pe::TableViewCell* LocaleNode::tableCellAtIndex(pe::TableView* table, std::size_
     if (!cell)
         cell = pe::TableViewCell::create();
     cell->removeAllChildren();
+    // The cell fills its slot of the strip: that is what the key focus rings.
+    cell->setContentSize(m_cellSize);
     LocalizeManager* localize = LocalizeManager::getInstance();
     const _Lang_Info_ language = localize->getLangInfoFromIndex(static_cast<int>(index));
     cell->setTag(static_cast<int>(language.langID));

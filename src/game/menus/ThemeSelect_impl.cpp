@@ -48,6 +48,12 @@ ThemeSelect_impl* ThemeSelect_impl::create()
     return pe::makeAutoreleased(new ThemeSelect_impl(), &ThemeSelect_impl::init);
 }
 
+ThemeSelect_impl::ThemeSelect_impl() : m_keyFocus(std::make_unique<KeyFocus>(*this))
+{
+}
+
+ThemeSelect_impl::~ThemeSelect_impl() = default;
+
 bool ThemeSelect_impl::init()
 {
     if (!pe::LayerColor::init())
@@ -127,11 +133,19 @@ void ThemeSelect_impl::onEnter()
         }
     }
     AnalyticsManager::getInstance()->logScreen("Theme Select");
+    schedule([this](float) { m_keyFocus->updateRing(); }, 0.0f, kKeyFocusRingKey);
     showTheme();
+}
+
+void ThemeSelect_impl::onKeyPressed(pe::KeyCode code)
+{
+    if (m_keyFocus->navigate(pe::navigationOf(code)) && isRunning())
+        m_keyFocus->updateRing();
 }
 
 void ThemeSelect_impl::onExit()
 {
+    unschedule(kKeyFocusRingKey);
     unschedule(kWaitForThemeKey);
     // A theme looked at and not chosen is not kept in memory.
     ThemeManager::getInstance()->dropPrefetch();

@@ -2,6 +2,9 @@
 
 #include "game/menus/ThemeSelect.h"
 #include "game/services/ThemeManager.h"
+#include "game/ui/KeyFocus.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -17,6 +20,10 @@ public:
     void onEnter() override;
     void onExit() override;
     void endThemeSelect(int themeID) override;
+    // Arrows move the key focus between the arrows and the check button;
+    // Enter / Space / pad A presses it.
+    void onKeyPressed(pe::KeyCode code) override;
+    KeyFocus& getKeyFocus() { return *m_keyFocus; }
 
     // Shows the frame at the current index and fades the others out.
     void showTheme();
@@ -41,9 +48,11 @@ public:
     static constexpr int kWhiteZOrder = 10;
     static constexpr int kBackdropZOrder = -1;
     static constexpr const char* kWaitForThemeKey = "WaitForThemeLoaded";
+    static constexpr const char* kKeyFocusRingKey = "KeyFocusRing";
 
 private:
-    ThemeSelect_impl() = default;
+    ThemeSelect_impl();
+    ~ThemeSelect_impl() override;
 
     void enableArrows(bool enabled);
     // Called every frame once the check is tapped: when the white cover is
@@ -64,4 +73,5 @@ private:
     // The theme the check chose, still to be applied (0: nothing to apply).
     int m_pendingTheme = 0;
     bool m_covered = false;
+    std::unique_ptr<KeyFocus> m_keyFocus;
 };

@@ -211,6 +211,14 @@ void BasicDialogBox::onKeyBackClicked()
     deactived();
 }
 
+bool BasicDialogBox::handleKeyPressed(pe::KeyCode code)
+{
+    if (!m_tabContinueLabel || pe::navigationOf(code) != pe::KeyNavigation::Press || !takesKeyFocus())
+        return false;
+    onTab();
+    return true;
+}
+
 void BasicDialogBox::onTab()
 {
     if (m_tabContinueLabel && m_opened && !m_closing)

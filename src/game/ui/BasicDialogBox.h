@@ -50,6 +50,8 @@ public:
     void onKeyBackClicked() override;
     // With a tap-to-continue text: closes once it blinks.
     void onTab() override;
+    // With a tap-to-continue line, Enter / Space / pad A is the tap.
+    bool handleKeyPressed(pe::KeyCode code) override;
 
     // The margin added around the content (width, height).
     virtual pe::Size getPitchSize() const { return m_pitchSize; }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/nodes/Layer.h"
+#include "game/ui/KeyFocus.h"
+
+#include <memory>
 
 // The base of every scene layer and modal layer: the platform's back key
-// becomes onKeyBackClicked, and beginning / endding run as the layer enters
-// and leaves the stage.
+// (Escape, Backspace, pad B) becomes onKeyBackClicked, arrows and Enter /
+// Space / pad A move and press the layer's key focus, and beginning /
+// endding run as the layer enters and leaves the stage.
 class KeyboardLayer : public pe::Layer {
 public:
     static KeyboardLayer* create();
@@ -15,7 +19,12 @@ public:
     void onEnter() override;
     // endding, then the engine's exit.
     void onExit() override;
-    // The back key (code 6) calls onKeyBackClicked.
+    // A layer that hears no keys shows no focus.
+    void setKeyboardEnabled(bool enabled) override;
+    // handleKeyPressed first; what it leaves moves or presses the focus.
+    void onKeyPressed(pe::KeyCode code) override;
+    // handleKeyReleased first; then the back key calls onKeyBackClicked,
+    // unless handleKeyPressed took its press.
     void onKeyReleased(pe::KeyCode code) override;
 
     // Each does nothing by default.
@@ -23,6 +32,22 @@ public:
     virtual void beginning() {}
     virtual void endding() {}
 
+    KeyFocus& getKeyFocus() { return *m_keyFocus; }
+
 protected:
-    KeyboardLayer() = default;
+    KeyboardLayer();
+    ~KeyboardLayer() override;
+
+    // A layer's own keys (the play scene's shortcuts and board cursor):
+    // true when the key was used and the focus should not see it.
+    virtual bool handleKeyPressed(pe::KeyCode) { return false; }
+    virtual bool handleKeyReleased(pe::KeyCode) { return false; }
+    // Whether this layer's focus hears the keys now; a modal layer under
+    // another one does not.
+    virtual bool takesKeyFocus() const { return true; }
+
+private:
+    std::unique_ptr<KeyFocus> m_keyFocus;
+    // The back key's press went to handleKeyPressed: its release is not a back key.
+    bool m_backTaken = false;
 };

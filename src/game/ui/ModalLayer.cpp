@@ -153,7 +153,7 @@ bool ModalLayer::isTopmost() const
 
 void ModalLayer::onKeyReleased(pe::KeyCode code)
 {
-    if (code == pe::KeyCode::Back && m_isModal) {
+    if (pe::navigationOf(code) == pe::KeyNavigation::Back && m_isModal) {
         // One back key closes one layer: once the topmost layer has taken it,
         // the layer that becomes topmost by that does not take it again in
         // the same frame.

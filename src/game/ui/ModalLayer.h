@@ -36,6 +36,8 @@ public:
     // Only the topmost modal layer on the stage hears the back key, and one
     // key closes one layer.
     void onKeyReleased(pe::KeyCode code) override;
+    // Only the topmost modal layer's focus hears the keys.
+    bool takesKeyFocus() const override { return !m_isModal || isTopmost(); }
     // A plain modal layer closes.
     void onKeyBackClicked() override;
 

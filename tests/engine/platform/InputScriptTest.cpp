@@ -1,5 +1,7 @@
 #include "engine/platform/InputScript.h"
 
+#include "engine/input/KeyNames.h"
+
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +88,7 @@ TEST(InputScriptTest, ABadLineIsNamedWithWhatIsWrong)
 {
     struct Case {
         const char* text;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {"{\"t\": 1, \"tap\": [1, 2]}\n{\"t\": 1, \"tap\": [1, 2]",
@@ -106,8 +108,8 @@ TEST(InputScriptTest, ABadLineIsNamedWithWhatIsWrong)
         {"{\"t\": 1, \"drag\": [[1, 2]]}",
          "s:1: \"drag\" needs two or more points [[x, y], [x, y], ...] in design points"},
         {"{\"t\": 1, \"drag\": [[1, 2], [3]]}", "s:1: \"drag\" point 2 is not a point [x, y] in design points"},
-        {"{\"t\": 1, \"key\": \"enter\"}", "s:1: \"key\" needs a key name (\"back\")"},
-        {"{\"t\": 1, \"key\": 6}", "s:1: \"key\" needs a key name (\"back\")"},
+        {"{\"t\": 1, \"key\": \"tab\"}", "s:1: \"key\" needs a key name (" + pe::KeyNames::listText() + ")"},
+        {"{\"t\": 1, \"key\": 6}", "s:1: \"key\" needs a key name (" + pe::KeyNames::listText() + ")"},
         {"{\"t\": 2, \"key\": \"back\"}\n\n{\"t\": 1.5, \"key\": \"back\"}",
          "s:3: \"t\" 1.5 is before the line above (2); lines go in time order"},
     };
@@ -129,8 +131,8 @@ TEST(InputScriptTest, LoadsAFileAndNamesAFileItCannotRead)
 
     EXPECT_EQ(InputScript::load(dir.path() + "/none.jsonl").error, dir.path() + "/none.jsonl: cannot be read");
     EXPECT_EQ(InputScript::load(dir.path()).error, dir.path() + ": cannot be read");
-    std::ofstream(path) << "{\"t\": 0, \"key\": \"up\"}\n";
-    EXPECT_EQ(InputScript::load(path).error, path + ":1: \"key\" needs a key name (\"back\")");
+    std::ofstream(path) << "{\"t\": 0, \"key\": \"tab\"}\n";
+    EXPECT_EQ(InputScript::load(path).error, path + ":1: \"key\" needs a key name (" + pe::KeyNames::listText() + ")");
 }
 
 } // namespace

@@ -44,16 +44,19 @@ TEST(RunOptionsTest, AuditRunsHeadless)
     EXPECT_FALSE(result.options.seed.has_value());
     EXPECT_TRUE(result.options.autoplay.empty());
     EXPECT_EQ(result.options.autoplaySteps, RunOptions::kDefaultAutoplaySteps);
+    EXPECT_EQ(result.options.autoplayWith, "touch");
     EXPECT_TRUE(result.options.traceFile.empty());
     EXPECT_TRUE(result.options.frameTimesFile.empty());
 }
 
 TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
 {
-    const auto result = parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30",
-                               "--trace", "run.jsonl", "--input", "moves.jsonl", "--frame-times", "frames.csv"});
+    const auto result =
+        parse({"--level", "12", "--seed=-7", "--autoplay", "random", "--autoplay-steps", "30", "--trace", "run.jsonl",
+               "--input", "moves.jsonl", "--frame-times", "frames.csv", "--autoplay-with", "gamepad"});
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.options.frameTimesFile, "frames.csv");
+    EXPECT_EQ(result.options.autoplayWith, "gamepad");
     EXPECT_EQ(result.options.level, 12);
     EXPECT_EQ(result.options.seed, -7);
     EXPECT_EQ(result.options.autoplay, "random");
@@ -147,6 +150,7 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         {{"--level", "two"}, "--level needs a level number"},
         {{"--seed", "1.5"}, "--seed needs a whole number"},
         {{"--autoplay="}, "--autoplay needs a mode"},
+        {{"--autoplay-with="}, "--autoplay-with needs an input"},
         {{"--autoplay-steps", "-3"}, "--autoplay-steps needs a number"},
         {{"--trace="}, "--trace needs a file name"},
         {{"--input="}, "--input needs a file name"},

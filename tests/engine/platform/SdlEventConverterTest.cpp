@@ -1,5 +1,7 @@
 #include "engine/platform/SdlEventConverter.h"
 
+#include "engine/input/KeyNames.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -118,6 +120,56 @@ TEST(SdlEventConverterTest, EscapeBackspaceAndAndroidBackAreTheBackKey)
     }
     EXPECT_FALSE(SdlEventConverter::convert(key(SDL_KEYDOWN, SDLK_ESCAPE, 1), kRetina)) << "auto-repeat";
     EXPECT_FALSE(SdlEventConverter::convert(key(SDL_KEYDOWN, SDLK_a), kRetina));
+}
+
+TEST(SdlEventConverterTest, PlayKeysAndPadButtonsBecomeTheirKeysWithTheModifiersHeld)
+{
+    const std::pair<SDL_Keycode, pe::KeyCode> keys[] = {
+        {SDLK_UP, pe::KeyCode::Up},       {SDLK_DOWN, pe::KeyCode::Down},    {SDLK_LEFT, pe::KeyCode::Left},
+        {SDLK_RIGHT, pe::KeyCode::Right}, {SDLK_RETURN, pe::KeyCode::Enter}, {SDLK_KP_ENTER, pe::KeyCode::Enter},
+        {SDLK_SPACE, pe::KeyCode::Space}, {SDLK_z, pe::KeyCode::Z},          {SDLK_y, pe::KeyCode::Y},
+        {SDLK_r, pe::KeyCode::R},         {SDLK_h, pe::KeyCode::H},
+    };
+    for (const auto& [sym, code] : keys) {
+        const auto pressed = SdlEventConverter::convert(key(SDL_KEYDOWN, sym), kRetina);
+        ASSERT_TRUE(pressed) << pe::KeyNames::nameOf(code);
+        EXPECT_EQ(pressed->keyCode, code);
+        EXPECT_EQ(pressed->modifiers, pe::kNoModifier);
+    }
+    SDL_Event redo = key(SDL_KEYDOWN, SDLK_z);
+    redo.key.keysym.mod = KMOD_LCTRL | KMOD_RSHIFT;
+    const auto chord = SdlEventConverter::convert(redo, kRetina);
+    ASSERT_TRUE(chord);
+    EXPECT_EQ(chord->modifiers, pe::kControlModifier | pe::kShiftModifier);
+    redo.key.keysym.mod = KMOD_LGUI;
+    EXPECT_EQ(SdlEventConverter::convert(redo, kRetina)->modifiers, pe::kControlModifier) << "a Mac's command key";
+
+    const std::pair<Uint8, pe::KeyCode> buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, pe::KeyCode::GamepadA},
+        {SDL_CONTROLLER_BUTTON_B, pe::KeyCode::GamepadB},
+        {SDL_CONTROLLER_BUTTON_X, pe::KeyCode::GamepadX},
+        {SDL_CONTROLLER_BUTTON_Y, pe::KeyCode::GamepadY},
+        {SDL_CONTROLLER_BUTTON_START, pe::KeyCode::GamepadStart},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, pe::KeyCode::GamepadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, pe::KeyCode::GamepadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, pe::KeyCode::GamepadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, pe::KeyCode::GamepadRight},
+    };
+    for (const auto& [button, code] : buttons) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = button;
+        const auto pressed = SdlEventConverter::convert(e, kRetina);
+        ASSERT_TRUE(pressed) << pe::KeyNames::nameOf(code);
+        EXPECT_EQ(pressed->type, Type::KeyPressed);
+        EXPECT_EQ(pressed->keyCode, code);
+        e.type = SDL_CONTROLLERBUTTONUP;
+        EXPECT_EQ(SdlEventConverter::convert(e, kRetina)->type, Type::KeyReleased);
+    }
+    SDL_Event shoulder{};
+    shoulder.type = SDL_CONTROLLERBUTTONDOWN;
+    shoulder.cbutton.button = SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+    EXPECT_FALSE(SdlEventConverter::convert(shoulder, kRetina)) << "a button the game does not use";
 }
 
 TEST(SdlEventConverterTest, WindowStateChangesAreBackgroundAndForeground)

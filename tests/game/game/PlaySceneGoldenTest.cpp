@@ -60,6 +60,27 @@ TEST_P(PlaySceneGoldenTest, DraggingWithItsPreview)
     director->getEventDispatcher().dispatchTouchEnded(1, cellPosition(gridOf(first)));
 }
 
+// With keys: a coin held by the board's cursor over a cell with its
+// preview, and the focus ring on the option button after the focus left the board.
+TEST_P(PlaySceneGoldenTest, WithTheKeyCursorAndTheFocusRing)
+{
+    startLevel(levelWithSteps(2));
+    const GridData_ first = board()->getHints().front();
+    const auto* coin = dynamic_cast<const Coin*>(board()->getChildByTag(board()->getCoinTagBase() + first.value));
+    ASSERT_NE(coin, nullptr);
+    ASSERT_TRUE(steer(game()->getKeyFocus(), board()));
+    walkCursor(board()->getCursor()->getCell(), board()->getCellFromGrid(coin->getGridPos()));
+    key(pe::KeyCode::Enter);
+    walkCursor(board()->getCellFromGrid(coin->getGridPos()), board()->getCellFromGrid(gridOf(first)));
+    step(0.4f);
+    expectPicture("key_cursor");
+    key(pe::KeyCode::Back);
+    step(0.6f);
+    ASSERT_TRUE(steer(game()->getKeyFocus(), child(Game_Base::kOptionButtonTag)));
+    step(0.2f);
+    expectPicture("focus_ring");
+}
+
 TEST_P(PlaySceneGoldenTest, WithTheHintGuide)
 {
     startLevel(levelWithSteps(2));

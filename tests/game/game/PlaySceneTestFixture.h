@@ -15,18 +15,24 @@
 #include "game/app/Splash.h"
 #include "game/board/BoardMove.h"
 #include "game/control/GameController.h"
+#include "game/drive/BoardAutoplay.h"
 #include "game/game/Game.h"
 #include "game/game/Game_Base.h"
 #include "game/pieces/Cell.h"
+#include "game/pieces/Coin.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager_impl.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/CustomDirector.h"
+#include "game/ui/KeyFocus.h"
 #include "game/ui/ModalLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pe::test {
 
@@ -280,6 +286,92 @@ protected:
 
     int moves() { return GameController::getInstance()->getModel().getMoveCount(); }
     int hints() { return GameController::getInstance()->getMaxHint(); }
+
+    // ---- keys -------------------------------------------------------------
+    // A key pressed and released through the real dispatcher, a frame each.
+    void key(pe::KeyCode code, std::uint8_t modifiers = pe::kNoModifier)
+    {
+        pe::EventDispatcher& events = director->getEventDispatcher();
+        events.dispatchKeyPressed(code, modifiers);
+        step(1.0f / kFramesPerSecond);
+        events.dispatchKeyReleased(code, modifiers);
+        step(1.0f / kFramesPerSecond);
+    }
+
+    // The arrows a player who sees `target` presses until `focus` is on it:
+    // towards it along the longer way, along the other when that one moves
+    // nothing. False when it was not reached.
+    bool steer(KeyFocus& focus, const pe::Node* target)
+    {
+        std::vector<const pe::Node*> visited;
+        for (int i = 0; i < kMostArrows && target && focus.getFocused() != target; ++i) {
+            pe::Node* at = focus.getFocused();
+            if (!at) {
+                key(pe::KeyCode::Down); // the first key shows the focus
+                continue;
+            }
+            visited.push_back(at);
+            const pe::Vec2 way = centreOf(target) - centreOf(at);
+            const pe::KeyCode across = way.x > 0.0f ? pe::KeyCode::Right : pe::KeyCode::Left;
+            const pe::KeyCode along = way.y > 0.0f ? pe::KeyCode::Up : pe::KeyCode::Down;
+            const bool wide = std::fabs(way.x) > std::fabs(way.y);
+            key(wide ? across : along);
+            // Nowhere new that way (the focus stayed, or went back to where
+            // it was): the other way towards the target.
+            const pe::Node* now = focus.getFocused();
+            const bool stale = now == at || std::find(visited.begin(), visited.end(), now) != visited.end();
+            if (now != target && stale && std::fabs(wide ? way.y : way.x) > 1.0f) {
+                if (now != at)
+                    key(wide ? (across == pe::KeyCode::Right ? pe::KeyCode::Left : pe::KeyCode::Right)
+                             : (along == pe::KeyCode::Up ? pe::KeyCode::Down : pe::KeyCode::Up));
+                key(wide ? along : across);
+            }
+        }
+        return target && focus.getFocused() == target;
+    }
+    // Steers onto `target` and presses Enter.
+    bool pressWithKeys(KeyFocus& focus, const pe::Node* target)
+    {
+        if (!steer(focus, target))
+            return false;
+        key(pe::KeyCode::Enter);
+        return true;
+    }
+
+    // Hint step `index` with the keys: the cursor to the coin, Enter, to the
+    // target cell, Space; then waits until the board is ready again.
+    void playHintStepWithKeys(std::size_t index)
+    {
+        const GridData_ move = board()->getHints().at(index);
+        const auto* coin = dynamic_cast<const Coin*>(board()->getChildByTag(board()->getCoinTagBase() + move.value));
+        ASSERT_NE(coin, nullptr);
+        Cell* from = board()->getCellFromGrid(coin->getGridPos());
+        Cell* to = board()->getCellFromGrid(gridOf(move));
+        if (game()->getKeyFocus().getFocused() != board())
+            ASSERT_TRUE(steer(game()->getKeyFocus(), board()));
+        walkCursor(board()->getCursor()->getCell(), from);
+        key(pe::KeyCode::Enter);
+        walkCursor(from, to);
+        key(pe::KeyCode::Space);
+        waitFor([this] { return board()->isReady() && !board()->getIsReturning(); }, 2.0f);
+    }
+    void walkCursor(const Cell* from, const Cell* to)
+    {
+        const BoardAutoplay keys(BoardAutoplay::Mode::Hints, 0, BoardAutoplay::Input::Keys);
+        for (pe::KeyNavigation arrow : BoardAutoplay::cursorWalk(*board(), from, to))
+            key(keys.keyFor(arrow));
+    }
+    // Solves the level with its stored steps through the keys and waits for
+    // the result dialog.
+    ModalLayer* solveLevelWithKeys()
+    {
+        const std::size_t steps = board()->getHints().size();
+        for (std::size_t i = 0; i < steps; ++i)
+            playHintStepWithKeys(i);
+        waitFor([this] { return child(Game_Base::kResultDialogTag) != nullptr; }, 4.0f);
+        return dynamic_cast<ModalLayer*>(child(Game_Base::kResultDialogTag));
+    }
+    static constexpr int kMostArrows = 40;
 
     // Menu buttons of a dialog box: yes is the first, no the second.
     static constexpr int kYesButtonTag = 256;
