@@ -10,6 +10,7 @@
 #include "game/game/OptionDialog.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/GridNode.h"
+#include "game/menus/LevelSelectDialog.h"
 #include "game/menus/LocaleNode.h"
 #include "game/menus/MainMenu_Impl.h"
 #include "game/menus/PuzzleItem.h"
@@ -74,7 +75,7 @@ TEST_F(MenuKeysEndToEndTest, EveryScreenIsReachedAndLeftWithKeysOnly)
     step(1.0f);
     auto* levels = menuDialog(MainMenu_Impl::kLevelSelectTag);
     ASSERT_NE(levels, nullptr) << "the levels button, pressed with Enter";
-    auto* grid = dynamic_cast<GridNode*>(levels->getDialogContent());
+    auto* grid = DialogBox::LevelSelectGrid(levels);
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(pressWithKeys(levels->getKeyFocus(), pageButton(levels, true)));
     step(1.0f);
@@ -91,7 +92,7 @@ TEST_F(MenuKeysEndToEndTest, EveryScreenIsReachedAndLeftWithKeysOnly)
     step(1.0f);
     levels = menuDialog(MainMenu_Impl::kLevelSelectTag);
     ASSERT_NE(levels, nullptr);
-    grid = dynamic_cast<GridNode*>(levels->getDialogContent());
+    grid = DialogBox::LevelSelectGrid(levels);
     auto* third = dynamic_cast<PuzzleItem*>(grid->getChildren().at(2));
     ASSERT_NE(third, nullptr);
     ASSERT_TRUE(pressWithKeys(levels->getKeyFocus(), MenuNodes::findNamed<ButtonControl>(third, "PuzzleCoin")));
@@ -203,19 +204,24 @@ TEST_F(MenuKeysEndToEndTest, EveryScreenIsReachedAndLeftWithKeysOnly)
     step(2.0f);
     ASSERT_NE(menu(), nullptr);
 
-    // The sign-in answer: Enter is its tap.
+    // The pack menu (this build has no sign-in button: no social network),
+    // left with the back key.
     ASSERT_TRUE(waitForMenu());
-    ASSERT_TRUE(pressWithKeys(menu()->getKeyFocus(), menuControl(MainMenu_Impl::kSocialButtonTag)));
+    ASSERT_TRUE(pressWithKeys(menu()->getKeyFocus(), menuControl(MainMenu_Impl::kPackButtonTag)));
+    ASSERT_TRUE(waitFor(
+        [this] { return director->getRunningScene() && director->getRunningScene()->getName() == "PackMenu"; }, 3.0f));
     step(1.0f);
-    ASSERT_NE(menuDialog(MainMenu_Impl::kSocialDialogTag), nullptr);
-    key(pe::KeyCode::Enter);
-    step(1.5f);
-    EXPECT_EQ(menuDialog(MainMenu_Impl::kSocialDialogTag), nullptr);
+    backKey();
+    ASSERT_NE(waitForMenu(), nullptr) << "the back key leaves the pack menu";
 
     // The play button, and back out through the option fan's back key; then
     // the exit question, answered yes with keys.
     ASSERT_TRUE(pressWithKeys(menu()->getKeyFocus(), menuControl(MainMenu_Impl::kPlayButtonTag)));
-    ASSERT_TRUE(waitFor([this] { return board() && board()->isReady(); }, 6.0f));
+    // The first Play of a fresh install shows the tutorial first; the back key closes it and play starts.
+    step(1.0f);
+    ASSERT_NE(menuDialog(MainMenu_Impl::kFirstPlayTutorialTag), nullptr);
+    backKey();
+    ASSERT_TRUE(waitFor([this] { return board() && board()->isReady(); }, 8.0f));
     backKey();
     step(0.5f);
     fan = dynamic_cast<OptionDialog*>(child(Game_Base::kOptionDialogTag));
