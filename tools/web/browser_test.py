@@ -437,6 +437,12 @@ async def run(site, build, work):
         # 2. Level 1 by touch, from the main menu's play button.
         moves = hint_moves(pelmora, work, 1)
         await browser.tap(*await page.centre("PlayButton"))
+        # A fresh install's first Play shows the tutorial; the browser's back
+        # button (the game's back key) closes it and play starts.
+        await page.wait_event(lambda e: e["event"] == "dialog" and e["name"] == "tutorial" and e["state"] == "open",
+                              10, "the first Play's tutorial")
+        await asyncio.sleep(1.0)
+        await browser.evaluate("history.back(), true")
         result = await play_level(page, 1, level_columns(build, 1), moves)
         if result.get("stars") != 3:
             fail(f"level 1 solved in {len(moves)} moves gave {result.get('stars')} stars")
