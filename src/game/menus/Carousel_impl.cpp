@@ -159,6 +159,29 @@ void Carousel_impl::onTouchEnded(pe::Touch*)
     schedule([this, target, front, tappedFront](float) { moveToHome(target, front, tappedFront); }, 0.0f, kHomingKey);
 }
 
+bool Carousel_impl::turnBy(int steps)
+{
+    if (m_moving || m_items.size() < 2)
+        return false;
+    const auto count = static_cast<int>(m_items.size());
+    const auto front = static_cast<unsigned>(((static_cast<int>(m_currentIndex) + steps) % count + count) % count);
+    m_angle = homeAngle(front, m_angleStep, m_angle);
+    m_currentIndex = front;
+    arrange();
+    if (m_delegate)
+        m_delegate->carouselIndexChanged(this, front);
+    return true;
+}
+
+bool Carousel_impl::selectFront()
+{
+    if (m_moving || m_currentIndex >= m_items.size())
+        return false;
+    if (m_delegate)
+        m_delegate->carouselSelected(this, m_currentIndex);
+    return true;
+}
+
 void Carousel_impl::moveToHome(float target, unsigned front, bool tap)
 {
     const float remaining = target - m_angle;

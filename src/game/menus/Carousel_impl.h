@@ -29,6 +29,12 @@ public:
     unsigned getCurrentIndex() const { return m_currentIndex; }
     const std::vector<pe::RefPtr<pe::Node>>& getItems() const { return m_items; }
 
+    // Keys: brings the next item (steps 1) or the one before (-1) to the
+    // front at once and tells the delegate; false while a touch turn homes.
+    bool turnBy(int steps);
+    // Keys: selects the front item as a tap on it does; false while moving.
+    bool selectFront();
+
     // The index of the item with the greatest local z-order (the first on
     // ties); 0 when none is above 0.
     unsigned frontIndex() const;

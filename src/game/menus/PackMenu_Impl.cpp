@@ -10,7 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/data/StageUtils.h"
-#include "game/menus/Carousel.h"
+#include "game/menus/Carousel_impl.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/PackList.h"
@@ -23,6 +23,7 @@
 #include "game/ui/ComponnetsNode.h"
 #include "game/ui/CustomDirector.h"
 #include "game/ui/ExtensionNode.h"
+#include "game/ui/KeyFocus.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/LabelFactory.h"
 #include "game/ui/ModalLayer.h"
@@ -151,6 +152,25 @@ void PackMenu_Impl::initCarousel()
     const VisibleRect screen = VisibleRect::screen();
     m_carousel->setPosition(screen.getMidX(), screen.getMidY() + kCarouselLift);
     addChild(m_carousel);
+    // Keys: the front pack takes the focus and Enter opens it as a tap does;
+    // left and right turn the carousel, and the focus follows the new front.
+    auto* carousel = dynamic_cast<Carousel_impl*>(m_carousel);
+    if (!carousel)
+        return;
+    auto front = [carousel]() -> pe::Node* {
+        const auto& items = carousel->getItems();
+        return carousel->getCurrentIndex() < items.size() ? items[carousel->getCurrentIndex()].get() : nullptr;
+    };
+    getKeyFocus().setExtraTargets([carousel, front](std::vector<KeyFocus::Target>& targets) {
+        if (pe::Node* item = front())
+            targets.push_back({item, [carousel] { carousel->selectFront(); }});
+    });
+    getKeyFocus().setPreferredTarget(front);
+    getKeyFocus().setScrollHandler([carousel, front](pe::Node* focused, pe::KeyNavigation direction) {
+        if (focused != front() || (direction != pe::KeyNavigation::Left && direction != pe::KeyNavigation::Right))
+            return false;
+        return carousel->turnBy(direction == pe::KeyNavigation::Right ? 1 : -1);
+    });
 }
 
 std::vector<pe::Node*> PackMenu_Impl::createPackItems()

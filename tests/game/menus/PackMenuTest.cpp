@@ -107,6 +107,43 @@ TEST_F(PackMenuTest, TappingAnOpenPackOpensItsLevelsAndALockedOneDoesNot)
     EXPECT_EQ(menu->getChildByTag(PackMenu_Impl::kLevelSelectTag), nullptr) << "the third pack is locked";
 }
 
+// Keys: the front pack has the focus, an arrow turns the carousel (the
+// focus follows the new front, the banner its pack), Enter opens an open pack
+// and does nothing on a locked one.
+TEST_F(PackMenuTest, ArrowsTurnTheCarouselAndEnterOpensTheFrontPack)
+{
+    PackMenu_Impl* menu = openPacks();
+    ASSERT_NE(menu, nullptr);
+    auto* carousel = dynamic_cast<Carousel_impl*>(menu->getCarousel());
+    ASSERT_NE(carousel, nullptr);
+    pe::EventDispatcher& events = director->getEventDispatcher();
+    auto key = [&](pe::KeyCode code) {
+        events.dispatchKeyPressed(code);
+        events.dispatchKeyReleased(code);
+        step(0.2f);
+    };
+    key(pe::KeyCode::Right); // the first arrow shows the focus
+    EXPECT_EQ(menu->getKeyFocus().getFocused(), carousel->getItems()[0].get());
+    key(pe::KeyCode::Right);
+    EXPECT_EQ(carousel->getCurrentIndex(), 1u);
+    EXPECT_EQ(menu->getKeyFocus().getFocused(), carousel->getItems()[1].get());
+    key(pe::KeyCode::Enter);
+    auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(menu->getChildByTag(PackMenu_Impl::kLevelSelectTag));
+    ASSERT_NE(dialog, nullptr) << "Enter opens the second pack";
+    EXPECT_EQ(DialogBox::LevelSelectGrid(dialog)->getPageIndex(), 1);
+    step(1.0f);
+    pressBack(2.0f);
+    ASSERT_EQ(menu->getChildByTag(PackMenu_Impl::kLevelSelectTag), nullptr);
+
+    key(pe::KeyCode::Right);
+    EXPECT_EQ(carousel->getCurrentIndex(), 2u);
+    key(pe::KeyCode::Enter);
+    EXPECT_EQ(menu->getChildByTag(PackMenu_Impl::kLevelSelectTag), nullptr) << "the third pack is locked";
+    key(pe::KeyCode::Left);
+    key(pe::KeyCode::Left);
+    EXPECT_EQ(carousel->getCurrentIndex(), 0u);
+}
+
 TEST_F(PackMenuTest, BackLeadsToTheMainMenu)
 {
     PackMenu_Impl* menu = openPacks();
