@@ -1,7 +1,5 @@
 #include "game/model/rules/DailyPuzzle.h"
 
-#include "game/model/rules/LevelRandom.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -15,9 +13,6 @@ namespace {
 // plan is tight still gets a level; every step keeps every criterion.
 constexpr int kRounds = 48;
 constexpr int kRoundsPerStep = 8;
-constexpr int kAttemptsPerRound = 40;
-constexpr double kMaxOptimalFirstShare = 1.0 / 3.0;
-constexpr double kMaxGreedyRate = 0.25;
 constexpr std::uint64_t kDailySalt = 0xda11e5eedULL;
 
 // What each weekday asks, Monday first: the boards grow, and the later days
@@ -42,26 +37,6 @@ constexpr DayPlan kWeek[7] = {
     {1, 7, 7, 6, 1, 0, false, true, "Right,Left,UR,DR,DL,UL,UR+DL,UL+DR,R+UL+DL,L+UR+DR"},
     {0, 7, 8, 6, 1, 3, true, true, "Right,Left,Up,Down,RightUp,RightDown,LeftUp,UR,DL,R+DR,L+UL,Slash,Backslash"},
 };
-
-std::vector<std::uint32_t> masksOf(const char* names)
-{
-    std::vector<std::uint32_t> masks;
-    std::string name;
-    for (const char* c = names;; ++c) {
-        if (*c == ',' || *c == '\0') {
-            if (const std::optional<std::uint32_t> mask = arrowMaskFromName(name)) {
-                masks.push_back(*mask);
-            }
-            name.clear();
-            if (*c == '\0') {
-                break;
-            }
-        } else {
-            name += *c;
-        }
-    }
-    return masks;
-}
 
 } // namespace
 
@@ -153,16 +128,8 @@ GeneratorParams DailyPuzzle::paramsFor(long day, int round)
     params.holes = plan.holes;
     params.extraMove = plan.extraMove && step < 3;
     params.diagonal = plan.diagonal;
-    params.masks = masksOf(plan.directions);
-    params.maxSolvedPositions = 1;
-    params.maxOptimalFirstShare = kMaxOptimalFirstShare;
-    params.maxGreedyRate = kMaxGreedyRate;
-    params.maxGreedyThreeStarRate = kMaxGreedyRate;
-    params.avoidWallBacked = true;
-    params.attempts = kAttemptsPerRound;
-    LevelRandom random(static_cast<std::uint64_t>(day) * 0x9e3779b97f4a7c15ULL + kDailySalt
-                       + static_cast<std::uint64_t>(round) * 104729U);
-    params.seed = random.next();
+    params.masks = LevelGenerator::masksFromNames(plan.directions);
+    LevelGenerator::holdToSetCriteria(params, static_cast<std::uint64_t>(day), kDailySalt, round);
     return params;
 }
 

@@ -1,7 +1,6 @@
 #include "game/model/rules/EndlessLadder.h"
 
 #include "game/data/BoardLimits.h"
-#include "game/model/rules/LevelRandom.h"
 
 #include <algorithm>
 
@@ -14,9 +13,6 @@ namespace {
 // extra move, then one fewer on a board a row and a column smaller.
 constexpr int kRounds = 48;
 constexpr int kRoundsPerStep = 8;
-constexpr int kAttemptsPerRound = 40;
-constexpr double kMaxOptimalFirstShare = 1.0 / 3.0;
-constexpr double kMaxGreedyRate = 0.25;
 constexpr std::uint64_t kEndlessSalt = 0xe4d1e55ULL;
 // The climb: a coin more every kStepsPerCoin steps (up to kMostCoins), a
 // row and a column more every kStepsPerSize steps, from the designed set's
@@ -31,20 +27,6 @@ constexpr int kMechanics = 5;
 const char* const kSquareStraight = "Right,Left,Up,Down,RightUp,RightDown,LeftDown,LeftUp,Horz,Vert";
 const char* const kSquareDiagonal = "Right,Left,Up,Down,RightUp,LeftDown,UR,DR,DL,UL,R+DR,D+DL,U+UR,L+UL,Slash";
 const char* const kHexDiagonal = "Right,Left,UR,DR,DL,UL,UR+DL,UL+DR,R+UL+DL,L+UR+DR,R+UR,L+DL";
-
-std::vector<std::uint32_t> masksOf(const std::string& names)
-{
-    std::vector<std::uint32_t> masks;
-    std::size_t begin = 0;
-    while (begin <= names.size()) {
-        const std::size_t end = std::min(names.find(',', begin), names.size());
-        if (const std::optional<std::uint32_t> mask = arrowMaskFromName(names.substr(begin, end - begin))) {
-            masks.push_back(*mask);
-        }
-        begin = end + 1;
-    }
-    return masks;
-}
 
 } // namespace
 
@@ -63,16 +45,10 @@ GeneratorParams EndlessLadder::paramsFor(long step, int round)
     params.holes = params.boardType == 0 ? 2 : 0;
     params.extraMove = step % 3 == 2 && ease < 2;
     params.diagonal = mechanic >= 2;
-    params.masks = masksOf(params.boardType == 1 ? kHexDiagonal : mechanic == 3 ? kSquareDiagonal : kSquareStraight);
-    params.maxSolvedPositions = 1;
-    params.maxOptimalFirstShare = kMaxOptimalFirstShare;
-    params.maxGreedyRate = kMaxGreedyRate;
-    params.maxGreedyThreeStarRate = kMaxGreedyRate;
-    params.avoidWallBacked = true;
-    params.attempts = kAttemptsPerRound;
-    LevelRandom random(static_cast<std::uint64_t>(step) * 0x9e3779b97f4a7c15ULL + kEndlessSalt
-                       + static_cast<std::uint64_t>(round) * 104729U);
-    params.seed = random.next();
+    params.masks = LevelGenerator::masksFromNames(params.boardType == 1 ? kHexDiagonal
+                                                  : mechanic == 3       ? kSquareDiagonal
+                                                                        : kSquareStraight);
+    LevelGenerator::holdToSetCriteria(params, static_cast<std::uint64_t>(step), kEndlessSalt, round);
     return params;
 }
 

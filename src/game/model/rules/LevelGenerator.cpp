@@ -508,6 +508,35 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
     return std::nullopt;
 }
 
+void LevelGenerator::holdToSetCriteria(GeneratorParams& params, std::uint64_t index, std::uint64_t salt, int round)
+{
+    // Solved layouts tried per round: rounds are many and cheap.
+    constexpr int kAttemptsPerRound = 40;
+    constexpr double kMaxOptimalFirstShare = 1.0 / 3.0;
+    constexpr double kMaxGreedyRate = 0.25;
+    params.maxSolvedPositions = 1;
+    params.maxOptimalFirstShare = kMaxOptimalFirstShare;
+    params.maxGreedyRate = kMaxGreedyRate;
+    params.maxGreedyThreeStarRate = kMaxGreedyRate;
+    params.avoidWallBacked = true;
+    params.attempts = kAttemptsPerRound;
+    LevelRandom random(index * 0x9e3779b97f4a7c15ULL + salt + static_cast<std::uint64_t>(round) * 104729U);
+    params.seed = random.next();
+}
+
+std::vector<std::uint32_t> LevelGenerator::masksFromNames(const std::string& names)
+{
+    std::vector<std::uint32_t> masks;
+    std::size_t begin = 0;
+    while (begin <= names.size()) {
+        const std::size_t end = std::min(names.find(',', begin), names.size());
+        if (const std::optional<std::uint32_t> mask = arrowMaskFromName(names.substr(begin, end - begin)))
+            masks.push_back(*mask);
+        begin = end + 1;
+    }
+    return masks;
+}
+
 std::optional<GeneratedLevel> LevelGenerator::generateFirst(const std::function<GeneratorParams(int round)>& paramsFor,
                                                             int rounds, std::uint32_t id)
 {

@@ -79,6 +79,15 @@ public:
     // Nothing when no attempt gave a level that fits; `error` says why.
     static std::optional<GeneratedLevel> generate(const GeneratorParams& params, std::uint32_t id, std::string* error);
 
+    // Holds generated puzzles to the designed set's criteria (one solved
+    // position, at most a third of first moves optimal, greedy play neither
+    // solving it in the fewest moves nor earning three stars in over a quarter
+    // of games, no wall-backed end) and seeds round `round` of level `index`
+    // of a series named by `salt`.
+    static void holdToSetCriteria(GeneratorParams& params, std::uint64_t index, std::uint64_t salt, int round);
+    // The direction sets named in a comma-separated list (unknown names skipped).
+    static std::vector<std::uint32_t> masksFromNames(const std::string& names);
+
     // The first level that rounds 0, 1, ... of `paramsFor` give, trying at
     // most `rounds`; nothing when none did or a round's `stop` was set.
     static std::optional<GeneratedLevel> generateFirst(const std::function<GeneratorParams(int round)>& paramsFor,
