@@ -99,22 +99,6 @@ bool makeDirectories(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool writeAll(int fd, const char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Flushes the folder's entry list so that the rename itself survives a
 // crash; false (errno set) when the folder cannot be opened or flushed.
 bool syncFolder(const std::string& folder)
@@ -131,6 +115,25 @@ bool syncFolder(const std::string& folder)
 }
 
 } // namespace
+
+bool FileUtils::writeAll(int fd, std::string_view bytes)
+{
+    const char* next = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
 
 std::string FileUtils::writeAtomically(std::string_view bytes, const std::string& path, Durability durability)
 {
@@ -151,7 +154,7 @@ std::string FileUtils::writeAtomically(std::string_view bytes, const std::string
             failureErrno = errno;
         }
     };
-    if (!writeAll(fd, bytes.data(), bytes.size())) {
+    if (!FileUtils::writeAll(fd, bytes)) {
         fail("write failed");
     } else if (::fchmod(fd, kFileMode) != 0) {
         fail("cannot set permissions");

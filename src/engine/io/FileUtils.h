@@ -32,6 +32,10 @@ public:
     // A fresh instance with the compiled-in roots (tests make their own).
     FileUtils();
 
+    // Writes all of bytes to an open descriptor, across short writes and
+    // interruptions; false (errno set) when the file refuses any of it.
+    [[nodiscard]] static bool writeAll(int fd, std::string_view bytes);
+
     // Replaces the resource roots (most important first); the --assets flag.
     void setResourceRoots(std::vector<std::string> roots);
     const std::vector<std::string>& getResourceRoots() const { return m_roots; }

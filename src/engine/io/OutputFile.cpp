@@ -42,25 +42,6 @@ bool isWithin(const std::string& folder, const std::string& base)
            || (folder.size() > base.size() && folder.compare(0, base.size(), base) == 0 && folder[base.size()] == '/');
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    const char* next = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        next += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // rename; when the target was free at the check, one that never replaces
 // whatever appeared there since.
 bool moveIntoPlace(const std::string& from, const std::string& to, bool replacing)
@@ -117,7 +98,7 @@ std::string OutputFile::writeReplacing(const std::string& path, std::string_view
     if (fd < 0)
         return std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
     std::string failure;
-    if (!writeAll(fd, bytes))
+    if (!FileUtils::writeAll(fd, bytes))
         failure = std::string("write failed: ") + std::strerror(errno);
     else if (::fchmod(fd, kFileMode) != 0)
         failure = std::string("cannot set permissions: ") + std::strerror(errno);

@@ -1,6 +1,7 @@
 #include "game/board/BoardTrace.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/OutputFile.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
@@ -38,26 +39,6 @@ bool& traceFailed()
 {
     static bool failed = false;
     return failed;
-}
-
-// Writes all of text; false (errno set) when the file refuses any of it.
-bool writeAll(int fd, const std::string& text)
-{
-    const char* next = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        next += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 template <std::size_t N>
@@ -179,7 +160,7 @@ void BoardTrace::writeLine(const std::string& text)
     if (traceFile() < 0)
         return;
     // One write per line, so a killed run leaves whole lines.
-    if (!writeAll(traceFile(), text + '\n'))
+    if (!pe::FileUtils::writeAll(traceFile(), text + '\n'))
         fail(std::strerror(errno));
 }
 
