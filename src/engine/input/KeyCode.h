@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <cstdint>
 
 namespace pe {
@@ -77,6 +79,24 @@ constexpr KeyNavigation navigationOf(KeyCode code)
         return KeyNavigation::Back;
     default:
         return KeyNavigation::None;
+    }
+}
+
+// The unit step on screen (y up) an arrow moves by; (0, 0) for a
+// navigation that is no direction.
+constexpr Vec2 axisOf(KeyNavigation navigation)
+{
+    switch (navigation) {
+    case KeyNavigation::Up:
+        return {0.0f, 1.0f};
+    case KeyNavigation::Down:
+        return {0.0f, -1.0f};
+    case KeyNavigation::Left:
+        return {-1.0f, 0.0f};
+    case KeyNavigation::Right:
+        return {1.0f, 0.0f};
+    default:
+        return {0.0f, 0.0f};
     }
 }
 

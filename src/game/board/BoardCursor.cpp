@@ -30,23 +30,9 @@ BoardCursor* BoardCursor::create()
 
 Cell* BoardCursor::neighbour(const Board_prototype& board, const Cell* from, pe::KeyNavigation direction)
 {
-    pe::Vec2 axis;
-    switch (direction) {
-    case pe::KeyNavigation::Up:
-        axis = {0.0f, 1.0f};
-        break;
-    case pe::KeyNavigation::Down:
-        axis = {0.0f, -1.0f};
-        break;
-    case pe::KeyNavigation::Left:
-        axis = {-1.0f, 0.0f};
-        break;
-    case pe::KeyNavigation::Right:
-        axis = {1.0f, 0.0f};
-        break;
-    default:
+    const pe::Vec2 axis = pe::axisOf(direction);
+    if (axis.x == 0.0f && axis.y == 0.0f)
         return nullptr;
-    }
     if (!from)
         return nullptr;
     Cell* best = nullptr;

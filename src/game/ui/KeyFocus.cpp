@@ -157,23 +157,9 @@ void KeyFocus::focus(pe::Node* node)
 
 pe::Node* KeyFocus::nearest(const std::vector<Target>& all, const pe::Node* from, pe::KeyNavigation direction) const
 {
-    pe::Vec2 axis;
-    switch (direction) {
-    case pe::KeyNavigation::Up:
-        axis = {0.0f, 1.0f};
-        break;
-    case pe::KeyNavigation::Down:
-        axis = {0.0f, -1.0f};
-        break;
-    case pe::KeyNavigation::Left:
-        axis = {-1.0f, 0.0f};
-        break;
-    case pe::KeyNavigation::Right:
-        axis = {1.0f, 0.0f};
-        break;
-    default:
+    const pe::Vec2 axis = pe::axisOf(direction);
+    if (axis.x == 0.0f && axis.y == 0.0f)
         return nullptr;
-    }
     const pe::Vec2 origin = centreOf(worldBox(from));
     pe::Node* best = nullptr;
     float bestCost = std::numeric_limits<float>::max();
