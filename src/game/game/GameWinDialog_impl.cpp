@@ -16,6 +16,7 @@
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/control/GameController_impl.h"
+#include "game/data/StageUtils.h"
 #include "game/game/Game.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/services/LocalizeManager.h"
@@ -93,12 +94,17 @@ GameWinDialog_impl* GameWinDialog_impl::create()
 
 void GameWinDialog_impl::initLayout()
 {
+    const pe::Value dictionary = ThemeManager::getInstance()->getDict("Game", "ResultDialog");
+    // A theme may dim the board behind the panel its own way (high contrast:
+    // fully, where a half dim would turn its white to grey).
+    if (dictionary.isDictionary() && dictionary["DimColor"].isString())
+        setDimOpacity(StageUtils::Color4BFromHexString(dictionary["DimColor"].asText()));
     ModalLayer::initLayout();
     m_rank = GameController::getInstance()->getCurrentLevelRank();
     pe::log("Game Rank: %zd", static_cast<std::size_t>(m_rank));
     m_timeBase = kTimeBase;
     traceShown();
-    initWithDict(ThemeManager::getInstance()->getDict("Game", "ResultDialog"));
+    initWithDict(dictionary);
 }
 
 void GameWinDialog_impl::traceShown() const
