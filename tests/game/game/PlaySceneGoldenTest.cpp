@@ -2,6 +2,8 @@
 // and compared with the references in tests/golden/.
 #include "PlaySceneTestFixture.h"
 
+#include "game/control/GeneratedLevels.h"
+
 #include "support/GoldenImage.h"
 #include "support/RenderTestSupport.h"
 #include "support/VisibleBounds.h"
@@ -125,6 +127,17 @@ TEST_P(PlaySceneGoldenTest, TheResultDialog)
     ASSERT_NE(solveLevel(), nullptr);
     step(3.0f);
     expectPicture("result");
+}
+
+// After the last level of the designed set: the set is complete, and the
+// menu and the endless levels are the two ways on, side by side.
+TEST_P(PlaySceneGoldenTest, TheResultDialogAfterTheLastDesignedLevel)
+{
+    startLevel(220);
+    GeneratedLevels::getInstance().waitIdle();
+    ASSERT_NE(solveLevel(), nullptr);
+    step(3.0f);
+    expectPicture("result_set_complete");
 }
 
 // Any window shape shows the whole design area: a landscape window, a tall
