@@ -151,8 +151,8 @@ bool acceptable(const _Level_Data_& level, std::string& reason)
             reason = "coin kind " + std::to_string(coin.type) + " is neither ordinary (0) nor force-turn (2)";
             return false;
         }
-        if ((coin.direction & ~kAllDirections) != 0) {
-            reason = "direction bits " + std::to_string(coin.direction) + " name no direction";
+        if (coin.direction == 0 || (coin.direction & ~kAllDirections) != 0) {
+            reason = "direction bits " + std::to_string(coin.direction) + " are not one to eight directions";
             return false;
         }
     }

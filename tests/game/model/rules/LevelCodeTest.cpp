@@ -174,6 +174,8 @@ TEST(LevelCodeTest, BadCodesSayWhatIsWrong)
          LevelCodeError::Refused},
         {"a coin kind the level text cannot write", LevelCode::seal(kHeader + varints({1, 1, 4, 0, 0}) + kNoHints),
          LevelCodeError::Refused},
+        {"a coin without directions", LevelCode::seal(kHeader + varints({1, 0, 0, 0, 0}) + kNoHints),
+         LevelCodeError::Refused},
         {"a direction above the eight", LevelCode::seal(kHeader + varints({1, 0, 256, 0, 0}) + kNoHints),
          LevelCodeError::Refused},
         {"a hint for a coin the level lacks", LevelCode::seal(kHeader + kOneCoin + varints({1, 2, 2, 0})),
