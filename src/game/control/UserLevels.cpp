@@ -133,8 +133,8 @@ std::optional<std::uint32_t> UserLevels::save(const _Level_Data_& level, std::op
     _Level_Data_ stored = level;
     bool puzzleChanged = false;
     if (replace) {
-        const auto at = std::find_if(levels.begin(), levels.end(),
-                                     [&](const _Level_Data_& held) { return held.id == *replace; });
+        const auto at =
+            std::find_if(levels.begin(), levels.end(), [&](const _Level_Data_& held) { return held.id == *replace; });
         if (at == levels.end()) {
             pe::log("My levels: there is no level %u to replace", *replace);
             return std::nullopt;

@@ -14,8 +14,8 @@ namespace levels {
 namespace {
 
 // Flags of a version 1 record.
-constexpr std::uint32_t kCellsAsBitmap = 1;   // cells in reading order, one bit per grid place
-constexpr std::uint32_t kCoinsCarryAux = 2;   // each coin also has its auxX and auxY
+constexpr std::uint32_t kCellsAsBitmap = 1; // cells in reading order, one bit per grid place
+constexpr std::uint32_t kCoinsCarryAux = 2; // each coin also has its auxX and auxY
 constexpr std::uint32_t kKnownFlags = kCellsAsBitmap | kCoinsCarryAux;
 constexpr std::uint32_t kForceTurnKind = 2;
 constexpr std::uint32_t kAllDirections = 0xff;
@@ -199,8 +199,8 @@ std::string LevelCode::encode(const _Level_Data_& level)
 {
     const std::uint32_t columns = gridCount(level.size.width);
     const std::uint32_t rows = gridCount(level.size.height);
-    const bool bitmap = columns <= BoardLimits::kMaxColumns && rows <= BoardLimits::kMaxRows
-                        && inReadingOrder(level, columns, rows);
+    const bool bitmap =
+        columns <= BoardLimits::kMaxColumns && rows <= BoardLimits::kMaxRows && inReadingOrder(level, columns, rows);
     bool aux = false;
     for (const _Coin_Data_& coin : level.coins) {
         aux = aux || coin.auxX != 0 || coin.auxY != 0;
@@ -215,7 +215,8 @@ std::string LevelCode::encode(const _Level_Data_& level)
     if (bitmap) {
         std::string bits((columns * rows + 7) / 8, '\0');
         for (const GridData_& cell : level.cells) {
-            const std::uint32_t place = static_cast<std::uint32_t>(cell.y) * columns + static_cast<std::uint32_t>(cell.x);
+            const std::uint32_t place =
+                static_cast<std::uint32_t>(cell.y) * columns + static_cast<std::uint32_t>(cell.x);
             bits[place / 8] = static_cast<char>(static_cast<unsigned char>(bits[place / 8]) | (1u << (place % 8)));
         }
         record += bits;
@@ -276,8 +277,8 @@ LevelCodeResult LevelCode::decode(std::string_view code)
     }
     code = code.substr(first, code.find_last_not_of(kSpaces) - first + 1);
     if (code.size() > kMaxCodeLength) {
-        return failure(LevelCodeError::Malformed, "the code is longer than " + std::to_string(kMaxCodeLength)
-                                                      + " characters");
+        return failure(LevelCodeError::Malformed,
+                       "the code is longer than " + std::to_string(kMaxCodeLength) + " characters");
     }
     std::string text;
     text.reserve(code.size() + 3);
@@ -324,9 +325,9 @@ LevelCodeResult LevelCode::decode(std::string_view code)
         return failure(LevelCodeError::Malformed, "the record is cut short");
     }
     if (columns > BoardLimits::kMaxColumns || rows > BoardLimits::kMaxRows) {
-        return failure(LevelCodeError::OverLimits, "a board of " + std::to_string(columns) + " x " + std::to_string(rows)
-                                                       + " is larger than " + std::to_string(BoardLimits::kMaxColumns)
-                                                       + " x " + std::to_string(BoardLimits::kMaxRows));
+        return failure(LevelCodeError::OverLimits,
+                       "a board of " + std::to_string(columns) + " x " + std::to_string(rows) + " is larger than "
+                           + std::to_string(BoardLimits::kMaxColumns) + " x " + std::to_string(BoardLimits::kMaxRows));
     }
     if ((flags & ~kKnownFlags) != 0) {
         return failure(LevelCodeError::Malformed, "the record has flags no code has");
