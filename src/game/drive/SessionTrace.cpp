@@ -5,6 +5,7 @@
 #include "game/board/BoardTrace.h"
 #include "game/drive/BoardScene.h"
 #include "game/drive/Gallery.h"
+#include "game/editor/EditorScene.h"
 #include "game/game/Game.h"
 #include "game/game/Game_Base.h"
 #include "game/menus/MainMenu_Impl.h"
@@ -26,7 +27,7 @@ struct NameRow {
 constexpr NameRow kScreens[] = {
     {"Splash", "splash"},      {"MainMenu", "menu"},       {"PackMenu", "packs"},
     {"ThemeSelect", "themes"}, {Game::kSceneName, "game"}, {BoardScene::kSceneName, "board"},
-    {"DailyMenu", "daily"},    {"gallery", "gallery"},
+    {"DailyMenu", "daily"},    {"gallery", "gallery"},     {EditorScene::kSceneName, "editor"},
 };
 
 struct DialogRow {
