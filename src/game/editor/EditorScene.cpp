@@ -4,16 +4,20 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
-#include "engine/nodes/Sprite.h"
 #include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/board/BoardMove.h"
+#include "game/control/GameController.h"
+#include "game/control/UserLevels.h"
 #include "game/data/BoardLimits.h"
+#include "game/menus/ApplicationShell.h"
 #include "game/menus/MainMenu.h"
+#include "game/model/rules/LevelCode.h"
 #include "game/pieces/ArrowSet.h"
 #include "game/pieces/Cell.h"
 #include "game/pieces/RealCoin.h"
@@ -40,13 +44,16 @@ constexpr float kTransitionTime = 0.5f; // seconds
 constexpr float kTitleY = 456.0f;
 constexpr float kBoardKeysY = 424.0f;
 constexpr float kToolsY = 392.0f;
-constexpr float kDirectionsY = 184.0f;
-constexpr float kPanelY = 136.0f;
-constexpr float kStatusY = 84.0f;
+constexpr float kDirectionsY = 186.0f;
+constexpr float kPanelY = 138.0f;
+constexpr float kCodeY = 88.0f;
+constexpr float kStatusY = 60.0f;
+// From the visible area's bottom edge.
+constexpr float kActionsY = 30.0f;
 constexpr float kDesignWidth = 320.0f;
 constexpr float kToolSpacing = 62.0f;
 constexpr float kDirectionSpacing = 36.0f;
-constexpr float kBackInset = 10.0f;
+constexpr float kPanelInset = 10.0f;
 // A size stepper: its keys this far either side of its centre, and the
 // caption between them at most this wide.
 constexpr float kStepperReach = 42.0f;
@@ -55,6 +62,10 @@ constexpr float kTitleSize = 20.0f;
 constexpr float kKeySize = 11.0f;
 constexpr float kPanelSize = 11.0f;
 constexpr float kStatusSize = 10.0f;
+constexpr float kCodeSize = 8.0f;
+// The code is shown in lines of this many characters (it has no spaces to
+// break at).
+constexpr std::size_t kCodeLine = 48;
 // A key caption keeps this far inside its key's edges, in points.
 constexpr float kCaptionMargin = 4.0f;
 // A touch picks the slot whose centre is nearest, within this share of a cell.
@@ -68,7 +79,6 @@ constexpr float kRayScale = 0.45f;
 const pe::Color4B kStroke{0, 0, 0, 255};
 const pe::Color4B kWhite{255, 255, 255, 255};
 const pe::Vec2 kCentre{0.5f, 0.5f};
-const pe::Vec2 kBackLabelPosition{8.0f, 2.0f};
 
 // The direction keys, in the order they stand: the compass from up-left,
 // clockwise. Index = bit position.
@@ -160,7 +170,7 @@ bool EditorScene::init()
     initTools();
     initDirections();
     initPanel();
-    initBack();
+    initActions();
     m_boardHolder = pe::Node::create();
     addChild(m_boardHolder);
     initTouches();
@@ -312,6 +322,13 @@ void EditorScene::initPanel()
         m_proofLabel->setPosition(centre, kPanelY);
         addChild(m_proofLabel);
     }
+    m_codeLabel =
+        StageUtils::createLabel(" ", attribute(font, kCodeSize, theme->getColor("Editor", "DimColor"), 0.0f),
+                                pe::Size{});
+    if (m_codeLabel) {
+        m_codeLabel->setPosition(centre, kCodeY);
+        addChild(m_codeLabel);
+    }
     m_statusLabel =
         StageUtils::createLabel(" ", attribute(font, kStatusSize, theme->getColor("Editor", "TextColor"), 1.0f),
                                 pe::Size{});
@@ -321,31 +338,33 @@ void EditorScene::initPanel()
     }
 }
 
-void EditorScene::initBack()
+void EditorScene::initActions()
 {
-    pe::Sprite* normal = pe::Sprite::createWithSpriteFrameName("btn_option_back.png");
-    pe::Sprite* selected = pe::Sprite::createWithSpriteFrameName("btn_option_back_selected.png");
-    ButtonControl* back = normal && selected
-                              ? ButtonControl::create(normal, selected, std::string(),
-                                                      [this](pe::Node*) {
-                                                          ThemeManager::getInstance()->playSFX("BTN_TOUCH");
-                                                          onKeyBackClicked();
-                                                      })
-                              : nullptr;
-    ExtensionNode* menu = ExtensionNode::create();
-    if (!back || !menu)
+    ExtensionNode* keys = ExtensionNode::create();
+    if (!keys)
         return;
-    back->setAnchorPoint({0.0f, 0.0f});
-    back->setPosition(VisibleRect::screen().x + kBackInset, kBackInset);
-    pe::Label* label = StageUtils::createLabel(
-        localized("BACK"), attribute(LocalizeManager::getInstance()->getMessageFont(), kKeySize, kWhite, 1.0f),
-        pe::Size{});
-    StageUtils::nodeAddLabel(back, label, kBackLabelPosition, kCentre, 0);
-    if (label)
-        label->setLocalZOrder(ButtonControl::kTitleZOrder);
-    menu->addChild(back);
-    menu->setPosition(0.0f, VisibleRect::screen().y);
-    addChild(menu);
+    struct Action {
+        const char* key;
+        int tag;
+        std::function<void()> run;
+    };
+    const Action actions[] = {
+        {"BACK", kBackKeyTag, [this] { onKeyBackClicked(); }},
+        {"EDITOR_TRY", kTryKeyTag, [this] { tryLevel(); }},
+        {"EDITOR_SAVE", kSaveKeyTag, [this] { saveLevel(); }},
+        {"EDITOR_COPY", kCopyKeyTag, [this] { copyCode(); }},
+        {"EDITOR_PASTE", kPasteKeyTag, [this] { pasteCode(); }},
+    };
+    const float left = designLeft();
+    for (std::size_t index = 0; index < std::size(actions); ++index) {
+        const Action& action = actions[index];
+        if (ButtonControl* key = makeKey(action.key, false, action.run, nullptr)) {
+            key->setTag(action.tag);
+            key->setPosition(left + 36.0f + kToolSpacing * static_cast<float>(index), VisibleRect::screen().y + kActionsY);
+            keys->addChild(key);
+        }
+    }
+    addChild(keys);
 }
 
 void EditorScene::initTouches()
@@ -483,6 +502,100 @@ void EditorScene::levelChanged()
     m_worker->ask(level.level(), level.revision());
     refreshKeys();
     refreshPanel();
+    if (m_codeLabel)
+        m_codeLabel->setString(codeText());
+}
+
+std::string EditorScene::codeText() const
+{
+    const std::string code = levels::LevelCode::encode(m_session->level.level());
+    std::string text;
+    for (std::size_t at = 0; at < code.size(); at += kCodeLine) {
+        if (at > 0)
+            text += '\n';
+        text.append(code, at, kCodeLine);
+    }
+    return text;
+}
+
+bool EditorScene::tryLevel()
+{
+    if (!m_proof || m_proof->verdict != ProofAnswer::Verdict::Solvable) {
+        showStatus(localized(m_proof ? "EDITOR_TRY_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
+        return false;
+    }
+    _Level_Data_ level = m_session->level.level();
+    level.hints = m_proof->steps;
+    GameController* controller = GameController::getInstance();
+    // The play scene's way out opens the editor again, which finds this
+    // session where it was.
+    if (!controller->selectLevelRecord(level, [] { return EditorScene::createScene(); })) {
+        showStatus(localized("EDITOR_TRY_UNSOLVED"), true);
+        return false;
+    }
+    ThemeManager::getInstance()->playSFX("TITLE_PLAY");
+    AnalyticsManager::getInstance()->logEvent("Editor", "Try", "Fewest", m_proof->fewest);
+    ApplicationShell* shell = ApplicationShell::current();
+    pe::Scene* game = shell ? shell->createPlayScene() : nullptr;
+    if (!game)
+        return false;
+    pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, game));
+    return true;
+}
+
+bool EditorScene::saveLevel()
+{
+    // My levels are levels to play: only one proved solvable goes there,
+    // with its solution as its hints.
+    if (!m_proof || m_proof->verdict != ProofAnswer::Verdict::Solvable) {
+        showStatus(localized(m_proof ? "EDITOR_SAVE_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
+        return false;
+    }
+    _Level_Data_ level = m_session->level.level();
+    level.hints = m_proof->steps;
+    std::optional<std::uint32_t> id = UserLevels::getInstance().save(level, m_session->savedAs);
+    if (!id && m_session->savedAs) {
+        // The entry went (removed from My levels): a new one instead.
+        id = UserLevels::getInstance().save(level);
+    }
+    if (!id) {
+        showStatus(localized("EDITOR_SAVE_FAILED"), true);
+        return false;
+    }
+    m_session->savedAs = id;
+    showStatus(localized("EDITOR_SAVED") + " " + std::to_string(UserLevels::getInstance().numberOf(*id)), false);
+    return true;
+}
+
+void EditorScene::copyCode()
+{
+    pe::Clipboard::setText(levels::LevelCode::encode(m_session->level.level()));
+    showStatus(localized("EDITOR_COPIED"), false);
+}
+
+void EditorScene::pasteCode()
+{
+    readCode(pe::Clipboard::text());
+}
+
+bool EditorScene::readCode(const std::string& code)
+{
+    const levels::LevelCodeResult read = levels::LevelCode::decode(code);
+    if (!read.level) {
+        pe::log("Editor: the pasted level code was not read: %s", read.detail.c_str());
+        showStatus(localized(read.messageKey()), true);
+        return false;
+    }
+    if (!m_session->level.setLevel(*read.level)) {
+        pe::log("Editor: the pasted level is not one the editor can hold");
+        showStatus(localized("LEVEL_CODE_REFUSED"), true);
+        return false;
+    }
+    m_session->selected = -1;
+    m_session->savedAs.reset();
+    levelChanged();
+    showStatus(localized("EDITOR_PASTED"), false);
+    return true;
 }
 
 void EditorScene::rebuildBoard()
@@ -649,18 +762,25 @@ std::string EditorScene::proofText() const
     }
     char difficulty[32];
     std::snprintf(difficulty, sizeof difficulty, "%.1f", proof.difficulty);
-    std::string text = localized("EDITOR_SOLVABLE") + "\n" + localized("EDITOR_FEWEST") + " "
-                       + std::to_string(proof.fewest) + "    " + localized("EDITOR_ENDS") + " "
-                       + std::to_string(proof.optimalEnds) + "\n";
+    // Appended piece by piece: each line is one fact of the proof.
+    std::string text = localized(proof.fewest == 0 ? "EDITOR_SOLVED_AT_START" : "EDITOR_SOLVABLE");
+    text += '\n';
+    text += localized("EDITOR_FEWEST") + ' ' + std::to_string(proof.fewest);
+    text += "    ";
+    text += localized("EDITOR_ENDS") + ' ' + std::to_string(proof.optimalEnds);
+    text += '\n';
     if (proof.forceTurnCoins == 0)
         text += localized("EDITOR_NO_FORCE_TURN");
     else if (proof.inertForceTurnCoins == 0)
         text += localized("EDITOR_NONE_INERT");
     else
-        text += localized("EDITOR_INERT") + " " + std::to_string(proof.inertForceTurnCoins);
-    text += "\n" + localized("EDITOR_DIFFICULTY") + " " + difficulty;
-    if (!proof.exact)
-        text += " " + localized("EDITOR_ESTIMATE");
+        text += localized("EDITOR_INERT") + ' ' + std::to_string(proof.inertForceTurnCoins);
+    text += '\n';
+    text += localized("EDITOR_DIFFICULTY") + ' ' + difficulty;
+    if (!proof.exact) {
+        text += ' ';
+        text += localized("EDITOR_ESTIMATE");
+    }
     return text;
 }
 
@@ -679,7 +799,7 @@ void EditorScene::refreshPanel()
         colour = m_proof->verdict == ProofAnswer::Verdict::Solvable ? "GoodColor" : "BadColor";
     m_proofLabel->setString(proofText());
     m_proofLabel->setTextColor(theme->getColor("Editor", colour));
-    fitCaption(m_proofLabel, kDesignWidth - 2.0f * kBackInset);
+    fitCaption(m_proofLabel, kDesignWidth - 2.0f * kPanelInset);
 }
 
 void EditorScene::showStatus(const std::string& text, bool bad)
@@ -689,7 +809,7 @@ void EditorScene::showStatus(const std::string& text, bool bad)
         return;
     m_statusLabel->setString(text.empty() ? " " : text);
     m_statusLabel->setTextColor(ThemeManager::getInstance()->getColor("Editor", bad ? "BadColor" : "TextColor"));
-    fitCaption(m_statusLabel, kDesignWidth - 2.0f * kBackInset);
+    fitCaption(m_statusLabel, kDesignWidth - 2.0f * kPanelInset);
 }
 
 void EditorScene::update(float)

@@ -70,16 +70,36 @@ public:
     // A drag from one slot to another: moves the coin there with any tool.
     void dragSlot(int fromX, int fromY, int toX, int toY);
     void toggleDirection(std::uint32_t bit);
+    // Plays the level in the play scene, with the proof's solution as its
+    // hints; the play scene's way out comes back here. False (and a message)
+    // while the level is not proved solvable.
+    bool tryLevel();
+    // Stores the level, proved solvable, in My levels (the same entry again
+    // once saved); false (and a message) when it is not proved or cannot be
+    // stored.
+    bool saveLevel();
+    // Puts the level's code on the clipboard.
+    void copyCode();
+    // Reads the clipboard's text as a level code.
+    void pasteCode();
+    // Reads a code into the editor: false, with the reason shown, when it
+    // is not a code of a level the editor can hold.
+    bool readCode(const std::string& code);
 
     const EditorLevel& getLevel() const { return m_session->level; }
     Tool getTool() const { return m_session->tool; }
     int getSelectedCoin() const { return m_session->selected; }
     // The answer for the current revision; nothing while it is being proved.
     const std::optional<ProofAnswer>& getProof() const { return m_proof; }
+    // Blocks until the worker has answered the newest question (tests,
+    // benchmarks); the next update() shows the answer.
+    void waitForProof() { m_worker->waitIdle(); }
     // The proof panel's text, as shown.
     std::string proofText() const;
     // The last message (saved, copied, a bad code...), as shown.
     std::string statusText() const;
+    // The level's code, as shown (in lines).
+    std::string codeText() const;
     // The centre of slot (x, y) in design points; the board node's space
     // turned into the scene's, for scripts and tests.
     pe::Vec2 slotCentre(int x, int y) const;
@@ -89,6 +109,11 @@ public:
     static constexpr int kTypeKeyTag = 10;
     static constexpr int kFirstToolTag = 20;
     static constexpr int kFirstDirectionTag = 40;
+    static constexpr int kBackKeyTag = 60;
+    static constexpr int kTryKeyTag = 61;
+    static constexpr int kSaveKeyTag = 62;
+    static constexpr int kCopyKeyTag = 63;
+    static constexpr int kPasteKeyTag = 64;
 
     // Design points.
     static constexpr float kBoardTop = 374.0f;
@@ -104,6 +129,8 @@ private:
         EditorLevel level;
         Tool tool = Tool::Coin;
         int selected = -1; // coin index, or -1
+        // The My levels entry this level was saved as; a later save replaces it.
+        std::optional<std::uint32_t> savedAs;
     };
 
     struct Slot {
@@ -118,7 +145,7 @@ private:
     void initTools();
     void initDirections();
     void initPanel();
-    void initBack();
+    void initActions();
     void initTouches();
     ButtonControl* makeKey(const std::string& key, bool small, std::function<void()> action, pe::Label** caption);
 
@@ -149,6 +176,7 @@ private:
     std::array<ButtonControl*, 8> m_directionKeys{};
     pe::Label* m_proofLabel = nullptr;
     pe::Label* m_statusLabel = nullptr;
+    pe::Label* m_codeLabel = nullptr;
     std::string m_status;
     // Where a touch on the board began, in slot positions; -1 when none.
     int m_pressX = -1;
