@@ -40,8 +40,7 @@ bool EditorLevel::setLevel(const _Level_Data_& level)
     std::set<std::pair<int, int>> taken;
     for (const _Coin_Data_& coin : level.coins) {
         const std::pair<int, int> at{static_cast<int>(coin.gridX), static_cast<int>(coin.gridY)};
-        if ((coin.type != kOrdinaryCoin && coin.type != kForceTurnCoin) || !cells.count(at)
-            || !taken.insert(at).second)
+        if ((coin.type != kOrdinaryCoin && coin.type != kForceTurnCoin) || !cells.count(at) || !taken.insert(at).second)
             return false;
     }
     m_level = level;

@@ -4,11 +4,11 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/Clipboard.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/TransitionFlipX.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/board/BoardMove.h"
@@ -25,10 +25,10 @@
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
-#include "game/ui/NodeDescriptions.h"
 #include "game/ui/ExtensionNode.h"
 #include "game/ui/LabelAttribute.h"
 #include "game/ui/LabelFactory.h"
+#include "game/ui/NodeDescriptions.h"
 #include "game/ui/NodePlacement.h"
 #include "game/ui/VisibleRect.h"
 
@@ -82,8 +82,8 @@ const pe::Vec2 kCentre{0.5f, 0.5f};
 
 // The direction keys, in the order they stand: the compass from up-left,
 // clockwise. Index = bit position.
-constexpr std::array<std::uint32_t, 8> kDirectionBits = {DIRECTION_UL, DIRECTION_U,  DIRECTION_UR, DIRECTION_R,
-                                                         DIRECTION_DR, DIRECTION_D,  DIRECTION_DL, DIRECTION_L};
+constexpr std::array<std::uint32_t, 8> kDirectionBits = {DIRECTION_UL, DIRECTION_U, DIRECTION_UR, DIRECTION_R,
+                                                         DIRECTION_DR, DIRECTION_D, DIRECTION_DL, DIRECTION_L};
 
 constexpr std::array<const char*, 5> kToolKeys = {"EDITOR_TOOL_HOLE", "EDITOR_TOOL_COIN", "EDITOR_TOOL_FORCE",
                                                   "EDITOR_TOOL_MOVE", "EDITOR_TOOL_ERASE"};
@@ -191,10 +191,9 @@ void EditorScene::initBackground()
 void EditorScene::initTitle()
 {
     const pe::Color4B text = ThemeManager::getInstance()->getColor("Editor", "TextColor");
-    if (pe::Label* title =
-            StageUtils::createLabel(localized("EDITOR_TITLE"),
-                                    attribute(LocalizeManager::getInstance()->getTitleFont(), kTitleSize, text, 2.0f),
-                                    pe::Size{})) {
+    if (pe::Label* title = StageUtils::createLabel(
+            localized("EDITOR_TITLE"),
+            attribute(LocalizeManager::getInstance()->getTitleFont(), kTitleSize, text, 2.0f), pe::Size{})) {
         title->setPosition(designLeft() + kDesignWidth / 2.0f, kTitleY);
         addChild(title);
     }
@@ -237,7 +236,7 @@ void EditorScene::initBoardKeys()
             "EDITOR_SQUARE", false,
             [this] {
                 setBoardType(getLevel().boardType() == EditorLevel::kSquare ? EditorLevel::kHexagonal
-                                                                             : EditorLevel::kSquare);
+                                                                            : EditorLevel::kSquare);
             },
             &m_typeCaption)) {
         type->setTag(kTypeKeyTag);
@@ -250,19 +249,21 @@ void EditorScene::initBoardKeys()
             const EditorLevel& level = getLevel();
             resize(level.columns() + (columns ? by : 0), level.rows() + (columns ? 0 : by));
         };
-        if (ButtonControl* minus = makeKey("EDITOR_LESS", true, [step] { step(-1); }, nullptr)) {
+        if (ButtonControl* minus = makeKey(
+                "EDITOR_LESS", true, [step] { step(-1); }, nullptr)) {
             minus->setPosition(x - kStepperReach, kBoardKeysY);
             keys->addChild(minus);
         }
-        if (ButtonControl* plus = makeKey("EDITOR_MORE", true, [step] { step(1); }, nullptr)) {
+        if (ButtonControl* plus = makeKey(
+                "EDITOR_MORE", true, [step] { step(1); }, nullptr)) {
             plus->setPosition(x + kStepperReach, kBoardKeysY);
             keys->addChild(plus);
         }
-        *caption = StageUtils::createLabel(
-            " ",
-            attribute(LocalizeManager::getInstance()->getMessageFont(), kKeySize,
-                      ThemeManager::getInstance()->getColor("Editor", "TextColor"), 1.0f),
-            pe::Size{});
+        *caption =
+            StageUtils::createLabel(" ",
+                                    attribute(LocalizeManager::getInstance()->getMessageFont(), kKeySize,
+                                              ThemeManager::getInstance()->getColor("Editor", "TextColor"), 1.0f),
+                                    pe::Size{});
         if (*caption) {
             (*caption)->setPosition(x, kBoardKeysY);
             keys->addChild(*caption);
@@ -281,8 +282,8 @@ void EditorScene::initTools()
     const float left = designLeft();
     for (std::size_t index = 0; index < kToolKeys.size(); ++index) {
         const auto tool = static_cast<Tool>(index);
-        if (ButtonControl* key = makeKey(kToolKeys[index], false, [this, tool] { chooseTool(tool); },
-                                         &m_toolCaptions[index])) {
+        if (ButtonControl* key = makeKey(
+                kToolKeys[index], false, [this, tool] { chooseTool(tool); }, &m_toolCaptions[index])) {
             key->setTag(kFirstToolTag + static_cast<int>(index));
             key->setPosition(left + 36.0f + kToolSpacing * static_cast<float>(index), kToolsY);
             keys->addChild(key);
@@ -299,7 +300,8 @@ void EditorScene::initDirections()
     const float centre = designLeft() + kDesignWidth / 2.0f;
     for (std::size_t index = 0; index < kDirectionBits.size(); ++index) {
         const std::uint32_t bit = kDirectionBits[index];
-        ButtonControl* key = makeKey(std::string(), true, [this, bit] { toggleDirection(bit); }, nullptr);
+        ButtonControl* key = makeKey(
+            std::string(), true, [this, bit] { toggleDirection(bit); }, nullptr);
         m_directionKeys[index] = key;
         if (!key)
             continue;
@@ -315,23 +317,20 @@ void EditorScene::initPanel()
     const float centre = designLeft() + kDesignWidth / 2.0f;
     const std::string font = LocalizeManager::getInstance()->getMessageFont();
     ThemeManager* theme = ThemeManager::getInstance();
-    m_proofLabel =
-        StageUtils::createLabel(" ", attribute(font, kPanelSize, theme->getColor("Editor", "TextColor"), 1.0f),
-                                pe::Size{});
+    m_proofLabel = StageUtils::createLabel(
+        " ", attribute(font, kPanelSize, theme->getColor("Editor", "TextColor"), 1.0f), pe::Size{});
     if (m_proofLabel) {
         m_proofLabel->setPosition(centre, kPanelY);
         addChild(m_proofLabel);
     }
-    m_codeLabel =
-        StageUtils::createLabel(" ", attribute(font, kCodeSize, theme->getColor("Editor", "DimColor"), 0.0f),
-                                pe::Size{});
+    m_codeLabel = StageUtils::createLabel(" ", attribute(font, kCodeSize, theme->getColor("Editor", "DimColor"), 0.0f),
+                                          pe::Size{});
     if (m_codeLabel) {
         m_codeLabel->setPosition(centre, kCodeY);
         addChild(m_codeLabel);
     }
-    m_statusLabel =
-        StageUtils::createLabel(" ", attribute(font, kStatusSize, theme->getColor("Editor", "TextColor"), 1.0f),
-                                pe::Size{});
+    m_statusLabel = StageUtils::createLabel(
+        " ", attribute(font, kStatusSize, theme->getColor("Editor", "TextColor"), 1.0f), pe::Size{});
     if (m_statusLabel) {
         m_statusLabel->setPosition(centre, kStatusY);
         addChild(m_statusLabel);
@@ -349,10 +348,8 @@ void EditorScene::initActions()
         std::function<void()> run;
     };
     const Action actions[] = {
-        {"BACK", kBackKeyTag, [this] { onKeyBackClicked(); }},
-        {"EDITOR_TRY", kTryKeyTag, [this] { tryLevel(); }},
-        {"EDITOR_SAVE", kSaveKeyTag, [this] { saveLevel(); }},
-        {"EDITOR_COPY", kCopyKeyTag, [this] { copyCode(); }},
+        {"BACK", kBackKeyTag, [this] { onKeyBackClicked(); }},   {"EDITOR_TRY", kTryKeyTag, [this] { tryLevel(); }},
+        {"EDITOR_SAVE", kSaveKeyTag, [this] { saveLevel(); }},   {"EDITOR_COPY", kCopyKeyTag, [this] { copyCode(); }},
         {"EDITOR_PASTE", kPasteKeyTag, [this] { pasteCode(); }},
     };
     const float left = designLeft();
@@ -360,7 +357,8 @@ void EditorScene::initActions()
         const Action& action = actions[index];
         if (ButtonControl* key = makeKey(action.key, false, action.run, nullptr)) {
             key->setTag(action.tag);
-            key->setPosition(left + 36.0f + kToolSpacing * static_cast<float>(index), VisibleRect::screen().y + kActionsY);
+            key->setPosition(left + 36.0f + kToolSpacing * static_cast<float>(index),
+                             VisibleRect::screen().y + kActionsY);
             keys->addChild(key);
         }
     }
@@ -640,8 +638,7 @@ void EditorScene::rebuildBoard()
     board->setCoins();
     const pe::Size size = board->getContentSize();
     const float height = kBoardTop - kBoardBottom;
-    const float scale =
-        std::min(kBoardWidth / std::max(size.width, 1.0f), height / std::max(size.height, 1.0f));
+    const float scale = std::min(kBoardWidth / std::max(size.width, 1.0f), height / std::max(size.height, 1.0f));
     board->setScale(scale);
     board->setAnchorPoint(kCentre);
     board->setPosition(designLeft() + kDesignWidth / 2.0f, (kBoardTop + kBoardBottom) / 2.0f);
@@ -695,8 +692,7 @@ void EditorScene::refreshKeys()
     // The direction keys show the chosen coin's directions with the board's
     // own rays, turned as the board turns them.
     const int selected = m_session->selected;
-    const std::uint32_t mask =
-        selected >= 0 ? level.level().coins[static_cast<std::size_t>(selected)].direction : 0;
+    const std::uint32_t mask = selected >= 0 ? level.level().coins[static_cast<std::size_t>(selected)].direction : 0;
     const float upRight = m_board ? m_board->getUpRightDegrees() : ArrowSet::kSquareDiagonalDegrees;
     const pe::Value ray = theme->getDict("Game:Arrow", ArrowSet::kRayName);
     for (std::size_t index = 0; index < m_directionKeys.size(); ++index) {
@@ -727,8 +723,8 @@ void EditorScene::refreshKeys()
         m_selection->clear();
         if (selected >= 0 && m_board) {
             const _Coin_Data_& coin = level.level().coins[static_cast<std::size_t>(selected)];
-            if (Cell* cell = m_board->getCellFromGrid(
-                    {static_cast<float>(coin.gridX), static_cast<float>(coin.gridY)})) {
+            if (Cell* cell =
+                    m_board->getCellFromGrid({static_cast<float>(coin.gridX), static_cast<float>(coin.gridY)})) {
                 const pe::Color4B ring = theme->getColor("Editor", "SelectionColor");
                 const float radius = m_board->getCellSize().width * kRingShare;
                 const pe::Vec2 centre = cell->getPosition();

@@ -142,7 +142,10 @@ TEST(EditorLevelTest, SetLevelRefusesRecordsTheBoardCannotShow)
         {"board type 2", [](_Level_Data_& l) { l.type = 2; }},
         {"too wide", [](_Level_Data_& l) { l.size.width = BoardLimits::kMaxColumns + 1; }},
         {"no rows", [](_Level_Data_& l) { l.size.height = 0; }},
-        {"a cell off the board", [](_Level_Data_& l) { l.cells.push_back(GridData_{7, 0, 0}); }},
+        {"a cell off the board",
+         [](_Level_Data_& l) {
+             l.cells.push_back(GridData_{7, 0, 0});
+         }},
         {"a cell twice", [](_Level_Data_& l) { l.cells.push_back(l.cells.front()); }},
         {"a coin on a hole", [](_Level_Data_& l) { l.cells.erase(l.cells.begin()); }},
         {"two coins on one cell", [](_Level_Data_& l) { l.coins.push_back(l.coins.front()); }},

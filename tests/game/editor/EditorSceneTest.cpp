@@ -83,8 +83,8 @@ protected:
     static int directionKey(std::uint32_t bit)
     {
         // The keys stand as the compass from up-left, clockwise.
-        const std::uint32_t order[] = {DIRECTION_UL, DIRECTION_U,  DIRECTION_UR, DIRECTION_R,
-                                       DIRECTION_DR, DIRECTION_D,  DIRECTION_DL, DIRECTION_L};
+        const std::uint32_t order[] = {DIRECTION_UL, DIRECTION_U, DIRECTION_UR, DIRECTION_R,
+                                       DIRECTION_DR, DIRECTION_D, DIRECTION_DL, DIRECTION_L};
         for (int i = 0; i < 8; ++i)
             if (order[i] == bit)
                 return EditorScene::kFirstDirectionTag + i;

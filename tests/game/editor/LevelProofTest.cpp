@@ -45,8 +45,8 @@ const ProofCase kCases[] = {
     // [ ][B]
     // [ ][A]  two coins of R, D and DR: either may go to the top-left
     // cell, and the two ends differ.
-    {"two optimal ends", "1 | 0 | 2 | 2 | 0:0,1;1:0,1 | 1,1:R,D,DR;1,0:R,D,DR |", ProofAnswer::Verdict::Solvable, 1, 2, 0,
-     0},
+    {"two optimal ends", "1 | 0 | 2 | 2 | 0:0,1;1:0,1 | 1,1:R,D,DR;1,0:R,D,DR |", ProofAnswer::Verdict::Solvable, 1, 2,
+     0, 0},
 };
 
 TEST(LevelProofTest, AnswersOnSmallBoards)
