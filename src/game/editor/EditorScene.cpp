@@ -45,7 +45,9 @@ constexpr float kTitleY = 456.0f;
 constexpr float kBoardKeysY = 424.0f;
 constexpr float kToolsY = 392.0f;
 constexpr float kDirectionsY = 186.0f;
-constexpr float kPanelY = 138.0f;
+constexpr float kPanelY = 136.0f;
+// The proof's lines stay within this height, in points (Thai lines are taller).
+constexpr float kPanelHeight = 56.0f;
 constexpr float kCodeY = 88.0f;
 constexpr float kStatusY = 60.0f;
 // From the visible area's bottom edge.
@@ -74,8 +76,9 @@ constexpr float kSlotReach = 0.75f;
 constexpr float kRingShare = 0.46f;
 constexpr float kRingWidth = 2.0f;
 constexpr unsigned kRingSegments = 32;
-// The direction keys' rays are drawn this much smaller than on a coin.
-constexpr float kRayScale = 0.45f;
+// A direction key's ray spans this share of the key's height, so that a ray
+// drawn from the centre and one drawn at a coin's rim both read.
+constexpr float kRayShare = 0.95f;
 const pe::Color4B kStroke{0, 0, 0, 255};
 const pe::Color4B kWhite{255, 255, 255, 255};
 const pe::Vec2 kCentre{0.5f, 0.5f};
@@ -106,15 +109,20 @@ StageUtils::LabelAttribute attribute(const std::string& font, float size, const 
     return result;
 }
 
-// Shrinks a caption that would reach past its key's edges.
-void fitCaption(pe::Label* caption, float width)
+// Shrinks a caption that would reach past its key's edges (or a text past
+// its box).
+void fitCaption(pe::Label* caption, float width, float height = 0.0f)
 {
     if (!caption)
         return;
     caption->setScale(1.0f);
-    const float wide = caption->getContentSize().width;
-    if (wide > width && wide > 0.0f)
-        caption->setScale(width / wide);
+    const pe::Size size = caption->getContentSize();
+    float scale = 1.0f;
+    if (size.width > width && size.width > 0.0f)
+        scale = width / size.width;
+    if (height > 0.0f && size.height * scale > height)
+        scale = height / size.height;
+    caption->setScale(scale);
 }
 
 // The x of the design area's left edge in the visible area's coordinates.
@@ -695,6 +703,7 @@ void EditorScene::refreshKeys()
     const std::uint32_t mask = selected >= 0 ? level.level().coins[static_cast<std::size_t>(selected)].direction : 0;
     const float upRight = m_board ? m_board->getUpRightDegrees() : ArrowSet::kSquareDiagonalDegrees;
     const pe::Value ray = theme->getDict("Game:Arrow", ArrowSet::kRayName);
+    const pe::Color4B offKey = theme->getColor("Editor", "OffKeyTint");
     for (std::size_t index = 0; index < m_directionKeys.size(); ++index) {
         ButtonControl* key = m_directionKeys[index];
         if (!key)
@@ -709,12 +718,20 @@ void EditorScene::refreshKeys()
         if (!arrow)
             continue;
         arrow->setAnchorPoint(kCentre);
-        arrow->setScale(kRayScale);
-        arrow->setRotation(-angle);
-        const pe::Color4B tint = (mask & bit) != 0 ? active : dim;
-        arrow->setColor({tint.r, tint.g, tint.b});
-        arrow->setOpacity((mask & bit) != 0 ? 255 : tint.a);
         const pe::Size size = key->getContentSize();
+        const float rayWidth = arrow->getContentSize().width;
+        arrow->setScale(rayWidth > 0.0f ? size.height * kRayShare / rayWidth : 1.0f);
+        arrow->setRotation(-angle);
+        const bool on = (mask & bit) != 0;
+        const pe::Color4B tint = on ? active : dim;
+        arrow->setColor({tint.r, tint.g, tint.b});
+        arrow->setOpacity(on ? 255 : tint.a);
+        // A direction that is off dims its whole key, so on and off read
+        // apart even where the theme's ray is only a head at the rim.
+        if (pe::Node* face = key->getNormalNode()) {
+            face->setCascadeColorEnabled(true);
+            face->setColor(on ? pe::Color3B{255, 255, 255} : pe::Color3B{offKey.r, offKey.g, offKey.b});
+        }
         arrow->setPosition(size.width / 2.0f, size.height / 2.0f + 1.0f);
         key->addChild(arrow, ButtonControl::kTitleZOrder, ButtonControl::kTitleTag);
     }
@@ -795,7 +812,7 @@ void EditorScene::refreshPanel()
         colour = m_proof->verdict == ProofAnswer::Verdict::Solvable ? "GoodColor" : "BadColor";
     m_proofLabel->setString(proofText());
     m_proofLabel->setTextColor(theme->getColor("Editor", colour));
-    fitCaption(m_proofLabel, kDesignWidth - 2.0f * kPanelInset);
+    fitCaption(m_proofLabel, kDesignWidth - 2.0f * kPanelInset, kPanelHeight);
 }
 
 void EditorScene::showStatus(const std::string& text, bool bad)
