@@ -40,10 +40,16 @@ MoveGameModel::MoveGameModel()
 
 void MoveGameModel::initialize()
 {
+    if (readCoinPresents())
+        m_moveCount = 0;
+}
+
+bool MoveGameModel::readCoinPresents()
+{
     m_coinPresents.clear();
     const pe::Value sprites = ThemeManager::getInstance()->getArray(kCoinSection, kCoinSpritesKey);
     if (!sprites.isArray())
-        return;
+        return false;
     for (const pe::Value& element : sprites.asArray()) {
         if (!element.isDictionary())
             continue;
@@ -59,7 +65,7 @@ void MoveGameModel::initialize()
         look.poweredSprite = element["PoweredSprite"].asText();
         m_coinPresents.push_back(look);
     }
-    m_moveCount = 0;
+    return true;
 }
 
 _COIN_PRESENT_ MoveGameModel::getCoinPresent(int index) const

@@ -38,6 +38,9 @@ public:
     // and sets the move count to 0. Without that array the list stays empty
     // and the move count keeps its value.
     void initialize();
+    // Re-reads the coin looks only, for what draws coins outside a level: the
+    // move count is left alone. False, with an empty list, without that array.
+    bool readCoinPresents();
 
     // The look at index; the first look for an index outside the list; a red
     // coin with a black edge and no sprite when the theme gave no looks.
