@@ -160,6 +160,16 @@ TEST_P(PlaySceneGoldenTest, OnEveryWindowShape)
             pe::rendertest::renderVisibleArea(director->getRunningScene(), 2.0f, pe::Color4B(0, 0, 0, 255)),
             "play_rest_" + suffix));
         EXPECT_EQ(pe::test::outsideVisibleArea(*director->getRunningScene()), std::vector<std::string>()) << suffix;
+        // The top and bottom bars reach both sides of the window, under the
+        // buttons at its edges.
+        const pe::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+        int bars = 0;
+        for (const pe::Node* c : game()->getChildren()) {
+            const pe::Rect box = c->getBoundingBox();
+            bars += box.getMinX() <= visible.getMinX() + 0.5f && box.getMaxX() >= visible.getMaxX() - 0.5f
+                    && box.size.height < visible.size.height / 4.0f;
+        }
+        EXPECT_EQ(bars, 2) << suffix;
         ASSERT_NE(solveLevel(), nullptr);
         step(3.0f);
         EXPECT_TRUE(pe::golden::matchesGolden(
