@@ -129,8 +129,8 @@ std::optional<pe::Rect> InkBox::ofSprite(const pe::Sprite& sprite)
 
     const pe::Texture* texture = frame->getTexture();
     if (texture && !frame->isRotated() && !texture->isRenderTarget() && !texture->getPath().empty()) {
-        const auto key = std::make_tuple(texture->getPath(), block.origin.x, block.origin.y, block.size.width,
-                                         block.size.height);
+        const auto key =
+            std::make_tuple(texture->getPath(), block.origin.x, block.origin.y, block.size.width, block.size.height);
         auto found = kept().frames.find(key);
         if (found == kept().frames.end()) {
             auto sheet = kept().sheets.find(texture->getPath());

@@ -159,8 +159,7 @@ private:
             if (const auto* sprite = dynamic_cast<const pe::Sprite*>(child)) {
                 if (const std::optional<pe::Rect> ink = InkBox::ofSprite(*sprite))
                     own = worldRectOf(*sprite, *ink);
-            }
-            else if (dynamic_cast<const pe::Scale9Sprite*>(child) || dynamic_cast<const pe::LayerColor*>(child))
+            } else if (dynamic_cast<const pe::Scale9Sprite*>(child) || dynamic_cast<const pe::LayerColor*>(child))
                 own = KeyFocus::worldBox(child);
             if (own && own->size.width > 0.0f && own->size.height > 0.0f)
                 face = face ? unite(*face, *own) : *own;
@@ -210,8 +209,7 @@ std::string describe(const Shown& shown)
     std::string name = shown.node->getName();
     if (const auto* control = dynamic_cast<const UIControl*>(shown.node); name.empty() && control)
         name = control->getTitle();
-    return "button " + (name.empty() ? std::string("(unnamed)") : "\"" + name + "\"") + " at "
-           + describeBox(shown.box);
+    return "button " + (name.empty() ? std::string("(unnamed)") : "\"" + name + "\"") + " at " + describeBox(shown.box);
 }
 
 bool isAncestor(const pe::Node* ancestor, const pe::Node* node)
