@@ -36,6 +36,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -182,6 +184,12 @@ bool EditorScene::init()
     m_boardHolder = pe::Node::create();
     addChild(m_boardHolder);
     initTouches();
+    // Keys and pads reach the board's slots as they reach the keys: an arrow
+    // moves the focus to the nearest one, Enter taps it.
+    getKeyFocus().setExtraTargets([this](std::vector<KeyFocus::Target>& targets) {
+        for (const Slot& slot : m_slots)
+            targets.push_back({slot.node, [this, x = slot.x, y = slot.y] { tapSlot(x, y); }});
+    });
     levelChanged();
     scheduleUpdate();
     return true;
@@ -606,6 +614,11 @@ bool EditorScene::readCode(const std::string& code)
 
 void EditorScene::rebuildBoard()
 {
+    // A slot with the keys' focus is made anew: the focus follows it.
+    std::optional<std::pair<int, int>> focused;
+    for (const Slot& slot : m_slots)
+        if (slot.node == getKeyFocus().getFocused())
+            focused = std::pair{slot.x, slot.y};
     if (m_board)
         m_board->removeFromParent();
     m_board = nullptr;
@@ -657,6 +670,10 @@ void EditorScene::rebuildBoard()
 
     m_selection = pe::DrawNode::create(kRingWidth);
     board->addChild(m_selection, Board_prototype::kHintZOrder);
+    if (focused)
+        for (const Slot& slot : m_slots)
+            if (slot.x == focused->first && slot.y == focused->second)
+                getKeyFocus().focus(slot.node);
 }
 
 void EditorScene::settleBoard()
