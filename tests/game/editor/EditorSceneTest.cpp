@@ -182,6 +182,7 @@ TEST_F(EditorSceneTest, TheSessionOutlivesTheScene)
     ASSERT_NE(editor, nullptr);
     editor->resize(6, 7);
     tapSlot(*editor, 5, 6);
+    settle(*editor);
     const std::uint64_t revision = editor->getLevel().revision();
     EditorScene* again = open();
     ASSERT_NE(again, nullptr);
@@ -189,6 +190,8 @@ TEST_F(EditorSceneTest, TheSessionOutlivesTheScene)
     EXPECT_EQ(again->getLevel().columns(), 6);
     EXPECT_EQ(again->getLevel().coinAt(5, 6), 0);
     EXPECT_EQ(again->getSelectedCoin(), 0);
+    ASSERT_TRUE(again->getProof().has_value()) << "the answer for this revision comes back with the session";
+    EXPECT_EQ(again->getProof()->verdict, ProofAnswer::Verdict::Unsolvable);
 }
 
 TEST_F(EditorSceneTest, KeysReachTheSlotsAndTheFocusStaysOnAnEditedSlot)
