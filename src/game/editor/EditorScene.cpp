@@ -36,6 +36,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -171,7 +173,6 @@ bool EditorScene::init()
     if (!shared)
         shared = std::make_shared<Session>();
     m_session = shared;
-    m_worker = std::make_unique<ProofWorker>();
     initBackground();
     initTitle();
     initBoardKeys();
@@ -182,7 +183,13 @@ bool EditorScene::init()
     m_boardHolder = pe::Node::create();
     addChild(m_boardHolder);
     initTouches();
-    levelChanged();
+    // Keys and pads reach the board's slots as they reach the keys: an arrow
+    // moves the focus to the nearest one, Enter taps it.
+    getKeyFocus().setExtraTargets([this](std::vector<KeyFocus::Target>& targets) {
+        for (const Slot& slot : m_slots)
+            targets.push_back({slot.node, [this, x = slot.x, y = slot.y] { tapSlot(x, y); }});
+    });
+    showLevel();
     scheduleUpdate();
     return true;
 }
@@ -500,12 +507,22 @@ void EditorScene::toggleDirection(std::uint32_t bit)
 
 void EditorScene::levelChanged()
 {
-    const EditorLevel& level = m_session->level;
-    if (m_session->selected >= static_cast<int>(level.level().coins.size()))
-        m_session->selected = -1;
+    m_session->proof.reset();
+    showLevel();
+}
+
+void EditorScene::showLevel()
+{
+    Session& session = *m_session;
+    const EditorLevel& level = session.level;
+    if (session.selected >= static_cast<int>(level.level().coins.size()))
+        session.selected = -1;
     rebuildBoard();
-    m_proof.reset();
-    m_worker->ask(level.level(), level.revision());
+    if (session.asked != level.revision()) {
+        session.proof.reset();
+        session.worker.ask(level.level(), level.revision());
+        session.asked = level.revision();
+    }
     refreshKeys();
     refreshPanel();
     if (m_codeLabel)
@@ -526,12 +543,12 @@ std::string EditorScene::codeText() const
 
 bool EditorScene::tryLevel()
 {
-    if (!m_proof || m_proof->verdict != ProofAnswer::Verdict::Solvable) {
-        showStatus(localized(m_proof ? "EDITOR_TRY_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
+    if (!m_session->proof || m_session->proof->verdict != ProofAnswer::Verdict::Solvable) {
+        showStatus(localized(m_session->proof ? "EDITOR_TRY_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
         return false;
     }
     _Level_Data_ level = m_session->level.level();
-    level.hints = m_proof->steps;
+    level.hints = m_session->proof->steps;
     GameController* controller = GameController::getInstance();
     // The play scene's way out opens the editor again, which finds this
     // session where it was.
@@ -540,7 +557,7 @@ bool EditorScene::tryLevel()
         return false;
     }
     ThemeManager::getInstance()->playSFX("TITLE_PLAY");
-    AnalyticsManager::getInstance()->logEvent("Editor", "Try", "Fewest", m_proof->fewest);
+    AnalyticsManager::getInstance()->logEvent("Editor", "Try", "Fewest", m_session->proof->fewest);
     ApplicationShell* shell = ApplicationShell::current();
     pe::Scene* game = shell ? shell->createPlayScene() : nullptr;
     if (!game)
@@ -553,12 +570,12 @@ bool EditorScene::saveLevel()
 {
     // My levels are levels to play: only one proved solvable goes there,
     // with its solution as its hints.
-    if (!m_proof || m_proof->verdict != ProofAnswer::Verdict::Solvable) {
-        showStatus(localized(m_proof ? "EDITOR_SAVE_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
+    if (!m_session->proof || m_session->proof->verdict != ProofAnswer::Verdict::Solvable) {
+        showStatus(localized(m_session->proof ? "EDITOR_SAVE_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
         return false;
     }
     _Level_Data_ level = m_session->level.level();
-    level.hints = m_proof->steps;
+    level.hints = m_session->proof->steps;
     std::optional<std::uint32_t> id = UserLevels::getInstance().save(level, m_session->savedAs);
     if (!id && m_session->savedAs) {
         // The entry went (removed from My levels): a new one instead.
@@ -606,6 +623,11 @@ bool EditorScene::readCode(const std::string& code)
 
 void EditorScene::rebuildBoard()
 {
+    // A slot with the keys' focus is made anew: the focus follows it.
+    std::optional<std::pair<int, int>> focused;
+    for (const Slot& slot : m_slots)
+        if (slot.node == getKeyFocus().getFocused())
+            focused = std::pair{slot.x, slot.y};
     if (m_board)
         m_board->removeFromParent();
     m_board = nullptr;
@@ -657,6 +679,10 @@ void EditorScene::rebuildBoard()
 
     m_selection = pe::DrawNode::create(kRingWidth);
     board->addChild(m_selection, Board_prototype::kHintZOrder);
+    if (focused)
+        for (const Slot& slot : m_slots)
+            if (slot.x == focused->first && slot.y == focused->second)
+                getKeyFocus().focus(slot.node);
 }
 
 void EditorScene::settleBoard()
@@ -759,9 +785,9 @@ void EditorScene::refreshKeys()
 
 std::string EditorScene::proofText() const
 {
-    if (!m_proof)
+    if (!m_session->proof)
         return localized("EDITOR_PROVING");
-    const ProofAnswer& proof = *m_proof;
+    const ProofAnswer& proof = *m_session->proof;
     switch (proof.verdict) {
     case ProofAnswer::Verdict::Unsolvable:
         return localized("EDITOR_UNSOLVABLE");
@@ -808,8 +834,8 @@ void EditorScene::refreshPanel()
         return;
     ThemeManager* theme = ThemeManager::getInstance();
     const char* colour = "TextColor";
-    if (m_proof)
-        colour = m_proof->verdict == ProofAnswer::Verdict::Solvable ? "GoodColor" : "BadColor";
+    if (m_session->proof)
+        colour = m_session->proof->verdict == ProofAnswer::Verdict::Solvable ? "GoodColor" : "BadColor";
     m_proofLabel->setString(proofText());
     m_proofLabel->setTextColor(theme->getColor("Editor", colour));
     fitCaption(m_proofLabel, kDesignWidth - 2.0f * kPanelInset, kPanelHeight);
@@ -827,11 +853,11 @@ void EditorScene::showStatus(const std::string& text, bool bad)
 
 void EditorScene::update(float)
 {
-    if (std::optional<ProofWorker::Result> result = m_worker->collect()) {
+    if (std::optional<ProofWorker::Result> result = m_session->worker.collect()) {
         // collect() hands out only the newest question's answer; the level
         // has not changed since it was asked when the revisions agree.
         if (result->revision == m_session->level.revision()) {
-            m_proof = std::move(result->answer);
+            m_session->proof = std::move(result->answer);
             refreshPanel();
         }
     }

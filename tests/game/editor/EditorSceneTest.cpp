@@ -2,6 +2,7 @@
 
 #include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "game/board/BoardMove.h"
 #include "game/control/UserLevels.h"
@@ -181,6 +182,7 @@ TEST_F(EditorSceneTest, TheSessionOutlivesTheScene)
     ASSERT_NE(editor, nullptr);
     editor->resize(6, 7);
     tapSlot(*editor, 5, 6);
+    settle(*editor);
     const std::uint64_t revision = editor->getLevel().revision();
     EditorScene* again = open();
     ASSERT_NE(again, nullptr);
@@ -188,6 +190,35 @@ TEST_F(EditorSceneTest, TheSessionOutlivesTheScene)
     EXPECT_EQ(again->getLevel().columns(), 6);
     EXPECT_EQ(again->getLevel().coinAt(5, 6), 0);
     EXPECT_EQ(again->getSelectedCoin(), 0);
+    ASSERT_TRUE(again->getProof().has_value()) << "the answer for this revision comes back with the session";
+    EXPECT_EQ(again->getProof()->verdict, ProofAnswer::Verdict::Unsolvable);
+}
+
+TEST_F(EditorSceneTest, KeysReachTheSlotsAndTheFocusStaysOnAnEditedSlot)
+{
+    EditorScene* editor = open();
+    ASSERT_NE(editor, nullptr);
+    pe::EventDispatcher& events = director->getEventDispatcher();
+    const auto key = [&](pe::KeyCode code) {
+        events.dispatchKeyPressed(code);
+        events.dispatchKeyReleased(code);
+        director->mainLoop(kFrame);
+    };
+    // From the top-left key down through the tools to the board's first
+    // row, and Enter places a coin there; the focus is still on that slot,
+    // so the next arrow goes on from it.
+    key(pe::KeyCode::Down);
+    key(pe::KeyCode::Down);
+    key(pe::KeyCode::Down);
+    key(pe::KeyCode::Enter);
+    ASSERT_EQ(editor->getLevel().level().coins.size(), 1u);
+    const _Coin_Data_ first = editor->getLevel().level().coins[0];
+    EXPECT_EQ(first.gridY, 0u);
+    key(pe::KeyCode::Right);
+    key(pe::KeyCode::Enter);
+    ASSERT_EQ(editor->getLevel().level().coins.size(), 2u);
+    EXPECT_EQ(editor->getLevel().level().coins[1].gridX, first.gridX + 1);
+    EXPECT_EQ(editor->getLevel().level().coins[1].gridY, 0u);
 }
 
 TEST_F(EditorSceneTest, OnlyAProvedLevelIsSavedAndSavingAgainReplacesIt)
