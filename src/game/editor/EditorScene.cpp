@@ -82,7 +82,6 @@ constexpr unsigned kRingSegments = 32;
 // drawn from the centre and one drawn at a coin's rim both read.
 constexpr float kRayShare = 0.95f;
 const pe::Color4B kStroke{0, 0, 0, 255};
-const pe::Color4B kWhite{255, 255, 255, 255};
 const pe::Vec2 kCentre{0.5f, 0.5f};
 
 // The direction keys, in the order they stand: the compass from up-left,
@@ -532,6 +531,9 @@ void EditorScene::showLevel()
 std::string EditorScene::codeText() const
 {
     const std::string code = levels::LevelCode::encode(m_session->level.level());
+    // A level the reader refuses (no coins yet) has no code a player could use.
+    if (!levels::LevelCode::decode(code).level)
+        return " ";
     std::string text;
     for (std::size_t at = 0; at < code.size(); at += kCodeLine) {
         if (at > 0)
