@@ -9,7 +9,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "game/drive/InkBox.h"
-#include "game/model/rules/LevelCode.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/LocalizeManager_impl.h"
 #include "game/ui/KeyFocus.h"
@@ -283,17 +282,6 @@ std::vector<std::string> wordsOf(const std::string& text)
     return words;
 }
 
-// A level code (the editor shows the level's own) is data, not a text of the
-// language, even where it is broken over lines.
-bool isLevelCode(const std::string& text)
-{
-    std::string joined;
-    for (char c : text)
-        if (c != ' ' && c != '\n')
-            joined += c;
-    return !joined.empty() && levels::LevelCode::decode(joined).level.has_value();
-}
-
 } // namespace
 
 LayoutAudit& LayoutAudit::getInstance()
@@ -342,16 +330,13 @@ std::vector<LayoutAudit::Problem> LayoutAudit::findProblems(const pe::Node& root
     std::string tables;
     for (const std::string& text : tableTexts)
         tables += text + "\n";
-    for (const Shown& text : shown.texts) {
-        if (isLevelCode(text.text))
-            continue;
+    for (const Shown& text : shown.texts)
         for (const std::string& word : wordsOf(text.text))
             if (tables.find(word) == std::string::npos) {
                 problems.push_back(
                     {Kind::Untranslated, describe(text) + " (\"" + word + "\" is in no string table of the language)"});
                 break;
             }
-    }
     return problems;
 }
 

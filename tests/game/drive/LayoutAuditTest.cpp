@@ -6,7 +6,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/drive/LayoutWalk.h"
-#include "game/model/rules/LevelCode.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
@@ -22,21 +21,6 @@
 
 namespace pe::test {
 namespace {
-
-// The code of a two-cell level with one coin, broken over two lines as the
-// editor shows a long code; with `mistype`, one letter of it changed.
-std::string twoLineLevelCode(bool mistype)
-{
-    _Level_Data_ level;
-    level.id = 1;
-    level.size = pe::Size(2, 1);
-    level.cells = {{0, 0, 0}, {1, 0, 0}};
-    level.coins = {{0, DIRECTION_R, 0, 0, 0, 0}};
-    std::string code = levels::LevelCode::encode(level);
-    if (mistype)
-        code[3] = code[3] == 'A' ? 'B' : 'A';
-    return code.substr(0, code.size() / 2) + "\n" + code.substr(code.size() / 2);
-}
 
 using Kind = LayoutAudit::Kind;
 
@@ -238,16 +222,6 @@ TEST_F(LayoutAuditTest, WhatCountsAsAnOverlapOrAsShown)
          },
          {Kind::Untranslated},
          2},
-        {"a level code over two lines",
-         [](pe::Node* layer) {
-             label(layer, twoLineLevelCode(false), {160, 200});
-         },
-         {}},
-        {"a level code with a mistyped letter",
-         [](pe::Node* layer) {
-             label(layer, twoLineLevelCode(true), {160, 200});
-         },
-         {Kind::Untranslated}},
         {"a Spanish text of the tables with its number",
          [](pe::Node* layer) {
              label(layer, text("LEVEL") + " 12", {160, 200});
