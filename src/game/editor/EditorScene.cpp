@@ -341,6 +341,7 @@ void EditorScene::initPanel()
     m_codeLabel = StageUtils::createLabel(" ", attribute(font, kCodeSize, theme->getColor("Editor", "DimColor"), 0.0f),
                                           pe::Size{});
     if (m_codeLabel) {
+        m_codeLabel->setName(StageUtils::kVerbatimLabelName);
         m_codeLabel->setPosition(centre, kCodeY);
         addChild(m_codeLabel);
     }
