@@ -311,6 +311,61 @@ async def back_button_and_hiding(page):
     print("browser test: hiding the page stopped the frame loop and the sound; showing it started both again")
 
 
+# The day whose week of daily puzzles the page makes, and the puzzles'
+# difficulty changes with the weekday: a whole week covers every kind.
+DAILY_DAY = "2027-01-04"
+DAILY_WEEK = 7
+
+
+def native_daily_lines(build, work, day, days):
+    """The daily levels of the week ending on day as pelmora-levels makes
+    them: {level id: the level's line of source text}."""
+    import datetime
+    import sqlite3
+    last = datetime.date.fromisoformat(day)
+    first = (last - datetime.timedelta(days=days - 1)).isoformat()
+    database = os.path.join(work, "native-daily.db")
+    if os.path.exists(database):
+        os.remove(database)
+    tool = os.path.join(build, "tools", "levels", "pelmora-levels")
+    done = subprocess.run([tool, "daily", first, day, "--db", database], capture_output=True, text=True, timeout=300)
+    if done.returncode != 0:
+        fail(f"pelmora-levels daily {first} {day} ended with {done.returncode}: {done.stderr[-400:]}")
+    with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as connection:
+        rows = connection.execute('SELECT "Id", "Type", "Col", "Row", "Cells", "Coins", "Hints" FROM levels').fetchall()
+    return {row[0]: " | ".join(str(field) for field in row) + "\n" for row in rows}
+
+
+async def daily_bytes(page, build, work):
+    """The page makes the week's daily puzzles of a given day (the main menu
+    asks for them) and stores each as a line of level text: the same bytes as
+    the native level tool's for the same days."""
+    expected = native_daily_lines(build, work, DAILY_DAY, DAILY_WEEK)
+    if len(expected) != DAILY_WEEK:
+        fail(f"pelmora-levels made {len(expected)} daily levels for a week")
+    await page.open(f"?today={DAILY_DAY}")
+    names = json.dumps([f"/data/generated_{level}.level" for level in expected])
+    stored = None
+    deadline = asyncio.get_running_loop().time() + 120
+    while asyncio.get_running_loop().time() < deadline:
+        stored = await page.browser.evaluate(f"""(() => {{ const found = {{}};
+            for (const name of {names}) {{ try {{ found[name] = FS.readFile(name, {{encoding: 'utf8'}}); }} catch (e) {{}} }}
+            return found; }})()""")
+        if len(stored) == len(expected):
+            break
+        await asyncio.sleep(0.5)
+    for level, line in sorted(expected.items()):
+        text = stored.get(f"/data/generated_{level}.level")
+        if text is None:
+            fail(f"the page made {len(stored)} of the week's {len(expected)} daily levels within 120 s "
+                 f"(level {level} missing)")
+        if text != line:
+            fail(f"the browser's daily level {level} differs from the native one:\n  browser {text!r}\n"
+                 f"  native  {line!r}")
+    print(f"browser test: the week's {len(expected)} daily levels up to {DAILY_DAY} made in the page are byte for "
+          f"byte the native level tool's")
+
+
 # A phone on a mobile network: the processor slowed down this many times,
 # 10 Mbit/s down with 40 ms of latency.
 THROTTLE = 4
@@ -491,7 +546,10 @@ async def run(site, build, work):
         await browser.screenshot(os.path.join(work, "browser-menu-contrast.png"))
         print("browser test: the high-contrast theme chosen by touch in the theme select; the main menu came back in it")
 
-        # 6. Frame times on the largest level, against the native software build.
+        # 6. The daily generator makes the same bytes in the page as natively.
+        await daily_bytes(page, build, work)
+
+        # 7. Frame times on the largest level, against the native software build.
         largest = largest_level(build)
         await page.open(f"?level={largest}&trace=1")
         await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == largest, 60, f"level {largest} ready")
@@ -504,7 +562,7 @@ async def run(site, build, work):
               f"browser (95th percentile {browser_p95:.2f} ms, {len(intervals)} frames), {native_ms:.2f} ms per "
               f"frame native (software renderer, {FRAME}): ratio {browser_mean / native_ms:.2f}")
 
-        # 7. The phone's processor and network, against the same run unthrottled.
+        # 8. The phone's processor and network, against the same run unthrottled.
         await phone_measures(chromium, url, build)
         print("browser test: passed")
     finally:
