@@ -385,6 +385,23 @@ def spread(intervals):
     return ordered[int(len(ordered) * 0.95)] if ordered else 0.0, ordered[-1] if ordered else 0.0
 
 
+async def load_phases(browser, label):
+    """Where a load's time went, on the page's clock from the navigation: each
+    download's end, the program's start (its files unpacked, main called) and
+    the main menu's first frame (the menu's line in the console, so within a
+    poll of it)."""
+    phases = await browser.evaluate("""(() => {
+        const ends = {};
+        for (const entry of performance.getEntriesByType('resource'))
+            ends[entry.name.split('/').pop().split('?')[0]] = entry.responseEnd;
+        return {ends: ends, ready: window.pelmoraReadyAt || 0, now: performance.now()}; })()""")
+    for name, end in sorted(phases["ends"].items()):
+        if name.endswith(".wasm") or name.endswith(".data"):
+            measure(f"{label}_{name.replace('.', '_').replace('-', '_')}_arrived", end / 1000.0, "s")
+    measure(f"{label}_program_started", phases["ready"] / 1000.0, "s")
+    measure(f"{label}_menu_frame", phases["now"] / 1000.0, "s")
+
+
 async def phone_measures(chromium, url, build):
     """Load and frame figures under the phone's processor and network, with
     the software GPU, each beside the same run unthrottled."""
@@ -406,6 +423,7 @@ async def phone_measures(chromium, url, build):
             if not await page.wait_console(MAIN_MENU, 120):
                 fail("under the phone's limits the main menu did not open: " + " | ".join(browser.console[-5:]))
             measure(f"cold_load_to_menu_{rate}x", clock() - begun, "s")
+            await load_phases(browser, f"cold_load_{rate}x")
             entrance = await frame_intervals_from_start(browser, 5)
             intervals = [b - a for a, b in zip(entrance, entrance[1:])]
             p95, worst = spread(intervals)
@@ -422,6 +440,7 @@ async def phone_measures(chromium, url, build):
             if not await page.wait_console(MAIN_MENU, 60):
                 fail("the main menu did not open from the service worker's cache")
             measure(f"cached_load_to_menu_{rate}x", clock() - begun, "s")
+            await load_phases(browser, f"cached_load_{rate}x")
             await asyncio.sleep(MENU_SETTLED)
             levels_at = await page.centre("LevelButton")
             opening = asyncio.ensure_future(frame_intervals_from_start(browser, 3))

@@ -40,6 +40,22 @@ mkdir -p "$stage/assets/generated/fonts" "$stage/assets/shipped"
 cp -r "$native/assets/." "$stage/assets/generated/"
 cp -r "$repo/assets/." "$stage/assets/shipped/"
 rm -f "$stage/assets/shipped/level/levels.txt"
+# The sound effects as Ogg Vorbis, made from the same scores (the same
+# samples; the music is sent so too): a tenth of the WAV files as sent. The
+# themes name the .ogg files instead.
+tool="$native/tools/assets/pelmora-assets"
+for score in "$repo/art/sounds/"*.txt; do
+  name="$(basename "$score" .txt)"
+  "$tool" music "$stage/assets/generated/sounds/$name.ogg" "$score" \
+    || { echo "web: the sound $name could not be made as Ogg Vorbis" >&2; exit 1; }
+  rm -f "$stage/assets/generated/sounds/$name.wav"
+done
+sed -i -E 's|<string>sounds/([A-Za-z0-9_]+)\.wav</string>|<string>sounds/\1.ogg</string>|g' \
+  "$stage/assets/generated/themes/"*.plist
+if ls "$stage/assets/generated/sounds/"*.wav >/dev/null 2>&1 || grep -lq '\.wav<' "$stage/assets/generated/themes/"*.plist; then
+  echo "web: a sound is still a WAV file or named as one" >&2
+  exit 1
+fi
 # The fonts the language tables name, packed because a browser has no
 # fontconfig, each cut down to the characters the game's texts use (the
 # tables' and the program's own) plus the letters of its script (numbers and
@@ -58,13 +74,16 @@ subset() {
 subset "$fonts/truetype/dejavu/DejaVuSans.ttf" DejaVuSans.ttf "U+0020-024F,U+02B0-036F,U+2000-206F,U+20A0-20CF"
 # Thai with the Latin it is set beside.
 subset "$fonts/truetype/tlwg/Loma.ttf" Loma.ttf "U+0020-007E,U+00A0-00FF,U+0E00-0E7F,U+2000-206F"
-subset "$fonts/opentype/ipafont-gothic/ipag.ttf" ipag.ttf "U+0020-007E,U+3000-30FF,U+FF00-FFEF"
+subset "$fonts/opentype/ipafont-gothic/ipag.ttf" ipag.ttf "U+0020-007E,U+3000-30FF"
 
 rm -rf "$site"
 mkdir -p "$site"
-# Three packages: what every device reads, and the sprite sheets of each
-# density apart (a device reads only the "hd" or only the "sd" ones, and the
-# page fetches only that one). The loaders start their downloads as soon as
+# The packages: what every device reads (pelmora), then per density (a
+# device reads only the "hd" or only the "sd" sheets, and fetches only those)
+# the sheets of no theme (pelmora-hd) and each theme's sheet on its own
+# (pelmora-hd-theme_classic): the page fetches the theme the game shows
+# with the program and another one when the game first wants it
+# (BrowserPage::fetchFiles). The loaders start their downloads as soon as
 # they run; none is kept in IndexedDB (the service worker keeps the files).
 pack() {
   local name="$1" from="$2"
@@ -73,26 +92,56 @@ pack() {
     || { cat "$out/logs/pack.log" >&2; exit 1; }
 }
 : > "$out/logs/pack.log"
+{ read -r -a sheets; read -r -a start_sheets; } < <(python3 "$here/theme_sheets.py" "$stage/assets/generated")
+[ ${#sheets[@]} -gt 0 ] && [ ${#start_sheets[@]} -gt 0 ] || { echo "web: the themes name no sprite sheets" >&2; exit 1; }
+packages=(pelmora)
 for density in hd sd; do
   [ -d "$stage/assets/generated/$density" ] || { echo "web: $native/assets holds no $density sheets" >&2; exit 1; }
+  for sheet in "${sheets[@]}"; do
+    mkdir -p "$stage/$density-$sheet/generated/$density"
+    mv "$stage/assets/generated/$density/$sheet".* "$stage/$density-$sheet/generated/$density/"
+    pack "pelmora-$density-$sheet" "$stage/$density-$sheet"
+    packages+=("pelmora-$density-$sheet")
+  done
   mkdir -p "$stage/$density/generated"
   mv "$stage/assets/generated/$density" "$stage/$density/generated/"
   pack "pelmora-$density" "$stage/$density"
+  packages+=("pelmora-$density")
+done
+# Each piece of music on its own, fetched when it is first played (a page
+# plays nothing before the first touch anyway).
+late_files=()
+music=()
+for file in "$stage/assets/generated/music/"*.ogg; do
+  name="$(basename "$file" .ogg)"
+  mkdir -p "$stage/music-$name/generated/music"
+  mv "$file" "$stage/music-$name/generated/music/"
+  pack "pelmora-music-$name" "$stage/music-$name"
+  music+=("pelmora-music-$name")
+  late_files+=("\"music/$name.ogg\":\"pelmora-music-$name\"")
 done
 pack pelmora "$stage/assets"
 cp "$out/game/pelmora.js" "$out/game/pelmora.wasm" "$out/game/pelmora-generator.js" "$out/game/pelmora-generator.wasm" "$site/"
-cp "$here/index.html" "$here/manifest.webmanifest" "$site/"
+quoted() { local list; list="$(printf '"%s",' "$@")"; echo "[${list%,}]"; }
+late_list="$(printf '%s,' "${late_files[@]}")"
+sed -e "s|@SHEETS@|$(quoted "${sheets[@]}")|" -e "s|@START_SHEETS@|$(quoted "${start_sheets[@]}")|" \
+  -e "s|@LATE_FILES@|{${late_list%,}}|" "$here/index.html" > "$site/index.html"
+cp "$here/manifest.webmanifest" "$site/"
 python3 "$here/make_icons.py" "$site" > "$out/logs/icons.log" 2>&1 \
   || { cat "$out/logs/icons.log" >&2; exit 1; }
 
 # The service worker caches every file of this build under the build's own
 # version (a hash of the files), so a new build is taken as a whole; of the
-# two density packages it keeps the one the page used.
-files=(index.html pelmora.js pelmora.wasm pelmora-data.js pelmora.data pelmora-hd-data.js pelmora-sd-data.js
-  pelmora-generator.js pelmora-generator.wasm manifest.webmanifest icon-192.png icon-512.png)
-densities=(pelmora-hd.data pelmora-sd.data)
+# density packages it keeps those of the density the page used.
+files=(index.html pelmora.js pelmora.wasm pelmora-generator.js pelmora-generator.wasm manifest.webmanifest
+  icon-192.png icon-512.png)
+densities=()
+for name in "${music[@]}"; do files+=("$name-data.js" "$name.data"); done
+for name in "${packages[@]}"; do
+  files+=("$name-data.js")
+  if [ "$name" = pelmora ]; then files+=(pelmora.data); else densities+=("$name.data"); fi
+done
 version="$(cd "$site" && cat "${files[@]}" "${densities[@]}" | sha256sum | cut -c1-16)"
-quoted() { local list; list="$(printf '"%s",' "$@")"; echo "[${list%,}]"; }
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|$(quoted "${files[@]}")|" -e "s|@DENSITY_FILES@|$(quoted "${densities[@]}")|" \
   "$here/sw.js" > "$site/sw.js"
 
@@ -100,8 +149,8 @@ sed -e "s/@VERSION@/$version/" -e "s|@FILES@|$(quoted "${files[@]}")|" -e "s|@DE
 # offers them (tools/web/serve.py does) to a browser that accepts them; made
 # side by side, brotli at its best being slow.
 compressing=()
-for f in index.html sw.js pelmora.js pelmora.wasm pelmora-data.js pelmora.data pelmora-hd-data.js pelmora-hd.data \
-  pelmora-sd-data.js pelmora-sd.data pelmora-generator.js pelmora-generator.wasm manifest.webmanifest; do
+for f in "${files[@]}" "${densities[@]}" sw.js; do
+  case "$f" in *.png) continue ;; esac
   { brotli -q 11 -w 24 -f -k "$site/$f" && gzip -9 -n -f -k "$site/$f"; } &
   compressing+=($!)
 done
@@ -109,8 +158,10 @@ for job in "${compressing[@]}"; do
   wait "$job" || { echo "web: compressing the site failed" >&2; exit 1; }
 done
 
-# What a device downloads: everything but the other density's package, each
-# file as sent (brotli where there is a copy).
+# What a device downloads with the program (the default theme's sheets of
+# its density) and what comes later (the music when it is first played, the
+# other themes' sheets for the offline copy), each file as sent
+# (brotli where there is a copy).
 sent() {
   local total=0 f
   for f in "$@"; do
@@ -119,8 +170,19 @@ sent() {
   done
   echo $(( total / 1024 ))
 }
-common=(index.html sw.js pelmora.js pelmora.wasm pelmora-data.js pelmora.data pelmora-generator.js pelmora-generator.wasm
-  manifest.webmanifest icon-192.png)
-echo "web: site ready in $site (version $version): a high-density device downloads" \
-  "$(sent "${common[@]}" pelmora-hd-data.js pelmora-hd.data) KB, a low-density one" \
-  "$(sent "${common[@]}" pelmora-sd-data.js pelmora-sd.data) KB, as sent with brotli"
+first() {
+  local density="$1" sheet list=(index.html sw.js pelmora.js pelmora.wasm pelmora-data.js pelmora.data
+    "pelmora-$1-data.js" "pelmora-$1.data" pelmora-generator.js pelmora-generator.wasm manifest.webmanifest icon-192.png)
+  for sheet in "${start_sheets[@]}"; do list+=("pelmora-$density-$sheet-data.js" "pelmora-$density-$sheet.data"); done
+  sent "${list[@]}"
+}
+later() {
+  local density="$1" sheet name list=(icon-512.png)
+  for name in "${music[@]}"; do list+=("$name-data.js" "$name.data"); done
+  for sheet in "${sheets[@]}"; do
+    case " ${start_sheets[*]} " in *" $sheet "*) ;; *) list+=("pelmora-$density-$sheet-data.js" "pelmora-$density-$sheet.data") ;; esac
+  done
+  sent "${list[@]}"
+}
+echo "web: site ready in $site (version $version), as sent with brotli: a high-density device's first load" \
+  "$(first hd) KB (later $(later hd) KB), a low-density one's $(first sd) KB (later $(later sd) KB)"

@@ -7,9 +7,9 @@
 const VERSION = '@VERSION@';
 // What every device needs, cached when the worker is installed.
 const FILES = @FILES@;
-// The sprite sheets of one density each: a device needs one of them, the
-// one its page fetched (index.html says which), so each is cached when the
-// page asks for it and not before.
+// The sprite sheets, in packages per density: a device needs those of one
+// density, the one its page reads (index.html names them), so each is cached
+// when the page asks for it and not before.
 const DENSITY_FILES = @DENSITY_FILES@;
 const CACHE = 'pelmora-' + VERSION;
 
@@ -26,11 +26,10 @@ self.addEventListener('activate', (event) => {
     names.filter((name) => name.startsWith('pelmora-') && name !== CACHE).map((name) => caches.delete(name)))));
 });
 
-// Keeps one density package in the cache unless it is there already.
-function keepDensity(name) {
-  if (!DENSITY_FILES.includes(name))
-    return Promise.resolve();
-  return caches.open(CACHE).then((cache) => cache.match(name).then((hit) => hit || cache.add(name)));
+// Keeps density packages in the cache, each unless it is there already.
+function keepDensity(names) {
+  return caches.open(CACHE).then((cache) => Promise.all(names.filter((name) => DENSITY_FILES.includes(name)).map(
+    (name) => cache.match(name).then((hit) => hit || cache.add(name)))));
 }
 
 self.addEventListener('message', (event) => {
@@ -38,8 +37,8 @@ self.addEventListener('message', (event) => {
   // while it starts, before any level (index.html).
   if (event.data === 'take-update')
     self.skipWaiting();
-  // The page names the density package it loaded.
-  else if (event.data && typeof event.data.keep === 'string')
+  // The page names the density packages it may read.
+  else if (event.data && Array.isArray(event.data.keep))
     event.waitUntil(keepDensity(event.data.keep));
 });
 
