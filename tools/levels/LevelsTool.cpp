@@ -2,6 +2,7 @@
 
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/model/rules/EndlessLadder.h"
+#include "game/model/rules/LevelCode.h"
 #include "game/model/rules/LevelGenerator.h"
 #include "game/model/rules/LevelQuality.h"
 #include "game/model/rules/LevelSolver.h"
@@ -281,6 +282,42 @@ int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
     out << "hints: " << LevelText::hints(result.steps) << '\n';
     return LevelsTool::kOk;
+}
+
+// code encode DB ID: the level's code; code decode CODE: the level as a
+// level source line (the form the level source and the player's levels use).
+int code(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() == 3 && args[0] == "encode") {
+        long id = 0;
+        if (!parseNumber(args[2], 0, 0xffffffffL, &id)) {
+            return fail(err, "not a level id: \"" + args[2] + "\"");
+        }
+        LevelDatabase db;
+        std::string error;
+        if (!db.open(args[1], &error)) {
+            return fail(err, error);
+        }
+        LevelRow row;
+        if (!db.read(id, &row)) {
+            return fail(err, "no level with id " + std::to_string(id) + " in " + args[1]);
+        }
+        if (!row.readable) {
+            return fail(err, "level " + std::to_string(id) + " is not playable: " + row.problem);
+        }
+        out << LevelCode::encode(row.level) << '\n';
+        return LevelsTool::kOk;
+    }
+    if (args.size() == 2 && args[0] == "decode") {
+        const LevelCodeResult read = LevelCode::decode(args[1]);
+        if (!read.level) {
+            return fail(err, "not a level code the game reads: " + read.detail);
+        }
+        out << LevelText::line(*read.level, read.level->hints) << '\n';
+        return LevelsTool::kOk;
+    }
+    LevelsTool::usage(err);
+    return LevelsTool::kUsage;
 }
 
 std::string setHeader(std::uint64_t seed)
@@ -677,6 +714,8 @@ void LevelsTool::usage(std::ostream& stream)
               "       pelmora-levels stats [--quality] DB\n"
               "       pelmora-levels daily FROM TO --db FILE       (dates YYYY-MM-DD)\n"
               "       pelmora-levels endless FROM TO --db FILE     (level numbers from 221)\n"
+              "       pelmora-levels code encode DB ID             (the level's code)\n"
+              "       pelmora-levels code decode CODE              (the level as a level source line)\n"
               "       pelmora-levels --help\n"
               "direction sets: Right RightUp All Horz Vert Left Down Up RightDown LeftDown LeftUp Slash Backslash\n"
               "                Cross Star HexStar, or directions joined by + (UR+DL)\n";
@@ -709,6 +748,9 @@ int LevelsTool::run(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (args[0] == "daily" || args[0] == "endless") {
         return generated(args[0] == "daily", rest, out, err);
+    }
+    if (args[0] == "code") {
+        return code(rest, out, err);
     }
     usage(err);
     return kUsage;

@@ -385,7 +385,7 @@ void MainMenu_Impl::openTutorial(int tag)
     std::vector<TutorialPage> pages;
     for (const pe::Value& page : tutorial["Pages"].asArray()) {
         if (page.isDictionary())
-            pages.push_back({localized(page["Text"].asText()), page["Picture"].asText()});
+            pages.push_back({localized(page["Text"].asText()), page});
     }
     DialogBox::TutorialDialog(tag, this, this, localized(tutorial["Title"].asText()), pages);
 }
