@@ -5,6 +5,7 @@
 #include "game/board/BoardTrace.h"
 #include "game/drive/BoardScene.h"
 #include "game/drive/Gallery.h"
+#include "game/drive/LevelCodeLaunch.h"
 #include "game/game/Game.h"
 #include "game/game/Game_Base.h"
 #include "game/menus/MainMenu_Impl.h"
@@ -52,6 +53,7 @@ constexpr DialogRow kDialogs[] = {
     {Game_Base::kLevelSelectDialogTag, "level-select"},
     {Gallery::kQuestionTag, "gallery-question"},
     {Gallery::kCornerTag, "gallery-corner"},
+    {LevelCodeLaunch::kMessageTag, "level-code-refused"},
 };
 
 } // namespace
