@@ -366,6 +366,41 @@ async def daily_bytes(page, build, work):
           f"byte the native level tool's")
 
 
+# The level whose code the page is given.
+CODE_LEVEL = 3
+
+
+async def level_code(page, pelmora, build, work):
+    """index.html?level=CODE plays a level code's level (the page passes it
+    as --level-code): the same board as the native game's for that code; a
+    text outside a code's letters never reaches the game's arguments."""
+    tool = os.path.join(build, "tools", "levels", "pelmora-levels")
+    database = os.path.join(build, "assets", "level", "levels.movegame.db")
+    done = subprocess.run([tool, "code", "encode", database, str(CODE_LEVEL)], capture_output=True, text=True,
+                          timeout=60)
+    code = done.stdout.strip()
+    if done.returncode != 0 or not code:
+        fail(f"pelmora-levels code encode gave no code for level {CODE_LEVEL}: {done.stderr[-300:]}")
+    trace = os.path.join(work, "native-level-code.jsonl")
+    native(pelmora, work, "--level-code", code, "--trace", trace, "--quit-after", "6")
+    with open(trace) as lines:
+        expected = next((e for e in map(json.loads, lines) if e["event"] == "ready"), None)
+    if expected is None:
+        fail(f"the native game did not lay out the level of code {code}")
+    await page.open(f"?level={code}&trace=1")
+    ready = await page.wait_event(lambda e: e["event"] == "ready", 30, f"the level of code {code}")
+    if (ready.get("level"), ready.get("coins")) != (expected.get("level"), expected.get("coins")):
+        fail(f"the page's level of code {code} is not the native one: {ready} against {expected}")
+    await page.open("?level=12%20--data-dir%20/tmp&trace=1")
+    given = await page.browser.evaluate("Module.arguments.join(' ')")
+    if "--level" in given or "/tmp " in given.replace("/tmp/trace.jsonl", ""):
+        fail(f"a level text outside a code's letters reached the game's arguments: {given}")
+    if not await page.wait_console(MAIN_MENU, 30):
+        fail("with a level text that is no code the main menu did not open")
+    print(f"browser test: ?level={code} played level {CODE_LEVEL}'s board from its code as the native game lays "
+          "it out; a text that is no code reached no argument")
+
+
 # A phone on a mobile network: the processor slowed down this many times,
 # 10 Mbit/s down with 40 ms of latency.
 THROTTLE = 4
@@ -450,8 +485,11 @@ async def phone_measures(chromium, url, build):
             p95, worst = spread(intervals)
             measure(f"level_select_opening_dropped_frames_{rate}x", sum(1 for i in intervals if i > 20), "frames")
             measure(f"level_select_opening_worst_frame_{rate}x", worst, "ms")
+            # From the board's first frame: the play scene's "level" event,
+            # not the page's start (which the load figures cover).
             largest = largest_level(build)
-            await browser.navigate(url + f"?level={largest}")
+            await page.open(f"?level={largest}&trace=1")
+            await page.wait_event(lambda e: e["event"] == "level" and e["level"] == largest, 60, f"level {largest}")
             times = await frame_intervals_from_start(browser, 8)
             intervals = [b - a for a, b in zip(times, times[1:])]
             p95, worst = spread(intervals)
@@ -568,7 +606,10 @@ async def run(site, build, work):
         # 6. The daily generator makes the same bytes in the page as natively.
         await daily_bytes(page, build, work)
 
-        # 7. Frame times on the largest level, against the native software build.
+        # 7. A level code in the page's address.
+        await level_code(page, pelmora, build, work)
+
+        # 8. Frame times on the largest level, against the native software build.
         largest = largest_level(build)
         await page.open(f"?level={largest}&trace=1")
         await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == largest, 60, f"level {largest} ready")
@@ -581,7 +622,7 @@ async def run(site, build, work):
               f"browser (95th percentile {browser_p95:.2f} ms, {len(intervals)} frames), {native_ms:.2f} ms per "
               f"frame native (software renderer, {FRAME}): ratio {browser_mean / native_ms:.2f}")
 
-        # 8. The phone's processor and network, against the same run unthrottled.
+        # 9. The phone's processor and network, against the same run unthrottled.
         await phone_measures(chromium, url, build)
         print("browser test: passed")
     finally:
