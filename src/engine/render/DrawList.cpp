@@ -367,8 +367,8 @@ bool DrawList::addUprightStrips(Texture* texture, bool plain, Vec3 bl, Vec3 br, 
     const Vec2 ptl = m_camera.project(tl);
     const Vec2 ptr = m_camera.project(tr);
     const float width = pbr.x - pbl.x;
-    if (!(width > 0.0f)) {
-        return false; // mirrored or edge-on: the grid draws it
+    if (!(width >= 0.0f)) {
+        return false; // mirrored: the grid draws it
     }
     // Whole pixel columns: the frame's pixels per design point, from the
     // visible area's left edge (one pixel per point when the frame is unknown).
@@ -382,6 +382,9 @@ bool DrawList::addUprightStrips(Texture* texture, bool plain, Vec3 bl, Vec3 br, 
     };
     const float first = pixelAt(0.0f);
     const float last = pixelAt(1.0f);
+    if (first == last) {
+        return true; // edge-on: it covers no pixel column
+    }
     // Whole texel columns of the texture's region: the software renderer
     // copies from whole texels, so a strip that began inside one would show
     // its neighbour (or nothing) instead.

@@ -131,12 +131,24 @@ void RenderBackend::draw(const DrawList& list)
     Texture* target = nullptr;
     bool targetReady = true;
     bool targetOpaque = false;
+    // Targets cleared in this list and whether opaquely: a pass into one
+    // target may stop for a pass into another (a picture made while a
+    // scene's picture is drawn) and then go on from where it was.
+    m_clearedTargets.clear();
+    const auto clearedOpaquely = [this](Texture* texture) {
+        for (const auto& [cleared, opaque] : m_clearedTargets) {
+            if (cleared == texture) {
+                return opaque;
+            }
+        }
+        return false;
+    };
     for (const DrawBatch& batch : list.getBatches()) {
         if (batch.target != target) {
             finishTarget(target, targetReady, targetOpaque);
             target = batch.target;
             targetReady = beginTarget(target);
-            targetOpaque = false;
+            targetOpaque = clearedOpaquely(target);
         }
         if (!targetReady) {
             continue; // logged when the target could not be made
@@ -146,6 +158,7 @@ void RenderBackend::draw(const DrawList& list)
                                    batch.clearColor.a);
             SDL_RenderClear(m_renderer);
             targetOpaque = batch.clearColor.a == 255;
+            m_clearedTargets.emplace_back(target, targetOpaque);
         }
         if (batch.indexCount == 0) {
             continue;

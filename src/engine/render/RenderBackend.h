@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -93,6 +94,8 @@ private:
     bool m_software = false;
     // Vertex positions in pixels (x, y pairs), reused every frame.
     std::vector<float> m_positions;
+    // The targets draw() has cleared so far, with whether opaquely; reused.
+    std::vector<std::pair<Texture*, bool>> m_clearedTargets;
 };
 
 } // namespace pe
