@@ -289,3 +289,41 @@ TEST(LevelsToolGenerated, DailyAndEndlessWriteDatabasesTheChecksRead)
         EXPECT_TRUE(contains(result.err, c.says)) << result.err;
     }
 }
+
+TEST(LevelsToolCode, EncodesALevelAndDecodesItToItsSourceLine)
+{
+    TempDirectory dir;
+    makeDatabase(dir.file("levels.db"), kGoodLevels);
+    const ToolRun encoded = run({"code", "encode", dir.file("levels.db"), "2"});
+    ASSERT_EQ(encoded.status, levels::LevelsTool::kOk) << encoded.err;
+    ASSERT_FALSE(encoded.out.empty());
+    EXPECT_EQ(encoded.out.back(), '\n');
+    const std::string code = encoded.out.substr(0, encoded.out.size() - 1);
+
+    const ToolRun decoded = run({"code", "decode", code});
+    ASSERT_EQ(decoded.status, levels::LevelsTool::kOk) << decoded.err;
+    EXPECT_EQ(decoded.out, "2 | 0 | 3 | 3 | 0:0,1,2;1:0,2;2:0,1,2 | 1,0:R,D;1,2:U,L | 0:0,0;1:2,2\n");
+
+    std::string damaged = code;
+    damaged[3] = damaged[3] == 'A' ? 'B' : 'A';
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"code", "decode", damaged}, levels::LevelsTool::kFailed, "checksum"},
+        {{"code", "decode", "not a code"}, levels::LevelsTool::kFailed, "not a level code"},
+        {{"code", "encode", dir.file("levels.db"), "9"}, levels::LevelsTool::kFailed, "no level with id 9"},
+        {{"code", "encode", dir.file("levels.db"), "2; DROP TABLE levels"},
+         levels::LevelsTool::kFailed,
+         "not a level id"},
+        {{"code", "encode", dir.file("missing.db"), "1"}, levels::LevelsTool::kFailed, "missing.db"},
+        {{"code", "decode"}, levels::LevelsTool::kUsage, "usage:"},
+        {{"code", "rename", "x"}, levels::LevelsTool::kUsage, "usage:"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun result = run(c.args);
+        EXPECT_EQ(result.status, c.status) << c.args.back();
+        EXPECT_TRUE(contains(result.err, c.says)) << c.args.back() << ": " << result.err;
+    }
+}

@@ -14,6 +14,10 @@ namespace levels {
 //   generate [options]       write generated levels as level source text
 //   stats [--quality] DB     quality figures of every level, then the sums
 //                            (and the set's quality targets)
+//   daily FROM TO --db FILE, endless FROM TO --db FILE
+//                            write generated levels into a database
+//   code encode DB ID        print the level's code (LevelCode)
+//   code decode CODE         print the code's level as a level source line
 // Results go to `out`, messages and progress to `err`.
 class LevelsTool {
 public:

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -84,6 +83,11 @@ private:
     void finishTarget(Texture* target, bool ready, bool opaque);
     // Every vertex of the batch is at full opacity.
     static bool opaqueBatch(const DrawList& list, const DrawBatch& batch);
+    // Whether the batch's first two triangles are one plain, opaque
+    // rectangle covering a width x height pixel pass (a backdrop); its
+    // colour then. Such a rectangle is drawn as a clear, which costs a
+    // fraction of filling it through triangles.
+    bool coversPass(const DrawList& list, const DrawBatch& batch, int width, int height, Color4B& colour) const;
 
     SDL_Renderer* m_renderer = nullptr;
     // The off-screen target of a headless backend; owned.
@@ -94,8 +98,15 @@ private:
     bool m_software = false;
     // Vertex positions in pixels (x, y pairs), reused every frame.
     std::vector<float> m_positions;
-    // The targets draw() has cleared so far, with whether opaquely; reused.
-    std::vector<std::pair<Texture*, bool>> m_clearedTargets;
+    // A pass draw() has stopped for another (target null: the frame's):
+    // whether its picture is opaque so far, and whether nothing is drawn in
+    // it yet. Reused every frame.
+    struct PassState {
+        Texture* target = nullptr;
+        bool opaque = false;
+        bool starts = true;
+    };
+    std::vector<PassState> m_passes;
 };
 
 } // namespace pe

@@ -4,6 +4,8 @@
 #include "engine/io/KeyValueStore.h"
 #include "game/control/GameController_impl.h"
 #include "game/control/GeneratedLevels.h"
+#include "game/control/UserLevels.h"
+#include "game/data/DataLevel.h"
 #include "game/model/rules/DailyPuzzle.h"
 
 #include <algorithm>
@@ -72,6 +74,23 @@ bool GameController::selectRequestedLevel(std::optional<std::int32_t> level)
         return false;
     }
     return true;
+}
+
+bool GameController::selectLevelRecord(const _Level_Data_& level, SceneMaker leave)
+{
+    if (std::string reason; !DataLevel::isLevelDataPlayable(level, &reason)) {
+        pe::log("Error: the level record cannot be played: %s", reason.c_str());
+        return false;
+    }
+    m_model.setPlayedRecord(level);
+    setLevelIndex(static_cast<std::int32_t>(MoveGameModel::kPlayedRecordId));
+    setLeaveScene(std::move(leave));
+    return true;
+}
+
+bool GameController::isStandaloneLevel(std::uint32_t id)
+{
+    return id == MoveGameModel::kPlayedRecordId || UserLevels::isUserId(id);
 }
 
 void GameController::gameRefresh()

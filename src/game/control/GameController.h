@@ -6,8 +6,13 @@
 #include "game/control/Progress.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace pe {
+class Scene;
+}
 
 // How a level is played; the move game is the only way.
 enum _GAME_PLAY_ : std::int32_t {
@@ -34,6 +39,24 @@ public:
     // Selects the level a command line asked for (none: the first). False,
     // with a log line, when that level cannot be read.
     bool selectRequestedLevel(std::optional<std::int32_t> level);
+
+    // Makes the scene the play scene leaves to; null when it cannot be made.
+    using SceneMaker = std::function<pe::Scene*()>;
+    // Selects a level record that is not among the stored levels (a level
+    // code, the editor's level), played as MoveGameModel::kPlayedRecordId
+    // with its own hints (the solver's when it has none). It earns no stars
+    // and is never the last played level. `leave` is where the play scene's
+    // way out goes (see setLeaveScene). False, with a log line and nothing
+    // changed, when no board can be built from it.
+    bool selectLevelRecord(const _Level_Data_& level, SceneMaker leave = {});
+    // Where the play scene's way out (the option menu's main-menu item) goes
+    // instead of the main menu: the editor, a menu page. Empty for the main
+    // menu; selecting a level clears it, so set it after setLevelIndex.
+    void setLeaveScene(SceneMaker leave) { m_leaveScene = std::move(leave); }
+    const SceneMaker& getLeaveScene() const { return m_leaveScene; }
+    // A level played on its own (a played record, a player's level): no
+    // next level, and no last-played mark for the main menu's continue.
+    static bool isStandaloneLevel(std::uint32_t id);
     virtual bool getHintActivated() const { return m_hintActivated; }
     // The registered play scene, not owned; may be null.
     virtual GameEventDelegate* getGame() const { return m_game; }
@@ -83,4 +106,5 @@ protected:
     bool m_hintActivated = false;
     GameEventDelegate* m_game = nullptr;
     MoveGameModel m_model;
+    SceneMaker m_leaveScene;
 };

@@ -19,6 +19,8 @@ void GameController_impl::setLevelIndex(std::int32_t index)
     // the last level's moves would be rated against this one.
     m_model.setMoveCount(0);
     m_levelIndex = index;
+    // A new level leaves by the main menu unless its caller says otherwise.
+    m_leaveScene = nullptr;
 }
 
 _Level_Data_ GameController_impl::beginBoard()
@@ -33,7 +35,7 @@ void GameController_impl::boardBuilt()
     const auto id = static_cast<std::uint32_t>(m_levelIndex);
     // A daily puzzle is played from the daily screen; the play button goes
     // on with the set or the endless ladder.
-    if (!levels::DailyPuzzle::isDailyId(id))
+    if (!levels::DailyPuzzle::isDailyId(id) && !isStandaloneLevel(id))
         Progress::setLastPlayedLevel(m_levelIndex);
     if (levels::EndlessLadder::isEndlessId(id) && Progress::endlessLevel() < m_levelIndex)
         Progress::setEndlessLevel(m_levelIndex);
@@ -63,7 +65,8 @@ int GameController_impl::getCurrentLevelRank()
 bool GameController_impl::isLastLevel()
 {
     // Each daily puzzle stands alone.
-    if (levels::DailyPuzzle::isDailyId(static_cast<std::uint32_t>(m_levelIndex)))
+    const auto id = static_cast<std::uint32_t>(m_levelIndex);
+    if (levels::DailyPuzzle::isDailyId(id) || isStandaloneLevel(id))
         return true;
     const std::int32_t next = m_levelIndex + 1;
     return !m_model.isPrepareLevelData(next);

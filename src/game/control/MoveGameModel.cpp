@@ -1,6 +1,7 @@
 #include "game/control/MoveGameModel.h"
 
 #include "game/control/GeneratedLevels.h"
+#include "game/control/UserLevels.h"
 #include "game/data/DataLevel.h"
 #include "game/data/StageUtils.h"
 #include "game/model/rules/SolverHints.h"
@@ -39,10 +40,16 @@ MoveGameModel::MoveGameModel()
 
 void MoveGameModel::initialize()
 {
+    if (readCoinPresents())
+        m_moveCount = 0;
+}
+
+bool MoveGameModel::readCoinPresents()
+{
     m_coinPresents.clear();
     const pe::Value sprites = ThemeManager::getInstance()->getArray(kCoinSection, kCoinSpritesKey);
     if (!sprites.isArray())
-        return;
+        return false;
     for (const pe::Value& element : sprites.asArray()) {
         if (!element.isDictionary())
             continue;
@@ -58,7 +65,7 @@ void MoveGameModel::initialize()
         look.poweredSprite = element["PoweredSprite"].asText();
         m_coinPresents.push_back(look);
     }
-    m_moveCount = 0;
+    return true;
 }
 
 _COIN_PRESENT_ MoveGameModel::getCoinPresent(int index) const
@@ -108,9 +115,31 @@ void MoveGameModel::prepareLevelData(std::int32_t levelId)
         }
         return;
     }
+    if (id == kPlayedRecordId) {
+        if (m_playedRecord.id == kPlayedRecordId)
+            m_levelData = m_playedRecord;
+        return;
+    }
+    if (UserLevels::isUserId(id)) {
+        if (std::optional<_Level_Data_> level = UserLevels::getInstance().find(id)) {
+            m_levelData = std::move(*level);
+            if (m_levelData.hints.empty())
+                SolverHints::fill(m_levelData);
+        }
+        return;
+    }
     DataLevel data;
     if (data.getLevelDataFromDB(levelId, m_levelData) && m_levelData.hints.empty())
         SolverHints::fill(m_levelData);
+}
+
+void MoveGameModel::setPlayedRecord(_Level_Data_ level)
+{
+    level.id = kPlayedRecordId;
+    if (level.hints.empty())
+        SolverHints::fill(level);
+    m_playedRecord = level;
+    m_levelData = std::move(level);
 }
 
 _Level_Data_ MoveGameModel::getLevelData(std::int32_t levelId)

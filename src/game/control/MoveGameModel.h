@@ -38,6 +38,9 @@ public:
     // and sets the move count to 0. Without that array the list stays empty
     // and the move count keeps its value.
     void initialize();
+    // Re-reads the coin looks only, for what draws coins outside a level: the
+    // move count is left alone. False, with an empty list, without that array.
+    bool readCoinPresents();
 
     // The look at index; the first look for an index outside the list; a red
     // coin with a black edge and no sprite when the theme gave no looks.
@@ -64,10 +67,19 @@ public:
     // The id of the cached record; 0 when nothing was read yet.
     std::uint32_t getCachedLevelId() const { return m_levelData.id; }
 
+    // Holds `level` as the record of kPlayedRecordId (a level code, the
+    // editor's level) and reads it into the cache. It is held apart from the
+    // cache, so reading another level never loses it; a record without hints
+    // gets the solver's.
+    void setPlayedRecord(_Level_Data_ level);
+
     // Moves made beyond one per coin of the cached record.
     std::int32_t getResult() const;
 
     static constexpr std::int32_t kMaxMoveCountShown = 999;
+    // The id a played record is played under: above the player's own levels
+    // (UserLevels), so it names no stored level and no stored stars.
+    static constexpr std::uint32_t kPlayedRecordId = 200'000'000;
 
 private:
     bool cacheHolds(std::int32_t levelId) const;
@@ -76,4 +88,5 @@ private:
     std::int32_t m_moveCount = 0;
     std::vector<_COIN_PRESENT_> m_coinPresents;
     _Level_Data_ m_levelData;
+    _Level_Data_ m_playedRecord; // id 0 until a record is played
 };

@@ -26,6 +26,12 @@ void Progress::recordStars(int level, int stars)
         pe::KeyValueStore::getInstance().setIntegerForKey(starsKey(level), stars);
 }
 
+void Progress::forgetStars(int level)
+{
+    if (stars(level) != 0)
+        pe::KeyValueStore::getInstance().setIntegerForKey(starsKey(level), 0);
+}
+
 int Progress::lastPlayedLevel()
 {
     return pe::KeyValueStore::getInstance().getIntegerForKey(kLastPlayedLevelKey, 0);

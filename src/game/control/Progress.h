@@ -20,6 +20,8 @@ public:
     // Stores `stars` when it beats the stored best; values outside
     // 1 .. kMaxStars are refused with a log line.
     static void recordStars(int level, int stars);
+    // Drops the level's stars (a player's level that was changed or removed).
+    static void forgetStars(int level);
 
     // 0 when none is stored.
     static int lastPlayedLevel();

@@ -20,6 +20,7 @@
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/control/Progress.h"
+#include "game/control/UserLevels.h"
 #include "game/data/StageUtils.h"
 #include "game/game/GameWinDialog.h"
 #include "game/game/OptionDialog.h"
@@ -120,6 +121,21 @@ pe::Rect visibleRect()
 pe::Vec2 centreOf(const pe::Rect& rect)
 {
     return {rect.origin.x + rect.size.width * 0.5f, rect.origin.y + rect.size.height * 0.5f};
+}
+
+// The title's words come from the string tables, so that it reads in the
+// player's language: "LEVEL 12", "MY LEVEL 3", or for a played record (a
+// level code, the editor's level) its own word.
+std::string levelTitleText()
+{
+    LocalizeManager* texts = LocalizeManager::getInstance();
+    const auto id = static_cast<std::uint32_t>(GameController::getInstance()->getLevelIndex());
+    if (id == MoveGameModel::kPlayedRecordId)
+        return texts->getLocalizedString("CUSTOM_LEVEL", "CUSTOM LEVEL");
+    if (UserLevels::isUserId(id))
+        return texts->getLocalizedString("MY_LEVEL", "MY LEVEL") + " "
+               + std::to_string(UserLevels::getInstance().numberOf(id));
+    return texts->getLocalizedString("LEVEL", "LEVEL") + " " + std::to_string(id);
 }
 
 } // namespace
@@ -401,10 +417,7 @@ Letters* Game_Base::createLevelTitle(float scale, float letterSpace, bool withSh
         attribute.setShadowOffset(kTitleShadowOffset);
         attribute.setShadowBlurRadius(kTitleShadowBlur);
     }
-    // The word comes from the string tables, so that the title reads in the
-    // player's language.
-    const std::string text = LocalizeManager::getInstance()->getLocalizedString("LEVEL", "LEVEL") + " "
-                             + std::to_string(GameController::getInstance()->getLevelIndex());
+    const std::string text = levelTitleText();
     Letters* title = Letters::create(text, attribute, 1.0f, letterSpace);
     if (title)
         title->setAnchorPoint(StageUtils::anchorFromString(description["Anchor"].asText()));
@@ -494,10 +507,11 @@ void Game_Base::invokeResultDialog()
     // Ranks 0 to 2 are one to three stars.
     // A daily puzzle also counts its day and the streak (and keeps its stars).
     const auto level = static_cast<std::uint32_t>(controller->getLevelIndex());
+    // A played record is kept nowhere, so its stars would belong to no level.
     if (levels::DailyPuzzle::isDailyId(level))
         DailyProgress::recordSolved(levels::DailyPuzzle::dayOfId(level), DailyProgress::today(),
                                     controller->getCurrentLevelRank() + 1);
-    else
+    else if (level != MoveGameModel::kPlayedRecordId)
         Progress::recordStars(controller->getLevelIndex(), controller->getCurrentLevelRank() + 1);
     pe::Action* open = runAction(pe::Sequence::create({
         pe::DelayTime::create(m_resultDialogDelay),
@@ -724,7 +738,9 @@ void Game_Base::optionChosen(int item)
 
 void Game_Base::goToMainMenu()
 {
-    pe::Scene* menu = MainMenu::createScene(false);
+    // A level played from the editor or a menu page goes back there.
+    const GameController::SceneMaker& leave = GameController::getInstance()->getLeaveScene();
+    pe::Scene* menu = leave ? leave() : MainMenu::createScene(false);
     if (!menu) {
         pe::log("Error: the main menu cannot be made; the game goes on");
         return;

@@ -6,7 +6,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Factory.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/Sprite.h"
 #include "game/ui/LabelFactory.h"
 #include "game/ui/TitleLook.h"
 
@@ -47,7 +46,7 @@ void NarratorDialog::initDefault()
 }
 
 void NarratorDialog::setNarratorBox(const std::string& title, const std::vector<std::string>& pages,
-                                    const pe::Size& minimumSize, const std::vector<std::string>& pictures)
+                                    const pe::Size& minimumSize, const std::vector<PictureMaker>& pictures)
 {
     pe::Node* content = pe::Node::create();
     m_messageLabel = nullptr;
@@ -72,6 +71,7 @@ void NarratorDialog::setNarratorBox(const std::string& title, const std::vector<
             std::max(size.height + kMargin.height, minimumSize.height)};
     content->setContentSize(size);
     const float titleHeight = titleLabel ? titleLabel->getContentSize().height : 0.0f;
+    m_titleHeight = titleHeight;
     if (titleLabel) {
         titleLabel->setAnchorPoint({0.0f, 1.0f});
         titleLabel->setPosition(kTitleInset, size.height);
@@ -106,19 +106,23 @@ void NarratorDialog::showPicture(std::size_t page)
         m_picture = nullptr;
     }
     pe::Node* content = getDialogContent();
-    if (page >= m_pictures.size() || !content || !m_messageLabel)
+    if (page >= m_pictures.size() || !m_pictures[page] || !content || !m_messageLabel)
         return;
-    m_picture = pe::Sprite::createWithSpriteFrameName(m_pictures[page]);
+    m_picture = m_pictures[page]();
     if (!m_picture)
         return;
     // The picture sits above the text; the text keeps its place in the middle.
     const pe::Vec2 text = m_messageLabel->getPosition();
-    // Pictures are drawn small; they grow to most of the content's width.
-    const float width = m_picture->getContentSize().width;
-    if (width > 0.0f)
-        m_picture->setScale(std::min(kPictureGrowth, content->getContentSize().width * kPictureShare / width));
+    const float bottom = text.y + m_messageLabel->getContentSize().height * 0.5f + kPictureGap;
+    // Pictures grow to most of the content's width, and never reach up
+    // into the title.
+    const pe::Size size = m_picture->getContentSize();
+    const pe::Size frame = content->getContentSize();
+    const float room = frame.height - m_titleHeight - kPictureGap - bottom;
+    if (size.width > 0.0f && size.height > 0.0f && room > 0.0f)
+        m_picture->setScale(std::min({kPictureGrowth, frame.width * kPictureShare / size.width, room / size.height}));
     m_picture->setAnchorPoint({0.5f, 0.0f});
-    m_picture->setPosition(text.x, text.y + m_messageLabel->getContentSize().height * 0.5f + kPictureGap);
+    m_picture->setPosition(text.x, bottom);
     content->addChild(m_picture);
 }
 

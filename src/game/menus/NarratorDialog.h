@@ -4,12 +4,13 @@
 #include "game/ui/ButtonControl.h"
 #include "game/ui/LabelAttribute.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace pe {
 class Label;
-class Sprite;
+class Node;
 } // namespace pe
 
 namespace DialogBox {
@@ -28,11 +29,15 @@ public:
     virtual StageUtils::LabelAttribute getMessageAttribute() const { return m_messageAttribute; }
     virtual void setMessageAttribute(const StageUtils::LabelAttribute& attribute) { m_messageAttribute = attribute; }
 
+    // Makes the picture shown above a page's text when the page comes up
+    // (null for none); a picture lives only while its page is shown.
+    using PictureMaker = std::function<pe::Node*()>;
+
     void initDefault() override;
     // Builds the content: the title, the first page, at least minimumSize.
-    // pictures[i] (a sprite frame name) is shown above page i's text.
+    // pictures[i] makes the picture shown above page i's text.
     void setNarratorBox(const std::string& title, const std::vector<std::string>& pages, const pe::Size& minimumSize,
-                        const std::vector<std::string>& pictures = {});
+                        const std::vector<PictureMaker>& pictures = {});
 
     // A tap once the dialog has opened: the next page while there is one,
     // else the dialog closes.
@@ -45,6 +50,8 @@ public:
     pe::Label* getMessageLabel() const { return m_messageLabel; }
     // "n / N" in the content's lower left, with more than one page; or null.
     pe::Label* getPageLabel() const { return m_pageLabel; }
+    // The shown page's picture, a child of the content; or null.
+    pe::Node* getPicture() const { return m_picture; }
 
     static constexpr float kPageFade = 0.15f; // seconds, out and again in
 
@@ -62,8 +69,9 @@ private:
     // Children of the content, or null.
     pe::Label* m_messageLabel = nullptr;
     pe::Label* m_pageLabel = nullptr;
-    pe::Sprite* m_picture = nullptr;
-    std::vector<std::string> m_pictures;
+    pe::Node* m_picture = nullptr;
+    float m_titleHeight = 0.0f; // points, of the title label at the content's top
+    std::vector<PictureMaker> m_pictures;
     // Between the end of the opening and the start of the closing.
     bool m_open = false;
 };

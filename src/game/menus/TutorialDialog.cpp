@@ -1,11 +1,18 @@
 #include "game/menus/TutorialDialog.h"
 
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
+#include "game/board/BoardDiagram.h"
+#include "game/data/DataLevel.h"
+#include "game/data/StageUtils.h"
 #include "game/menus/NarratorDialog.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/ComponentBuilders.h"
 #include "game/ui/VisibleRect.h"
+
+#include <algorithm>
 
 namespace DialogBox {
 
@@ -25,6 +32,65 @@ std::string continueText()
     return LocalizeManager::getInstance()->getLocalizedString(key, key);
 }
 
+// Points between two buttons of a page's row.
+constexpr float kButtonGap = 24.0f;
+
+pe::Node* boardPicture(const pe::Value& board, const pe::Value& dragTo)
+{
+    DataLevel::TextFaults faults;
+    BoardDiagram* diagram = BoardDiagram::create(DataLevel::levelDataFromDict(board, &faults));
+    if (!diagram)
+        return nullptr;
+    if (faults.count > 0)
+        pe::log("Tutorial: a page's board has %zu faults, the first: %s", faults.count, faults.first.c_str());
+    if (dragTo.isString() && !diagram->showDrag(0, StageUtils::vec2FromString(dragTo.asText())))
+        pe::log("Tutorial: a page's first coin cannot be dragged to %s", dragTo.asText().c_str());
+    return diagram;
+}
+
+// The play scene's buttons of those names, in a row, as they look at rest.
+pe::Node* buttonsPicture(const pe::Value& names)
+{
+    pe::Node* row = pe::Node::create();
+    row->setCascadeOpacityEnabled(true);
+    float x = 0.0f;
+    float height = 0.0f;
+    for (const pe::Value& name : names.asArray()) {
+        // A toggle (the hint button) shows its first item.
+        const pe::Value button = ThemeManager::getInstance()->getDict("Game:Buttons", name.asText());
+        const pe::Value& items = button["items"];
+        const pe::Value& shown = items.isArray() && !items.asArray().empty() ? items.asArray().front() : button;
+        pe::Sprite* face = pe::Sprite::createWithSpriteFrameName(shown["Normal"].asText());
+        if (!face)
+            continue;
+        if (x > 0.0f)
+            x += kButtonGap;
+        face->setAnchorPoint({0.0f, 0.0f});
+        face->setPosition(x, 0.0f);
+        row->addChild(face);
+        x += face->getContentSize().width;
+        height = std::max(height, face->getContentSize().height);
+    }
+    if (x <= 0.0f)
+        return nullptr;
+    row->setContentSize({x, height});
+    return row;
+}
+
+NarratorDialog::PictureMaker pictureMaker(const pe::Value& look)
+{
+    if (!look.isDictionary())
+        return nullptr;
+    if (look["Board"].isDictionary())
+        return [board = look["Board"], dragTo = look["DragTo"]] { return boardPicture(board, dragTo); };
+    if (look["Buttons"].isArray())
+        return [names = look["Buttons"]] { return buttonsPicture(names); };
+    if (look["Picture"].isString())
+        return
+            [frame = look["Picture"].asText()]() -> pe::Node* { return pe::Sprite::createWithSpriteFrameName(frame); };
+    return nullptr;
+}
+
 } // namespace
 
 NarratorDialog* TutorialDialog(int tag, ModalLayerDelegate* delegate, pe::Node* parent, const std::string& title,
@@ -38,10 +104,10 @@ NarratorDialog* TutorialDialog(int tag, ModalLayerDelegate* delegate, pe::Node* 
     if (ButtonControl* close = StageUtils::createButtonFromDict(theme->getDict("DialogBox", "NoButton")))
         dialog->setCloseButton(close);
     std::vector<std::string> texts;
-    std::vector<std::string> pictures;
+    std::vector<NarratorDialog::PictureMaker> pictures;
     for (const TutorialPage& page : pages) {
         texts.push_back(page.text);
-        pictures.push_back(page.picture);
+        pictures.push_back(pictureMaker(page.look));
     }
     // The frame adds its pitch around the content and is kept to the visible
     // area: content of the visible size less the pitch fills the screen and

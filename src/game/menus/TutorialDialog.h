@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Value.h"
+
 #include <string>
 #include <vector>
 
@@ -8,10 +10,15 @@ class Node;
 }
 class ModalLayerDelegate;
 
-// One page of the tutorial: its text and the sprite frame shown above it.
+// One page of the tutorial: its text, and what the theme's page shows above
+// it (the page's dictionary): a "Board" drawn as the play board draws it (a
+// level's "Type", "Col", "Row", "Cells" and "Coins", as in the level rows,
+// and optionally "DragTo", the "x,y" cell its first coin is shown dragged
+// to), the play scene's "Buttons" (names in "Game:Buttons") side by side, or
+// a sprite frame named by "Picture".
 struct TutorialPage {
     std::string text;
-    std::string picture;
+    pe::Value look;
 };
 
 namespace DialogBox {

@@ -5,6 +5,7 @@
 #include "game/control/GameController.h"
 #include "game/control/GameEventDelegate.h"
 #include "game/control/GeneratedLevels.h"
+#include "game/control/UserLevels.h"
 #include "game/services/BackgroundMusic.h"
 #include "game/services/ThemeManager_impl.h"
 #include "support/LogCapture.h"
@@ -48,6 +49,7 @@ protected:
         pe::FileUtils::getInstance().setWritablePath(m_dir.slashed());
         pe::KeyValueStore::getInstance().reload();
         writeLevelDatabase(kTestLevels);
+        UserLevels::getInstance().reset();
         GameController::destroyInstance();
         BackgroundMusic::reset();
     }
@@ -56,6 +58,7 @@ protected:
     {
         // A level the test had made ahead must not land in the next test's folder.
         GeneratedLevels::getInstance().reset();
+        UserLevels::getInstance().reset();
         GameController::destroyInstance();
         BackgroundMusic::reset();
         pe::FileUtils::getInstance().setResourceRoots(m_roots);

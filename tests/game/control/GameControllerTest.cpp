@@ -5,6 +5,7 @@
 #include "engine/io/SaveWriter.h"
 #include "game/board/Board.h"
 #include "game/control/GameController.h"
+#include "game/control/UserLevels.h"
 #include "game/services/AnalyticsPlugin.h"
 #include "game/services/ServicePlugins.h"
 
@@ -264,6 +265,93 @@ TEST_F(GameControllerTest, CreateBoardBuildsTheLevelAndRecordsIt)
     EXPECT_EQ(stored(Progress::kLastPlayedLevelKey), 3);
     EXPECT_EQ(events, std::vector<std::string>{"Board/createBoard/Level/3"});
     ServicePlugins::setAnalytics(nullptr);
+}
+
+// A square of four cells, not among the stored levels: the coin on (0, 0)
+// powers nothing; moved down to (0, 1) it powers (0, 0) and solves it.
+_Level_Data_ recordLevel()
+{
+    _Level_Data_ level;
+    level.id = 2; // a stored level's id: playing the record must not touch level 2
+    level.size = pe::Size(2, 2);
+    level.cells = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    level.coins = {{0, DIRECTION_U, 0, 0, 0, 0}, {0, DIRECTION_U, 0, 0, 1, 1}};
+    return level;
+}
+
+TEST_F(GameControllerTest, APlayedRecordIsPlayedOnItsOwnWithTheSolversHints)
+{
+    controller()->setLevelIndex(1);
+    controller()->boardBuilt();
+    ASSERT_TRUE(controller()->selectLevelRecord(recordLevel()));
+    EXPECT_EQ(controller()->getLevelIndex(), static_cast<std::int32_t>(MoveGameModel::kPlayedRecordId));
+    const _Level_Data_ played = controller()->beginBoard();
+    EXPECT_EQ(played.id, MoveGameModel::kPlayedRecordId);
+    ASSERT_EQ(played.coins.size(), 2u);
+    EXPECT_EQ(played.coins[0].direction, DIRECTION_U);
+    // One move solves it.
+    ASSERT_EQ(played.hints.size(), 1u);
+    EXPECT_EQ(played.hints[0].value, 0);
+    EXPECT_EQ(played.hints[0].y, 1);
+    EXPECT_TRUE(controller()->isLastLevel());
+    controller()->boardBuilt();
+    EXPECT_EQ(stored(Progress::kLastPlayedLevelKey), 1) << "the main menu's continue stays on a stored level";
+
+    // Reading stored levels does not lose it, and level 2 is still level 2.
+    EXPECT_EQ(controller()->getModel().getLevelData(2).coins[0].direction, DIRECTION_R);
+    const auto recordId = static_cast<std::int32_t>(MoveGameModel::kPlayedRecordId);
+    EXPECT_EQ(controller()->getModel().getLevelData(recordId).coins[0].direction, DIRECTION_U);
+}
+
+TEST_F(GameControllerTest, APlayedRecordKeepsItsOwnHints)
+{
+    _Level_Data_ level = recordLevel();
+    level.hints = {{1, 0, 1}, {0, 1, 0}};
+    ASSERT_TRUE(controller()->selectLevelRecord(level));
+    const _Level_Data_ played = controller()->beginBoard();
+    ASSERT_EQ(played.hints.size(), 2u) << "the record's own steps, not the solver's";
+    EXPECT_EQ(played.hints[0].value, 1);
+}
+
+TEST_F(GameControllerTest, ARecordNoBoardCanBeBuiltFromChangesNothing)
+{
+    controller()->setLevelIndex(3);
+    _Level_Data_ level = recordLevel();
+    level.coins[1].gridX = 7;
+    EXPECT_FALSE(controller()->selectLevelRecord(level, [] { return static_cast<pe::Scene*>(nullptr); }));
+    EXPECT_EQ(controller()->getLevelIndex(), 3);
+    EXPECT_FALSE(controller()->getLeaveScene());
+    EXPECT_TRUE(m_log.contains("the level record cannot be played"));
+}
+
+TEST_F(GameControllerTest, TheWayOutIsTheCallersUntilAnotherLevelIsSelected)
+{
+    int made = 0;
+    ASSERT_TRUE(controller()->selectLevelRecord(recordLevel(), [&made] {
+        ++made;
+        return static_cast<pe::Scene*>(nullptr);
+    }));
+    ASSERT_TRUE(controller()->getLeaveScene());
+    controller()->getLeaveScene()();
+    EXPECT_EQ(made, 1);
+    // A level that cannot be read leaves it; a level selected clears it.
+    controller()->setLevelIndex(99);
+    EXPECT_TRUE(controller()->getLeaveScene());
+    controller()->setLevelIndex(1);
+    EXPECT_FALSE(controller()->getLeaveScene());
+}
+
+TEST_F(GameControllerTest, APlayersLevelIsPlayedByItsIdOnItsOwn)
+{
+    const std::uint32_t id = UserLevels::getInstance().save(recordLevel()).value();
+    controller()->setLevelIndex(static_cast<std::int32_t>(id));
+    ASSERT_EQ(controller()->getLevelIndex(), static_cast<std::int32_t>(id));
+    const _Level_Data_ played = controller()->beginBoard();
+    EXPECT_EQ(played.id, id);
+    EXPECT_EQ(played.hints.size(), 1u);
+    EXPECT_TRUE(controller()->isLastLevel());
+    controller()->boardBuilt();
+    EXPECT_EQ(stored(Progress::kLastPlayedLevelKey), -1);
 }
 
 } // namespace

@@ -7,17 +7,24 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ApplicationManager.h"
+#include "game/board/BoardDiagram.h"
 #include "game/control/DailyProgress.h"
+#include "game/control/GameController.h"
 #include "game/control/GeneratedLevels.h"
+#include "game/control/Progress.h"
+#include "game/control/UserLevels.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/menus/DailyMenu.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/LevelSelectDialog.h"
 #include "game/menus/MainMenu_Impl.h"
+#include "game/menus/NarratorDialog.h"
 #include "game/menus/PackMenu.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/menus/ThemeSelectScene.h"
 #include "game/model/rules/DailyPuzzle.h"
+#include "game/pieces/ArrowSet.h"
+#include "game/pieces/RealCoin.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ServicePlugins.h"
 #include "game/services/SocialPlugin.h"
@@ -38,6 +45,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Golden pictures of the menus in the shipped themes and languages. After an
 // intended change of a menu or of the shipped art, regenerate them with
@@ -208,28 +216,97 @@ TEST_F(MenuGoldenTest, TheMainMenusDialogsInBothThemes)
     }
 }
 
-// The tutorial's last page shows the hint as the play scene's hint button
-// shows it: the bulb.
-TEST_F(MenuGoldenTest, TheTutorialsHintPageInBothThemes)
+// My levels with three of the player's levels, the second solved with two
+// stars; and the page with none, which says how to make one.
+TEST_F(MenuGoldenTest, MyLevelsInBothThemes)
 {
+    const auto open = [](MainMenu_Impl* main) {
+        DialogBox::LevelSelectDialog(MainMenu_Impl::kLevelSelectTag, main, main, getLevelItems(), 0, {},
+                                     DialogBox::LevelSelectPage::MyLevels);
+    };
+    ASSERT_NE(show(&mainMenu, kClassic, kEnglish, kEntranceOver), nullptr);
+    open(menu());
+    step(kDialogOpen);
+    EXPECT_TRUE(pe::golden::matchesGolden(picture(), "menu_mylevels_empty_classic"));
+    pe::AutoreleasePool::instance().drain();
+
+    _Level_Data_ level;
+    level.size = pe::Size(3, 1);
+    level.cells = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    level.coins = {{0, DIRECTION_U, 0, 0, 0, 0}, {0, DIRECTION_L, 0, 0, 2, 0}};
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(UserLevels::getInstance().save(level).value_or(0));
+    Progress::recordStars(static_cast<int>(ids[1]), 2);
     for (const auto& [theme, name] :
-         {std::pair{kClassic, "menu_tutorial_hint_classic"}, std::pair{kContrast, "menu_tutorial_hint_contrast"}}) {
+         {std::pair{kClassic, "menu_mylevels_classic"}, std::pair{kContrast, "menu_mylevels_contrast"}}) {
         ASSERT_NE(show(&mainMenu, theme, kEnglish, kEntranceOver), nullptr) << name;
-        ASSERT_NE(menu(), nullptr);
-        menu()->testTutorial();
+        open(menu());
         step(kDialogOpen);
-        const std::size_t pages = ThemeManager::getInstance()->getDict("", "Tutorial")["Pages"].asArray().size();
-        ASSERT_GE(pages, 2u);
-        pe::EventDispatcher& events = director->getEventDispatcher();
-        for (std::size_t page = 1; page < pages; ++page) {
-            events.dispatchTouchBegan(1, {160.0f, 240.0f});
-            step(kFrame);
-            events.dispatchTouchEnded(1, {160.0f, 240.0f});
-            step(kDialogOpen);
-        }
-        ASSERT_NE(menu()->getChildByTag(MainMenu_Impl::kTutorialTag), nullptr) << name << ": the last page is up";
         EXPECT_TRUE(pe::golden::matchesGolden(picture(), name)) << name;
         pe::AutoreleasePool::instance().drain();
+    }
+}
+
+// Every page of the tutorial, in both themes: the boards are drawn with the
+// play board's own cells, coins, arrows and powered cells (in the theme
+// shown, also after a change of theme), the last page with the play scene's
+// undo and hint buttons. At both densities: the sd sheet on a 320 x 480
+// frame, the hd sheet on a 640 x 960 one.
+TEST_F(MenuGoldenTest, TheTutorialsPagesInBothThemesAndDensities)
+{
+    struct Density {
+        const char* name;
+        pe::Size frame;
+        std::vector<std::string> searchPaths;
+        float scale;
+    };
+    const Density densities[] = {{"sd", {320.0f, 480.0f}, {"sd"}, 1.0f}, {"hd", {640.0f, 960.0f}, {"hd", "sd"}, 2.0f}};
+    for (const Density& density : densities) {
+        pe::FileUtils::getInstance().setSearchPaths(density.searchPaths);
+        director->setFrameSize(density.frame);
+        director->setDesignResolutionSize(320.0f, 480.0f, pe::ResolutionPolicy::FixedWidth);
+        // Classic first: the contrast pages come after a change of theme.
+        for (const int theme : {kClassic, kContrast}) {
+            const std::string prefix =
+                std::string("menu_tutorial_") + (theme == kClassic ? "classic_" : "contrast_") + density.name + "_";
+            ASSERT_NE(show(&mainMenu, theme, kEnglish, kEntranceOver), nullptr) << prefix;
+            ASSERT_NE(menu(), nullptr);
+            menu()->testTutorial();
+            auto* dialog = dynamic_cast<DialogBox::NarratorDialog*>(menu()->getChildByTag(MainMenu_Impl::kTutorialTag));
+            ASSERT_NE(dialog, nullptr) << prefix;
+            const std::size_t pages = dialog->getPages().size();
+            ASSERT_EQ(pages, 6u) << prefix;
+            const MoveGameModel& model = GameController::getInstance()->getModel();
+            pe::EventDispatcher& events = director->getEventDispatcher();
+            for (std::size_t page = 0; page < pages; ++page) {
+                const std::string name = prefix + std::to_string(page + 1);
+                if (page > 0) {
+                    events.dispatchTouchBegan(1, {160.0f, 240.0f});
+                    step(kFrame);
+                    events.dispatchTouchEnded(1, {160.0f, 240.0f});
+                }
+                // The page fades in and its powered cells pop in.
+                step(2.0f);
+                ASSERT_NE(dialog->getPicture(), nullptr) << name;
+                if (auto* board = dynamic_cast<BoardDiagram*>(dialog->getPicture())) {
+                    EXPECT_TRUE(!board->getCoins().empty() || board->getDraggedCoin()) << name << ": coins stand on it";
+                    for (const pe::RefPtr<RealCoin>& coin : board->getCoins()) {
+                        if (coin->type == CoinBase::COIN_FORCE_TURN)
+                            continue;
+                        EXPECT_EQ(coin->getCoinSprite(),
+                                  model.getCoinPresent(ArrowSet::presentIndex(coin->direction)).sprite)
+                            << name << ": a coin as the play board draws it in this theme";
+                    }
+                }
+                EXPECT_TRUE(
+                    pe::golden::matchesGolden(pe::rendertest::renderNode(director->getRunningScene(), {320.0f, 480.0f},
+                                                                         density.scale, {0, 0, 0, 255}),
+                                              name))
+                    << name;
+            }
+            pe::AutoreleasePool::instance().drain();
+        }
     }
 }
 

@@ -58,7 +58,12 @@ std::string LevelText::coins(const _Level_Data_& level)
         if (!text.empty()) {
             text += ';';
         }
-        text += std::to_string(coin.gridX) + ',' + std::to_string(coin.gridY) + ':' + directions(coin.direction);
+        text += std::to_string(coin.gridX) + ',' + std::to_string(coin.gridY);
+        // The aux values only when a coin has them, so levels without stay as they were written.
+        if (coin.auxX != 0 || coin.auxY != 0) {
+            text += ',' + std::to_string(coin.auxX) + ',' + std::to_string(coin.auxY);
+        }
+        text += ':' + directions(coin.direction);
         if (coin.type == kForceTurnKind) {
             text += ":F";
         }
