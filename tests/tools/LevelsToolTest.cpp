@@ -296,6 +296,18 @@ TEST(LevelsToolGenerated, DailyAndEndlessWriteDatabasesTheChecksRead)
     EXPECT_EQ(ladder.status, levels::LevelsTool::kOk) << ladder.out;
     EXPECT_TRUE(contains(ladder.out, "level 222: fewest moves")) << ladder.out;
 
+    // Kept apart from another set: the shipped levels, and a set alike with itself.
+    const std::string shipped = std::string(PELMORA_BINARY_DIR) + "/assets/level/levels.movegame.db";
+    const ToolRun apart = run({"validate", "--distinct-from", shipped, dir.file("endless.db")});
+    EXPECT_EQ(apart.status, levels::LevelsTool::kOk) << apart.out << apart.err;
+    const ToolRun alike = run({"validate", "--distinct-from", dir.file("daily.db"), dir.file("daily.db")});
+    EXPECT_EQ(alike.status, levels::LevelsTool::kFailed) << alike.out;
+    EXPECT_TRUE(contains(alike.out, "level 1020826: fewest moves")
+                && contains(alike.out, "alike under the board's "
+                                       "symmetries with level 1020826"))
+        << alike.out;
+    EXPECT_EQ(run({"validate", "--distinct-from"}).status, levels::LevelsTool::kUsage);
+
     struct Case {
         std::vector<std::string> args;
         int status;

@@ -47,8 +47,9 @@ constexpr int kMaxEffort = 5;
 // the pack.
 constexpr int kCrowdedFrom = 28;
 constexpr int kCrowdedTo = 30;
-// The finale is the hardest of this many candidates, made again (with other
-// seeds) until no earlier level is harder, at most kFinaleRounds times.
+// The finale is the hardest of at least this many candidates; tries go on
+// (up to kFinaleRounds times as many, and the usual tries per level) until
+// it tops every earlier level.
 constexpr int kFinaleCandidates = 6;
 constexpr int kFinaleRounds = 4;
 // The difficulty that only the finale may pass: most of the measure's cap.
@@ -68,10 +69,11 @@ const char* const kHexSideways[] = {"Right", "Left"};
 const char* const kHexSingle[] = {"UR", "DR", "DL", "UL", "R+UR", "L+DL", "R+DR", "L+UL"};
 const char* const kHexSeveral[] = {"UR+DL", "UL+DR", "UR+UL", "DR+DL", "R+UL+DL", "L+UR+DR", "UR+DR", "UL+DL"};
 
-// The first pack's whole boards, each asking the player to see something
-// new: a line, lines the other way, two coins, a coin with two lines, a coin
-// that must stand inside its line rather than at its start (another coin's
-// line covers the cells behind it), lines that run both ways, and mixes.
+// The first pack's boards: five teaching levels on whole boards (a line, a
+// line the other way, two coins, a coin with two lines, three coins), then
+// boards shaped by their lines, where a coin need not stand at the start of
+// its line (another coin's line covers the cells behind it), with one-way,
+// corner and two-way lines in turn.
 enum class Lines {
     OneWay,     // right, left, up or down
     Corners,    // two lines at a right angle
