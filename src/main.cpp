@@ -15,6 +15,7 @@
 #include "game/app/Splash.h"
 #include "game/board/BoardTrace.h"
 #include "game/control/GeneratedLevels.h"
+#include "game/control/UserLevels.h"
 #include "game/data/DataLevel.h"
 #include "game/drive/BoardAutoplay.h"
 #include "game/drive/SceneRegistry.h"
@@ -102,12 +103,16 @@ std::string dataFolderProblem(const std::string& folder)
     return {};
 }
 
-// Whether the level database holds a level of that id that a board can lay out.
+// Whether the level database (or the player's own levels) holds a level of
+// that id that a board can lay out.
 bool isPlayableLevel(int id)
 {
     // Daily puzzles and endless levels are made at start-up when asked for.
     if (id > 0 && GeneratedLevels::isGeneratedId(static_cast<std::uint32_t>(id)))
         return true;
+    // The player's own levels are read from their file.
+    if (id > 0 && UserLevels::isUserId(static_cast<std::uint32_t>(id)))
+        return UserLevels::getInstance().find(static_cast<std::uint32_t>(id)).has_value();
     _Level_Data_ level;
     if (!DataLevel().getLevelDataFromDB(id, level))
         return false;

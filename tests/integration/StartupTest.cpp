@@ -362,4 +362,51 @@ TEST(StartupTest, HintAutoplayFromLevelOneWritesASolvedTrace)
     EXPECT_GE(solved, 2);
 }
 
+// A row of three cells, a coin at (2, 0) powering left: one move solves it.
+// The code is what `pelmora-levels code encode` gives for shipped level 1.
+constexpr const char* kRowLevelCode = "1AQADAQEHAQAEAgABAAAAGU1W6Q";
+
+TEST(StartupTest, ALevelCodeIsPlayedOnItsOwn)
+{
+    TempDirectory work;
+    const ProgramRun run =
+        runPelmora({"--headless", "--data-dir", work.file("data"), "--seed", "1", "--level-code", kRowLevelCode,
+                    "--autoplay", "hints", "--trace", "trace.jsonl", "--quit-after", "6"},
+                   work);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string trace = TempDirectory::read(work.file("trace.jsonl"));
+    EXPECT_NE(trace.find("\"event\":\"level\",\"level\":200000000,"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\"event\":\"solved\",\"level\":200000000,\"moves\":1,"), std::string::npos) << trace;
+    EXPECT_NE(TempDirectory::read(work.file("data/pelmora.log")).find("Level code: playing a 1-coin level of 3x1"),
+              std::string::npos);
+}
+
+TEST(StartupTest, ACodeThatCannotBeReadIsToldOverTheMenuWithStatusOne)
+{
+    std::string mistyped = kRowLevelCode;
+    mistyped[5] = mistyped[5] == 'A' ? 'B' : 'A';
+    const struct {
+        std::string code;
+        const char* why;
+    } cases[] = {
+        {mistyped, "the checksum does not match"},
+        {"2AQADAQEHAQAEAgABAAAAGU1W6Q", "version \"2\" is not known to this game"},
+        {"1AQ$", "the code holds a character that no code has"},
+    };
+    for (const auto& c : cases) {
+        TempDirectory work;
+        const ProgramRun run = runPelmora({"--headless", "--data-dir", work.file("data"), "--level-code", c.code,
+                                           "--trace", "trace.jsonl", "--quit-after", "2"},
+                                          work);
+        EXPECT_EQ(run.status, 1) << c.code << ": " << run.err;
+        EXPECT_TRUE(linesInOrder(run.err, {std::string("pelmora: the level code was not read: ") + c.why})) << c.code;
+        const std::string trace = TempDirectory::read(work.file("trace.jsonl"));
+        EXPECT_TRUE(linesInOrder(
+            trace, {"{\"t\":0.000,\"event\":\"screen\",\"name\":\"splash\"}",
+                    "{\"t\":0.200,\"event\":\"dialog\",\"name\":\"level-code-refused\",\"state\":\"open\"}",
+                    "{\"t\":0.700,\"event\":\"screen\",\"name\":\"menu\"}"}))
+            << c.code;
+    }
+}
+
 } // namespace

@@ -37,6 +37,9 @@ mkdir -p "$stage/assets/generated/fonts" "$stage/assets/shipped"
 cp -r "$native/assets/." "$stage/assets/generated/"
 cp -r "$repo/assets/." "$stage/assets/shipped/"
 rm -f "$stage/assets/shipped/level/levels.txt"
+# A sheet's prepared pixels (NAME.pixels) load faster than its PNG but are
+# two to three times its size: the page reads the PNGs and downloads less.
+find "$stage/assets/generated" -name '*.pixels' -delete
 # The fonts the language tables name, packed because a browser has no
 # fontconfig, each cut down to the characters the game's texts use plus the
 # whole of its script (numbers and names are made at run time): the whole

@@ -161,6 +161,16 @@ const Option kOptions[] = {
          o.level = *number;
          return std::string();
      }},
+    {"--level-code", "CODE",
+     "open the level a level code holds after start-up (the editor shows a level's code;\n"
+     "pelmora-levels code encode DB N makes one); a code that cannot be read is said\n"
+     "on screen over the main menu, and the run ends with status 1",
+     [](RunOptions& o, const std::string& value) {
+         if (trimmed(value).empty())
+             return std::string("--level-code needs a level code, got an empty text");
+         o.levelCode = value;
+         return std::string();
+     }},
     {"--seed", "N", "seed the random generator (the same flags give the same run)",
      [](RunOptions& o, const std::string& value) {
          const std::string_view text = trimmed(value);
@@ -355,6 +365,9 @@ RunOptions::ParseResult RunOptions::parse(int argc, const char* const* argv)
         result.error = option->apply(options, value);
     }
 
+    if (result.ok() && options.level && !options.levelCode.empty())
+        result.error = "--level and --level-code each open a level; give one of them";
+
     if (result.ok() && !options.screenshots.empty() && options.screenshots.back().atSeconds == kNoTimeYet)
         result.error = "--screenshot " + options.screenshots.back().file + " needs --at SECONDS";
 
@@ -404,9 +417,9 @@ std::string RunOptions::usage(std::string_view program)
         text += left + help + "\n";
     }
     text += "An error in the command line ends the program with status 2; a screenshot that could not be\n"
-            "written or was never taken, a trace that could not be written, a skipped demo step, another\n"
-            "game on the data folder or no readable theme ends it with status 1; SIGTERM or SIGINT ends it\n"
-            "after saving, with status 128 + the signal's number.\n";
+            "written or was never taken, a trace that could not be written, a skipped demo step, a level\n"
+            "code that cannot be read, another game on the data folder or no readable theme ends it with\n"
+            "status 1; SIGTERM or SIGINT ends it after saving, with status 128 + the signal's number.\n";
     return text;
 }
 

@@ -56,6 +56,8 @@ struct RunOptions {
     // autoplay mode ("hints" or "random", checked by the game) with the
     // number of random actions per level, and the board's event trace file.
     std::optional<int> level;
+    // The text of --level-code as given: a level code, read by the game.
+    std::string levelCode;
     std::optional<long> seed;
     // The calendar day the daily puzzles take as today (--today YYYY-MM-DD),
     // instead of the clock's local date: year, month 1..12, day 1..31, a

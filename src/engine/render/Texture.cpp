@@ -3,6 +3,7 @@
 #include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/ImageHeader.h"
+#include "engine/render/PreparedPixels.h"
 #include "engine/render/RendererGeneration.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TransparentBleed.h"
@@ -10,7 +11,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace pe {
 
@@ -18,6 +21,23 @@ SDL_Surface* Texture::readPreparedSurface(const std::string& path)
 {
     if (!ImageHeader::admits(path)) {
         return nullptr;
+    }
+    if (std::optional<PreparedPixels> prepared = PreparedPixels::openFor(path)) {
+        if (prepared->decodeSome(SIZE_MAX)) {
+            SDL_Surface* surface =
+                SDL_CreateRGBSurfaceWithFormat(0, prepared->width(), prepared->height(), 32, SDL_PIXELFORMAT_RGBA32);
+            const std::unique_ptr<std::uint8_t[]> pixels = prepared->takePixels();
+            if (surface && pixels) {
+                SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+                for (int y = 0; y < surface->h; ++y)
+                    std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch,
+                                pixels.get() + std::size_t(y) * surface->w * 4, std::size_t(surface->w) * 4);
+                return surface;
+            }
+            SDL_FreeSurface(surface);
+        }
+        pe::log("Texture: the prepared pixels of %s cannot be used (%s); reading the PNG instead", path.c_str(),
+                prepared->error().empty() ? SDL_GetError() : prepared->error().c_str());
     }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/ApplicationManager.h"
+#include "game/drive/LevelCodeLaunch.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/menus/MainMenu.h"
 #include "game/services/BackgroundMusic.h"
@@ -80,9 +81,10 @@ pe::Scene* Splash_impl::askedScene()
     const pe::Application* application = pe::Application::getInstance();
     if (!application)
         return nullptr;
-    // --level N alone opens that level in the play scene.
+    // --level N or --level-code CODE alone opens that level in the play scene.
     const pe::RunOptions& options = application->getOptions();
-    const std::string name = options.sceneName.empty() && options.level ? "game" : options.sceneName;
+    const bool playsALevel = options.level || !options.levelCode.empty();
+    const std::string name = options.sceneName.empty() && playsALevel ? "game" : options.sceneName;
     if (name.empty())
         return nullptr;
     const SceneRegistry::Entry* entry = SceneRegistry::find(name);
@@ -95,8 +97,11 @@ pe::Scene* Splash_impl::askedScene()
 void Splash_impl::endSplash()
 {
     pe::Scene* next = askedScene();
-    if (!next)
+    if (!next) {
         next = MainMenu::createScene(true);
+        // A level code that could not be read says why over the menu.
+        LevelCodeLaunch::tellWaiting(next);
+    }
     if (!next)
         return;
     pe::Director::getInstance()->replaceScene(pe::TransitionCrossFade::create(kTransitionTime, next));

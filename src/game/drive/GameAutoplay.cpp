@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/board/BoardMove.h"
 #include "game/control/GameController.h"
+#include "game/drive/LevelCodeLaunch.h"
 #include "game/game/Game.h"
 #include "game/game/GameWinDialog_impl.h"
 #include "game/game/Game_Base.h"
@@ -32,7 +33,9 @@ pe::Scene* GameAutoplay::createSceneFromOptions()
     if (!application)
         return nullptr;
     const pe::RunOptions& options = application->getOptions();
-    if (!GameController::getInstance()->selectRequestedLevel(options.level))
+    const bool selected = options.levelCode.empty() ? GameController::getInstance()->selectRequestedLevel(options.level)
+                                                    : LevelCodeLaunch::select(options.levelCode);
+    if (!selected)
         return nullptr;
     pe::Scene* scene = Game::createScene();
     if (!scene)

@@ -5,6 +5,7 @@
 #include "game/drive/Gallery.h"
 #include "game/drive/GameAutoplay.h"
 #include "game/drive/PlaySceneAudit.h"
+#include "game/editor/EditorScene.h"
 #include "game/game/Game.h"
 #include "game/menus/DailyMenu.h"
 #include "game/menus/LevelSelectDialog.h"
@@ -92,6 +93,7 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
         {"packs", "the pack menu and its carousel", &createPackMenu},
         {"daily", "the daily puzzles: today's and the six days before, the streak", &DailyMenu::createScene},
         {"themes", "the theme select", &ThemeSelectScene::create},
+        {"editor", "the level editor with its live proof", &EditorScene::createScene},
         {"gallery", "the toolkit gallery: labels and per-letter titles", &createGallery},
         {"gallery-buttons", "the toolkit gallery: buttons, toggle, folding menu, line layout", &createGalleryButtons},
         {"gallery-question", "the toolkit gallery: a yes/no question over a dimmed screen", &createGalleryQuestion,

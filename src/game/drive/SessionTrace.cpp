@@ -5,6 +5,8 @@
 #include "game/board/BoardTrace.h"
 #include "game/drive/BoardScene.h"
 #include "game/drive/Gallery.h"
+#include "game/drive/LevelCodeLaunch.h"
+#include "game/editor/EditorScene.h"
 #include "game/game/Game.h"
 #include "game/game/Game_Base.h"
 #include "game/menus/MainMenu_Impl.h"
@@ -26,7 +28,7 @@ struct NameRow {
 constexpr NameRow kScreens[] = {
     {"Splash", "splash"},      {"MainMenu", "menu"},       {"PackMenu", "packs"},
     {"ThemeSelect", "themes"}, {Game::kSceneName, "game"}, {BoardScene::kSceneName, "board"},
-    {"DailyMenu", "daily"},    {"gallery", "gallery"},
+    {"DailyMenu", "daily"},    {"gallery", "gallery"},     {EditorScene::kSceneName, "editor"},
 };
 
 struct DialogRow {
@@ -52,6 +54,7 @@ constexpr DialogRow kDialogs[] = {
     {Game_Base::kLevelSelectDialogTag, "level-select"},
     {Gallery::kQuestionTag, "gallery-question"},
     {Gallery::kCornerTag, "gallery-corner"},
+    {LevelCodeLaunch::kMessageTag, "level-code-refused"},
 };
 
 } // namespace

@@ -63,6 +63,12 @@ TEST(RunOptionsTest, ReadsTheBoardPlayOptions)
     EXPECT_EQ(result.options.autoplaySteps, 30);
     EXPECT_EQ(result.options.traceFile, "run.jsonl");
     EXPECT_EQ(result.options.inputFile, "moves.jsonl");
+
+    // A code is kept as given (the game reads it); "-" and "_" are in its alphabet.
+    const auto code = parse({"--level-code", "1AQ-DAQ_HAQ"});
+    ASSERT_TRUE(code.ok()) << code.error;
+    EXPECT_EQ(code.options.levelCode, "1AQ-DAQ_HAQ");
+    EXPECT_FALSE(code.options.level);
 }
 
 TEST(RunOptionsTest, ReadsEveryOption)
@@ -148,6 +154,9 @@ TEST(RunOptionsTest, RefusesWhatItCannotUnderstand)
         {{"--scene="}, "--scene needs a scene name"},
         {{"--level", "0"}, "--level needs a level number"},
         {{"--level", "two"}, "--level needs a level number"},
+        {{"--level-code="}, "--level-code needs a level code"},
+        {{"--level-code", " "}, "--level-code needs a level code"},
+        {{"--level", "3", "--level-code", "1AQADAQEHAQAEAgABAAAAGU1W6Q"}, "give one of them"},
         {{"--seed", "1.5"}, "--seed needs a whole number"},
         {{"--autoplay="}, "--autoplay needs a mode"},
         {{"--autoplay-with="}, "--autoplay-with needs an input"},
@@ -221,8 +230,9 @@ TEST(RunOptionsTest, FrameSizeTexts)
 TEST(RunOptionsTest, UsageNamesEveryOption)
 {
     const std::string usage = RunOptions::usage("pelmora");
-    for (const char* option : {"--headless", "--frame", "--data-dir", "--assets", "--screenshot", "--at",
-                               "--quit-after", "--out", "--scene", "--verbose", "--timing", "--help", "--version"})
+    for (const char* option :
+         {"--headless", "--frame", "--data-dir", "--assets", "--screenshot", "--at", "--quit-after", "--out", "--scene",
+          "--level-code", "--verbose", "--timing", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(RunOptions::kUsageExitStatus, 2);
 }

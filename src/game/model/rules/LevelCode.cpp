@@ -304,6 +304,15 @@ LevelCodeResult LevelCode::decode(std::string_view code)
     if (!pe::Base64::decode(text, bytes) || bytes.size() < kChecksumBytes) {
         return failure(LevelCodeError::Malformed, "the code is cut short");
     }
+    // The last letter of a code carries a few bits beyond the bytes; a code
+    // that differs there was mistyped as surely as one whose checksum fails.
+    std::string canonical = pe::Base64::encode(bytes);
+    while (!canonical.empty() && canonical.back() == '=') {
+        canonical.pop_back();
+    }
+    if (text.compare(0, canonical.size(), canonical) != 0) {
+        return failure(LevelCodeError::Checksum, "the code's last letter is not the one its record ends with");
+    }
     std::string record(1, kVersion);
     record.append(bytes, 0, bytes.size() - kChecksumBytes);
     std::uint32_t stored = 0;

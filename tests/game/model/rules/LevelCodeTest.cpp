@@ -141,6 +141,12 @@ TEST(LevelCodeTest, BadCodesSayWhatIsWrong)
     ASSERT_EQ(LevelCode::decode(good).error, LevelCodeError::None) << LevelCode::decode(good).detail;
     std::string mistyped = good;
     mistyped[4] = mistyped[4] == 'A' ? 'B' : 'A';
+    // The last letter's low bits lie beyond the bytes: another letter there
+    // would give the same bytes, and is refused all the same.
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string lastLetter = good;
+    ASSERT_EQ((lastLetter.size() - 1) % 4, 2u) << "sixteen bytes: the last letter carries four spare bits";
+    lastLetter.back() = alphabet[alphabet.find(lastLetter.back()) ^ 1];
     const BadCodeCase cases[] = {
         {"empty", "", LevelCodeError::Malformed},
         {"only spaces", "  \n", LevelCodeError::Malformed},
@@ -151,6 +157,7 @@ TEST(LevelCodeTest, BadCodesSayWhatIsWrong)
         {"the version alone", "1", LevelCodeError::Malformed},
         {"shorter than a checksum", "1AAA", LevelCodeError::Malformed},
         {"a mistyped letter", mistyped, LevelCodeError::Checksum},
+        {"a last letter with other spare bits", lastLetter, LevelCodeError::Checksum},
         {"a later version", "2" + good.substr(1), LevelCodeError::UnknownVersion},
         {"a version that is a letter", "z" + good.substr(1), LevelCodeError::UnknownVersion},
         {"eleven columns", LevelCode::seal(varints({7, 0, 11, 1, 0, 0, 0, 0})), LevelCodeError::OverLimits},
