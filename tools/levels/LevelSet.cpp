@@ -54,6 +54,8 @@ constexpr int kFinaleCandidates = 6;
 constexpr int kFinaleRounds = 4;
 // The difficulty that only the finale may pass: most of the measure's cap.
 constexpr double kFinaleOnlyAbove = 0.8 * static_cast<double>(CoverSearch::kMaxNodes);
+// Each level of the last pack is the hardest of this many candidates.
+constexpr int kLastPackCandidates = 3;
 // Every fifth level of a pack is a rest.
 constexpr int kRestEvery = 5;
 
@@ -401,9 +403,10 @@ std::optional<std::vector<GeneratedLevel>> LevelSet::buildPack(int pack, std::ui
     std::vector<GeneratedLevel> made;
     std::set<std::string> madeSeen;
     for (int effort = 0; effort <= kMaxEffort; ++effort) {
-        // Each effort keeps the hardest of more candidates per level, and
-        // past half of them asks a coin more.
-        const int candidates = 1 + 2 * effort;
+        // The last pack keeps the hardest of several candidates per level
+        // from the start, so that it stands clear of the others; each effort
+        // adds more, and past half of them asks a coin more.
+        const int candidates = (pack == kFinale ? kLastPackCandidates : 1) + 2 * effort;
         const int extraCoins = effort > kMaxEffort / 2 ? 1 : 0;
         std::set<std::string> packSeen = context.seen;
         std::vector<GeneratedLevel> again;
