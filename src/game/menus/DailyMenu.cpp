@@ -147,7 +147,9 @@ void DailyMenu::initDays()
         pe::Label* label = StageUtils::createLabel(
             " ", attribute(LocalizeManager::getInstance()->getMessageFont(), kDaySize, {255, 255, 255, 255}, 1.0f),
             pe::Size{});
-        m_dayLabels.push_back(label);
+        // Without a button the label is never added anywhere and goes with
+        // the autorelease pool: the day keeps its place, with no label.
+        m_dayLabels.push_back(button ? label : nullptr);
         m_ready.push_back(false);
         if (!button)
             continue;
