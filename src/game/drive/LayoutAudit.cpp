@@ -12,6 +12,7 @@
 #include "game/services/LocalizeManager.h"
 #include "game/services/LocalizeManager_impl.h"
 #include "game/ui/KeyFocus.h"
+#include "game/ui/LabelFactory.h"
 #include "game/ui/Letters.h"
 #include "game/ui/ModalLayer.h"
 #include "game/ui/UIControl.h"
@@ -341,13 +342,17 @@ std::vector<LayoutAudit::Problem> LayoutAudit::findProblems(const pe::Node& root
     std::string tables;
     for (const std::string& text : tableTexts)
         tables += text + "\n";
-    for (const Shown& text : shown.texts)
+    for (const Shown& text : shown.texts) {
+        // Data shown as it stands (a level code) holds no words.
+        if (text.node->getName() == StageUtils::kVerbatimLabelName)
+            continue;
         for (const std::string& word : wordsOf(text.text))
             if (tables.find(word) == std::string::npos) {
                 problems.push_back(
                     {Kind::Untranslated, describe(text) + " (\"" + word + "\" is in no string table of the language)"});
                 break;
             }
+    }
     return problems;
 }
 

@@ -33,6 +33,7 @@
 #include "game/ui/VisibleRect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -82,11 +83,10 @@ constexpr unsigned kRingSegments = 32;
 // drawn from the centre and one drawn at a coin's rim both read.
 constexpr float kRayShare = 0.95f;
 const pe::Color4B kStroke{0, 0, 0, 255};
-const pe::Color4B kWhite{255, 255, 255, 255};
 const pe::Vec2 kCentre{0.5f, 0.5f};
 
-// The direction keys, in the order they stand: the compass from up-left,
-// clockwise. Index = bit position.
+// The direction keys, in the order they stand from left to right: the
+// compass from up-left, clockwise.
 constexpr std::array<std::uint32_t, 8> kDirectionBits = {DIRECTION_UL, DIRECTION_U, DIRECTION_UR, DIRECTION_R,
                                                          DIRECTION_DR, DIRECTION_D, DIRECTION_DL, DIRECTION_L};
 
@@ -341,6 +341,7 @@ void EditorScene::initPanel()
     m_codeLabel = StageUtils::createLabel(" ", attribute(font, kCodeSize, theme->getColor("Editor", "DimColor"), 0.0f),
                                           pe::Size{});
     if (m_codeLabel) {
+        m_codeLabel->setName(StageUtils::kVerbatimLabelName);
         m_codeLabel->setPosition(centre, kCodeY);
         addChild(m_codeLabel);
     }
@@ -413,11 +414,6 @@ void EditorScene::beginning()
     // The board's own entry ran as it joined the stage with the scene.
     settleBoard();
     AnalyticsManager::getInstance()->logScreen("Editor");
-}
-
-void EditorScene::endding()
-{
-    KeyboardLayer::endding();
 }
 
 void EditorScene::onKeyBackClicked()
@@ -532,6 +528,9 @@ void EditorScene::showLevel()
 std::string EditorScene::codeText() const
 {
     const std::string code = levels::LevelCode::encode(m_session->level.level());
+    // A level the reader refuses (no coins yet) has no code a player could use.
+    if (!levels::LevelCode::decode(code).level)
+        return " ";
     std::string text;
     for (std::size_t at = 0; at < code.size(); at += kCodeLine) {
         if (at > 0)

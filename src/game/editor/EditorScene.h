@@ -7,6 +7,7 @@
 #include "game/ui/KeyboardLayer.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,7 +57,6 @@ public:
 
     bool init() override;
     void beginning() override;
-    void endding() override;
     void onKeyBackClicked() override;
     // Takes in the proof's answer once it is ready.
     void update(float dt) override;

@@ -10,6 +10,7 @@
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/KeyboardLayer.h"
+#include "game/ui/LabelFactory.h"
 #include "game/ui/ModalLayer.h"
 #include "game/ui/ShapeNode.h"
 #include "support/ShippedStageTest.h"
@@ -233,6 +234,16 @@ TEST_F(LayoutAuditTest, WhatCountsAsAnOverlapOrAsShown)
          },
          {},
          2},
+        {"a level code shown as data, not as a text",
+         [](pe::Node* layer) {
+             label(layer, "1AAADAQEHAgAEAQCQAIAAKBKPos", {160, 200})->setName(StageUtils::kVerbatimLabelName);
+         },
+         {}},
+        {"the same letters as a plain label",
+         [](pe::Node* layer) {
+             label(layer, "1AAADAQEHAgAEAQCQAIAAKBKPos", {160, 200});
+         },
+         {Kind::Untranslated}},
     };
     const pe::Rect visible(0, 0, 320, 480);
     for (const Case& c : cases) {
