@@ -532,6 +532,9 @@ void EditorScene::showLevel()
 std::string EditorScene::codeText() const
 {
     const std::string code = levels::LevelCode::encode(m_session->level.level());
+    // A level the reader refuses (no coins yet) has no code a player could use.
+    if (!levels::LevelCode::decode(code).level)
+        return " ";
     std::string text;
     for (std::size_t at = 0; at < code.size(); at += kCodeLine) {
         if (at > 0)
