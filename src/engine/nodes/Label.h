@@ -78,6 +78,8 @@ protected:
 private:
     // Measures again and marks the picture stale.
     void changed();
+    // The next getTexture would make a picture.
+    bool needsPicture() const;
     float rasterScale() const;
 
     std::string m_text;
