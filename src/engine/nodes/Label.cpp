@@ -213,13 +213,14 @@ Texture* Label::getTexture()
 
 void Label::draw(DrawList& list, const Mat4& world)
 {
-    // A label faded out entirely draws nothing; its picture is made ahead,
-    // a few labels a frame, so that texts that fade in later (a menu's
-    // captions) weigh neither on the frame that builds them nor all on the
-    // one they appear in.
+    // A label faded out entirely draws nothing; from its second frame on
+    // its picture is made ahead, a few labels a frame, so that texts that
+    // fade in later (a menu's captions) weigh neither on the frame that
+    // builds them nor all on the one they appear in.
     if (getDisplayedOpacity() == 0) {
-        if (needsPicture() && list.spendAheadWork())
+        if (m_drawnFaded && needsPicture() && list.spendAheadWork())
             getTexture();
+        m_drawnFaded = true;
         return;
     }
     Texture* texture = getTexture();

@@ -91,6 +91,8 @@ private:
     // The scale the picture was made at; a new content scale factor redraws it.
     float m_textureScale = 0.0f;
     unsigned m_rasterizations = 0;
+    // It has been drawn faded out in an earlier frame: its picture may be made ahead.
+    bool m_drawnFaded = false;
 };
 
 } // namespace pe

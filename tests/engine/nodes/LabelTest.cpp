@@ -103,9 +103,9 @@ TEST_F(LabelTest, RasterisesOnlyWhenTheTextOrLookChanges)
     EXPECT_EQ(list.getVertices().front().color, Color4B(10, 20, 30, 100));
 }
 
-// A faded-out label draws nothing but makes its picture ahead, a few labels
-// a frame, so the frame it fades in on (or the one that builds it) does not
-// make them all.
+// A faded-out label draws nothing but makes its picture ahead from its second
+// frame on, a few labels a frame, so neither the frame that builds it nor
+// the one it fades in on makes them all.
 TEST_F(LabelTest, AFadedOutLabelMakesItsPictureAheadAFewLabelsAFrame)
 {
     Node* parent = Node::create();
@@ -123,6 +123,11 @@ TEST_F(LabelTest, AFadedOutLabelMakesItsPictureAheadAFewLabelsAFrame)
     list.clear();
     parent->visit(list, Mat4::identity(), true);
     EXPECT_EQ(list.getTriangleCount(), 0u) << "faded out through its parent";
+    for (Label* label : labels)
+        EXPECT_EQ(label->getRasterizationCount(), 0u) << label->getString() << ": not in the frame that builds it";
+
+    list.clear();
+    parent->visit(list, Mat4::identity(), true);
     EXPECT_EQ(labels[0]->getRasterizationCount() + labels[1]->getRasterizationCount(), 2u) << "two this frame";
     EXPECT_EQ(labels[2]->getRasterizationCount(), 0u) << "the third waits for the next frame";
 
