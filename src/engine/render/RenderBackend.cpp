@@ -76,7 +76,7 @@ RenderBackend::RenderBackend(SDL_Renderer* renderer, SDL_Surface* surface) : m_r
 {
     SDL_RendererInfo info;
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    RendererGeneration::begin();
+    RendererGeneration::begin(renderer);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
