@@ -147,8 +147,10 @@ void DailyMenu::initDays()
         pe::Label* label = StageUtils::createLabel(
             " ", attribute(LocalizeManager::getInstance()->getMessageFont(), kDaySize, {255, 255, 255, 255}, 1.0f),
             pe::Size{});
-        m_dayLabels.push_back(label);
         m_ready.push_back(false);
+        // A label no button holds is gone with the frame's autorelease pool;
+        // the refresh a later day's level makes would write to it.
+        m_dayLabels.push_back(button ? label : nullptr);
         if (!button)
             continue;
         button->setTag(kFirstDayTag + index);
