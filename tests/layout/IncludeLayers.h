@@ -14,10 +14,10 @@ inline const std::vector<std::string> kEngineFloors = {"base",    "io",    "inpu
 // The game's floors, lowest first, read the same way for the folders of
 // src/game: the value readers and level data, the grid model and its rules,
 // the theme and text services, the toolkit, the controller, the pieces, the
-// board node, the menus, the play scene, the code that drives or probes the
-// game, and the application shell on top.
-inline const std::vector<std::string> kGameFloors = {"data",  "model", "services", "ui",    "control", "pieces",
-                                                     "board", "menus", "game",     "drive", "app"};
+// board node, the menus, the play scene, the level editor, the code that
+// drives or probes the game, and the application shell on top.
+inline const std::vector<std::string> kGameFloors = {"data",  "model", "services", "ui",     "control", "pieces",
+                                                     "board", "menus", "game",     "editor", "drive",   "app"};
 
 // One #include that breaks the layering, with the file and line that holds it.
 struct IncludeFault {

@@ -89,14 +89,14 @@ TEST(IncludeLayers, AGameBackEdgeIsReportedWithItsFileAndLine)
     root.write("src/game/pieces/Coin.cpp", "#include \"game/pieces/Coin.h\"\n#include \"game/board/Board.h\"\n");
     root.write("src/game/app/Shell.h", "#pragma once\n");
     root.write("src/game/menus/Menu.cpp", "#include \"engine/scene/Node.h\"\n#include \"../app/Shell.h\"\n");
-    root.write("src/game/editor/Editor.h", "#include \"game/board/Board.h\"\n");
+    root.write("src/game/sandbox/Sandbox.h", "#include \"game/board/Board.h\"\n");
 
     const std::vector<IncludeFault> faults = findIncludeFaults(root.path());
     expectFaults(faults,
                  {
-                     {"src/game/editor/Editor.h", 0, "src/game/editor is not one of the game's floors"},
                      {"src/game/menus/Menu.cpp", 2, "src/game/menus includes src/game/app, a floor above it"},
                      {"src/game/pieces/Coin.cpp", 2, "src/game/pieces includes src/game/board, a floor above it"},
+                     {"src/game/sandbox/Sandbox.h", 0, "src/game/sandbox is not one of the game's floors"},
                  });
 }
 

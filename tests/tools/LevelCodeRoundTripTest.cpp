@@ -42,8 +42,9 @@ TEST(LevelCodeRoundTripTest, EveryShippedLevelComesBackFromItsCode)
         ASSERT_TRUE(read.level) << "level " << id << ": " << read.detail;
         EXPECT_EQ(wholeRecord(*read.level), wholeRecord(row.level)) << "level " << id;
     }
-    // Short enough to read out or type: the longest shipped one is well below this.
-    EXPECT_LT(longest, 120u);
+    // Shipped cells are in reading order, so each board takes its bits, not
+    // a list (at two bytes a cell, a board alone would pass this).
+    EXPECT_LT(longest, 200u);
 }
 
 } // namespace

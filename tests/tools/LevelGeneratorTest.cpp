@@ -4,11 +4,13 @@
 #include "levels/LevelSet.h"
 
 #include "game/model/rules/LevelSolver.h"
+#include "game/model/rules/LevelSymmetry.h"
 #include "game/model/rules/RulesBoard.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 using levels::GeneratorParams;
 using levels::LevelGenerator;
@@ -216,9 +218,11 @@ TEST(LevelSet, PacksBringInOneThingEach)
             if (p.boardType == 1) {
                 EXPECT_TRUE(p.diagonal) << where;
             }
-            // Nothing before the pack that brings it in.
+            // Nothing before the pack that brings it in: the teaching levels
+            // are whole boards, the rest of the first pack places no holes.
             if (pack < 1) {
-                EXPECT_TRUE(p.noOtherHoles && p.holes == 0) << where;
+                EXPECT_EQ(p.holes, 0) << where;
+                EXPECT_EQ(p.noOtherHoles, index < 5) << where;
             }
             if (pack < 2) {
                 EXPECT_FALSE(p.extraMove) << where;
@@ -237,8 +241,21 @@ TEST(LevelSet, PacksBringInOneThingEach)
                     EXPECT_TRUE(p.boardType == 1 || !levels::hasDiagonal(mask)) << where;
                 }
             }
-            if (pack < 8) {
-                EXPECT_FALSE(p.blockedLine) << where;
+            // Blocked lines are refused before the pack that brings them in,
+            // which asks for them in every level.
+            EXPECT_EQ(p.noBlockedLine, pack < 8) << where;
+            if (pack <= 8) {
+                EXPECT_EQ(p.blockedLine, pack == 8) << where;
+            }
+            // After the teaching levels a first guess earns three stars in at
+            // most a quarter of games, and only openers may be wall-backed.
+            const bool taught = pack * LevelSet::kPackSize + index >= 5;
+            EXPECT_EQ(p.maxGreedyThreeStarRate < 1.0, taught) << where;
+            EXPECT_EQ(p.avoidWallBacked, taught && index > 0) << where;
+            // Crowded boards: a share of coins, one solved position on every try.
+            if (pack == 9) {
+                EXPECT_GE(p.minCoinPercent, 28) << where;
+                EXPECT_EQ(LevelSet::paramsFor(pack, index, 39, seed).maxSolvedPositions, 1) << where;
             }
             // Packs are reordered once made: a target from level 21 or 31
             // on holds for the pack that level is in.
@@ -288,5 +305,29 @@ TEST(LevelSet, SeedReproducesTheShippedPacks)
     ASSERT_EQ(made->size(), static_cast<std::size_t>(kPacksRemade * LevelSet::kPackSize));
     for (std::size_t i = 0; i < made->size(); ++i) {
         EXPECT_EQ(levels::LevelText::line((*made)[i].level, (*made)[i].hints), shipped[i]) << "level " << i + 1;
+    }
+    // The order within a pack: after the opener (the first pack's five
+    // teaching levels) the difficulty climbs to the hardest level, last, and
+    // every fifth level is a rest, no harder than the one before it.
+    for (int pack = 0; pack < kPacksRemade; ++pack) {
+        const auto difficulty = [&](int index) {
+            return (*made)[static_cast<std::size_t>(pack * LevelSet::kPackSize + index)].figures.difficulty;
+        };
+        const int fixed = pack == 0 ? 5 : 1;
+        for (int index = fixed; index < LevelSet::kPackSize; ++index) {
+            const std::string where = "pack " + std::to_string(pack + 1) + " level " + std::to_string(index + 1);
+            EXPECT_LE(difficulty(index), difficulty(LevelSet::kPackSize - 1)) << where;
+            if (index % 5 == 0 && index > fixed) {
+                EXPECT_LE(difficulty(index), difficulty(index - 1)) << where;
+            } else if (index > fixed) {
+                EXPECT_GE(difficulty(index), difficulty(index - 1)) << where;
+            }
+        }
+    }
+    // No two levels are one puzzle started elsewhere.
+    std::set<std::string> layouts;
+    for (const levels::GeneratedLevel& level : *made) {
+        EXPECT_TRUE(layouts.insert(levels::LevelSymmetry::layoutKey(level.level, level.hints)).second)
+            << "level " << level.level.id;
     }
 }

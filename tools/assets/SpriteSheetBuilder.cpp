@@ -6,9 +6,14 @@
 
 #include "engine/base/Value.h"
 #include "engine/io/PlistWriter.h"
+#include "engine/render/PngStreamDecoder.h"
+#include "engine/render/PreparedPixels.h"
+#include "engine/render/TransparentBleed.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace assets {
@@ -71,6 +76,38 @@ bool framePicture(const std::filesystem::path& source, const std::filesystem::pa
     return true;
 }
 
+// Writes the sheet's prepared pixels beside its PNG: the pixels exactly as
+// the engine makes them from that PNG (decoded, transparent pixels bled), so
+// a texture read from either is the same.
+bool writePreparedPixels(const std::string& png, std::vector<std::string>& errors)
+{
+    pe::PngStreamDecoder decoder(png);
+    while (!decoder.isComplete() && decoder.decodeRows(1 << 16)) {
+    }
+    std::unique_ptr<std::uint8_t[]> pixels = decoder.takePixels();
+    std::ifstream in(png, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!pixels || !in.is_open() || in.bad()) {
+        errors.push_back("cannot read back " + png + (decoder.error().empty() ? "" : ": " + decoder.error()));
+        return false;
+    }
+    const int w = decoder.width();
+    const int h = decoder.height();
+    pe::bleedColourIntoTransparentPixels(pixels.get(), w, h, w * 4, 0, h);
+    const std::vector<std::uint8_t> prepared = pe::PreparedPixels::encode(pixels.get(), w, h, bytes);
+    const std::string path = pe::PreparedPixels::companionOf(png);
+    const std::string temporary = path + ".part";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(prepared.data()), static_cast<std::streamsize>(prepared.size()));
+    out.close();
+    std::error_code ec;
+    if (!out || (std::filesystem::rename(temporary, path, ec), ec)) {
+        errors.push_back("cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
 bool writeSheet(const std::vector<Frame>& frames, const std::string& folder, const std::string& name, int border,
                 std::vector<std::string>& errors, const char* density)
 {
@@ -116,6 +153,8 @@ bool writeSheet(const std::vector<Frame>& frames, const std::string& folder, con
         errors.push_back("cannot write " + png);
         return false;
     }
+    if (!writePreparedPixels(png, errors))
+        return false;
     if (!pe::PlistWriter::writeFile(pe::Value(std::move(root)), plist)) {
         errors.push_back("cannot write " + plist);
         return false;

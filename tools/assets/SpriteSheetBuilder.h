@@ -6,7 +6,8 @@
 namespace assets {
 
 // Builds one sprite sheet from SVG sources at both densities:
-// <outRoot>/sd/<name>.{png,plist} at 1x and <outRoot>/hd/... at 2x. Source
+// <outRoot>/sd/<name>.{png,plist,pixels} at 1x and <outRoot>/hd/... at 2x (the
+// .pixels file: the texture's pixels, prepared, see pe::PreparedPixels). Source
 // X.svg becomes frame "X.png"; the sheet also holds a plain white frame for
 // untextured quads. Rendered pictures are cached per source and density, so
 // an unchanged source is not drawn again.

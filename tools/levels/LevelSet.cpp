@@ -1,5 +1,6 @@
 #include "levels/LevelSet.h"
 
+#include "game/model/rules/CoverSearch.h"
 #include "game/model/rules/LevelRandom.h"
 #include "game/model/rules/LevelSymmetry.h"
 
@@ -33,13 +34,32 @@ constexpr double kMaxOptimalFirstShare = 1.0 / 3.0;
 constexpr double kMaxGreedyRate = 0.25;
 constexpr int kFirstMovesFromLevel = 21;
 constexpr int kGreedyFromLevel = 31;
+// The first levels teach the rules, where a first guess may well be right;
+// from the next one on greedy play earns three stars in at most a quarter of
+// games, and "back each coin against a wall" no longer solves a level (the
+// openers of later packs, which show their new thing alone, excepted).
+constexpr int kTeachingLevels = 5;
 constexpr int kMaxCoins = 10;
 // A pack whose median difficulty does not rise above the previous pack's is
 // made again, up to this many times, each time with more candidates per level.
 constexpr int kMaxEffort = 5;
+// Crowded boards: coins of either kind, in percent of the cells, rising over
+// the pack.
+constexpr int kCrowdedFrom = 28;
+constexpr int kCrowdedTo = 30;
+// The finale is the hardest of this many candidates, made again (with other
+// seeds) until no earlier level is harder, at most kFinaleRounds times.
+constexpr int kFinaleCandidates = 6;
+constexpr int kFinaleRounds = 4;
+// The difficulty that only the finale may pass: most of the measure's cap.
+constexpr double kFinaleOnlyAbove = 0.8 * static_cast<double>(CoverSearch::kMaxNodes);
+// Every fifth level of a pack is a rest.
+constexpr int kRestEvery = 5;
 
 // Direction sets by what they teach. One-way lines and corners fix a coin's
 // place; two-way lines leave it free along the line, so they are rarer.
+const char* const kOneWay[] = {"Right", "Left", "Up", "Down"};
+const char* const kCorners[] = {"RightUp", "RightDown", "LeftDown", "LeftUp"};
 const char* const kStraight[] = {"Right", "Left", "Up", "Down", "RightUp", "RightDown", "LeftDown", "LeftUp"};
 const char* const kTwoWay[] = {"Horz", "Vert"};
 const char* const kSquareDiagonal[] = {"UR", "DR", "DL", "UL", "R+DR", "D+DL", "U+UR", "L+UL"};
@@ -48,16 +68,30 @@ const char* const kHexSideways[] = {"Right", "Left"};
 const char* const kHexSingle[] = {"UR", "DR", "DL", "UL", "R+UR", "L+DL", "R+DR", "L+UL"};
 const char* const kHexSeveral[] = {"UR+DL", "UL+DR", "UR+UL", "DR+DL", "R+UL+DL", "L+UR+DR", "UR+DR", "UL+DL"};
 
-// The first pack's whole boards: one coin on a line, then a coin per row
-// or column, growing to four coins.
+// The first pack's whole boards, each asking the player to see something
+// new: a line, lines the other way, two coins, a coin with two lines, a coin
+// that must stand inside its line rather than at its start (another coin's
+// line covers the cells behind it), lines that run both ways, and mixes.
+enum class Lines {
+    OneWay,     // right, left, up or down
+    Corners,    // two lines at a right angle
+    Straight,   // either of the above
+    WithTwoWay, // either, or a line both ways
+};
 struct Tutorial {
     int columns;
     int rows;
     int coins;
+    Lines lines;
 };
 constexpr Tutorial kTutorial[LevelSet::kPackSize] = {
-    {3, 1, 1}, {1, 3, 1}, {2, 2, 2}, {3, 2, 2}, {2, 3, 2}, {4, 2, 2}, {3, 3, 3}, {2, 4, 2}, {4, 3, 3}, {3, 4, 3},
-    {5, 2, 2}, {4, 3, 3}, {3, 4, 3}, {5, 3, 3}, {3, 5, 3}, {4, 4, 4}, {5, 4, 4}, {4, 5, 4}, {6, 3, 3}, {3, 6, 3},
+    {3, 1, 1, Lines::OneWay},     {1, 4, 1, Lines::OneWay},   {2, 2, 2, Lines::OneWay},
+    {3, 2, 2, Lines::Corners},    {3, 3, 3, Lines::OneWay},   {3, 3, 2, Lines::Straight},
+    {4, 3, 3, Lines::OneWay},     {3, 4, 2, Lines::Corners},  {4, 4, 3, Lines::Straight},
+    {4, 3, 3, Lines::Corners},    {5, 3, 3, Lines::Straight}, {4, 4, 4, Lines::OneWay},
+    {4, 4, 3, Lines::WithTwoWay}, {5, 4, 4, Lines::Straight}, {4, 5, 3, Lines::Corners},
+    {5, 4, 4, Lines::WithTwoWay}, {5, 5, 4, Lines::Straight}, {5, 5, 5, Lines::OneWay},
+    {6, 4, 4, Lines::WithTwoWay}, {5, 5, 5, Lines::Straight},
 };
 
 template <std::size_t N>
@@ -124,6 +158,14 @@ GeneratorParams LevelSet::paramsFor(int pack, int index, int attempt, std::uint6
     // in what came before, every other one or so.
     const bool first = index == 0;
     const bool mix = !first && random.below(2) == 0;
+    if (pack * kPackSize + index >= kTeachingLevels) {
+        params.maxGreedyThreeStarRate = kMaxGreedyRate;
+        params.avoidWallBacked = !first;
+        params.unanchoredCoins = first ? 0 : 1;
+    }
+    // Blocked lines are pack 9's new thing: before it no coin stops another's
+    // line in the solution.
+    params.noBlockedLine = pack < kBlockedLines;
     std::vector<std::uint32_t> pool;
     add(pool, kStraight);
 
@@ -133,9 +175,20 @@ GeneratorParams LevelSet::paramsFor(int pack, int index, int attempt, std::uint6
         params.columns = board.columns;
         params.rows = board.rows;
         params.coins = board.coins;
-        params.noOtherHoles = true;
+        // The teaching levels are whole boards; after them a board's shape
+        // follows the lines (a whole board has a single solved position only
+        // with each coin at the start of its lines, the idea the teaching
+        // levels have shown).
+        params.noOtherHoles = index < kTeachingLevels;
         params.attempts = 400; // whole boards are rare among random layouts
-        if (index >= 10) {
+        pool.clear();
+        if (board.lines != Lines::Corners) {
+            add(pool, kOneWay);
+        }
+        if (board.lines != Lines::OneWay) {
+            add(pool, kCorners);
+        }
+        if (board.lines == Lines::WithTwoWay) {
             add(pool, kTwoWay);
         }
         break;
@@ -228,19 +281,24 @@ GeneratorParams LevelSet::paramsFor(int pack, int index, int attempt, std::uint6
         break;
     }
     case kCrowded:
-        params.columns = ramp(index, 6, 7);
-        params.rows = ramp(index, 6, 7);
-        params.coins = ramp(index, 6, 8);
+        // Small boards, many coins, one solved position on every try.
+        params.columns = ramp(index, 5, 6);
+        params.rows = ramp(index, 5, 7);
+        params.coins = ramp(index, 5, 7);
+        params.holes = ramp(index, 2, 5);
+        params.minCoinPercent = ramp(index, kCrowdedFrom, kCrowdedTo);
+        params.maxSolvedPositions = 1;
         add(pool, kSquareDiagonal);
         params.forceTurnCoins = mix && index % 2 == 0 ? 1 : 0;
         params.extraMove = mix && index % 3 == 1;
+        params.attempts = 400; // crowded layouts are rare
         break;
     default: {
         const bool hex = index % 4 == 2;
         params.boardType = hex ? 1 : 0;
         params.columns = ramp(index, 7, 8);
-        params.rows = ramp(index, 7, 9);
-        params.coins = ramp(index, 6, 8);
+        params.rows = ramp(index, 7, 8);
+        params.coins = ramp(index, 6, 7);
         if (hex) {
             pool.clear();
             add(pool, kHexSideways);
@@ -255,6 +313,25 @@ GeneratorParams LevelSet::paramsFor(int pack, int index, int attempt, std::uint6
         params.blockedLine = index % 4 == 1;
         params.extraMove = index % 5 == 3;
         params.holes = index % 2 == 0 ? 3 : 0;
+        if (index == kPackSize - 1) {
+            // The finale: the largest square board of the set, every kind of
+            // line, a force-turn coin, a blocked line and the extra move.
+            params.boardType = 0;
+            params.maxSolvedPositions = 1;
+            params.columns = 8;
+            params.rows = 9;
+            params.coins = 8;
+            params.forceTurnCoins = 1;
+            params.blockedLine = true;
+            params.extraMove = true;
+            params.holes = 2;
+            params.diagonal = true;
+            pool.clear();
+            add(pool, kStraight);
+            add(pool, kTwoWay);
+            add(pool, kSquareDiagonal);
+            add(pool, kSquareDiagonalPairs);
+        }
         break;
     }
     }
@@ -267,77 +344,165 @@ GeneratorParams LevelSet::paramsFor(int pack, int index, int attempt, std::uint6
     return params;
 }
 
+namespace {
+
+bool easier(const GeneratedLevel& a, const GeneratedLevel& b)
+{
+    return a.figures.difficulty < b.figures.difficulty;
+}
+
+// The levels after the first `fixed` rise in difficulty to the hardest, last;
+// every fifth level of the pack is a rest, taken from half way back down.
+void orderPack(std::vector<GeneratedLevel>& made, int fixed)
+{
+    std::vector<GeneratedLevel> rising(std::make_move_iterator(made.begin() + fixed),
+                                       std::make_move_iterator(made.end()));
+    made.resize(static_cast<std::size_t>(fixed));
+    std::stable_sort(rising.begin(), rising.end(), easier);
+    const auto isRest = [fixed](int position) { return position % kRestEvery == 0 && position > fixed; };
+    // Ranks (by difficulty) of the rests, set aside before the climb takes
+    // the others in order.
+    std::vector<bool> rest(rising.size(), false);
+    for (int position = fixed; position < LevelSet::kPackSize; ++position) {
+        if (isRest(position)) {
+            rest[static_cast<std::size_t>((position - fixed) / 2)] = true;
+        }
+    }
+    std::size_t restRank = 0;
+    std::size_t climbRank = 0;
+    for (int position = fixed; position < LevelSet::kPackSize; ++position) {
+        std::size_t& rank = isRest(position) ? restRank : climbRank;
+        while (rest[rank] != isRest(position)) {
+            ++rank;
+        }
+        made.push_back(std::move(rising[rank++]));
+    }
+}
+
+std::vector<std::string> keysOf(const GeneratedLevel& level)
+{
+    return {LevelSymmetry::puzzleKey(level.level), LevelSymmetry::layoutKey(level.level, level.hints)};
+}
+
+bool isSeen(const std::set<std::string>& seen, const GeneratedLevel& level)
+{
+    const std::vector<std::string> keys = keysOf(level);
+    return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return seen.count(key) > 0; });
+}
+
+} // namespace
+
+std::optional<std::vector<GeneratedLevel>> LevelSet::buildPack(int pack, std::uint64_t seed, PackContext& context,
+                                                               const std::function<void(int)>& progress,
+                                                               std::string* error)
+{
+    std::vector<GeneratedLevel> made;
+    std::set<std::string> madeSeen;
+    for (int effort = 0; effort <= kMaxEffort; ++effort) {
+        // Each effort keeps the hardest of more candidates per level, and
+        // past half of them asks a coin more.
+        const int candidates = 1 + 2 * effort;
+        const int extraCoins = effort > kMaxEffort / 2 ? 1 : 0;
+        std::set<std::string> packSeen = context.seen;
+        std::vector<GeneratedLevel> again;
+        std::string why;
+        for (int index = 0; index < kPackSize && why.empty(); ++index) {
+            const bool finale = pack == kPacks - 1 && index == kPackSize - 1;
+            const int wanted = index == 0 ? 1 : finale ? kFinaleCandidates : candidates;
+            const int tries = finale ? kFinaleCandidates * kFinaleRounds + kTriesPerLevel : kTriesPerLevel + candidates;
+            double bar = context.hardest;
+            for (const GeneratedLevel& level : again) {
+                bar = std::max(bar, level.figures.difficulty);
+            }
+            std::optional<GeneratedLevel> hardest;
+            std::optional<GeneratedLevel> capped;
+            for (int found = 0, attempt = 0; attempt < tries; ++attempt) {
+                // The finale goes on past its candidates until it tops every
+                // earlier level.
+                if (found >= wanted && (!finale || (hardest && hardest->figures.difficulty > bar))) {
+                    break;
+                }
+                std::optional<GeneratedLevel> level =
+                    LevelGenerator::generate(paramsFor(pack, index, attempt, seed, extraCoins), 0, nullptr);
+                if (!level || isSeen(packSeen, *level)) {
+                    continue;
+                }
+                // Only the finale may take the difficulty measure near its
+                // cap, so that it stays the hardest: another level that does
+                // is kept only when no try gives one below.
+                if (!finale && level->figures.difficulty > kFinaleOnlyAbove) {
+                    if (!capped) {
+                        capped = std::move(level);
+                    }
+                    continue;
+                }
+                ++found;
+                if (!hardest || level->figures.difficulty > hardest->figures.difficulty) {
+                    hardest = std::move(level);
+                }
+            }
+            if (!hardest) {
+                hardest = std::move(capped);
+            }
+            if (!hardest) {
+                why = "pack " + std::to_string(pack + 1) + ", level " + std::to_string(index + 1)
+                      + ": no try gave a level";
+                break;
+            }
+            for (const std::string& key : keysOf(*hardest)) {
+                packSeen.insert(key);
+            }
+            again.push_back(std::move(*hardest));
+            if (progress) {
+                progress(static_cast<int>(again.size()));
+            }
+        }
+        if (!why.empty()) {
+            // More than the pack's boards take: keep the last pack made.
+            if (made.empty()) {
+                if (error != nullptr) {
+                    *error = why;
+                }
+                return std::nullopt;
+            }
+            break;
+        }
+        made = std::move(again);
+        madeSeen = std::move(packSeen);
+        if (medianDifficulty(made) > context.previousMedian) {
+            break;
+        }
+    }
+    context.previousMedian = medianDifficulty(made);
+    context.seen = std::move(madeSeen);
+    for (const GeneratedLevel& level : made) {
+        context.hardest = std::max(context.hardest, level.figures.difficulty);
+    }
+    // The pack's opener introduces its new thing and stays first, as do the
+    // first pack's teaching levels.
+    orderPack(made, pack == kBasics ? kTeachingLevels : 1);
+    return made;
+}
+
 std::optional<std::vector<GeneratedLevel>> LevelSet::build(int packs, std::uint64_t seed,
                                                            const std::function<void(int)>& progress, std::string* error)
 {
     std::vector<GeneratedLevel> levels;
-    std::set<std::string> seen;
-    double previousMedian = -1;
+    PackContext context;
     for (int pack = 0; pack < packs; ++pack) {
-        std::vector<GeneratedLevel> made;
-        std::set<std::string> madeSeen;
-        for (int effort = 0; effort <= kMaxEffort; ++effort) {
-            // Each effort keeps the hardest of more candidates per level, and
-            // past half of them asks a coin more.
-            const int candidates = 1 + 2 * effort;
-            const int extraCoins = effort > kMaxEffort / 2 ? 1 : 0;
-            std::set<std::string> packSeen = seen;
-            std::vector<GeneratedLevel> again;
-            std::string why;
-            for (int index = 0; index < kPackSize && why.empty(); ++index) {
-                std::optional<GeneratedLevel> hardest;
-                int attempt = 0;
-                for (int found = 0; found < (index == 0 ? 1 : candidates) && attempt < kTriesPerLevel + candidates;
-                     ++attempt) {
-                    std::optional<GeneratedLevel> level =
-                        LevelGenerator::generate(paramsFor(pack, index, attempt, seed, extraCoins), 0, nullptr);
-                    if (!level || packSeen.count(LevelSymmetry::puzzleKey(level->level)) > 0) {
-                        continue;
-                    }
-                    ++found;
-                    if (!hardest || level->figures.difficulty > hardest->figures.difficulty) {
-                        hardest = std::move(level);
-                    }
-                }
-                if (!hardest) {
-                    why = "pack " + std::to_string(pack + 1) + ", level " + std::to_string(index + 1)
-                          + ": no try gave a level";
-                    break;
-                }
-                packSeen.insert(LevelSymmetry::puzzleKey(hardest->level));
-                again.push_back(std::move(*hardest));
+        const std::size_t before = levels.size();
+        std::optional<std::vector<GeneratedLevel>> made = buildPack(
+            pack, seed, context,
+            [&](int done) {
                 if (progress) {
-                    progress(static_cast<int>(levels.size() + again.size()));
+                    progress(static_cast<int>(before) + done);
                 }
-            }
-            if (!why.empty()) {
-                // More than the pack's boards take: keep the last pack made.
-                if (made.empty()) {
-                    if (error != nullptr) {
-                        *error = why;
-                    }
-                    return std::nullopt;
-                }
-                break;
-            }
-            made = std::move(again);
-            madeSeen = std::move(packSeen);
-            if (medianDifficulty(made) > previousMedian) {
-                break;
-            }
+            },
+            error);
+        if (!made) {
+            return std::nullopt;
         }
-        previousMedian = medianDifficulty(made);
-        seen = std::move(madeSeen);
-        // The pack's first level introduces its new thing and stays first;
-        // the rest rise in difficulty, with every fourth level swapped with
-        // the one before it, so a hard level is followed by a rest.
-        std::stable_sort(made.begin() + 1, made.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
-            return a.figures.difficulty < b.figures.difficulty;
-        });
-        for (std::size_t i = 4; i < made.size(); i += 4) {
-            std::swap(made[i - 1], made[i]);
-        }
-        for (GeneratedLevel& level : made) {
+        for (GeneratedLevel& level : *made) {
             level.level.id = static_cast<std::uint32_t>(levels.size() + 1);
             levels.push_back(std::move(level));
         }

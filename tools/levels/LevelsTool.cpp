@@ -363,6 +363,7 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     long count = 1;
     long firstId = 1;
     long packs = LevelSet::kPacks;
+    long onlyPack = 0;
     std::uint64_t setSeed = LevelSet::kShippedSeed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
@@ -380,6 +381,19 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         if (option == "--blocked-line") {
             params.blockedLine = true;
+            continue;
+        }
+        if (option == "--no-blocked-line") {
+            params.noBlockedLine = true;
+            continue;
+        }
+        if (option == "--off-wall") {
+            params.avoidWallBacked = true;
+            params.unanchoredCoins = 1;
+            continue;
+        }
+        if (option == "--whole") {
+            params.noOtherHoles = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -431,15 +445,29 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
             params.coins = static_cast<int>(number);
         } else if (option == "--force-turn") {
             params.forceTurnCoins = static_cast<int>(number);
+        } else if (option == "--attempts") {
+            params.attempts = static_cast<int>(number);
         } else if (option == "--max-solved") {
             params.maxSolvedPositions = static_cast<int>(number);
         } else if (option == "--min-fill") {
             params.minFillPercent = static_cast<int>(number);
+        } else if (option == "--min-coins") {
+            params.minCoinPercent = static_cast<int>(number);
+        } else if (option == "--max-greedy-stars") {
+            if (number > 100) {
+                return fail(err, "--max-greedy-stars is a percentage, 0 to 100");
+            }
+            params.maxGreedyThreeStarRate = static_cast<double>(number) / 100.0;
         } else if (option == "--packs") {
             if (number < 1 || number > LevelSet::kPacks) {
                 return fail(err, "--packs takes a number from 1 to " + std::to_string(LevelSet::kPacks));
             }
             packs = number;
+        } else if (option == "--pack") {
+            if (number < 1 || number > LevelSet::kPacks) {
+                return fail(err, "--pack takes a number from 1 to " + std::to_string(LevelSet::kPacks));
+            }
+            onlyPack = number;
         } else if (option == "--count") {
             count = number;
         } else if (option == "--id") {
@@ -451,7 +479,24 @@ int generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     std::string text;
     std::string error;
-    if (wholeSet) {
+    if (wholeSet && onlyPack > 0) {
+        // One pack alone, to try its plan: duplicates of other packs are not
+        // looked for, and its median need not top anything.
+        Progress progress(err, "made", LevelSet::kPackSize);
+        LevelSet::PackContext context;
+        const auto pack = LevelSet::buildPack(
+            static_cast<int>(onlyPack - 1), setSeed, context,
+            [&](int done) { progress.step(static_cast<std::size_t>(done)); }, &error);
+        if (!pack) {
+            return fail(err, error);
+        }
+        text = "# " + LevelSet::packTitle(static_cast<int>(onlyPack - 1)) + '\n';
+        for (std::size_t i = 0; i < pack->size(); ++i) {
+            _Level_Data_ level = (*pack)[i].level;
+            level.id = static_cast<std::uint32_t>((onlyPack - 1) * LevelSet::kPackSize + static_cast<long>(i) + 1);
+            text += LevelText::line(level, (*pack)[i].hints) + '\n';
+        }
+    } else if (wholeSet) {
         Progress progress(err, "made", static_cast<std::size_t>(packs) * LevelSet::kPackSize);
         const auto set = LevelSet::build(
             static_cast<int>(packs), setSeed, [&](int id) { progress.step(static_cast<std::size_t>(id)); }, &error);
@@ -708,9 +753,11 @@ void LevelsTool::usage(std::ostream& stream)
               "       pelmora-levels solve DB ID\n"
               "       pelmora-levels generate [--type square|hex] [--cols N] [--rows N] [--holes N] [--coins N]\n"
               "                               [--force-turn N] [--directions SET,SET...] [--extra-move]\n"
-              "                               [--diagonal] [--blocked-line] [--max-solved N] [--min-fill PERCENT]\n"
+              "                               [--diagonal] [--blocked-line | --no-blocked-line] [--off-wall]\n"
+              "                               [--whole] [--max-solved N] [--min-fill PERCENT] [--min-coins PERCENT]\n"
+              "                               [--max-greedy-stars PERCENT] [--attempts N]\n"
               "                               [--seed N] [--count N] [--id N] [--out FILE]\n"
-              "       pelmora-levels generate --set [--seed N] [--packs N] [--out FILE]\n"
+              "       pelmora-levels generate --set [--seed N] [--packs N | --pack K] [--out FILE]\n"
               "       pelmora-levels stats [--quality] DB\n"
               "       pelmora-levels daily FROM TO --db FILE       (dates YYYY-MM-DD)\n"
               "       pelmora-levels endless FROM TO --db FILE     (level numbers from 221)\n"

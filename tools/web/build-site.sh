@@ -40,6 +40,9 @@ mkdir -p "$stage/assets/generated/fonts" "$stage/assets/shipped"
 cp -r "$native/assets/." "$stage/assets/generated/"
 cp -r "$repo/assets/." "$stage/assets/shipped/"
 rm -f "$stage/assets/shipped/level/levels.txt"
+# A sheet's prepared pixels (NAME.pixels) load faster than its PNG but are
+# two to three times its size: the page reads the PNGs and downloads less.
+find "$stage/assets/generated" -name '*.pixels' -delete
 # The sound effects as Ogg Vorbis, made from the same scores (the same
 # samples; the music is sent so too): a tenth of the WAV files as sent. The
 # themes name the .ogg files instead.

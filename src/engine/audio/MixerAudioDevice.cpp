@@ -1,5 +1,6 @@
 #include "engine/audio/MixerAudioDevice.h"
 
+#include "engine/audio/OutputFade.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>
@@ -22,9 +23,45 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 // Samples per output buffer: 11.6 ms at 44.1 kHz. Closing the output waits
-// for about three buffers (the one playing and SDL's two-buffer drain), so
-// the buffer size is what shutting down costs.
+// for about three buffers (the one playing and SDL's two-buffer drain).
 constexpr int kChunkSize = 512;
+// The fade to silence before a heard output closes: 10 ms at 44.1 kHz.
+constexpr int kClosingFadeFrames = 441;
+// How long closing waits for that fade, in 1 ms steps: a device that has
+// stopped taking buffers must not hold the program up.
+constexpr int kClosingFadeWaits = 100;
+
+// SDL's output that plays into nothing (tests, CI, benchmarks).
+constexpr const char* kUnheardDriver = "dummy";
+
+// An output nothing hears, left open when its device was destroyed: closing
+// it would make SDL wait out a drain of two buffers that nobody hears, most
+// of a shutdown's time. With nothing left playing, the mixer it goes on
+// calling touches only its own state; the process's exit takes it, or the
+// next open closes it first.
+bool parkedOutput = false;
+
+void closeOutput()
+{
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void fadeOutput(void* fade, Uint8* stream, int bytes)
+{
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    if (channels <= 0)
+        return;
+    auto* closing = static_cast<OutputFade*>(fade);
+    if (format == AUDIO_S16SYS)
+        closing->apply(reinterpret_cast<std::int16_t*>(stream), bytes / int(sizeof(std::int16_t)) / channels, channels);
+    else if (format == AUDIO_F32SYS)
+        closing->apply(reinterpret_cast<float*>(stream), bytes / int(sizeof(float)) / channels, channels);
+}
 // Effects that can sound at once.
 constexpr int kMixingChannels = 16;
 
@@ -55,6 +92,10 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string* error)
 #ifdef PELMORA_HAVE_ALSA
     snd_lib_error_set_handler(alsaErrorToLog);
 #endif
+    if (parkedOutput) {
+        parkedOutput = false;
+        closeOutput();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error)
             *error = SDL_GetError();
@@ -85,15 +126,27 @@ MixerAudioDevice::MixerAudioDevice(int frequency, unsigned short format, int cha
 
 MixerAudioDevice::~MixerAudioDevice()
 {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool heard = !driver || SDL_strcmp(driver, kUnheardDriver) != 0;
+    OutputFade fade(kClosingFadeFrames);
+    if (heard && (m_format == AUDIO_S16SYS || m_format == AUDIO_F32SYS)) {
+        Mix_SetPostMix(fadeOutput, &fade);
+        for (int wait = 0; wait < kClosingFadeWaits && !fade.isSilent(); ++wait)
+            SDL_Delay(1);
+    }
+    // Each call takes the output's lock, so once they return the mixer
+    // holds nothing of ours: no chunk or music is freed under it.
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [path, effect] : m_effects)
         freeEffect(effect);
     if (m_music)
         Mix_FreeMusic(m_music);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (heard)
+        closeOutput();
+    else
+        parkedOutput = true;
 }
 
 void MixerAudioDevice::freeEffect(Effect& effect)

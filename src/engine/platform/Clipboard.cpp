@@ -31,4 +31,15 @@ const std::string& Clipboard::lastText()
     return kept();
 }
 
+std::string Clipboard::text()
+{
+    // Without a video device (headless) SDL has no clipboard to ask.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_HasClipboardText() != SDL_TRUE)
+        return kept();
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result.empty() ? kept() : result;
+}
+
 } // namespace pe

@@ -14,6 +14,9 @@ public:
     static bool setText(const std::string& text);
     // The last text given to setText in this run; empty before.
     static const std::string& lastText();
+    // What a paste would give: the system clipboard's text when the platform
+    // has one, else the last text given to setText (a headless run, a test).
+    static std::string text();
 };
 
 } // namespace pe

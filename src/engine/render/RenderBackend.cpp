@@ -7,11 +7,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 
 namespace pe {
 
 static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
+
+namespace {
+// Indices of the two triangles of a quad.
+constexpr std::uint32_t kQuadIndices = 6;
+} // namespace
 
 bool RenderBackend::claimLiveSlot()
 {
@@ -69,7 +76,7 @@ RenderBackend::RenderBackend(SDL_Renderer* renderer, SDL_Surface* surface) : m_r
 {
     SDL_RendererInfo info;
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    RendererGeneration::begin();
+    RendererGeneration::begin(renderer);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -131,12 +138,16 @@ void RenderBackend::draw(const DrawList& list)
     Texture* target = nullptr;
     bool targetReady = true;
     bool targetOpaque = false;
-    for (const DrawBatch& batch : list.getBatches()) {
+    // The next batch is the first of its pass (the frame's, or a target's).
+    bool passStarts = true;
+    for (const DrawBatch& original : list.getBatches()) {
+        DrawBatch batch = original;
         if (batch.target != target) {
             finishTarget(target, targetReady, targetOpaque);
             target = batch.target;
             targetReady = beginTarget(target);
             targetOpaque = false;
+            passStarts = true;
         }
         if (!targetReady) {
             continue; // logged when the target could not be made
@@ -147,6 +158,17 @@ void RenderBackend::draw(const DrawList& list)
             SDL_RenderClear(m_renderer);
             targetOpaque = batch.clearColor.a == 255;
         }
+        Color4B backdrop;
+        const int passWidth = target ? target->getPixelsWide() : getPixelWidth();
+        const int passHeight = target ? target->getPixelsHigh() : getPixelHeight();
+        if (passStarts && batch.indexCount > 0 && coversPass(list, batch, passWidth, passHeight, backdrop)) {
+            SDL_SetRenderDrawColor(m_renderer, backdrop.r, backdrop.g, backdrop.b, backdrop.a);
+            SDL_RenderClear(m_renderer);
+            targetOpaque = true;
+            batch.firstIndex += kQuadIndices;
+            batch.indexCount -= kQuadIndices;
+        }
+        passStarts = passStarts && batch.indexCount == 0;
         if (batch.indexCount == 0) {
             continue;
         }
@@ -204,6 +226,68 @@ void RenderBackend::draw(const DrawList& list)
         }
     }
     finishTarget(target, targetReady, targetOpaque);
+}
+
+bool RenderBackend::coversPass(const DrawList& list, const DrawBatch& batch, int width, int height,
+                               Color4B& colour) const
+{
+    if (batch.indexCount < kQuadIndices) {
+        return false;
+    }
+    const std::vector<DrawVertex>& vertices = list.getVertices();
+    const std::uint32_t* indices = list.getIndices().data() + batch.firstIndex;
+    const DrawVertex& first = vertices[indices[0]];
+    if (first.color.a != 255) {
+        return false;
+    }
+    const Rect* white = batch.texture && batch.texture->hasWhiteRegion() ? &batch.texture->getWhiteUvRect() : nullptr;
+    float left = m_positions[2 * indices[0]], right = left;
+    float top = m_positions[2 * indices[0] + 1], bottom = top;
+    for (std::uint32_t i = 0; i < kQuadIndices; ++i) {
+        const DrawVertex& vertex = vertices[indices[i]];
+        if (vertex.color != first.color) {
+            return false;
+        }
+        // Drawn from no texture, or from inside a white region.
+        if (batch.texture
+            && (!white || vertex.uv.x < white->origin.x || vertex.uv.y < white->origin.y
+                || vertex.uv.x > white->origin.x + white->size.width
+                || vertex.uv.y > white->origin.y + white->size.height)) {
+            return false;
+        }
+        left = std::min(left, m_positions[2 * indices[i]]);
+        right = std::max(right, m_positions[2 * indices[i]]);
+        top = std::min(top, m_positions[2 * indices[i] + 1]);
+        bottom = std::max(bottom, m_positions[2 * indices[i] + 1]);
+    }
+    if (left > 0.0f || top > 0.0f || right < static_cast<float>(width) || bottom < static_cast<float>(height)) {
+        return false;
+    }
+    // Each triangle must stand on three corners of that box (corner: bit 0
+    // right, bit 1 bottom), the two leaving out opposite corners: then they
+    // are the rectangle's two halves.
+    int leftOut[2] = {};
+    for (int triangle = 0; triangle < 2; ++triangle) {
+        unsigned corners = 0;
+        for (int i = 3 * triangle; i < 3 * triangle + 3; ++i) {
+            const float x = m_positions[2 * indices[i]];
+            const float y = m_positions[2 * indices[i] + 1];
+            if ((x != left && x != right) || (y != top && y != bottom)) {
+                return false;
+            }
+            corners |= 1u << ((x == right ? 1 : 0) | (y == bottom ? 2 : 0));
+        }
+        const unsigned missing = ~corners & 0xFu;
+        if (std::popcount(missing) != 1) {
+            return false;
+        }
+        leftOut[triangle] = std::countr_zero(missing);
+    }
+    if ((leftOut[0] ^ leftOut[1]) != 3) {
+        return false;
+    }
+    colour = first.color;
+    return true;
 }
 
 bool RenderBackend::opaqueBatch(const DrawList& list, const DrawBatch& batch)

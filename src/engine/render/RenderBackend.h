@@ -83,6 +83,11 @@ private:
     void finishTarget(Texture* target, bool ready, bool opaque);
     // Every vertex of the batch is at full opacity.
     static bool opaqueBatch(const DrawList& list, const DrawBatch& batch);
+    // Whether the batch's first two triangles are one plain, opaque
+    // rectangle covering a width x height pixel pass (a backdrop); its
+    // colour then. Such a rectangle is drawn as a clear, which costs a
+    // fraction of filling it through triangles.
+    bool coversPass(const DrawList& list, const DrawBatch& batch, int width, int height, Color4B& colour) const;
 
     SDL_Renderer* m_renderer = nullptr;
     // The off-screen target of a headless backend; owned.

@@ -12,6 +12,7 @@
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/control/Progress.h"
+#include "game/editor/EditorScene.h"
 #include "game/game/PlayScene.h"
 #include "game/menus/SoundSwitch.h"
 #include "game/model/rules/DailyPuzzle.h"
@@ -205,6 +206,11 @@ void ApplicationManager::initApp()
 pe::Scene* ApplicationManager::createPlayScene()
 {
     return PlayScene::create();
+}
+
+pe::Scene* ApplicationManager::createEditorScene()
+{
+    return EditorScene::createScene();
 }
 
 std::string ApplicationManager::getVersionInfoText() const

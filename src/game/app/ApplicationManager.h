@@ -49,6 +49,7 @@ public:
     // number missing from "VersionNo" shows as 0.
     std::string getVersionInfoText() const override;
     pe::Scene* createPlayScene() override;
+    pe::Scene* createEditorScene() override;
 
     static constexpr const char* kApplicationFile = "Application.plist";
     static constexpr const char* kStoredInfoFile = "app.plist";

@@ -36,6 +36,7 @@ bool UserLevels::isUserId(std::uint32_t id)
 void UserLevels::reset()
 {
     m_loaded = false;
+    m_loadedFrom.clear();
     m_unreadable = false;
     m_nextId = kFirstId;
     m_levels.clear();
@@ -43,10 +44,13 @@ void UserLevels::reset()
 
 void UserLevels::load()
 {
-    if (m_loaded)
-        return;
-    m_loaded = true;
+    // Another writable directory (--data-dir, a test's folder) has its own levels.
     const std::string path = pathOfFile();
+    if (m_loaded && path == m_loadedFrom)
+        return;
+    reset();
+    m_loaded = true;
+    m_loadedFrom = path;
     pe::FileUtils& files = pe::FileUtils::getInstance();
     std::string text;
     const pe::FileUtils::ReadStatus read = files.readPath(path, text, kMaxFileBytes);

@@ -11,8 +11,9 @@
 // The player's own levels ("My levels"), kept in the writable directory as
 // one file of level source lines ("user_levels.level", the format of the
 // shipped level source, hints included) under a header line that holds the
-// next id. Each save rewrites the file atomically; the list is read once and
-// then held in memory. Main thread only.
+// next id. Each save rewrites the file atomically; the list is read once
+// (again when the writable directory changes) and then held in memory.
+// Main thread only.
 //
 // Ids come from a range of their own, so a player's level never shares its
 // stars ("LEVEL_STARS_<id>") with a shipped level (1..220), the endless
@@ -52,7 +53,7 @@ public:
     // False (with a log line) when the id is no level of the list or the
     // file cannot be written.
     [[nodiscard]] bool remove(std::uint32_t id);
-    // Forgets what was read (after the writable directory changed; tests).
+    // Forgets what was read (tests).
     void reset();
 
 private:
@@ -64,6 +65,7 @@ private:
     bool write(const std::vector<_Level_Data_>& levels, std::uint32_t nextId);
 
     bool m_loaded = false;
+    std::string m_loadedFrom; // the file's path when it was read
     // Something is there that could not be read: it is never written over.
     bool m_unreadable = false;
     std::uint32_t m_nextId = kFirstId;

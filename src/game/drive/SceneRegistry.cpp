@@ -5,6 +5,7 @@
 #include "game/drive/Gallery.h"
 #include "game/drive/GameAutoplay.h"
 #include "game/drive/PlaySceneAudit.h"
+#include "game/editor/EditorScene.h"
 #include "game/game/Game.h"
 #include "game/menus/DailyMenu.h"
 #include "game/menus/LevelSelectDialog.h"
@@ -88,10 +89,11 @@ pe::Scene* createPackMenu()
 const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
 {
     static const std::vector<Entry> table = {
-        {"menu", "the main menu", &createMainMenu, &exerciseMainMenu},
+        {"menu", "the main menu", &createMainMenu, &exerciseMainMenu, true},
         {"packs", "the pack menu and its carousel", &createPackMenu},
         {"daily", "the daily puzzles: today's and the six days before, the streak", &DailyMenu::createScene},
         {"themes", "the theme select", &ThemeSelectScene::create},
+        {"editor", "the level editor with its live proof", &EditorScene::createScene},
         {"gallery", "the toolkit gallery: labels and per-letter titles", &createGallery},
         {"gallery-buttons", "the toolkit gallery: buttons, toggle, folding menu, line layout", &createGalleryButtons},
         {"gallery-question", "the toolkit gallery: a yes/no question over a dimmed screen", &createGalleryQuestion,
@@ -99,7 +101,7 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
         {"gallery-corner", "the toolkit gallery: the corner menu", &createGalleryCorner, &exerciseGalleryCorner},
         {"board", "the board of --level N (the last played level without it)", &BoardScene::createFromOptions},
         {"game", "the play scene of --level N (the last played level without it)",
-         &GameAutoplay::createSceneFromOptions, &PlaySceneAudit::exercise},
+         &GameAutoplay::createSceneFromOptions, &PlaySceneAudit::exercise, true},
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include "game/drive/BoardScene.h"
 #include "game/drive/Gallery.h"
 #include "game/drive/LevelCodeLaunch.h"
+#include "game/editor/EditorScene.h"
 #include "game/game/Game.h"
 #include "game/game/Game_Base.h"
 #include "game/menus/MainMenu_Impl.h"
@@ -27,7 +28,7 @@ struct NameRow {
 constexpr NameRow kScreens[] = {
     {"Splash", "splash"},      {"MainMenu", "menu"},       {"PackMenu", "packs"},
     {"ThemeSelect", "themes"}, {Game::kSceneName, "game"}, {BoardScene::kSceneName, "board"},
-    {"DailyMenu", "daily"},    {"gallery", "gallery"},
+    {"DailyMenu", "daily"},    {"gallery", "gallery"},     {EditorScene::kSceneName, "editor"},
 };
 
 struct DialogRow {

@@ -8,7 +8,7 @@ class Scene;
 
 // What the menus and the game's drivers ask of the application around them:
 // whether start-up is done, the version text the main menu shows, the play
-// scene (the game sits above the menus, which start it) and the way out when
+// scene and the level editor (both sit above the menus, which start them) and the way out when
 // the player confirms leaving. The
 // application manager implements it and installs itself for as long as it
 // exists, so that nothing below the application shell includes it.
@@ -24,6 +24,8 @@ public:
     // A new scene playing the game controller's current level; null when it
     // cannot be made.
     virtual pe::Scene* createPlayScene() = 0;
+    // A new scene of the level editor; null when it cannot be made.
+    virtual pe::Scene* createEditorScene() = 0;
     // Releases the services and the shell and ends the main loop.
     virtual void exit() = 0;
 

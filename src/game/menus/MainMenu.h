@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/menus/LevelSelectDialog.h"
 #include "game/ui/KeyboardLayer.h"
 
 namespace pe {
@@ -14,6 +15,9 @@ public:
     // A new scene (named "MainMenu") holding one new MainMenu_Impl whose
     // from-splash flag is set before it is shown; null when it cannot be made.
     static pe::Scene* createScene(bool isFromSplash);
+    // The same with the level select open on `page` over the menu (where a
+    // player's own level leaves to).
+    static pe::Scene* createScene(bool isFromSplash, DialogBox::LevelSelectPage page);
 
     // True right after the splash: the entrance takes its slower timings.
     virtual bool getIsFromSplash() const { return m_isFromSplash; }

@@ -177,6 +177,8 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
             item->setCallback(withSound([this] { toggleSound(); }));
         if (ButtonControl* item = options->getMenuItemByName("Motion"))
             item->setCallback(withSound([this] { toggleMotion(); }));
+        if (ButtonControl* item = options->getMenuItemByName("Editor"))
+            item->setCallback(withSound([this] { editor(); }));
         options->setCallback([](pe::Node*) { ThemeManager::getInstance()->playSFX("BTN_TOUCH"); });
         auto* turn = pe::RotateBy::create(kOptionTurnTime, kOptionTurn);
         options->setUnFoldAction(turn);
@@ -393,6 +395,13 @@ void MainMenu_Impl::openTutorial(int tag)
 void MainMenu_Impl::theme()
 {
     if (pe::Scene* scene = ThemeSelectScene::create())
+        pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, scene));
+}
+
+void MainMenu_Impl::editor()
+{
+    ApplicationShell* shell = ApplicationShell::current();
+    if (pe::Scene* scene = shell ? shell->createEditorScene() : nullptr)
         pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, scene));
 }
 

@@ -95,6 +95,8 @@ private:
     // Opens the daily screen.
     void daily();
     void theme();
+    // Opens the level editor (the option menu's "Editor").
+    void editor();
     void language();
     void social();
     void toggleSound();

@@ -14,9 +14,12 @@
 #include "engine/scene/Scene.h"
 #include "game/control/GameController.h"
 #include "game/control/Progress.h"
+#include "game/control/UserLevels.h"
 #include "game/data/StageUtils.h"
 #include "game/menus/ApplicationShell.h"
 #include "game/menus/FindNode.h"
+#include "game/menus/LevelSelectDialog.h"
+#include "game/menus/MainMenu.h"
 #include "game/menus/PackList.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/LocalizeManager.h"
@@ -42,9 +45,15 @@ constexpr float kLockedLineFade = 0.4f;     // seconds
 
 PuzzleItem* PuzzleItem::create(const pe::Value& description, int levelNo)
 {
+    return create(description, levelNo, levelNo);
+}
+
+PuzzleItem* PuzzleItem::create(const pe::Value& description, int levelNo, int levelId)
+{
     auto* item = pe::makeAutoreleased(new PuzzleItem(), &PuzzleItem::init);
     if (!item)
         return nullptr;
+    item->m_levelId = levelId == levelNo ? 0 : levelId;
     item->m_lockPicture = description["Lock"].asText();
     item->m_lockedTint = description["LockedTint"].asText();
     item->m_nextPicture = description["NextMark"].asText();
@@ -71,9 +80,9 @@ void PuzzleItem::setPuzzleNo(int levelNo)
 
 void PuzzleItem::addStars(const pe::Value& stars)
 {
-    if (!stars.isDictionary() || m_levelNo <= 0)
+    if (!stars.isDictionary() || levelId() <= 0)
         return;
-    const int earned = Progress::stars(m_levelNo);
+    const int earned = Progress::stars(levelId());
     // An unsolved level shows no mark at all.
     if (earned == 0)
         return;
@@ -180,8 +189,12 @@ void PuzzleItem::pick()
         showLockedLine();
         return;
     }
-    AnalyticsManager::getInstance()->logEvent("Puzzles", "Select", "level #", m_levelNo);
-    GameController::getInstance()->setLevelIndex(m_levelNo);
+    AnalyticsManager::getInstance()->logEvent("Puzzles", "Select", "level #", levelId());
+    GameController* controller = GameController::getInstance();
+    controller->setLevelIndex(levelId());
+    // A player's own level leaves to their page of the level select.
+    if (m_levelId != 0 && controller->getLevelIndex() == m_levelId)
+        controller->setLeaveScene([] { return MainMenu::createScene(false, DialogBox::LevelSelectPage::MyLevels); });
     ApplicationShell* shell = ApplicationShell::current();
     if (pe::Scene* game = shell ? shell->createPlayScene() : nullptr)
         pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kTransitionTime, game));
@@ -208,6 +221,18 @@ std::vector<PuzzleItem*> getLevelItems()
             item->setNext(true);
         }
         items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<PuzzleItem*> getMyLevelItems()
+{
+    const pe::Value description = ThemeManager::getInstance()->getDict("", "PuzzleItem");
+    std::vector<PuzzleItem*> items;
+    int number = 0;
+    for (const _Level_Data_& level : UserLevels::getInstance().list()) {
+        if (PuzzleItem* item = PuzzleItem::create(description, ++number, static_cast<int>(level.id)))
+            items.push_back(item);
     }
     return items;
 }

@@ -18,6 +18,10 @@ public:
     // Built from the description, numbered, anchored at its centre; null
     // when it cannot be made.
     static PuzzleItem* create(const pe::Value& description, int levelNo);
+    // The same for a level whose id is not the number shown (the player's
+    // own levels, numbered in their list): the coin starts level `levelId`
+    // and the stars are that level's; the play scene leaves to My levels.
+    static PuzzleItem* create(const pe::Value& description, int levelNo, int levelId);
 
     virtual int getLevelNo() const { return m_levelNo; }
     virtual void setLevelNo(int levelNo) { m_levelNo = levelNo; }
@@ -46,11 +50,13 @@ protected:
 private:
     // Starts the item's level in the play scene.
     void pick();
+    int levelId() const { return m_levelId != 0 ? m_levelId : m_levelNo; }
     void addStars(const pe::Value& stars);
     // The translated locked line over the screen's middle, for a moment.
     void showLockedLine();
 
     int m_levelNo = 0;
+    int m_levelId = 0; // the level the coin starts; the number when 0
     bool m_locked = false;
     bool m_next = false;
     // The theme's padlock, locked tint ("RRGGBB") and next ring.
@@ -62,3 +68,5 @@ private:
 // The 220 level items, levels 1 to 220, all from the theme's "PuzzleItem";
 // the levels of locked packs locked, the next level to play marked.
 std::vector<PuzzleItem*> getLevelItems();
+// An item for each of the player's own levels (UserLevels), numbered from 1.
+std::vector<PuzzleItem*> getMyLevelItems();

@@ -4,12 +4,16 @@
 #include "support/LogCapture.h"
 #include "support/TempDirectory.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace pe {
 namespace {
@@ -215,6 +219,58 @@ TEST_F(MixerAudioDeviceTest, MusicPausesAndResumes)
     EXPECT_FALSE(device->isMusicPlaying());
     EXPECT_TRUE(device->playMusic(tone, true)) << "replays the data kept after stopping";
     device->stopMusic(true);
+}
+
+// Closing an output someone hears: SDL's disk driver writes what it would
+// play to a file, so the last buffers can be read. Music still playing when
+// the device goes must fade out, never stop mid-wave (a click), and the
+// output must close, so that the next device opens on its own driver.
+TEST_F(AudioEngineTest, AHeardOutputFadesToSilenceBeforeItCloses)
+{
+    const std::string written = dir.file("output.raw");
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", written.c_str(), 1);
+    std::string error;
+    std::unique_ptr<MixerAudioDevice> device = MixerAudioDevice::open(&error);
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    ASSERT_TRUE(device) << error;
+    ASSERT_TRUE(device->playMusic(tone, true));
+    SDL_Delay(60);
+    device.reset();
+
+    std::FILE* file = std::fopen(written.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<std::int16_t> samples(1 << 20);
+    samples.resize(std::fread(samples.data(), sizeof(std::int16_t), samples.size(), file));
+    std::fclose(file);
+    ASSERT_GT(samples.size(), 2048u);
+    int loudest = 0;
+    for (const std::int16_t sample : samples)
+        loudest = std::max(loudest, std::abs(int(sample)));
+    EXPECT_GT(loudest, 1000) << "the tone was played";
+    for (std::size_t i = samples.size() - 64; i < samples.size(); ++i)
+        ASSERT_EQ(samples[i], 0) << "the output ends in silence, sample " << i << " of " << samples.size();
+
+    device = MixerAudioDevice::open(&error);
+    ASSERT_TRUE(device) << error;
+    if (!saved.empty())
+        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), saved.c_str()) << "the disk output was closed";
+}
+
+// An output nothing hears (the dummy driver) is left open when its device
+// goes, and a device opened afterwards works as a fresh one.
+TEST_F(AudioEngineTest, AnUnheardOutputOpensAgainAfterItsDeviceWent)
+{
+    for (int round = 0; round < 3; ++round) {
+        std::string error;
+        std::unique_ptr<MixerAudioDevice> device = MixerAudioDevice::open(&error);
+        ASSERT_TRUE(device) << error;
+        ASSERT_TRUE(device->loadEffect(tone)) << "round " << round;
+        EXPECT_NE(device->playEffect(tone, true, 1, 0, 1), 0u) << "round " << round;
+        EXPECT_TRUE(device->playMusic(tone, true)) << "round " << round;
+    }
 }
 
 TEST(AudioEngineInstanceTest, WithoutASoundOutputFallsBackToSilenceWithOneLogLine)

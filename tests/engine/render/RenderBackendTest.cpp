@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
 namespace pe {
 namespace {
 
@@ -59,6 +63,62 @@ TEST_F(RenderBackendTest, DesignPointsMapToPixelsWithYUp)
     EXPECT_EQ(image.pixel(38, 1), kGreen);
     EXPECT_EQ(image.pixel(30, 10), kBlack);
     EXPECT_EQ(image.pixel(20, 30), kBlack);
+}
+
+// A pass that begins with one plain opaque rectangle over the whole frame
+// (a backdrop) is cleared to its colour instead of filled through
+// triangles: the picture must come out as if it were filled, and only
+// such a rectangle may be taken for one.
+TEST_F(RenderBackendTest, ABackdropOverTheWholeFrameLooksAsIfFilled)
+{
+    struct Case {
+        const char* name;
+        std::vector<Vec2> corners; // two triangles, design points
+        Color4B colour;
+        Color4B atTopLeft;     // pixel (1, 1)
+        Color4B atBottomRight; // pixel (38, 58)
+    };
+    const Vec2 a(0, 0), b(20, 0), c(20, 30), d(0, 30);
+    const Color4B halfRed(255, 0, 0, 128);
+    const Case cases[] = {
+        {"the frame covered", {a, b, c, a, c, d}, kRed, kRed, kRed},
+        {"split along the other diagonal", {a, b, d, b, c, d}, kRed, kRed, kRed},
+        {"reaching past the frame",
+         {Vec2(-5, -5), Vec2(25, -5), Vec2(25, 35), Vec2(-5, -5), Vec2(25, 35), Vec2(-5, 35)},
+         kBlue,
+         kBlue,
+         kBlue},
+        {"translucent: blended, not cleared",
+         {a, b, c, a, c, d},
+         halfRed,
+         Color4B(128, 0, 0, 255),
+         Color4B(128, 0, 0, 255)},
+        {"short of the right edge", {a, Vec2(19, 0), Vec2(19, 30), a, Vec2(19, 30), d}, kRed, kRed, kBlack},
+        {"two triangles on one side", {a, b, c, a, b, d}, kRed, kBlack, kRed},
+    };
+    for (const Case& test : cases) {
+        auto backend = makeBackend();
+        ASSERT_NE(backend, nullptr);
+        m_list.clear();
+        std::vector<DrawVertex> vertices;
+        for (const Vec2& corner : test.corners)
+            vertices.push_back(DrawVertex{corner, test.colour, Vec2()});
+        const std::vector<std::uint32_t> indices = {0, 1, 2, 3, 4, 5};
+        m_list.addTriangles(nullptr, vertices.data(), vertices.size(), indices.data(), indices.size());
+        addRect(m_list, Rect(9, 14, 2, 2), kGreen); // drawn over the backdrop
+        backend->clear(kBlack);
+        backend->draw(m_list);
+        const Image image = backend->readPixels();
+        for (const auto& [x, y, expected] :
+             {std::tuple{1, 1, test.atTopLeft}, std::tuple{38, 58, test.atBottomRight}}) {
+            const Color4B seen = image.pixel(x, y);
+            EXPECT_NEAR(seen.r, expected.r, 1) << test.name << " at " << x << "," << y;
+            EXPECT_EQ(seen.g, expected.g) << test.name << " at " << x << "," << y;
+            EXPECT_EQ(seen.b, expected.b) << test.name << " at " << x << "," << y;
+        }
+        EXPECT_EQ(image.pixel(20, 30), kGreen) << test.name;
+        rendertest::endFrame();
+    }
 }
 
 TEST_F(RenderBackendTest, VisibleOriginShiftsTheView)

@@ -3,6 +3,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Label.h"
 #include "game/control/Progress.h"
+#include "game/control/UserLevels.h"
 #include "game/menus/FindNode.h"
 #include "game/menus/GridNode.h"
 #include "game/menus/LevelSelectDialog.h"
@@ -33,6 +34,24 @@ protected:
     }
 
     static GridNode* gridOf(DialogBox::BasicDialogBox* dialog) { return DialogBox::LevelSelectGrid(dialog); }
+
+    // A level of the player's own: a row of three cells, coins at the ends.
+    static std::uint32_t saveOwnLevel()
+    {
+        _Level_Data_ level;
+        level.size = pe::Size(3, 1);
+        level.cells = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+        level.coins = {{0, DIRECTION_U, 0, 0, 0, 0}, {0, DIRECTION_L, 0, 0, 2, 0}};
+        return UserLevels::getInstance().save(level).value_or(0);
+    }
+
+    static bool shown(const pe::Node* node)
+    {
+        for (; node; node = node->getParent())
+            if (!node->isVisible())
+                return false;
+        return true;
+    }
 
     // The page buttons: the frame's children that are buttons and not the close button.
     static std::vector<ButtonControl*> pageButtons(DialogBox::BasicDialogBox* dialog)
@@ -243,6 +262,86 @@ TEST_F(LevelSelectTest, TwentyLevelsOrFewerMakeNoPageButtons)
     step(1.0f);
     EXPECT_TRUE(pageButtons(dialog).empty());
     EXPECT_EQ(gridOf(dialog)->getMaxPages(), 1);
+}
+
+TEST_F(LevelSelectTest, MyLevelsListsThePlayersOwnWithTheirStarsAndTurnsBack)
+{
+    const std::uint32_t first = saveOwnLevel();
+    const std::uint32_t second = saveOwnLevel();
+    ASSERT_TRUE(first != 0 && second != 0);
+    Progress::recordStars(static_cast<int>(second), 2);
+    DialogBox::BasicDialogBox* dialog = openLevels();
+    ASSERT_NE(dialog, nullptr);
+    auto* toggle = MenuNodes::findNamed<ButtonControl>(dialog, DialogBox::kMyLevelsButtonName);
+    GridNode* mine = DialogBox::MyLevelsGrid(dialog);
+    ASSERT_TRUE(toggle && mine);
+    EXPECT_FALSE(shown(mine)) << "it opens on the packs";
+
+    tap(toggle);
+    EXPECT_TRUE(shown(mine));
+    EXPECT_FALSE(shown(gridOf(dialog)));
+    EXPECT_FALSE(shown(MenuNodes::findNamed<ButtonControl>(dialog, DialogBox::kPackTitleName)));
+    EXPECT_TRUE(shown(dialog->getDialogContent()->getChildByName(DialogBox::kMyLevelsTitleName)));
+    EXPECT_FALSE(shown(dialog->getDialogContent()->getChildByName(DialogBox::kMyLevelsEmptyName)));
+    ASSERT_EQ(mine->getChildrenCount(), 2u);
+    auto* one = dynamic_cast<PuzzleItem*>(mine->getChildren()[0]);
+    auto* two = dynamic_cast<PuzzleItem*>(mine->getChildren()[1]);
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->getLevelNo(), 1) << "numbered in the list, not by id";
+    EXPECT_EQ(two->getLevelNo(), 2);
+    EXPECT_EQ(one->getChildByTag(PuzzleItem::kStarsTag), nullptr);
+    EXPECT_NE(two->getChildByTag(PuzzleItem::kStarsTag), nullptr) << "the stars of its own id";
+    auto* page = dynamic_cast<pe::Label*>(dialog->getDialog()->getChildByName(DialogBox::kPageLabelName));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getString(), "1 / 1");
+    for (ButtonControl* button : pageButtons(dialog)) {
+        EXPECT_EQ(button->getOpacity(), 0) << "one page: nothing to turn";
+        EXPECT_TRUE(button->isDisabled());
+    }
+
+    tap(toggle);
+    EXPECT_FALSE(shown(mine));
+    EXPECT_TRUE(shown(gridOf(dialog)));
+    EXPECT_EQ(page->getString(), "1 / 11");
+}
+
+TEST_F(LevelSelectTest, AnEmptyMyLevelsPageSaysHowToMakeOne)
+{
+    DialogBox::BasicDialogBox* dialog = openLevels();
+    ASSERT_NE(dialog, nullptr);
+    tap(MenuNodes::findNamed<ButtonControl>(dialog, DialogBox::kMyLevelsButtonName));
+    auto* text = dynamic_cast<pe::Label*>(dialog->getDialogContent()->getChildByName(DialogBox::kMyLevelsEmptyName));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(shown(text));
+    EXPECT_EQ(text->getString(), "None of your own yet") << "the translated text";
+    EXPECT_EQ(DialogBox::MyLevelsGrid(dialog)->getChildrenCount(), 0u);
+}
+
+TEST_F(LevelSelectTest, APlayersLevelIsPlayedFromMyLevelsAndLeavesBackToThem)
+{
+    const std::uint32_t id = saveOwnLevel();
+    run(MainMenu::createScene(false, DialogBox::LevelSelectPage::MyLevels), 3.5f);
+    auto* menu = runningLayer<MainMenu_Impl>();
+    ASSERT_NE(menu, nullptr);
+    auto* dialog = dynamic_cast<DialogBox::BasicDialogBox*>(menu->getChildByTag(MainMenu_Impl::kLevelSelectTag));
+    ASSERT_NE(dialog, nullptr);
+    GridNode* mine = DialogBox::MyLevelsGrid(dialog);
+    ASSERT_TRUE(mine && shown(mine)) << "it opens on My levels";
+    ASSERT_EQ(mine->getChildrenCount(), 1u);
+
+    tap(mine->getChildren().front());
+    GameController* controller = GameController::getInstance();
+    EXPECT_EQ(controller->getLevelIndex(), static_cast<std::int32_t>(id));
+    ASSERT_TRUE(controller->getLeaveScene()) << "the way out leads back to My levels";
+    pe::Scene* back = controller->getLeaveScene()();
+    ASSERT_NE(back, nullptr);
+    director->replaceScene(back);
+    step(1.0f);
+    auto* again = runningLayer<MainMenu_Impl>();
+    ASSERT_NE(again, nullptr);
+    auto* reopened = dynamic_cast<DialogBox::BasicDialogBox*>(again->getChildByTag(MainMenu_Impl::kLevelSelectTag));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(shown(DialogBox::MyLevelsGrid(reopened)));
 }
 
 } // namespace

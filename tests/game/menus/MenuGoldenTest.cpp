@@ -11,6 +11,8 @@
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/control/GeneratedLevels.h"
+#include "game/control/Progress.h"
+#include "game/control/UserLevels.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/menus/DailyMenu.h"
 #include "game/menus/FindNode.h"
@@ -210,6 +212,38 @@ TEST_F(MenuGoldenTest, TheMainMenusDialogsInBothThemes)
         shot.open(menu());
         step(kDialogOpen);
         EXPECT_TRUE(pe::golden::matchesGolden(picture(), shot.name)) << shot.name;
+        pe::AutoreleasePool::instance().drain();
+    }
+}
+
+// My levels with three of the player's levels, the second solved with two
+// stars; and the page with none, which says how to make one.
+TEST_F(MenuGoldenTest, MyLevelsInBothThemes)
+{
+    const auto open = [](MainMenu_Impl* main) {
+        DialogBox::LevelSelectDialog(MainMenu_Impl::kLevelSelectTag, main, main, getLevelItems(), 0, {},
+                                     DialogBox::LevelSelectPage::MyLevels);
+    };
+    ASSERT_NE(show(&mainMenu, kClassic, kEnglish, kEntranceOver), nullptr);
+    open(menu());
+    step(kDialogOpen);
+    EXPECT_TRUE(pe::golden::matchesGolden(picture(), "menu_mylevels_empty_classic"));
+    pe::AutoreleasePool::instance().drain();
+
+    _Level_Data_ level;
+    level.size = pe::Size(3, 1);
+    level.cells = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    level.coins = {{0, DIRECTION_U, 0, 0, 0, 0}, {0, DIRECTION_L, 0, 0, 2, 0}};
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(UserLevels::getInstance().save(level).value_or(0));
+    Progress::recordStars(static_cast<int>(ids[1]), 2);
+    for (const auto& [theme, name] :
+         {std::pair{kClassic, "menu_mylevels_classic"}, std::pair{kContrast, "menu_mylevels_contrast"}}) {
+        ASSERT_NE(show(&mainMenu, theme, kEnglish, kEntranceOver), nullptr) << name;
+        open(menu());
+        step(kDialogOpen);
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), name)) << name;
         pe::AutoreleasePool::instance().drain();
     }
 }

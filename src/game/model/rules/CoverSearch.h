@@ -22,7 +22,7 @@ namespace levels {
 class CoverSearch {
 public:
     // Nodes a single search may visit; a search cut off counts this many.
-    static constexpr std::size_t kMaxNodes = 10'000;
+    static constexpr std::size_t kMaxNodes = 100'000;
 
     explicit CoverSearch(const RulesLevel& level);
 

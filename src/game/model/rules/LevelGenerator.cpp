@@ -141,6 +141,14 @@ bool buildLayout(const GeneratorParams& params, const RulesLevel& board, LevelRa
                 anchored.push_back(spot);
             }
         }
+        // The last `unanchoredCoins` coins take the other spots instead, so
+        // that backing every coin against a wall does not solve the level.
+        if (coin >= params.coins - params.unanchoredCoins) {
+            std::vector<int> loose;
+            std::copy_if(spots.begin(), spots.end(), std::back_inserter(loose),
+                         [&](int spot) { return std::find(anchored.begin(), anchored.end(), spot) == anchored.end(); });
+            anchored = std::move(loose);
+        }
         const int spot = pick(anchored.empty() ? spots : anchored, random);
         occupancy[static_cast<std::size_t>(spot)] = static_cast<std::int8_t>(coin);
         cellOf[static_cast<std::size_t>(coin)] = spot;
@@ -197,6 +205,8 @@ enum class Miss {
     Layout,
     LeavesALineEmpty,
     NoBlockedLine,
+    BlockedLine,
+    NotCrowded,
     TooLoose,
     NoStart,
     Figures,
@@ -212,6 +222,10 @@ std::string describe(Miss miss, const GeneratorParams& params)
         return "the coins' lines left a row or column without cells, or filled too few cells";
     case Miss::NoBlockedLine:
         return "no coin stood in another coin's line";
+    case Miss::BlockedLine:
+        return "a coin stood in another coin's line";
+    case Miss::NotCrowded:
+        return "the coins were fewer than " + std::to_string(params.minCoinPercent) + " % of the board's cells";
     case Miss::TooLoose:
         return "the layouts had more than " + std::to_string(params.maxSolvedPositions) + " solved positions";
     case Miss::Figures:
@@ -301,8 +315,11 @@ bool LevelGenerator::checkParams(const GeneratorParams& params, std::string* err
     if (params.diagonal && std::none_of(pool.begin(), pool.end(), hasDiagonal)) {
         return fail("a diagonal coin is asked for but no direction set has a diagonal");
     }
-    if (params.minFillPercent > 100) {
-        return fail("the fill is a percentage, 0 to 100");
+    if (params.minFillPercent > 100 || params.minCoinPercent < 0 || params.minCoinPercent > 100) {
+        return fail("the fill and the coins' share are percentages, 0 to 100");
+    }
+    if (params.blockedLine && params.noBlockedLine) {
+        return fail("a blocked line cannot be both asked for and refused");
     }
     if (params.maxSolvedPositions < 1 || params.attempts < 1) {
         return fail("attempts and solved positions must be positive");
@@ -406,6 +423,14 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
             missed(Miss::LeavesALineEmpty);
             continue;
         }
+        if (coinTotal * 100 < params.minCoinPercent * filled.count()) {
+            missed(Miss::NotCrowded);
+            continue;
+        }
+        if (params.noBlockedLine && LevelQuality::hasBlockedLine(*board, layout)) {
+            missed(Miss::BlockedLine);
+            continue;
+        }
         if (params.blockedLine && !LevelQuality::hasBlockedLine(*board, layout)) {
             missed(Miss::NoBlockedLine);
             continue;
@@ -483,15 +508,19 @@ std::optional<GeneratedLevel> LevelGenerator::generate(const GeneratorParams& pa
             if (solution.status != SolveStatus::Solved || static_cast<int>(solution.steps.size()) != wantedMoves) {
                 continue;
             }
-            const std::optional<QualityFigures> figures =
-                LevelQuality::measure(result.level, *rules, wantedMoves, solution.steps, nullptr, &solver.goals());
+            std::optional<QualityFigures> figures = LevelQuality::measure(
+                result.level, *rules, wantedMoves, solution.steps, nullptr, &solver.goals(), false);
             if (!figures || figures->neededForceTurnCoins < figures->forceTurnCoins
                 || figures->optimalFirstShare() > params.maxOptimalFirstShare
                 || figures->greedyRate > params.maxGreedyRate
                 || figures->greedyThreeStarRate > params.maxGreedyThreeStarRate
-                || (params.avoidWallBacked && figures->wallBacked) || (params.blockedLine && !figures->blockedLine)) {
+                || (params.avoidWallBacked && figures->wallBacked) || (params.blockedLine && !figures->blockedLine)
+                || (params.noBlockedLine && figures->blockedLine)) {
                 layoutMiss = Miss::Figures;
                 continue;
+            }
+            if (params.withDifficulty) {
+                LevelQuality::measureDifficulty(*rules, *figures);
             }
             result.hints = std::move(solution.steps);
             result.figures = *figures;
@@ -520,6 +549,9 @@ void LevelGenerator::holdToSetCriteria(GeneratorParams& params, std::uint64_t in
     params.maxGreedyThreeStarRate = kMaxGreedyRate;
     params.avoidWallBacked = true;
     params.attempts = kAttemptsPerRound;
+    // The game does not rank the levels it makes, and the measure would cost
+    // the most on the largest boards.
+    params.withDifficulty = false;
     LevelRandom random(index * 0x9e3779b97f4a7c15ULL + salt + static_cast<std::uint64_t>(round) * 104729U);
     params.seed = random.next();
 }

@@ -40,12 +40,16 @@ struct GeneratorParams {
     bool extraMove = false;           // want fewest moves = coins + 1 rather than = coins
     bool diagonal = false;            // some coin must carry a diagonal direction
     bool blockedLine = false;         // in the solved layout a coin must stop another coin's line
+    bool noBlockedLine = false;       // in the solved layout no coin may stop another coin's line
     int maxSolvedPositions = 1;       // solved positions the board may have in all
     int minFillPercent = 0; // cells the solved layout must fill, in percent of the cells left after the placed holes
+    int minCoinPercent = 0; // coins of either kind, in percent of the solved board's cells: a crowded board
     double maxOptimalFirstShare = 1.0;   // share of legal first moves that may be optimal
     double maxGreedyRate = 1.0;          // share of greedy games that may solve it in the fewest moves
     double maxGreedyThreeStarRate = 1.0; // share of greedy games that may earn three stars
     bool avoidWallBacked = false;        // refuse an end position with every coin backed against a wall
+    int unanchoredCoins = 0;    // the last movable coins of the layout stand where a line has a cell behind the coin
+    bool withDifficulty = true; // measure the kept level's difficulty (the dearest figure; nothing depends on it)
     std::uint64_t seed = 1;
     int attempts = 400; // solved layouts tried before giving up
     // Checked before every layout tried: set, it ends the search with

@@ -97,7 +97,7 @@ double LevelQuality::stateSpace(const RulesLevel& rules)
 
 std::optional<QualityFigures> LevelQuality::measure(const _Level_Data_& level, const RulesLevel& rules, int fewest,
                                                     const std::vector<GridData_>& endSteps, std::string* error,
-                                                    const GoalEnumerator* listed)
+                                                    const GoalEnumerator* listed, bool withDifficulty)
 {
     QualityFigures figures;
     figures.fewest = fewest;
@@ -191,10 +191,17 @@ std::optional<QualityFigures> LevelQuality::measure(const _Level_Data_& level, c
         figures.wallBacked = isWallBacked(rules, board.occupancy());
     }
     figures.stateSpace = stateSpace(rules);
+    if (withDifficulty) {
+        measureDifficulty(rules, figures);
+    }
+    return figures;
+}
+
+void LevelQuality::measureDifficulty(const RulesLevel& rules, QualityFigures& figures)
+{
     CoverSearch cover(rules);
     figures.difficulty = cover.meanNodes(kDifficultyOrders, kDifficultySeed);
     figures.difficultyCutOffs = cover.cutOffs();
-    return figures;
 }
 
 std::string LevelQuality::describe(const QualityFigures& f)

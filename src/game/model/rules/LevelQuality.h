@@ -65,10 +65,14 @@ public:
     // `endSteps` is a shortest solution (it gives the end position checked
     // for blocked lines). `listed` may hold the level's solved positions as
     // the solver listed them, which saves listing them again. Nothing, with
-    // the reason, when the level cannot be measured.
+    // the reason, when the level cannot be measured. Without
+    // `withDifficulty` the difficulty is left at 0 (it is the dearest figure:
+    // a generator measures it only for the level it keeps).
     static std::optional<QualityFigures> measure(const _Level_Data_& level, const RulesLevel& rules, int fewest,
                                                  const std::vector<GridData_>& endSteps, std::string* error,
-                                                 const GoalEnumerator* listed = nullptr);
+                                                 const GoalEnumerator* listed = nullptr, bool withDifficulty = true);
+    // Fills the difficulty figures (CoverSearch over the seeded orders).
+    static void measureDifficulty(const RulesLevel& rules, QualityFigures& figures);
 
     // Whether some coin's line ends on a movable coin in the position.
     static bool hasBlockedLine(const RulesLevel& rules, const Occupancy& occupancy);

@@ -16,6 +16,10 @@ bool SolveBudget::spend()
         m_spent = true;
         return true;
     }
+    if (m_stop && m_states % kClockInterval == 0 && m_stop->load(std::memory_order_relaxed)) {
+        m_spent = true;
+        return true;
+    }
     if (m_deadline && m_states % kClockInterval == 0 && Clock::now() >= *m_deadline) {
         m_spent = true;
         return true;

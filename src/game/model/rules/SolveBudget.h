@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -19,6 +20,9 @@ public:
     // Counts one visited position; true once the budget is spent. The clock
     // is read on the first call and then every few hundred calls.
     bool spend();
+    // A flag another thread may raise to stop the search early (a newer
+    // question superseded it); read every few hundred positions. May be null.
+    void stopWhen(const std::atomic<bool>* stop) { m_stop = stop; }
     bool isSpent() const { return m_spent; }
     std::size_t states() const { return m_states; }
 
@@ -26,6 +30,7 @@ private:
     static constexpr std::size_t kClockInterval = 256;
 
     std::optional<Clock::time_point> m_deadline;
+    const std::atomic<bool>* m_stop = nullptr;
     std::size_t m_maxStates = kDefaultMaxStates;
     std::size_t m_states = 0;
     bool m_spent = false;
