@@ -221,7 +221,7 @@ async def offline_play(page, pelmora, build, work):
         .filter(name => name.startsWith('pelmora-')).map(name => caches.open(name).then(cache => cache.keys()))))
         .then(lists => [].concat(...lists).map(request => request.url.split('/').pop()))"""))
     wanted = {name for name in os.listdir(page.site) if name.endswith(".data") and not name.startswith("pelmora-sd")}
-    if not wanted <= kept or any(name.startswith("pelmora-sd") for name in kept):
+    if not wanted <= kept or any(name.startswith("pelmora-sd") and name.endswith(".data") for name in kept):
         fail(f"the service worker keeps {sorted(kept)}, not every package of the phone's density: {sorted(wanted)}")
     await browser.send("Network.enable")
     await browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
