@@ -131,6 +131,19 @@ TEST(LevelGenerator, LevelsMeetTheAskedFigures)
     GeneratorParams forceTurn = params(0, 6, 6, 3);
     forceTurn.forceTurnCoins = 2;
     cases.push_back({"two force-turn coins", forceTurn});
+    GeneratorParams offWall = params(0, 5, 5, 4);
+    offWall.noBlockedLine = true;
+    offWall.avoidWallBacked = true;
+    offWall.unanchoredCoins = 1;
+    offWall.maxGreedyThreeStarRate = 0.25;
+    cases.push_back({"no blocked line, off the wall, no three stars for a first guess", offWall});
+    GeneratorParams crowdedBoard = params(0, 5, 5, 5);
+    crowdedBoard.holes = 1;
+    crowdedBoard.masks = {DIRECTION_R, DIRECTION_D | DIRECTION_L, DIRECTION_UR, DIRECTION_DR,
+                          DIRECTION_U | DIRECTION_UR};
+    crowdedBoard.minCoinPercent = 28;
+    crowdedBoard.withDifficulty = false;
+    cases.push_back({"crowded, difficulty not measured", crowdedBoard});
 
     for (Case& c : cases) {
         for (std::uint64_t seed = 1; seed <= 2; ++seed) {
@@ -144,8 +157,13 @@ TEST(LevelGenerator, LevelsMeetTheAskedFigures)
             const auto figures = levels::LevelQuality::measure(
                 made->level, *rules, static_cast<int>(made->hints.size()), made->hints, &error);
             ASSERT_TRUE(figures) << error;
-            EXPECT_EQ(levels::LevelQuality::describe(*figures), levels::LevelQuality::describe(made->figures))
-                << c.name;
+            levels::QualityFigures kept = made->figures;
+            if (!c.params.withDifficulty) {
+                EXPECT_EQ(kept.difficulty, 0.0) << c.name;
+                kept.difficulty = figures->difficulty;
+                kept.difficultyCutOffs = figures->difficultyCutOffs;
+            }
+            EXPECT_EQ(levels::LevelQuality::describe(*figures), levels::LevelQuality::describe(kept)) << c.name;
             EXPECT_GE(figures->optimalEnds, 1) << c.name;
             EXPECT_LE(figures->optimalEnds, c.params.maxSolvedPositions) << c.name;
             EXPECT_LE(figures->optimalFirstShare(), c.params.maxOptimalFirstShare) << c.name;
@@ -153,6 +171,10 @@ TEST(LevelGenerator, LevelsMeetTheAskedFigures)
             EXPECT_EQ(figures->neededForceTurnCoins, figures->forceTurnCoins) << c.name;
             EXPECT_TRUE(!c.params.diagonal || figures->diagonal) << c.name;
             EXPECT_TRUE(!c.params.blockedLine || figures->blockedLine) << c.name;
+            EXPECT_TRUE(!c.params.noBlockedLine || !figures->blockedLine) << c.name;
+            EXPECT_TRUE(!c.params.avoidWallBacked || !figures->wallBacked) << c.name;
+            EXPECT_LE(figures->greedyThreeStarRate, c.params.maxGreedyThreeStarRate) << c.name;
+            EXPECT_GE(made->level.coins.size() * 100, c.params.minCoinPercent * made->level.cells.size()) << c.name;
             for (const _Coin_Data_& coin : made->level.coins) {
                 EXPECT_TRUE(levels::isArrowSetUsable(made->level.type, coin.direction)) << c.name;
             }
@@ -173,6 +195,11 @@ TEST(LevelGenerator, RefusesParametersItCannotHonour)
     crowded.holes = 1;
     GeneratorParams overfilled = params(0, 4, 4, 2);
     overfilled.minFillPercent = 101;
+    GeneratorParams overcrowded = params(0, 4, 4, 2);
+    overcrowded.minCoinPercent = 101;
+    GeneratorParams blockedAndNot = params(0, 4, 4, 2);
+    blockedAndNot.blockedLine = true;
+    blockedAndNot.noBlockedLine = true;
     const GeneratorParams cases[] = {params(2, 4, 4, 2),
                                      params(0, 11, 4, 2),
                                      params(0, 4, 13, 2),
@@ -181,7 +208,9 @@ TEST(LevelGenerator, RefusesParametersItCannotHonour)
                                      noDiagonal,
                                      empty,
                                      crowded,
-                                     overfilled};
+                                     overfilled,
+                                     overcrowded,
+                                     blockedAndNot};
     for (const GeneratorParams& p : cases) {
         std::string error;
         EXPECT_FALSE(LevelGenerator::generate(p, 1, &error).has_value());

@@ -181,6 +181,25 @@ TEST(LevelsToolGenerate, WritesLevelTextTheGameReads)
     EXPECT_EQ(text, run({"generate", "--seed", "11"}).out);
 }
 
+// One pack's plan alone: its twenty levels under its title, numbered where
+// the pack stands in the set.
+TEST(LevelsToolGenerate, MakesOnePackAlone)
+{
+    const ToolRun pack = run({"generate", "--set", "--pack", "2"});
+    ASSERT_EQ(pack.status, levels::LevelsTool::kOk) << pack.err;
+    std::istringstream lines(pack.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "# Pack 2: holes");
+    int id = 21;
+    while (std::getline(lines, line)) {
+        _Level_Data_ level;
+        ASSERT_TRUE(DataLevel::levelDataFromRow(pe::test::rowFromLine(line), level)) << line;
+        EXPECT_EQ(level.id, static_cast<std::uint32_t>(id++));
+    }
+    EXPECT_EQ(id, 41);
+}
+
 TEST(LevelsToolGenerate, RefusesParametersItCannotHonour)
 {
     const struct {
@@ -202,6 +221,12 @@ TEST(LevelsToolGenerate, RefusesParametersItCannotHonour)
          "needs at least as many coins as columns (3 coins for 6 columns)"},
         {{"generate", "--cols", "3", "--rows", "3", "--coins", "1", "--directions", "All", "--extra-move"},
          "failed because no start needed exactly 2 moves"},
+        {{"generate", "--blocked-line", "--no-blocked-line"}, "both asked for and refused"},
+        {{"generate", "--max-greedy-stars", "101"}, "--max-greedy-stars is a percentage"},
+        {{"generate", "--min-coins", "101"}, "the coins' share are percentages"},
+        {{"generate", "--cols", "4", "--rows", "4", "--coins", "4", "--min-coins", "90", "--attempts", "20"},
+         "failed because the coins were fewer than 90 % of the board's cells"},
+        {{"generate", "--set", "--pack", "12"}, "--pack takes a number from 1 to 11"},
     };
     for (const auto& c : cases) {
         const ToolRun result = run(c.args);
@@ -270,6 +295,18 @@ TEST(LevelsToolGenerated, DailyAndEndlessWriteDatabasesTheChecksRead)
     const ToolRun ladder = run({"validate", "--quality", dir.file("endless.db")});
     EXPECT_EQ(ladder.status, levels::LevelsTool::kOk) << ladder.out;
     EXPECT_TRUE(contains(ladder.out, "level 222: fewest moves")) << ladder.out;
+
+    // Kept apart from another set: the shipped levels, and a set alike with itself.
+    const std::string shipped = std::string(PELMORA_BINARY_DIR) + "/assets/level/levels.movegame.db";
+    const ToolRun apart = run({"validate", "--distinct-from", shipped, dir.file("endless.db")});
+    EXPECT_EQ(apart.status, levels::LevelsTool::kOk) << apart.out << apart.err;
+    const ToolRun alike = run({"validate", "--distinct-from", dir.file("daily.db"), dir.file("daily.db")});
+    EXPECT_EQ(alike.status, levels::LevelsTool::kFailed) << alike.out;
+    EXPECT_TRUE(contains(alike.out, "level 1020826: fewest moves")
+                && contains(alike.out, "alike under the board's "
+                                       "symmetries with level 1020826"))
+        << alike.out;
+    EXPECT_EQ(run({"validate", "--distinct-from"}).status, levels::LevelsTool::kUsage);
 
     struct Case {
         std::vector<std::string> args;

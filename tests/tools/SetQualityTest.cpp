@@ -11,8 +11,8 @@ using levels::SetQuality;
 namespace {
 
 // A set of `count` levels that meets every target: one optimal end, one
-// optimal first move in ten, never solved greedily, difficulty rising with
-// the block, one level in eight hexagonal with a diagonal coin.
+// optimal first move in ten, never solved greedily, difficulty rising within
+// and by block, one level in eight hexagonal with a diagonal coin.
 std::vector<SetQuality::Level> goodSet(int count)
 {
     std::vector<SetQuality::Level> set;
@@ -24,7 +24,7 @@ std::vector<SetQuality::Level> goodSet(int count)
         level.figures.legalFirstMoves = 10;
         level.figures.optimalFirstMoves = 1;
         level.figures.diagonal = level.hex;
-        level.figures.difficulty = 10.0 * ((id - 1) / SetQuality::kBlock + 1) + id % 3;
+        level.figures.difficulty = 10.0 * ((id - 1) / SetQuality::kBlock + 1) + 0.1 * ((id - 1) % SetQuality::kBlock);
         level.puzzleKey = "puzzle " + std::to_string(id);
         level.boardKey = "board " + std::to_string(id);
         level.layoutKey = "layout " + std::to_string(id);
@@ -78,6 +78,19 @@ TEST(SetQuality, PassesAGoodSetAndNamesEachMissedTarget)
         {"hexagonal without diagonal", [](auto& set) { set[15].figures.diagonal = false; },
          "without a diagonal coin: 16"},
         {"too few hexagonal", [](auto& set) { set[7].hex = false; }, "hexagonal levels: 7 of 60"},
+        {"one puzzle started elsewhere", [](auto& set) { set[6].layoutKey = set[5].layoutKey; },
+         "solved layout under the board's symmetries: 7=6"},
+        {"a first guess earns three stars", [](auto& set) { set[41].figures.greedyThreeStarRate = 0.5; },
+         "three stars for the greedy player in over a quarter of its games: 42"},
+        {"backed against the walls",
+         [](auto& set) {
+             for (int i = 0; i < 7; ++i)
+                 set[static_cast<std::size_t>(i * 5)].figures.wallBacked = true;
+         },
+         "wall-backed levels (every line of every coin has the edge or a hole behind it): 7 of 60"},
+        {"a pack ending below its hardest", [](auto& set) { set[39].figures.difficulty = 20.5; },
+         "not ending on their hardest level: 40"},
+        {"a weak finale", [](auto& set) { set[19].figures.difficulty = 35; }, "the last level the hardest: 31.9"},
     };
     for (const Case& c : cases) {
         std::vector<SetQuality::Level> set = goodSet(60);
@@ -97,17 +110,16 @@ TEST(SetQuality, PassesAGoodSetAndNamesEachMissedTarget)
 TEST(SetQuality, ReportsLayoutsWallsGreedyStarsAndTheSizeCorrelation)
 {
     std::vector<SetQuality::Level> set = goodSet(60);
-    set[6].layoutKey = set[5].layoutKey;
     set[8].figures.wallBacked = true;
     set[9].figures.wallBacked = true;
-    set[41].figures.greedyThreeStarRate = 0.5;
-    // In the designed set these are figures: nothing is missed.
+    set[2].figures.greedyThreeStarRate = 0.5;
+    // A teaching level a first guess solves, and few wall-backed levels, are
+    // figures: nothing is missed.
     const SetQuality designed(set);
     EXPECT_TRUE(designed.missedTargets().empty()) << designed.summary();
-    for (const char* part : {"solved layout under the board's symmetries: 7=6",
-                             "wall-backed levels (every line of "
+    for (const char* part : {"wall-backed levels (every line of "
                              "every coin has the edge or a hole behind it): 2 of 60",
-                             "three stars in over a quarter of its games: 42"}) {
+                             "greedy player earns three stars in over a quarter of its games: 3"}) {
         EXPECT_NE(designed.summary().find(part), std::string::npos) << part << '\n' << designed.summary();
     }
 

@@ -47,12 +47,15 @@ constexpr int kMaxEffort = 5;
 // the pack.
 constexpr int kCrowdedFrom = 28;
 constexpr int kCrowdedTo = 30;
-// The finale is the hardest of this many candidates, made again (with other
-// seeds) until no earlier level is harder, at most kFinaleRounds times.
+// The finale is the hardest of at least this many candidates; tries go on
+// (up to kFinaleRounds times as many, and the usual tries per level) until
+// it tops every earlier level.
 constexpr int kFinaleCandidates = 6;
 constexpr int kFinaleRounds = 4;
 // The difficulty that only the finale may pass: most of the measure's cap.
 constexpr double kFinaleOnlyAbove = 0.8 * static_cast<double>(CoverSearch::kMaxNodes);
+// Each level of the last pack is the hardest of this many candidates.
+constexpr int kLastPackCandidates = 3;
 // Every fifth level of a pack is a rest.
 constexpr int kRestEvery = 5;
 
@@ -68,10 +71,11 @@ const char* const kHexSideways[] = {"Right", "Left"};
 const char* const kHexSingle[] = {"UR", "DR", "DL", "UL", "R+UR", "L+DL", "R+DR", "L+UL"};
 const char* const kHexSeveral[] = {"UR+DL", "UL+DR", "UR+UL", "DR+DL", "R+UL+DL", "L+UR+DR", "UR+DR", "UL+DL"};
 
-// The first pack's whole boards, each asking the player to see something
-// new: a line, lines the other way, two coins, a coin with two lines, a coin
-// that must stand inside its line rather than at its start (another coin's
-// line covers the cells behind it), lines that run both ways, and mixes.
+// The first pack's boards: five teaching levels on whole boards (a line, a
+// line the other way, two coins, a coin with two lines, three coins), then
+// boards shaped by their lines, where a coin need not stand at the start of
+// its line (another coin's line covers the cells behind it), with one-way,
+// corner and two-way lines in turn.
 enum class Lines {
     OneWay,     // right, left, up or down
     Corners,    // two lines at a right angle
@@ -399,9 +403,10 @@ std::optional<std::vector<GeneratedLevel>> LevelSet::buildPack(int pack, std::ui
     std::vector<GeneratedLevel> made;
     std::set<std::string> madeSeen;
     for (int effort = 0; effort <= kMaxEffort; ++effort) {
-        // Each effort keeps the hardest of more candidates per level, and
-        // past half of them asks a coin more.
-        const int candidates = 1 + 2 * effort;
+        // The last pack keeps the hardest of several candidates per level
+        // from the start, so that it stands clear of the others; each effort
+        // adds more, and past half of them asks a coin more.
+        const int candidates = (pack == kFinale ? kLastPackCandidates : 1) + 2 * effort;
         const int extraCoins = effort > kMaxEffort / 2 ? 1 : 0;
         std::set<std::string> packSeen = context.seen;
         std::vector<GeneratedLevel> again;

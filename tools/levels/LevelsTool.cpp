@@ -142,16 +142,52 @@ SetQuality::Kind setKind(const std::vector<long>& ids)
     return generated ? SetQuality::Kind::Generated : SetQuality::Kind::Designed;
 }
 
+// The puzzle and layout keys (LevelSymmetry) of every solvable level of the
+// database at `path`, each with its level's id; false (the reason in `error`)
+// when it cannot be read.
+bool readKeys(const std::string& path, std::map<std::string, long>* keys, std::string* error)
+{
+    LevelDatabase db;
+    if (!db.open(path, error)) {
+        return false;
+    }
+    for (const long id : db.ids()) {
+        LevelRow row;
+        if (!db.read(id, &row) || !row.readable) {
+            continue;
+        }
+        const std::optional<RulesLevel> rules = RulesLevel::create(row.level, nullptr);
+        if (!rules) {
+            continue;
+        }
+        SolveBudget budget;
+        const SolveResult solved = LevelSolver(*rules).solve(budget);
+        keys->emplace(LevelSymmetry::puzzleKey(row.level), id);
+        if (solved.status == SolveStatus::Solved) {
+            keys->emplace(LevelSymmetry::layoutKey(row.level, solved.steps), id);
+        }
+    }
+    return true;
+}
+
 int validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     bool strict = false;
     bool quality = false;
     std::string path;
-    for (const std::string& arg : args) {
+    std::string otherPath;
+    for (std::size_t a = 0; a < args.size(); ++a) {
+        const std::string& arg = args[a];
         if (arg == "--strict") {
             strict = true;
         } else if (arg == "--quality") {
             quality = true;
+        } else if (arg == "--distinct-from") {
+            if (a + 1 >= args.size()) {
+                LevelsTool::usage(err);
+                return LevelsTool::kUsage;
+            }
+            otherPath = args[++a];
         } else if (path.empty()) {
             path = arg;
         } else {
@@ -171,6 +207,12 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const std::vector<long> ids = db.ids();
     if (ids.empty()) {
         return fail(err, path + " holds no levels");
+    }
+    // Levels of another set (the shipped one, for generated levels) that no
+    // level here may equal, by start or by solved layout.
+    std::map<std::string, long> others;
+    if (!otherPath.empty() && !readKeys(otherPath, &others, &error)) {
+        return fail(err, error);
     }
     std::size_t solvable = 0;
     bool allGood = true;
@@ -206,6 +248,14 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 summary = "fewest moves " + std::to_string(fewest) + ", " + std::to_string(movable) + " movable coins";
                 if (std::string hint = checkHints(*rules, row, fewest); !hint.empty()) {
                     problems.push_back(hint);
+                }
+                for (const std::string& key :
+                     {LevelSymmetry::puzzleKey(row.level), LevelSymmetry::layoutKey(row.level, result.steps)}) {
+                    if (const auto other = others.find(key); other != others.end()) {
+                        problems.push_back("alike under the board's symmetries with level "
+                                           + std::to_string(other->second) + " of " + otherPath);
+                        break;
+                    }
                 }
                 if (strict && fewest == 0) {
                     problems.push_back("solved at the start");
@@ -749,7 +799,7 @@ int generated(bool daily, const std::vector<std::string>& args, std::ostream& ou
 
 void LevelsTool::usage(std::ostream& stream)
 {
-    stream << "usage: pelmora-levels validate [--strict] [--quality] DB\n"
+    stream << "usage: pelmora-levels validate [--strict] [--quality] [--distinct-from OTHER_DB] DB\n"
               "       pelmora-levels solve DB ID\n"
               "       pelmora-levels generate [--type square|hex] [--cols N] [--rows N] [--holes N] [--coins N]\n"
               "                               [--force-turn N] [--directions SET,SET...] [--extra-move]\n"

@@ -17,6 +17,10 @@ constexpr double kTightFirstMovesShare = 0.90;
 constexpr long kGreedyAfter = 30;
 constexpr double kGreedyRate = 0.25;
 constexpr int kHexEvery = 8;
+// After the teaching levels a first guess earns three stars in at most a
+// quarter of games.
+constexpr long kGreedyStarsAfter = 5;
+constexpr int kWallBackedEvery = 10; // at most one level in ten wall-backed
 
 std::string format(const char* pattern, double a, double b = 0, double c = 0)
 {
@@ -87,15 +91,17 @@ void SetQuality::addFigures(std::vector<Target>& result) const
         }
     }
     const bool generated = m_kind == Kind::Generated;
-    // In a generated set a shared layout is a duplicate; in the designed set
-    // a figure (pack 1 repeats its boards on purpose less than it should).
+    // One puzzle started from two places is a duplicate in either kind of set.
     result.push_back(
         {"the same board and solved layout under the board's symmetries:" + (sameLayout.empty() ? " none" : sameLayout),
-         !generated || sameLayout.empty()});
+         sameLayout.empty()});
+    // "Back each coin against a wall" must not solve the designed set.
+    const auto count = static_cast<double>(m_levels.size());
     result.push_back({format("wall-backed levels (every line of every coin has the edge or a hole behind it): %.0f of "
                              "%.0f",
-                             wallBacked, static_cast<double>(m_levels.size())),
-                      true});
+                             wallBacked, count)
+                          + (generated ? "" : " (at most one in ten)"),
+                      generated || wallBacked * kWallBackedEvery <= count});
     result.push_back({"greedy player earns three stars in over a quarter of its games:"
                           + (greedyStars.empty() ? " none" : greedyStars),
                       true});
@@ -176,6 +182,15 @@ std::vector<SetQuality::Target> SetQuality::designedTargets() const
     result.push_back({"after level 30, solved by the greedy player in over a quarter of its games:"
                           + (greedy.empty() ? " none" : greedy),
                       greedy.empty()});
+    std::string stars;
+    for (const Level& level : m_levels) {
+        if (level.id > kGreedyStarsAfter && level.figures.greedyThreeStarRate > kGreedyRate) {
+            stars += ' ' + std::to_string(level.id);
+        }
+    }
+    result.push_back({"after level 5, three stars for the greedy player in over a quarter of its games:"
+                          + (stars.empty() ? " none" : stars),
+                      stars.empty()});
 
     std::map<std::string, long> puzzles;
     std::map<std::string, long> boards;
@@ -216,6 +231,29 @@ std::vector<SetQuality::Target> SetQuality::designedTargets() const
         previous = m;
     }
     result.push_back({"median difficulty by block of twenty (rising):" + medians, rising});
+    // Each block (a pack) ends on its hardest level, and the last level of
+    // the set is the hardest of all.
+    std::string weakEnds;
+    double hardestBefore = 0;
+    for (std::size_t first = 0; first < m_levels.size(); first += kBlock) {
+        const std::size_t last = std::min(m_levels.size(), first + kBlock) - 1;
+        double hardest = 0;
+        for (std::size_t i = first; i <= last; ++i) {
+            hardest = std::max(hardest, m_levels[i].figures.difficulty);
+        }
+        if (m_levels[last].figures.difficulty < hardest) {
+            weakEnds += ' ' + std::to_string(m_levels[last].id);
+        }
+    }
+    result.push_back({"blocks of twenty not ending on their hardest level:" + (weakEnds.empty() ? " none" : weakEnds),
+                      weakEnds.empty()});
+    for (std::size_t i = 0; i + 1 < m_levels.size(); ++i) {
+        hardestBefore = std::max(hardestBefore, m_levels[i].figures.difficulty);
+    }
+    const bool finale = m_levels.empty() || m_levels.back().figures.difficulty > hardestBefore;
+    result.push_back({format("the last level the hardest: %.1f against %.1f before it",
+                             m_levels.empty() ? 0.0 : m_levels.back().figures.difficulty, hardestBefore),
+                      finale});
     int capped = 0;
     for (const Level& level : m_levels) {
         capped += level.figures.difficultyCutOffs > 0 ? 1 : 0;

@@ -185,6 +185,20 @@ TEST_F(GameControllerTest, RankForFiveCoinsByMoves)
     }
 }
 
+TEST_F(GameControllerTest, RankCountsThisLevelsCoinsAfterTheResultsLookAhead)
+{
+    // The result dialog asks isLastLevel, which leaves level 2 (two coins) in
+    // the cache; "again" then replays level 1 (five coins) on the same board.
+    controller()->setLevelIndex(1);
+    ASSERT_FALSE(controller()->isLastLevel());
+    ASSERT_EQ(controller()->getModel().getCachedLevelId(), 2u);
+    controller()->restartLevel();
+    controller()->getModel().setMoveCount(5);
+    EXPECT_EQ(controller()->getCurrentLevelRank(), 2);
+    controller()->getModel().setMoveCount(7);
+    EXPECT_EQ(controller()->getCurrentLevelRank(), 1);
+}
+
 TEST_F(GameControllerTest, LastLevelIsTheHighestIdAndTheCurrentLevelStaysReadable)
 {
     controller()->setLevelIndex(2);
