@@ -338,8 +338,12 @@ void EditorScene::initPanel()
         m_proofLabel->setPosition(centre, kPanelY);
         addChild(m_proofLabel);
     }
-    m_codeLabel = StageUtils::createLabel(" ", attribute(font, kCodeSize, theme->getColor("Editor", "DimColor"), 0.0f),
-                                          pe::Size{});
+    // A code is data, the same in every language: its own font shows every
+    // one of its characters (the underscore too) whatever the language.
+    const std::string codeFont = theme->getString("Editor", "CodeFont");
+    m_codeLabel = StageUtils::createLabel(
+        " ", attribute(codeFont.empty() ? font : codeFont, kCodeSize, theme->getColor("Editor", "DimColor"), 0.0f),
+        pe::Size{});
     if (m_codeLabel) {
         m_codeLabel->setName(StageUtils::kVerbatimLabelName);
         m_codeLabel->setPosition(centre, kCodeY);
