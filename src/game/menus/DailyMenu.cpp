@@ -144,13 +144,17 @@ void DailyMenu::initDays()
         return;
     for (int index = 0; index < levels::DailyPuzzle::kPlayableDays; ++index) {
         ButtonControl* button = ButtonControl::create(description, [this, index](pe::Node*) { playDay(index); });
+        m_ready.push_back(false);
+        if (!button) {
+            // No button to hold a label: none is kept (an autoreleased one
+            // would be gone by the time a day is made and refreshed).
+            m_dayLabels.push_back(nullptr);
+            continue;
+        }
         pe::Label* label = StageUtils::createLabel(
             " ", attribute(LocalizeManager::getInstance()->getMessageFont(), kDaySize, {255, 255, 255, 255}, 1.0f),
             pe::Size{});
         m_dayLabels.push_back(label);
-        m_ready.push_back(false);
-        if (!button)
-            continue;
         button->setTag(kFirstDayTag + index);
         button->setPosition(screen.getMidX(), screen.getMaxY() - kFirstDayDrop - kDaySpacing * index);
         StageUtils::nodeAddLabel(button, label, {0.0f, 2.0f}, kCentre, 0);

@@ -67,7 +67,7 @@ constexpr float kOptionTurnTime = 0.3f;
 // The open option menu's column reaches up past the title's left letters:
 // the title fades out of its way in this many seconds, and back.
 constexpr float kTitleFadeTime = 0.2f;
-constexpr int kTitleFadeActionTag = 4102;
+constexpr int kTitleFadeActionTag = 4110; // an action tag, on the title group
 // The title group shrinks on screens at least this wide (points).
 constexpr float kTitleScaleWidth = 320.0f;
 constexpr float kTitleScale = 0.8f;
