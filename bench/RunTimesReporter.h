@@ -22,6 +22,7 @@ public:
             // With manual timing this is the time each iteration reported.
             Figures& figures = m_runs[keyOf(run)];
             figures.ms = run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
+            figures.cpuMs = run.cpu_accumulated_time * 1e3 / static_cast<double>(run.iterations);
             for (const auto& [name, counter] : run.counters)
                 figures.counters[name] = counter.value;
         }
@@ -34,6 +35,13 @@ public:
     {
         const auto found = m_runs.find(name);
         return found == m_runs.end() ? 0.0 : found->second.ms;
+    }
+    // Processor milliseconds per iteration of the thread that ran it, which
+    // a busy machine does not inflate; 0 when it did not run.
+    double cpuMs(const std::string& name) const
+    {
+        const auto found = m_runs.find(name);
+        return found == m_runs.end() ? 0.0 : found->second.cpuMs;
     }
     // A counter of that benchmark; `absent` when it did not run or has none.
     double counter(const std::string& name, const std::string& counter, double absent) const
@@ -48,6 +56,7 @@ public:
 private:
     struct Figures {
         double ms = 0.0;
+        double cpuMs = 0.0;
         std::map<std::string, double> counters;
     };
 

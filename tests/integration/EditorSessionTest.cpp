@@ -2,7 +2,8 @@
 // `--input`: the main menu's option menu opens the editor, taps draw a level
 // and the proof answers, Save puts it in My levels, Try it plays it in the
 // play scene with keys, and the play scene's way out comes back to the
-// editor as it was.
+// editor as it was; from the main menu's level select, My levels has the
+// level, and it plays from there.
 #include "support/ProgramRun.h"
 #include "support/TempDirectory.h"
 
@@ -69,15 +70,23 @@ TEST(EditorSessionTest, DrawProveSaveAndPlayALevelThenComeBackToTheEditor)
         // the option fan, whose "Menu" item leads out.
         "{\"t\": 18.0, \"key\": \"back\"}\n"
         "{\"t\": 20.0, \"key\": \"back\"}\n"
-        "{\"t\": 21.0, \"tap\": [227, 28]}\n";
+        "{\"t\": 21.0, \"tap\": [227, 28]}\n"
+        // Back to the main menu (the editor's Back key), its levels button,
+        // the level select's "My levels" header button, and the first level
+        // there.
+        "{\"t\": 23.0, \"tap\": [36, 30]}\n"
+        "{\"t\": 26.5, \"tap\": [160, 95]}\n"
+        "{\"t\": 27.5, \"tap\": [164, 431]}\n"
+        "{\"t\": 28.5, \"tap\": [55, 358]}\n";
     const pe::test::ProgramRun run =
         pe::test::runProgram(PELMORA_EXECUTABLE,
                              {"--headless", "--data-dir", dir.file("data"), "--input", "editor.jsonl", "--trace",
-                              "trace.jsonl", "--quit-after", "23"},
+                              "trace.jsonl", "--quit-after", "33"},
                              dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string trace = TempDirectory::read(dir.file("trace.jsonl"));
-    EXPECT_EQ(screens(trace), (std::vector<std::string>{"splash", "menu", "editor", "game", "editor"})) << trace;
+    EXPECT_EQ(screens(trace), (std::vector<std::string>{"splash", "menu", "editor", "game", "editor", "menu", "game"}))
+        << trace;
     // The play scene played the editor's level: the coin and the force-turn
     // coin where the editor put them, solved in the one move the proof found.
     EXPECT_NE(trace.find("\"event\":\"ready\",\"level\":200000000,\"moves\":0,\"coins\":[[0,1,0],[1,2,0]]"),
@@ -88,7 +97,11 @@ TEST(EditorSessionTest, DrawProveSaveAndPlayALevelThenComeBackToTheEditor)
         << trace;
     // Saved in My levels, with the proof's solution as its hints.
     const std::string saved = TempDirectory::read(dir.file("data/user_levels.level"));
-    EXPECT_NE(saved.find("| 0 | 3 | 1 | 0:0,1,2 | 1,0:R;2,0:L:F | 0:0,0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("100000000 | 0 | 3 | 1 | 0:0,1,2 | 1,0:R;2,0:L:F | 0:0,0"), std::string::npos) << saved;
+    // Found in My levels and played from there: the player's first level.
+    EXPECT_NE(trace.find("\"event\":\"ready\",\"level\":100000000,\"moves\":0,\"coins\":[[0,1,0],[1,2,0]]"),
+              std::string::npos)
+        << trace;
 }
 
 } // namespace

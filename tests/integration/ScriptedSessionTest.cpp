@@ -129,4 +129,31 @@ TEST(ScriptedSessionTest, TheThemeAndLanguageAskedForAreShownForOneRunAndNeverSt
         << language.err;
 }
 
+// The player's own levels, as the game keeps them in the data folder, listed
+// on the level select's My levels page and played from there.
+TEST(ScriptedSessionTest, MyLevelsListsThePlayersLevelsAndPlaysOne)
+{
+    TempDirectory dir;
+    std::filesystem::create_directories(dir.file("data"));
+    std::ofstream(dir.file("data/user_levels.level")) << "# My levels; next id 100000002\n"
+                                                         "100000001 | 0 | 2 | 2 | 0:0,1;1:0,1 | 0,0:U;1,1:U | 0:0,1\n";
+    // The levels button at (160, 95); the header's My levels button at
+    // (200, 430) and the page's first level at (55, 360), in design points.
+    std::ofstream(dir.file("moves.jsonl")) << "{\"t\": 3.0, \"tap\": [160, 95]}\n"
+                                              "{\"t\": 4.5, \"tap\": [200, 430]}\n"
+                                              "{\"t\": 5.5, \"tap\": [55, 360]}\n";
+    const pe::test::ProgramRun run =
+        pe::test::runProgram(PELMORA_EXECUTABLE,
+                             {"--headless", "--data-dir", dir.file("data"), "--input", "moves.jsonl", "--trace",
+                              "trace.jsonl", "--quit-after", "8"},
+                             dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string trace = TempDirectory::read(dir.file("trace.jsonl"));
+    EXPECT_EQ(sessionEvents(trace),
+              (std::vector<std::string>{"screen splash", "screen menu", "dialog level-select open",
+                                        "dialog level-select closed", "screen game"}))
+        << trace;
+    EXPECT_NE(trace.find("\"event\":\"level\",\"level\":100000001,"), std::string::npos) << trace;
+}
+
 } // namespace

@@ -118,9 +118,14 @@ TEST(StartupTest, TheAuditListsWhatAThemeLacksAndFails)
               std::string::npos)
         << run.out.substr(0, 2000);
     EXPECT_NE(run.out.find("(theme \"Bare\", language \"日本語\")"), std::string::npos);
-    const std::string last = lines(run.out).back();
-    EXPECT_EQ(last.rfind("audit: ", 0), 0u) << last;
-    EXPECT_EQ(last.find(" 0 missing"), std::string::npos) << last;
+    // The lookups' total, then the layout's, on the last two lines.
+    const std::vector<std::string> all = lines(run.out);
+    ASSERT_GE(all.size(), 2u);
+    const std::string& lookups = all[all.size() - 2];
+    EXPECT_EQ(lookups.rfind("audit: ", 0), 0u) << lookups;
+    EXPECT_EQ(lookups.find(" 0 missing"), std::string::npos) << lookups;
+    EXPECT_EQ(all.back().rfind("layout: ", 0), 0u) << all.back();
+    EXPECT_NE(all.back().find(" off-screen, "), std::string::npos) << all.back();
 }
 
 TEST(StartupTest, VerboseEchoesTheLogAndTimingReportsStartAndShutdown)

@@ -44,3 +44,13 @@ function(pelmora_web_executable target)
     "--pre-js=${CMAKE_SOURCE_DIR}/tools/web/pre.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/pre.js")
 endfunction()
+
+# The page's generator worker: pelmora-generator.js and its .wasm, the
+# level generator alone (GeneratedLevels hands it the levels to make).
+function(pelmora_web_generator_worker target)
+  add_executable(${target} "${CMAKE_SOURCE_DIR}/tools/web/GeneratorWorker.cpp")
+  target_link_libraries(${target} PRIVATE pelmora_game)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE -sBUILD_AS_WORKER=1 -sALLOW_MEMORY_GROWTH=1 --no-entry
+    "-sEXPORTED_FUNCTIONS=['_pelmora_generate']")
+endfunction()

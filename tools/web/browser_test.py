@@ -311,6 +311,96 @@ async def back_button_and_hiding(page):
     print("browser test: hiding the page stopped the frame loop and the sound; showing it started both again")
 
 
+# The day whose week of daily puzzles the page makes, and the puzzles'
+# difficulty changes with the weekday: a whole week covers every kind.
+DAILY_DAY = "2027-01-04"
+DAILY_WEEK = 7
+
+
+def native_daily_lines(build, work, day, days):
+    """The daily levels of the week ending on day as pelmora-levels makes
+    them: {level id: the level's line of source text}."""
+    import datetime
+    import sqlite3
+    last = datetime.date.fromisoformat(day)
+    first = (last - datetime.timedelta(days=days - 1)).isoformat()
+    database = os.path.join(work, "native-daily.db")
+    if os.path.exists(database):
+        os.remove(database)
+    tool = os.path.join(build, "tools", "levels", "pelmora-levels")
+    done = subprocess.run([tool, "daily", first, day, "--db", database], capture_output=True, text=True, timeout=300)
+    if done.returncode != 0:
+        fail(f"pelmora-levels daily {first} {day} ended with {done.returncode}: {done.stderr[-400:]}")
+    with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as connection:
+        rows = connection.execute('SELECT "Id", "Type", "Col", "Row", "Cells", "Coins", "Hints" FROM levels').fetchall()
+    return {row[0]: " | ".join(str(field) for field in row) + "\n" for row in rows}
+
+
+async def daily_bytes(page, build, work):
+    """The page makes the week's daily puzzles of a given day (the main menu
+    asks for them) and stores each as a line of level text: the same bytes as
+    the native level tool's for the same days."""
+    expected = native_daily_lines(build, work, DAILY_DAY, DAILY_WEEK)
+    if len(expected) != DAILY_WEEK:
+        fail(f"pelmora-levels made {len(expected)} daily levels for a week")
+    await page.open(f"?today={DAILY_DAY}")
+    names = json.dumps([f"/data/generated_{level}.level" for level in expected])
+    stored = None
+    deadline = asyncio.get_running_loop().time() + 120
+    while asyncio.get_running_loop().time() < deadline:
+        stored = await page.browser.evaluate(f"""(() => {{ const found = {{}};
+            for (const name of {names}) {{ try {{ found[name] = FS.readFile(name, {{encoding: 'utf8'}}); }} catch (e) {{}} }}
+            return found; }})()""")
+        if len(stored) == len(expected):
+            break
+        await asyncio.sleep(0.5)
+    for level, line in sorted(expected.items()):
+        text = stored.get(f"/data/generated_{level}.level")
+        if text is None:
+            fail(f"the page made {len(stored)} of the week's {len(expected)} daily levels within 120 s "
+                 f"(level {level} missing)")
+        if text != line:
+            fail(f"the browser's daily level {level} differs from the native one:\n  browser {text!r}\n"
+                 f"  native  {line!r}")
+    print(f"browser test: the week's {len(expected)} daily levels up to {DAILY_DAY} made in the page are byte for "
+          f"byte the native level tool's")
+
+
+# The level whose code the page is given.
+CODE_LEVEL = 3
+
+
+async def level_code(page, pelmora, build, work):
+    """index.html?level=CODE plays a level code's level (the page passes it
+    as --level-code): the same board as the native game's for that code; a
+    text outside a code's letters never reaches the game's arguments."""
+    tool = os.path.join(build, "tools", "levels", "pelmora-levels")
+    database = os.path.join(build, "assets", "level", "levels.movegame.db")
+    done = subprocess.run([tool, "code", "encode", database, str(CODE_LEVEL)], capture_output=True, text=True,
+                          timeout=60)
+    code = done.stdout.strip()
+    if done.returncode != 0 or not code:
+        fail(f"pelmora-levels code encode gave no code for level {CODE_LEVEL}: {done.stderr[-300:]}")
+    trace = os.path.join(work, "native-level-code.jsonl")
+    native(pelmora, work, "--level-code", code, "--trace", trace, "--quit-after", "6")
+    with open(trace) as lines:
+        expected = next((e for e in map(json.loads, lines) if e["event"] == "ready"), None)
+    if expected is None:
+        fail(f"the native game did not lay out the level of code {code}")
+    await page.open(f"?level={code}&trace=1")
+    ready = await page.wait_event(lambda e: e["event"] == "ready", 30, f"the level of code {code}")
+    if (ready.get("level"), ready.get("coins")) != (expected.get("level"), expected.get("coins")):
+        fail(f"the page's level of code {code} is not the native one: {ready} against {expected}")
+    await page.open("?level=12%20--data-dir%20/tmp&trace=1")
+    given = await page.browser.evaluate("Module.arguments.join(' ')")
+    if "--level" in given or "/tmp " in given.replace("/tmp/trace.jsonl", ""):
+        fail(f"a level text outside a code's letters reached the game's arguments: {given}")
+    if not await page.wait_console(MAIN_MENU, 30):
+        fail("with a level text that is no code the main menu did not open")
+    print(f"browser test: ?level={code} played level {CODE_LEVEL}'s board from its code as the native game lays "
+          "it out; a text that is no code reached no argument")
+
+
 # A phone on a mobile network: the processor slowed down this many times,
 # 10 Mbit/s down with 40 ms of latency.
 THROTTLE = 4
@@ -328,6 +418,23 @@ async def frame_intervals_from_start(browser, seconds):
 def spread(intervals):
     ordered = sorted(intervals)
     return ordered[int(len(ordered) * 0.95)] if ordered else 0.0, ordered[-1] if ordered else 0.0
+
+
+async def load_phases(browser, label):
+    """Where a load's time went, on the page's clock from the navigation: each
+    download's end, the program's start (its files unpacked, main called) and
+    the main menu's first frame (the menu's line in the console, so within a
+    poll of it)."""
+    phases = await browser.evaluate("""(() => {
+        const ends = {};
+        for (const entry of performance.getEntriesByType('resource'))
+            ends[entry.name.split('/').pop().split('?')[0]] = entry.responseEnd;
+        return {ends: ends, ready: window.pelmoraReadyAt || 0, now: performance.now()}; })()""")
+    for name, end in sorted(phases["ends"].items()):
+        if name.endswith(".wasm") or name.endswith(".data"):
+            measure(f"{label}_{name.replace('.', '_').replace('-', '_')}_arrived", end / 1000.0, "s")
+    measure(f"{label}_program_started", phases["ready"] / 1000.0, "s")
+    measure(f"{label}_menu_frame", phases["now"] / 1000.0, "s")
 
 
 async def phone_measures(chromium, url, build):
@@ -351,6 +458,7 @@ async def phone_measures(chromium, url, build):
             if not await page.wait_console(MAIN_MENU, 120):
                 fail("under the phone's limits the main menu did not open: " + " | ".join(browser.console[-5:]))
             measure(f"cold_load_to_menu_{rate}x", clock() - begun, "s")
+            await load_phases(browser, f"cold_load_{rate}x")
             entrance = await frame_intervals_from_start(browser, 5)
             intervals = [b - a for a, b in zip(entrance, entrance[1:])]
             p95, worst = spread(intervals)
@@ -367,6 +475,7 @@ async def phone_measures(chromium, url, build):
             if not await page.wait_console(MAIN_MENU, 60):
                 fail("the main menu did not open from the service worker's cache")
             measure(f"cached_load_to_menu_{rate}x", clock() - begun, "s")
+            await load_phases(browser, f"cached_load_{rate}x")
             await asyncio.sleep(MENU_SETTLED)
             levels_at = await page.centre("LevelButton")
             opening = asyncio.ensure_future(frame_intervals_from_start(browser, 3))
@@ -376,8 +485,11 @@ async def phone_measures(chromium, url, build):
             p95, worst = spread(intervals)
             measure(f"level_select_opening_dropped_frames_{rate}x", sum(1 for i in intervals if i > 20), "frames")
             measure(f"level_select_opening_worst_frame_{rate}x", worst, "ms")
+            # From the board's first frame: the play scene's "level" event,
+            # not the page's start (which the load figures cover).
             largest = largest_level(build)
-            await browser.navigate(url + f"?level={largest}")
+            await page.open(f"?level={largest}&trace=1")
+            await page.wait_event(lambda e: e["event"] == "level" and e["level"] == largest, 60, f"level {largest}")
             times = await frame_intervals_from_start(browser, 8)
             intervals = [b - a for a, b in zip(times, times[1:])]
             p95, worst = spread(intervals)
@@ -491,7 +603,13 @@ async def run(site, build, work):
         await browser.screenshot(os.path.join(work, "browser-menu-contrast.png"))
         print("browser test: the high-contrast theme chosen by touch in the theme select; the main menu came back in it")
 
-        # 6. Frame times on the largest level, against the native software build.
+        # 6. The daily generator makes the same bytes in the page as natively.
+        await daily_bytes(page, build, work)
+
+        # 7. A level code in the page's address.
+        await level_code(page, pelmora, build, work)
+
+        # 8. Frame times on the largest level, against the native software build.
         largest = largest_level(build)
         await page.open(f"?level={largest}&trace=1")
         await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == largest, 60, f"level {largest} ready")
@@ -504,7 +622,7 @@ async def run(site, build, work):
               f"browser (95th percentile {browser_p95:.2f} ms, {len(intervals)} frames), {native_ms:.2f} ms per "
               f"frame native (software renderer, {FRAME}): ratio {browser_mean / native_ms:.2f}")
 
-        # 7. The phone's processor and network, against the same run unthrottled.
+        # 9. The phone's processor and network, against the same run unthrottled.
         await phone_measures(chromium, url, build)
         print("browser test: passed")
     finally:

@@ -6,8 +6,9 @@
 Files the site build compressed ahead (NAME.br, NAME.gz beside NAME) are sent
 in that encoding to a browser that accepts it, with NAME's type, so the page
 downloads its WebAssembly and data at their compressed size. Every answer
-says not to be cached by the HTTP cache: the service worker keeps the copy
-the game runs from, versioned by the build.
+says to be revalidated before the HTTP cache uses it (a compressed copy
+carries an ETag, so a revalidation of an unchanged file sends no body): the
+service worker keeps the copy the game runs from, versioned by the build.
 """
 import functools
 import http.server
@@ -55,11 +56,23 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         except OSError:
             self.send_error(404, "File not found")
             return None
-        size = os.fstat(body.fileno()).st_size
+        facts = os.fstat(body.fileno())
+        # A validator, so that a revalidation (the service worker filling its
+        # cache right after the page's own download) costs no second copy.
+        tag = f'"{facts.st_mtime_ns:x}-{facts.st_size:x}-{encoding}"'
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            body.close()
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return None
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", encoding)
-        self.send_header("Content-Length", str(size))
+        self.send_header("Content-Length", str(facts.st_size))
+        self.send_header("ETag", tag)
+        self.send_header("Last-Modified", self.date_time_string(int(facts.st_mtime)))
         self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
         return body

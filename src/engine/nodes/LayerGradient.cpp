@@ -2,6 +2,7 @@
 
 #include "engine/base/Factory.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
@@ -24,6 +25,28 @@ std::uint8_t mix(std::uint8_t a, std::uint8_t b, float t)
 std::uint8_t scale(std::uint8_t a, std::uint8_t b)
 {
     return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
+}
+
+Color4B mixColor(Color4B a, Color4B b, float t)
+{
+    return {mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), mix(a.a, b.a, t)};
+}
+
+// The gradient's pixels, rows top down, each shaded at its centre. One
+// column when the colour changes only from top to bottom: the copy into
+// the picture stretches it across.
+Texture* shadedPixels(const QuadColors& colors, int width, int height)
+{
+    const bool columnOnly = colors.bottomLeft == colors.bottomRight && colors.topLeft == colors.topRight;
+    Image image(columnOnly ? 1 : width, height);
+    for (int y = 0; y < height; ++y) {
+        const float t = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+        const Color4B left = mixColor(colors.bottomLeft, colors.topLeft, t);
+        const Color4B right = mixColor(colors.bottomRight, colors.topRight, t);
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, mixColor(left, right, (static_cast<float>(x) + 0.5f) / static_cast<float>(width)));
+    }
+    return Texture::createWithImage(image);
 }
 } // namespace
 
@@ -93,10 +116,20 @@ void LayerGradient::draw(DrawList& list, const Mat4& world)
     }
     // A new renderer starts the picture empty; new colours draw it again.
     if (!m_picture->hasDrawnContent() || m_pictureColors != colors) {
+        // Shaded here and copied in: the software renderer's triangle filler
+        // takes several milliseconds over a whole frame, in one frame.
+        m_pictureSource = shadedPixels(colors, width, height);
         list.beginTarget(m_picture.get(), kPictureBackground);
-        list.addQuad(nullptr, world, local, UvRect{}, colors);
+        if (m_pictureSource)
+            list.addQuad(m_pictureSource.get(), world, local, UvRect{0.0f, 0.0f, 1.0f, 1.0f},
+                         Color4B(255, 255, 255, 255));
+        else
+            list.addQuad(nullptr, world, local, UvRect{}, colors);
         list.endTarget();
         m_pictureColors = colors;
+    } else {
+        // The picture holds them now: the list that copied them has been drawn.
+        m_pictureSource.reset();
     }
     // The picture's rows run top to bottom, as the frame's.
     list.addQuad(m_picture.get(), world, local, UvRect{0.0f, 0.0f, 1.0f, 1.0f}, Color4B(255, 255, 255, 255));
@@ -107,9 +140,11 @@ bool LayerGradient::coversFrameOpaquely(const DrawList& list, const Mat4& world,
     for (const Color4B& corner : {colors.bottomLeft, colors.bottomRight, colors.topLeft, colors.topRight})
         if (corner.a != 255)
             return false;
-    if (list.getTarget() || list.getClipDepth() > 0 || list.getOpacity() < 1.0f)
+    if (list.getClipDepth() > 0 || list.getOpacity() < 1.0f)
         return false;
-    // The picture is the frame's size: only a list drawn into the frame itself may use it.
+    // The picture is the frame's size: only a list drawn into the frame
+    // itself, or into a picture of the frame (a scene's under a transition,
+    // drawn with the frame's view), may use it.
     const Director* director = Director::getInstance();
     if (list.getFramePixels() != director->getFrameSize() || director->getFrameSize().width <= 0.0f)
         return false;

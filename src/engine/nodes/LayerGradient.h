@@ -31,10 +31,13 @@ public:
     // (bottom to top) of the layer, before the node's colour and opacity.
     Color4B colorAt(float s, float t) const;
 
-    // A gradient covering the whole frame at full opacity, in the frame's
-    // own pass of a list that knows it is drawn into the frame, is drawn once into a picture of the frame and copied
-    // from it after: the software renderer shades a full-frame quad through its triangle filler (4 to 5 ms a frame at
-    // 640 x 960) but copies an opaque picture of the frame's size as a block, and the pixels are the same.
+    // A gradient covering the whole frame at full opacity, in a list that
+    // knows it is drawn into the frame (or into a picture of the frame), is
+    // shaded once into a picture of the frame and copied from it after: the
+    // software renderer shades a full-frame quad through its triangle filler
+    // (4 to 5 ms a frame at 640 x 960) but copies an opaque picture of the
+    // frame's size as a block. Its pixels are shaded at their centres, within
+    // a level of the filler's.
     void draw(DrawList& list, const Mat4& world) override;
 
     // The picture the gradient is copied from, or null while it is drawn directly.
@@ -51,6 +54,8 @@ private:
     Color4B m_end{0, 0, 0, 255};
     Vec2 m_direction{0.0f, -1.0f};
     RefPtr<Texture> m_picture;
+    // The shaded pixels the picture is being drawn from, until it holds them.
+    RefPtr<Texture> m_pictureSource;
     // The corner colours the picture holds.
     QuadColors m_pictureColors{};
 };

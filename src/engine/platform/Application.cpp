@@ -273,6 +273,8 @@ bool Application::writeScreenshot(const std::string& path)
 
 void Application::render(const DrawList& list, double frameTime)
 {
+    if (!m_drawsFrames)
+        return;
     Director* director = Director::getInstance();
     m_backend->setViewTransform(director->getViewScale(), director->getVisibleOrigin());
     m_backend->clear(Color4B(0, 0, 0, 255));

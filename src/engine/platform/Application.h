@@ -91,6 +91,10 @@ public:
     // What the recorded frames show: called after each frame has been
     // presented. Without one the screen column stays empty.
     void setScreenNamer(std::function<std::string()> namer) { m_screenNamer = std::move(namer); }
+    // Off: frames are stepped and their draw lists built, but nothing is
+    // drawn into the frame (a run that only inspects the stage, `--audit`,
+    // spends most of its time on pixels otherwise).
+    void setDrawsFrames(bool draws) { m_drawsFrames = draws; }
     // Stops the loop after the current frame.
     void quit() { m_quitRequested = true; }
     // Something asked for was not done (the caller says what): the exit
@@ -128,6 +132,7 @@ private:
     std::unique_ptr<RenderBackend> m_backend;
     bool m_videoStarted = false;
     bool m_headless = false;
+    bool m_drawsFrames = true;
     bool m_quitRequested = false;
     std::uint64_t m_frames = 0;
     double m_elapsed = 0.0;

@@ -55,6 +55,27 @@ void BrowserPage::detach()
     s_router = nullptr;
 }
 
+BrowserPage::Files BrowserPage::fetchFiles(const std::string& name)
+{
+    // index.html: 1 here, 0 on its way, -1 not to be had.
+    const int state =
+        EM_ASM_INT({ return Module.pelmoraFetchFiles ? Module.pelmoraFetchFiles(UTF8ToString($0)) : 1; }, name.c_str());
+    return state > 0 ? Files::Here : state == 0 ? Files::Fetching : Files::Unavailable;
+}
+
+void BrowserPage::keepForStart(const std::vector<std::string>& names)
+{
+    std::string lines;
+    for (const std::string& name : names)
+        lines += name + "\n";
+    EM_ASM(
+        {
+            if (Module.pelmoraKeepForStart)
+                Module.pelmoraKeepForStart(UTF8ToString($0));
+        },
+        lines.c_str());
+}
+
 #else
 
 bool BrowserPage::canEndItself()
@@ -67,6 +88,15 @@ void BrowserPage::attach(PlatformEventRouter&)
 }
 
 void BrowserPage::detach()
+{
+}
+
+BrowserPage::Files BrowserPage::fetchFiles(const std::string&)
+{
+    return Files::Here;
+}
+
+void BrowserPage::keepForStart(const std::vector<std::string>&)
 {
 }
 

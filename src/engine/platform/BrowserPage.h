@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace pe {
 
 class PlatformEventRouter;
@@ -19,6 +22,21 @@ public:
     // run; call once the router exists.
     static void attach(PlatformEventRouter& router);
     static void detach();
+
+    // A page fetches some files only when the game first wants them (a
+    // theme's sprite sheets, as one set each): where such a set stands.
+    enum class Files {
+        Here,       // readable now; always so outside a browser
+        Fetching,   // asked for, not here yet: ask again in a later frame
+        Unavailable // the page could not fetch it (no network, no kept copy)
+    };
+    // Asks the page for the named set (for example "theme_contrast"); a name
+    // the page fetches no set of is Here.
+    static Files fetchFiles(const std::string& name);
+    // The sets the game reads from its start on (the current theme's
+    // sheets): the page fetches them with the program at the next start.
+    // Nothing outside a browser.
+    static void keepForStart(const std::vector<std::string>& names);
 };
 
 } // namespace pe

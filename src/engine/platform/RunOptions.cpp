@@ -278,8 +278,11 @@ const Option kOptions[] = {
          return std::string();
      }},
     {"--audit", nullptr,
-     "walk every screen in every theme and language, headless, and list every\n"
-     "theme or text lookup that finds nothing (status 1 if any)",
+     "walk every screen in every theme and language, headless, at the --frame\n"
+     "size (640x960 without it; only the --theme and --language given, when\n"
+     "given), and list every theme or text lookup that finds nothing and every\n"
+     "text or button off the screen or over another, untranslated text and\n"
+     "screen the back key does not leave (status 1 if any)",
      [](RunOptions& o, const std::string&) {
          o.audit = true;
          o.headless = true;

@@ -52,4 +52,20 @@ bool Camera::isVisible(Vec3 world) const
     return m_eyeDistance - world.z > m_eyeDistance * kNearShare;
 }
 
+float Camera::shareAtX(Vec3 a, Vec3 b, float x) const
+{
+    // project gives x = c + (X - c) d / (d - Z); with X and Z linear in s
+    // along the segment, x (d - Z(s)) = c (d - Z(s)) + d (X(s) - c) is
+    // linear in s too.
+    const float d = m_eyeDistance;
+    const float offset = x - m_centre.x;
+    const float across = a.x - m_centre.x;
+    const float depth = d - a.z;
+    const float denominator = offset * (a.z - b.z) - d * (b.x - a.x);
+    if (denominator == 0.0f) {
+        return std::nanf("");
+    }
+    return (d * across - offset * depth) / denominator;
+}
+
 } // namespace pe

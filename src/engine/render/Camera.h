@@ -28,6 +28,12 @@ public:
     Vec2 project(Vec3 world) const;
     // True when the point lies in front of the eye (beyond the near limit).
     bool isVisible(Vec3 world) const;
+    // The share s (0 at a, 1 at b) of the segment from a to b, both visible,
+    // whose point projects to design x: the inverse of project along a
+    // segment that is not seen end-on. NaN when no point of its line does.
+    float shareAtX(Vec3 a, Vec3 b, float x) const;
+    // The design point the eye looks at: the viewport's centre.
+    Vec2 getCentre() const { return m_centre; }
 
 private:
     Size m_viewport;

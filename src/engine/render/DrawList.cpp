@@ -53,6 +53,18 @@ Vec2 uvAt(const UvRect& uv, float s, float t)
     return {uv.u0 + s * (uv.u1 - uv.u0), uv.v1 - t * (uv.v1 - uv.v0)};
 }
 
+// The point s of the way from a to b.
+Vec3 along(Vec3 a, Vec3 b, float s)
+{
+    return {a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s, a.z + (b.z - a.z) * s};
+}
+
+// How far off the world's up a quad's side may lean, as a share of its
+// length, and still count as upright (float noise of a turn's matrix).
+constexpr float kUprightSlack = 1e-4f;
+// Texels, see addUprightStrips.
+constexpr float kTexelNudge = 0.01f;
+
 Color4B bilinear(const QuadColors& c, float s, float t)
 {
     return lerpColor(lerpColor(c.bottomLeft, c.bottomRight, s), lerpColor(c.topLeft, c.topRight, s), t);
@@ -224,7 +236,8 @@ void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& r, const
                        const QuadColors& colors)
 {
     UvRect uv = textureUv;
-    if (!texture) {
+    const bool plain = !texture;
+    if (plain) {
         texture = whiteTextureFor(uv);
     }
     if (!world.hasDepth() && world.m[14] == 0.0f) {
@@ -244,6 +257,9 @@ void DrawList::addQuad(Texture* texture, const Mat4& world, const Rect& r, const
         if (!m_camera.isVisible(corner)) {
             return; // the quad reaches behind the eye; nothing sensible to draw
         }
+    }
+    if (world.hasDepth() && addUprightStrips(texture, plain, bl, br, tl, tr, uv, colors)) {
+        return;
     }
     // A square grid: each cell's edges and diagonals are the quad's divided
     // by the cells per side, in length and in depth alike, so the worst of
@@ -304,6 +320,13 @@ void DrawList::addFlatQuad(Texture* texture, const Mat4& world, const Rect& r, c
     const DrawVertex br{world.transformPoint(Vec2{x1, y0}), modulate(colors.bottomRight), uvAt(uv, 1.0f, 0.0f)};
     const DrawVertex tl{world.transformPoint(Vec2{x0, y1}), modulate(colors.topLeft), uvAt(uv, 0.0f, 1.0f)};
     const DrawVertex tr{world.transformPoint(Vec2{x1, y1}), modulate(colors.topRight), uvAt(uv, 1.0f, 1.0f)};
+    // SDL's copy cannot turn a texture, so frames turned in their sheet keep the other diagonal.
+    addCornerQuad(texture, bl, br, tl, tr, uv.rotated);
+}
+
+void DrawList::addCornerQuad(Texture* texture, const DrawVertex& bl, const DrawVertex& br, const DrawVertex& tl,
+                             const DrawVertex& tr, bool otherDiagonal)
+{
     if (!m_clips.empty()) {
         addClippedTriangle(texture, bl, br, tr);
         addClippedTriangle(texture, bl, tr, tl);
@@ -311,17 +334,144 @@ void DrawList::addFlatQuad(Texture* texture, const Mat4& world, const Rect& r, c
     }
     const auto base = static_cast<std::uint32_t>(m_vertices.size());
     m_vertices.insert(m_vertices.end(), {bl, br, tl, tr});
-    if (uv.rotated) {
+    if (otherDiagonal) {
         m_indices.insert(m_indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
     } else {
         // Split along the bottom-right to top-left diagonal: SDL's software
         // renderer recognises this pair as a rectangle when it is axis-aligned
         // and copies it (exact sampling, and about 8x faster than rasterising
-        // two triangles). Its copy cannot turn a texture, so turned frames
-        // keep the other diagonal.
+        // two triangles).
         m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
     }
     extendBatch(texture, 6);
+}
+
+bool DrawList::addUprightStrips(Texture* texture, bool plain, Vec3 bl, Vec3 br, Vec3 tl, Vec3 tr, const UvRect& uv,
+                                const QuadColors& colors)
+{
+    const Color4B color = colors.bottomLeft;
+    if (uv.rotated || colors != QuadColors{color, color, color, color}) {
+        return false;
+    }
+    // Upright: the quad's up direction is the world's, so every column of
+    // it keeps one depth and projects onto one screen column.
+    const float upX = tl.x - bl.x;
+    const float upY = tl.y - bl.y;
+    const float upZ = tl.z - bl.z;
+    const float height = std::sqrt(upX * upX + upY * upY + upZ * upZ);
+    if (!(height > 0.0f) || std::fabs(upX) > kUprightSlack * height || std::fabs(upZ) > kUprightSlack * height) {
+        return false;
+    }
+    const Vec2 pbl = m_camera.project(bl);
+    const Vec2 pbr = m_camera.project(br);
+    const Vec2 ptl = m_camera.project(tl);
+    const Vec2 ptr = m_camera.project(tr);
+    const float width = pbr.x - pbl.x;
+    if (!(width >= 0.0f)) {
+        return false; // mirrored: the grid draws it
+    }
+    // Whole pixel columns: the frame's pixels per design point, from the
+    // visible area's left edge (one pixel per point when the frame is unknown).
+    const Size viewport = m_camera.getViewport();
+    const float scale =
+        m_framePixels.width > 0.0f && viewport.width > 0.0f ? m_framePixels.width / viewport.width : 1.0f;
+    const float left = m_camera.getCentre().x - viewport.width * 0.5f;
+    const float bottom = m_camera.getCentre().y - viewport.height * 0.5f;
+    const auto pixelAt = [&](float share) {
+        return std::round((m_camera.project(along(bl, br, share)).x - left) * scale);
+    };
+    const float first = pixelAt(0.0f);
+    const float last = pixelAt(1.0f);
+    if (first == last) {
+        return true; // edge-on: it covers no pixel column
+    }
+    // Whole texel columns of the texture's region: the software renderer
+    // copies from whole texels, so a strip that began inside one would show
+    // its neighbour (or nothing) instead.
+    const float texels = texture ? static_cast<float>(texture->getPixelsWide()) : 0.0f;
+    const float t0 = uv.u0 * texels;
+    const float t1 = uv.u1 * texels;
+    if (!(last > first) || (!plain && !(t1 > t0))) {
+        return false;
+    }
+    // The widest strip that keeps the affine texture inside it and its
+    // level top and bottom within the error bound of the sloping edge.
+    // (Half a pixel would keep a thin border along a steep edge whole, but
+    // the strips' count, each a call of the renderer, then costs more than
+    // the grid.)
+    const float slope = std::max(std::fabs(ptr.y - ptl.y), std::fabs(pbr.y - pbl.y)) / width;
+    const int cells = std::max(depthSubdivisions(m_camera, bl, br), depthSubdivisions(m_camera, tl, tr));
+    float stripPoints = width / static_cast<float>(cells);
+    if (slope > 0.0f) {
+        stripPoints = std::min(stripPoints, 2.0f * kMaxAffineError / slope);
+    }
+    const float stripPixels = std::max(1.0f, std::floor(stripPoints * scale));
+    const Color4B shade = modulate(color);
+    const auto addStrip = [&](float from, float to, float s0, float s1, UvRect part) {
+        const float middle = (s0 + s1) * 0.5f;
+        // Rows too end on whole pixels: the software renderer's copy drops
+        // a rectangle's fractions, which would lift every strip by up to a pixel.
+        const float y0 = bottom + std::round((m_camera.project(along(bl, br, middle)).y - bottom) * scale) / scale;
+        const float y1 = bottom + std::round((m_camera.project(along(tl, tr, middle)).y - bottom) * scale) / scale;
+        const float x0 = left + from / scale;
+        const float x1 = left + to / scale;
+        addCornerQuad(texture, {{x0, y0}, shade, uvAt(part, 0.0f, 0.0f)}, {{x1, y0}, shade, uvAt(part, 1.0f, 0.0f)},
+                      {{x0, y1}, shade, uvAt(part, 0.0f, 1.0f)}, {{x1, y1}, shade, uvAt(part, 1.0f, 1.0f)}, false);
+    };
+    const auto shareAtPixel = [&](float pixel, float fallback) {
+        const float share = m_camera.shareAtX(bl, br, left + pixel / scale);
+        return std::isfinite(share) ? std::clamp(share, 0.0f, 1.0f) : fallback;
+    };
+    // Pixel columns from..to in strips of at most stripPixels, every one
+    // showing part (s0 and s1: the shares of the quad at from and to).
+    const auto addStrips = [&](float from, float to, float s0, float s1, const UvRect& part) {
+        for (float a = from; a < to; a += stripPixels) {
+            const float b = std::min(to, a + stripPixels);
+            addStrip(a, b, a <= from ? s0 : shareAtPixel(a, s0), b >= to ? s1 : shareAtPixel(b, s1), part);
+        }
+    };
+    if (plain) {
+        // One colour: every strip takes the whole (white) region.
+        addStrips(first, last, 0.0f, 1.0f, uv);
+        return true;
+    }
+    // Strips of whole texels, as many to a strip as about stripPixels of
+    // the screen show (fewer where perspective magnifies them more); each
+    // lands on the pixel columns nearest its ends, and one that lands on
+    // none (a texture drawn smaller) is left out. A single texel wider than
+    // a strip is drawn as several strips of that texel: the software
+    // renderer samples the nearest texel, so it is one colour across.
+    const float step = std::max(1.0f, std::round(stripPixels * (t1 - t0) / (last - first)));
+    float from = first;
+    for (float texel = t0; texel < t1;) {
+        float count = step;
+        float next = 0.0f;
+        float to = 0.0f;
+        for (;;) {
+            next = std::min(t1, texel + count);
+            to = next >= t1 ? last : pixelAt((next - t0) / (t1 - t0));
+            if (count <= 1.0f || to - from <= stripPixels) {
+                break;
+            }
+            count = std::max(1.0f, std::floor(count * 0.5f));
+        }
+        if (to > from) {
+            // The region's own ends as given (as a flat quad takes them); a
+            // boundary inside it a hundredth of a texel in, so that it never
+            // reads as the texel before it.
+            UvRect part = uv;
+            if (texel > t0) {
+                part.u0 = (texel + kTexelNudge) / texels;
+            }
+            if (next < t1) {
+                part.u1 = (next + kTexelNudge) / texels;
+            }
+            addStrips(from, to, (texel - t0) / (t1 - t0), (next - t0) / (t1 - t0), part);
+            from = to;
+        }
+        texel = next;
+    }
+    return true;
 }
 
 void DrawList::addTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c)

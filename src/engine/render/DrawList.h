@@ -72,6 +72,13 @@ public:
     // seen through camera, needs: 1 for a flat or small one, up to
     // kMaxDepthSubdivisions.
     static int depthSubdivisions(const Camera& camera, Vec3 a, Vec3 b);
+    // A quad turned only about the vertical (its sides stay upright on
+    // screen: a dialog or a scene turning in) is cut into upright strips
+    // instead, each an axis-aligned rectangle on whole pixel columns with
+    // its own part of the texture, which SDL's software renderer copies
+    // rather than rasterises. A strip's top and bottom are level at its
+    // middle, at most kMaxAffineError design points from the sloping edge,
+    // and no point of the texture inside it is further from its place.
 
     void setCamera(const Camera& camera) { m_camera = camera; }
     const Camera& getCamera() const { return m_camera; }
@@ -133,6 +140,16 @@ private:
 
     void addFlatQuad(Texture* texture, const Mat4& world, const Rect& localRect, const UvRect& uv,
                      const QuadColors& colors);
+    // The upright strips of a quad with these world corners; false (nothing
+    // added) when the quad is not upright on screen or its strips would not
+    // be plain copies (mirrored, a gradient, a frame turned in its sheet).
+    // plain: one colour, drawn from a white region (or no texture).
+    bool addUprightStrips(Texture* texture, bool plain, Vec3 bl, Vec3 br, Vec3 tl, Vec3 tr, const UvRect& uv,
+                          const QuadColors& colors);
+    // The quad's corners as bottom-left, bottom-right, top-left, top-right,
+    // split as the software renderer recognises a rectangle.
+    void addCornerQuad(Texture* texture, const DrawVertex& bl, const DrawVertex& br, const DrawVertex& tl,
+                       const DrawVertex& tr, bool otherDiagonal);
     void addTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
     void addClippedTriangle(Texture* texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
     void extendBatch(Texture* texture, std::size_t indexCount);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace pe {
 
@@ -44,21 +45,21 @@ std::uint32_t pixelAt(const std::uint8_t* rgba, std::size_t index)
     return pixel;
 }
 
-// The file's whole contents, or nothing when it cannot be read.
+// The file's whole contents, or nothing when it cannot be read. Read in
+// one piece into a buffer of its size: a sheet's bytes are megabytes.
 std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t block[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.insert(bytes.end(), block, block + got);
-    const bool failed = std::ferror(file) != 0;
+    struct stat status {};
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.emplace(static_cast<std::size_t>(status.st_size));
+        if (std::fread(bytes->data(), 1, bytes->size(), file) != bytes->size() || std::fgetc(file) != EOF)
+            bytes.reset(); // short, or grown while read
+    }
     std::fclose(file);
-    if (failed)
-        return std::nullopt;
     return bytes;
 }
 
@@ -147,8 +148,6 @@ std::optional<PreparedPixels> PreparedPixels::fromBytes(std::vector<std::uint8_t
     prepared.m_read = kHeaderBytes;
     prepared.m_width = static_cast<int>(width);
     prepared.m_height = static_cast<int>(height);
-    // Not cleared: every pixel is written once, or the picture is refused.
-    prepared.m_pixels.reset(new std::uint8_t[std::size_t(width) * height * 4]);
     return prepared;
 }
 
@@ -182,6 +181,7 @@ bool PreparedPixels::fail(const char* fault)
 {
     m_error = fault;
     m_pixels.reset();
+    m_destination = nullptr;
     m_bytes.clear();
     return false;
 }
@@ -192,6 +192,11 @@ bool PreparedPixels::decodeSome(std::size_t pixels)
         return false;
     const std::size_t count = std::size_t(m_width) * std::size_t(m_height);
     const std::size_t rowBytes = std::size_t(m_width) * 4;
+    if (!m_destination) {
+        // Not cleared: every pixel is written once, or the picture is refused.
+        m_pixels.reset(new std::uint8_t[count * 4]);
+        m_destination = m_pixels.get();
+    }
     const std::size_t stop = m_written + std::min(pixels, count - m_written);
     const std::uint8_t* at = m_bytes.data() + m_read;
     const std::uint8_t* end = m_bytes.data() + m_bytes.size();
@@ -203,7 +208,7 @@ bool PreparedPixels::decodeSome(std::size_t pixels)
         const std::size_t n = token & kCountMask;
         if (n == 0 || n > count - m_written)
             return fail("a token reaches past the picture");
-        std::uint8_t* to = m_pixels.get() + m_written * 4;
+        std::uint8_t* to = m_destination + m_written * 4;
         switch (token & kKindMask) {
         case kLiteral:
             if (std::size_t(end - at) / 4 < n)

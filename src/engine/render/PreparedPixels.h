@@ -45,13 +45,18 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
 
+    // Has the picture written to `rows` (height() rows of width() * 4 bytes,
+    // one after the other, which must outlive the decoding) instead of to
+    // memory of its own; before the first decodeSome only.
+    void decodeInto(std::uint8_t* rows) { m_destination = rows; }
     // Decodes the next tokens, at least `pixels` pixels' worth (a token is
     // never split), or up to the end. False once the bytes have proved not
     // to be a whole, well-formed picture (error() says why).
     bool decodeSome(std::size_t pixels);
     bool isComplete() const { return m_complete; }
     const std::string& error() const { return m_error; }
-    // The whole picture, RGBA rows top down, once complete; null before.
+    // The whole picture, RGBA rows top down, once complete; null before, and
+    // when it was decoded into rows given to decodeInto.
     std::unique_ptr<std::uint8_t[]> takePixels();
 
     static constexpr const char* kExtension = ".pixels";
@@ -65,6 +70,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::unique_ptr<std::uint8_t[]> m_pixels;
+    // Where the picture goes: m_pixels, or rows given to decodeInto.
+    std::uint8_t* m_destination = nullptr;
     std::size_t m_written = 0;
     bool m_complete = false;
     std::string m_error;

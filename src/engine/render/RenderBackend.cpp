@@ -76,7 +76,7 @@ RenderBackend::RenderBackend(SDL_Renderer* renderer, SDL_Surface* surface) : m_r
 {
     SDL_RendererInfo info;
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    RendererGeneration::begin();
+    RendererGeneration::begin(renderer);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -140,14 +140,27 @@ void RenderBackend::draw(const DrawList& list)
     bool targetOpaque = false;
     // The next batch is the first of its pass (the frame's, or a target's).
     bool passStarts = true;
+    // Where each pass stopped: a pass into one target may stop for a pass
+    // into another (a picture made while a scene's picture is drawn) and
+    // then go on from where it was, not start again.
+    m_passes.clear();
     for (const DrawBatch& original : list.getBatches()) {
         DrawBatch batch = original;
         if (batch.target != target) {
+            const auto stopped = std::find_if(m_passes.begin(), m_passes.end(),
+                                              [&](const PassState& pass) { return pass.target == target; });
+            if (stopped != m_passes.end()) {
+                *stopped = {target, targetOpaque, passStarts};
+            } else {
+                m_passes.push_back({target, targetOpaque, passStarts});
+            }
             finishTarget(target, targetReady, targetOpaque);
             target = batch.target;
             targetReady = beginTarget(target);
-            targetOpaque = false;
-            passStarts = true;
+            const auto resumed = std::find_if(m_passes.begin(), m_passes.end(),
+                                              [&](const PassState& pass) { return pass.target == target; });
+            targetOpaque = resumed != m_passes.end() && resumed->opaque;
+            passStarts = resumed == m_passes.end() || resumed->starts;
         }
         if (!targetReady) {
             continue; // logged when the target could not be made
@@ -157,6 +170,7 @@ void RenderBackend::draw(const DrawList& list)
                                    batch.clearColor.a);
             SDL_RenderClear(m_renderer);
             targetOpaque = batch.clearColor.a == 255;
+            passStarts = true;
         }
         Color4B backdrop;
         const int passWidth = target ? target->getPixelsWide() : getPixelWidth();

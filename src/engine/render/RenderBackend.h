@@ -98,6 +98,15 @@ private:
     bool m_software = false;
     // Vertex positions in pixels (x, y pairs), reused every frame.
     std::vector<float> m_positions;
+    // A pass draw() has stopped for another (target null: the frame's):
+    // whether its picture is opaque so far, and whether nothing is drawn in
+    // it yet. Reused every frame.
+    struct PassState {
+        Texture* target = nullptr;
+        bool opaque = false;
+        bool starts = true;
+    };
+    std::vector<PassState> m_passes;
 };
 
 } // namespace pe

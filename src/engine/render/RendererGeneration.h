@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct SDL_Renderer;
+
 namespace pe {
 
 // Which renderer is live. SDL frees a renderer's textures along with it, so a
@@ -11,8 +13,10 @@ namespace pe {
 class RendererGeneration {
 public:
     static std::uint64_t live();
+    // The live renderer, or null.
+    static SDL_Renderer* liveRenderer();
     // A new renderer became live; returns its generation.
-    static std::uint64_t begin();
+    static std::uint64_t begin(SDL_Renderer* renderer);
     // The live renderer is about to be destroyed.
     static void end();
 };

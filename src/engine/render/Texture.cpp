@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -110,6 +111,77 @@ Texture* Texture::createWithPreparedPixels(std::unique_ptr<std::uint8_t[]> rgba,
     return texture;
 }
 
+Texture* Texture::createInDeviceMemory(int width, int height, const std::string& path)
+{
+    SDL_Renderer* renderer = RendererGeneration::liveRenderer();
+    SDL_RendererInfo info;
+    if (!renderer || width <= 0 || height <= 0 || SDL_GetRendererInfo(renderer, &info) != 0
+        || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        return nullptr;
+    }
+    // The software renderer keeps a texture as a surface in its own format
+    // (RGBA32 is one of them), and locking one hands out that surface's
+    // pixels, which hold what was written: no conversion, no second copy.
+    SDL_Texture* device =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* rows = nullptr;
+    int pitch = 0;
+    if (!device || SDL_LockTexture(device, nullptr, &rows, &pitch) != 0 || pitch != width * 4) {
+        if (device) {
+            SDL_DestroyTexture(device);
+        }
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(device, SDL_ScaleModeLinear);
+    auto* texture = new Texture();
+    texture->m_path = path;
+    texture->m_fromFile = true;
+    texture->m_inDeviceMemory = true;
+    texture->m_width = width;
+    texture->m_height = height;
+    texture->m_deviceTexture = device;
+    texture->m_deviceGeneration = RendererGeneration::live();
+    texture->m_deviceRows = static_cast<std::uint8_t*>(rows);
+    texture->autorelease();
+    return texture;
+}
+
+void Texture::finishDeviceRows()
+{
+    if (!m_deviceRows) {
+        return;
+    }
+    m_deviceRows = nullptr;
+    if (m_deviceTexture && m_deviceGeneration == RendererGeneration::live()) {
+        SDL_UnlockTexture(m_deviceTexture);
+    }
+}
+
+template <typename Look>
+bool Texture::withPixels(Look look) const
+{
+    if (m_surface) {
+        SDL_LockSurface(m_surface);
+        look(static_cast<const std::uint8_t*>(m_surface->pixels), m_surface->pitch);
+        SDL_UnlockSurface(m_surface);
+        return true;
+    }
+    if (!m_inDeviceMemory || !m_deviceTexture || m_deviceGeneration != RendererGeneration::live()) {
+        return false;
+    }
+    void* rows = m_deviceRows;
+    int pitch = m_width * 4;
+    if (!rows && SDL_LockTexture(m_deviceTexture, nullptr, &rows, &pitch) != 0) {
+        return false;
+    }
+    look(static_cast<const std::uint8_t*>(rows), pitch);
+    if (!m_deviceRows) {
+        SDL_UnlockTexture(m_deviceTexture);
+    }
+    return true;
+}
+
 Texture* Texture::createWithImage(const Image& image)
 {
     if (image.empty()) {
@@ -160,20 +232,24 @@ Texture* Texture::createRenderTarget(int width, int height, bool fadesWhole)
 
 Image Texture::copyPixels() const
 {
-    SDL_Surface* reread = !m_surface && m_fromFile ? readPreparedSurface(m_path) : nullptr;
-    SDL_Surface* source = m_surface ? m_surface : reread;
-    if (!source || source->w != m_width || source->h != m_height) {
+    Image image(m_width, m_height);
+    const auto copy = [&](const std::uint8_t* rows, int pitch) {
+        for (int y = 0; y < m_height; ++y) {
+            std::memcpy(image.data() + static_cast<std::size_t>(y) * image.pitch(),
+                        rows + static_cast<std::size_t>(y) * pitch, static_cast<std::size_t>(image.pitch()));
+        }
+    };
+    if (withPixels(copy)) {
+        return image;
+    }
+    SDL_Surface* reread = m_fromFile ? readPreparedSurface(m_path) : nullptr;
+    if (!reread || reread->w != m_width || reread->h != m_height) {
         SDL_FreeSurface(reread);
         return {};
     }
-    Image image(m_width, m_height);
-    SDL_LockSurface(source);
-    for (int y = 0; y < m_height; ++y) {
-        std::memcpy(image.data() + static_cast<std::size_t>(y) * image.pitch(),
-                    static_cast<const std::uint8_t*>(source->pixels) + static_cast<std::size_t>(y) * source->pitch,
-                    static_cast<std::size_t>(image.pitch()));
-    }
-    SDL_UnlockSurface(source);
+    SDL_LockSurface(reread);
+    copy(static_cast<const std::uint8_t*>(reread->pixels), reread->pitch);
+    SDL_UnlockSurface(reread);
     SDL_FreeSurface(reread);
     return image;
 }
@@ -201,17 +277,18 @@ bool Texture::adoptWhiteRegion(const Rect& pixels)
     if (!m_surface && m_hasWhiteRegion && pixels == m_whiteRegion) {
         return true;
     }
-    if (!m_surface || w < kMinSide || h < kMinSide || x0 < 0 || y0 < 0 || x0 + w > m_width || y0 + h > m_height) {
+    if (w < kMinSide || h < kMinSide || x0 < 0 || y0 < 0 || x0 + w > m_width || y0 + h > m_height) {
         return false;
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(m_surface->pixels);
-    for (int y = y0; y < y0 + h; ++y) {
-        const std::uint8_t* row = bytes + y * m_surface->pitch + x0 * 4;
-        for (int i = 0; i < w * 4; ++i) {
-            if (row[i] != 0xFF) {
-                return false;
-            }
+    bool white = true;
+    const auto look = [&](const std::uint8_t* bytes, int pitch) {
+        for (int y = y0; y < y0 + h && white; ++y) {
+            const std::uint8_t* row = bytes + static_cast<std::size_t>(y) * pitch + x0 * 4;
+            white = std::all_of(row, row + w * 4, [](std::uint8_t byte) { return byte == 0xFF; });
         }
+    };
+    if (!withPixels(look) || !white) {
+        return false;
     }
     const float tw = static_cast<float>(m_width);
     const float th = static_cast<float>(m_height);
@@ -247,6 +324,7 @@ void Texture::dropDeviceTexture()
     }
     m_deviceTexture = nullptr;
     m_deviceGeneration = 0;
+    m_deviceRows = nullptr;
 }
 
 SDL_Texture* Texture::resolve(SDL_Renderer* renderer)

@@ -32,6 +32,19 @@ public:
     // file they were read from. Null for an empty picture.
     [[nodiscard]] static Texture* createWithPreparedPixels(std::unique_ptr<std::uint8_t[]> rgba, int width, int height,
                                                            const std::string& path);
+    // A texture of the image file at `path` whose RGBA pixels the caller
+    // writes straight into the device texture (rows from deviceRows(), then
+    // finishDeviceRows()), so that no other copy of them is ever made. Only
+    // where the live renderer keeps its textures in memory that stays
+    // readable (the software renderer); null elsewhere, and then the caller
+    // decodes into memory of its own (createWithPreparedPixels).
+    [[nodiscard]] static Texture* createInDeviceMemory(int width, int height, const std::string& path);
+    // The rows (width * 4 bytes each, one after the other) of a texture made
+    // by createInDeviceMemory until finishDeviceRows; null otherwise. It may
+    // not be drawn before.
+    std::uint8_t* deviceRows() const { return m_deviceRows; }
+    void finishDeviceRows();
+
     // A texture of the given RGBA picture; null when the picture is empty.
     [[nodiscard]] static Texture* createWithImage(const Image& image);
     // A texture of any SDL surface (converted to RGBA); the surface stays the
@@ -93,6 +106,10 @@ private:
     static SDL_Surface* readPreparedSurface(const std::string& path);
     // Lets the memory copy go once the device holds the pixels of a file.
     void dropMemoryCopy();
+    // Runs `look` over the pixels where they can be read: the memory copy,
+    // or a device texture in memory; false when there are none.
+    template <typename Look>
+    bool withPixels(Look look) const;
 
     int m_width = 0;
     int m_height = 0;
@@ -103,6 +120,11 @@ private:
     // uploaded, for a picture read from a file (m_fromFile).
     SDL_Surface* m_surface = nullptr;
     bool m_fromFile = false;
+    // The device texture's pixels stay readable through SDL_LockTexture
+    // (createInDeviceMemory on the software renderer).
+    bool m_inDeviceMemory = false;
+    // While a createInDeviceMemory texture is being written: its rows.
+    std::uint8_t* m_deviceRows = nullptr;
     // Device texture and the renderer generation it belongs to.
     SDL_Texture* m_deviceTexture = nullptr;
     std::uint64_t m_deviceGeneration = 0;

@@ -78,6 +78,9 @@ void TextureLoad::start()
     }
     m_prepared = PreparedPixels::openFor(m_path);
     if (m_prepared) {
+        m_inDevice = Texture::createInDeviceMemory(m_prepared->width(), m_prepared->height(), m_path);
+        if (m_inDevice)
+            m_prepared->decodeInto(m_inDevice->deviceRows());
         m_stage = Stage::Prepared;
         preparedSlice();
         return;
@@ -93,17 +96,23 @@ void TextureLoad::preparedSlice()
         pe::log("TextureLoad: %s is damaged (%s); reading %s instead", PreparedPixels::companionOf(m_path).c_str(),
                 m_prepared->error().c_str(), m_path.c_str());
         m_prepared.reset();
+        m_inDevice = nullptr;
         m_decoder = std::make_unique<PngStreamDecoder>(m_path);
         m_stage = Stage::Decode;
         return;
     }
     if (!m_prepared->isComplete())
         return;
-    Texture* texture =
-        Texture::createWithPreparedPixels(m_prepared->takePixels(), m_prepared->width(), m_prepared->height(), m_path);
+    Texture* texture = m_inDevice.get();
+    if (texture)
+        texture->finishDeviceRows();
+    else
+        texture = Texture::createWithPreparedPixels(m_prepared->takePixels(), m_prepared->width(), m_prepared->height(),
+                                                    m_path);
     m_prepared.reset();
     // A texture of this file read meanwhile (drawn from already) stays the one.
     m_texture = texture ? TextureCache::getInstance().addTexture(texture) : nullptr;
+    m_inDevice = nullptr;
     m_stage = Stage::Finished;
 }
 
@@ -141,6 +150,7 @@ void TextureLoad::fail(const std::string& why)
     pe::log("TextureLoad: cannot read image %s: %s", m_name.c_str(), why.c_str());
     m_decoder.reset();
     m_prepared.reset();
+    m_inDevice = nullptr;
     m_stage = Stage::Finished;
 }
 

@@ -16,10 +16,9 @@ class Texture;
 // The reading of one image file into a texture, done a slice at a time so
 // that no frame carries all of it: a PNG with prepared pixels beside it (a
 // built sprite sheet, PreparedPixels) is copied from them a large band per
-// slice; any other PNG is inflated a band of rows per slice, then its
-// transparent pixels are bled a larger band per slice. The finished texture
-// is filed in the texture cache. Slices are measured in pixels of work, not
-// in time, so a load takes the same number of slices on every machine. Any
+// slice, on the software renderer straight into the device texture; any other PNG is inflated a band of rows per slice,
+// then its transparent pixels are bled a larger band per slice. The finished texture is filed in the texture cache.
+// Slices are measured in pixels of work, not in time, so a load takes the same number of slices on every machine. Any
 // other image format is read whole in one slice.
 class TextureLoad {
 public:
@@ -71,6 +70,9 @@ private:
     Stage m_stage = Stage::Start;
     std::unique_ptr<PngStreamDecoder> m_decoder;
     std::optional<PreparedPixels> m_prepared;
+    // The texture prepared pixels are decoded straight into, where the
+    // renderer allows (Texture::createInDeviceMemory); null otherwise.
+    RefPtr<Texture> m_inDevice;
     // The decoded picture (RGBA) while its rows are bled.
     std::unique_ptr<std::uint8_t[]> m_pixels;
     int m_width = 0;

@@ -54,6 +54,10 @@ void GameController_impl::levelSolved()
 
 int GameController_impl::getCurrentLevelRank()
 {
+    // The result dialog's look-ahead (isLastLevel) leaves the next level in
+    // the model's one-level cache, and "again" replays this one on the same
+    // board: the extra moves count this level's coins.
+    (void)m_model.isPrepareLevelData(m_levelIndex);
     const std::int32_t extra = m_model.getResult();
     if (extra <= 1)
         return kRankTop;

@@ -2,22 +2,22 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/scene/Director.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/model/rules/EndlessLadder.h"
+#include "game/model/rules/GeneratedLine.h"
 #include "game/model/rules/LevelText.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
 // A stored line is a few hundred bytes; anything much larger is not one.
 constexpr std::size_t kMaxStoredBytes = 16 * 1024;
-// The scheduler key of the one-a-frame making where there are no threads.
-const std::string kFrameKey = "GeneratedLevels";
-
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kHasThreads = false;
-#else
-constexpr bool kHasThreads = true;
+// Beside the page (tools/web/build-site.sh puts it there).
+constexpr const char* kPageWorkerScript = "pelmora-generator.js";
 #endif
 
 } // namespace
@@ -41,20 +41,6 @@ bool GeneratedLevels::isGeneratedId(std::uint32_t id)
 std::string GeneratedLevels::fileName(std::uint32_t id)
 {
     return "generated_" + std::to_string(id) + ".level";
-}
-
-std::optional<std::string> GeneratedLevels::make(std::uint32_t id, const std::atomic<bool>* stop)
-{
-    std::optional<levels::GeneratedLevel> level;
-    if (levels::DailyPuzzle::isDailyId(id)) {
-        level = levels::DailyPuzzle::generate(levels::DailyPuzzle::dayOfId(id), stop);
-    } else if (levels::EndlessLadder::isEndlessId(id)) {
-        level = levels::EndlessLadder::generate(levels::EndlessLadder::stepOfId(id), stop);
-    }
-    if (!level) {
-        return std::nullopt;
-    }
-    return levels::LevelText::line(level->level, level->hints) + '\n';
 }
 
 std::optional<_Level_Data_> GeneratedLevels::readStored(std::uint32_t id)
@@ -137,45 +123,50 @@ void GeneratedLevels::request(std::uint32_t id)
         }
         m_queue.push_back(id);
     }
-    if (!kHasThreads) {
-        scheduleOnFrames();
-        return;
-    }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    sendToPageWorker();
+#else
     startWorker();
     m_wake.notify_one();
+#endif
 }
 
-void GeneratedLevels::scheduleOnFrames()
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The page's generator: a web worker running the same generator code
+// (tools/web/GeneratorWorker.cpp), one level at a time, so that no frame of
+// the page waits for it. Its answers arrive between frames.
+void GeneratedLevels::sendToPageWorker()
 {
-    pe::Scheduler& scheduler = pe::Director::getInstance()->getScheduler();
-    if (scheduler.isScheduled(kFrameKey, this))
-        return;
-    // Without threads the levels are made one a frame, so that asking for a
-    // week does not hold one frame for all seven.
-    scheduler.schedule(
-        [this](float) {
-            std::uint32_t id = 0;
+    std::uint32_t id = 0;
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        if (m_busy || m_queue.empty())
+            return;
+        id = m_queue.front();
+        m_queue.pop_front();
+        m_busy = true;
+    }
+    static const worker_handle worker = emscripten_create_worker(kPageWorkerScript);
+    emscripten_call_worker(
+        worker, "pelmora_generate", reinterpret_cast<char*>(&id), sizeof id,
+        [](char* data, int size, void* arg) {
+            GeneratedLevels& self = getInstance();
+            const auto made = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(arg));
             {
-                const std::lock_guard<std::mutex> guard(m_lock);
-                if (m_queue.empty()) {
-                    pe::Director::getInstance()->getScheduler().unschedule(kFrameKey, this);
-                    return;
-                }
-                id = m_queue.front();
-                m_queue.pop_front();
-            }
-            std::optional<std::string> line = make(id, nullptr);
-            {
-                const std::lock_guard<std::mutex> guard(m_lock);
-                if (line)
-                    m_done.emplace(id, std::move(*line));
+                const std::lock_guard<std::mutex> guard(self.m_lock);
+                self.m_busy = false;
+                // An empty answer: the generator gave nothing.
+                if (size > 0)
+                    self.m_done.emplace(made, std::string(data, static_cast<std::size_t>(size)));
                 else
-                    m_failed.insert(id);
+                    self.m_failed.insert(made);
             }
-            collect();
+            self.collect();
+            self.sendToPageWorker();
         },
-        this, 0.0f, false, kFrameKey);
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
 }
+#endif
 
 void GeneratedLevels::collect()
 {
@@ -230,7 +221,7 @@ void GeneratedLevels::work()
             m_queue.pop_front();
             m_busy = true;
         }
-        std::optional<std::string> line = make(id, &m_stop);
+        std::optional<std::string> line = levels::GeneratedLine::make(id, &m_stop);
         const std::lock_guard<std::mutex> guard(m_lock);
         if (line) {
             m_done.emplace(id, std::move(*line));

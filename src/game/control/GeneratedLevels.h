@@ -20,8 +20,8 @@
 // level source text ("generated_<id>.level") and read from there on later
 // runs. Everything but the worker's generation runs on the main thread.
 //
-// A browser build without threads makes a level at once, in the frame that
-// asks for it.
+// A browser build without threads hands the levels one at a time to a web
+// worker of the page instead of the thread.
 class GeneratedLevels {
 public:
     enum class Status {
@@ -59,10 +59,12 @@ private:
     ~GeneratedLevels();
 
     void startWorker();
-    // Where there are no threads: makes the queued levels one a frame.
-    void scheduleOnFrames();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // Where there are no threads: the next queued level to the page's
+    // worker, unless it holds one.
+    void sendToPageWorker();
+#endif
     void work();
-    static std::optional<std::string> make(std::uint32_t id, const std::atomic<bool>* stop);
     std::optional<_Level_Data_> readStored(std::uint32_t id);
 
     std::mutex m_lock;

@@ -1,9 +1,12 @@
 #include "game/control/MoveGameModel.h"
 
+#include "engine/base/Log.h"
 #include "game/control/GeneratedLevels.h"
 #include "game/control/UserLevels.h"
 #include "game/data/DataLevel.h"
 #include "game/data/StageUtils.h"
+#include "game/model/rules/RulesBoard.h"
+#include "game/model/rules/RulesLevel.h"
 #include "game/model/rules/SolverHints.h"
 #include "game/services/ThemeManager.h"
 
@@ -23,6 +26,16 @@ _COIN_PRESENT_ missingThemeLook()
     look.color = pe::Color4B(255, 0, 0, 255);
     look.edge = pe::Color4B(0, 0, 0, 255);
     return look;
+}
+
+// Whether playing the record's hint steps from its start solves it.
+bool hintsSolve(const _Level_Data_& level)
+{
+    const std::optional<RulesLevel> rules = RulesLevel::create(level, nullptr);
+    if (!rules)
+        return false;
+    RulesBoard board(*rules);
+    return board.play(level.hints) && board.isSolved();
 }
 
 bool flagFromText(const std::string& text)
@@ -136,6 +149,12 @@ void MoveGameModel::prepareLevelData(std::int32_t levelId)
 void MoveGameModel::setPlayedRecord(_Level_Data_ level)
 {
     level.id = kPlayedRecordId;
+    // A record's hints come from outside (a code someone made): a list that
+    // does not solve the level would lead the player astray.
+    if (!level.hints.empty() && !hintsSolve(level)) {
+        pe::log("Level record: its %zu hint steps do not solve it; the solver's are used", level.hints.size());
+        level.hints.clear();
+    }
     if (level.hints.empty())
         SolverHints::fill(level);
     m_playedRecord = level;

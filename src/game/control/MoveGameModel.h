@@ -69,8 +69,8 @@ public:
 
     // Holds `level` as the record of kPlayedRecordId (a level code, the
     // editor's level) and reads it into the cache. It is held apart from the
-    // cache, so reading another level never loses it; a record without hints
-    // gets the solver's.
+    // cache, so reading another level never loses it. A record without hints,
+    // or whose hints do not solve it (with a log line), gets the solver's.
     void setPlayedRecord(_Level_Data_ level);
 
     // Moves made beyond one per coin of the cached record.

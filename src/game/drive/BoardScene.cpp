@@ -5,12 +5,38 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Factory.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/TransitionFlipX.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "game/board/BoardMove.h"
 #include "game/control/GameController.h"
+#include "game/menus/MainMenu.h"
+#include "game/ui/KeyboardLayer.h"
 
 #include <algorithm>
+
+namespace {
+
+// The board scene's back key: to the main menu, as on every screen. (The
+// keys of autoplay reach only the play scene, never this one.)
+class MenuOnBack : public KeyboardLayer {
+public:
+    static MenuOnBack* create() { return pe::makeAutoreleased(new MenuOnBack(), &MenuOnBack::init); }
+
+    void onKeyBackClicked() override
+    {
+        if (m_leaving)
+            return;
+        m_leaving = true;
+        if (pe::Scene* menu = MainMenu::createScene(false))
+            pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(BoardScene::kLeaveSeconds, menu));
+    }
+
+private:
+    bool m_leaving = false;
+};
+
+} // namespace
 
 BoardScene* BoardScene::create(std::optional<BoardAutoplay::Mode> autoplay, int autoplaySteps)
 {
@@ -18,6 +44,8 @@ BoardScene* BoardScene::create(std::optional<BoardAutoplay::Mode> autoplay, int 
     if (!scene)
         return nullptr;
     scene->setName(kSceneName);
+    if (MenuOnBack* back = MenuOnBack::create())
+        scene->addChild(back);
     if (autoplay)
         scene->m_autoplay = std::make_unique<BoardAutoplay>(*autoplay, autoplaySteps);
     if (!scene->showLevel())

@@ -13,7 +13,7 @@ class BoardMove;
 // width: the stage for `pelmora --level N`, with optional autoplay. It stands
 // in for the play scene as the controller's event target: a restart event
 // restarts the board; a solved level under autoplay goes on to the next one
-// (the run ends after the last).
+// (the run ends after the last). The back key leaves for the main menu.
 class BoardScene : public pe::Scene, public GameEventDelegate {
 public:
     // The scene's node name.
@@ -38,6 +38,8 @@ public:
     static constexpr float kResultDelay = 0.5f;
     // Share of the design height the board may take.
     static constexpr float kHeightShare = 0.9f;
+    // Seconds of the turn to the main menu.
+    static constexpr float kLeaveSeconds = 0.5f;
 
 protected:
     BoardScene() = default;

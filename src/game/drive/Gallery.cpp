@@ -7,9 +7,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/TransitionFlipX.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/data/StageUtils.h"
+#include "game/menus/MainMenu.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/Asking.h"
@@ -284,5 +286,9 @@ void Gallery::showChoice(int choice)
 
 void Gallery::onKeyBackClicked()
 {
-    showPage(m_pageIndex - 1);
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    if (pe::Scene* menu = MainMenu::createScene(false))
+        pe::Director::getInstance()->replaceScene(pe::TransitionFlipX::create(kLeaveSeconds, menu));
 }

@@ -13,8 +13,8 @@ class Scene;
 // The toolkit's gallery: every component the toolkit builds, shown page by
 // page from the "Gallery" section of the current theme, in the current
 // language. Theme authors look at their components here, and the toolkit's
-// golden pictures are taken of it. The page buttons (or the back key, which
-// goes one page back) move between pages.
+// golden pictures are taken of it. The page buttons move between pages; the
+// back key leaves for the main menu, as on every screen.
 class Gallery : public KeyboardLayer {
 public:
     // The page's component tree; the page buttons and the page number.
@@ -26,6 +26,8 @@ public:
     // Seconds between two rounds of the letter animations, and before the first.
     static constexpr float kLettersPeriod = 4.0f;
     static constexpr float kLettersFirstDelay = 1.0f;
+    // Seconds of the turn to the main menu.
+    static constexpr float kLeaveSeconds = 0.5f;
 
     // Null, with one log line, when the theme has no gallery pages.
     static Gallery* create(int page = 0);
@@ -37,6 +39,7 @@ public:
     // Shows page `index` (wrapping around both ends).
     void showPage(int index);
 
+    // To the main menu.
     void onKeyBackClicked() override;
 
     // What the question page says after an answer (0 yes, 1 no), and the
@@ -61,5 +64,6 @@ private:
 
     pe::Value m_section;
     int m_pageIndex = 0;
+    bool m_leaving = false;
     pe::Label* m_pageNumber = nullptr;
 };

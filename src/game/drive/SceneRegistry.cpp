@@ -89,7 +89,7 @@ pe::Scene* createPackMenu()
 const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
 {
     static const std::vector<Entry> table = {
-        {"menu", "the main menu", &createMainMenu, &exerciseMainMenu},
+        {"menu", "the main menu", &createMainMenu, &exerciseMainMenu, true},
         {"packs", "the pack menu and its carousel", &createPackMenu},
         {"daily", "the daily puzzles: today's and the six days before, the streak", &DailyMenu::createScene},
         {"themes", "the theme select", &ThemeSelectScene::create},
@@ -101,7 +101,7 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::entries()
         {"gallery-corner", "the toolkit gallery: the corner menu", &createGalleryCorner, &exerciseGalleryCorner},
         {"board", "the board of --level N (the last played level without it)", &BoardScene::createFromOptions},
         {"game", "the play scene of --level N (the last played level without it)",
-         &GameAutoplay::createSceneFromOptions, &PlaySceneAudit::exercise},
+         &GameAutoplay::createSceneFromOptions, &PlaySceneAudit::exercise, true},
     };
     return table;
 }

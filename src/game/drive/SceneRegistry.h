@@ -24,6 +24,10 @@ public:
         // the scene (with the running scene) to open what a player would
         // open there (a dialog, a page), so that their lookups are audited too.
         void (*exercise)(pe::Scene*) = nullptr;
+        // The back key may open a dialog here instead of leaving (the main
+        // menu asks before the game ends); the audit's walk takes that as an
+        // answer, not as a dead end.
+        bool backMayAsk = false;
     };
 
     static const std::vector<Entry>& entries();

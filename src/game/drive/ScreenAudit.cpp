@@ -4,10 +4,12 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/drive/LayoutAudit.h"
 #include "game/drive/LookupAudit.h"
 #include "game/drive/SceneRegistry.h"
 #include "game/menus/ApplicationShell.h"
 #include "game/services/LocalizeManager.h"
+#include "game/services/RunLook.h"
 #include "game/services/ThemeManager.h"
 
 #include <cstdio>
@@ -45,7 +47,13 @@ std::string ScreenAudit::makeScratchFolder()
 int ScreenAudit::finish(int runStatus, const std::string& scratchFolder)
 {
     const LookupAudit& audit = LookupAudit::getInstance();
-    std::fputs(audit.report().c_str(), stdout);
+    const LayoutAudit& layout = LayoutAudit::getInstance();
+    // The misses' lines, the findings' lines, then the two totals.
+    const std::string lookups = audit.report();
+    const std::size_t total = lookups.rfind("audit: ");
+    std::fputs(
+        (lookups.substr(0, total) + layout.findingLines() + lookups.substr(total) + layout.summaryLine()).c_str(),
+        stdout);
     std::fflush(stdout);
     if (!scratchFolder.empty()) {
         std::error_code ignored;
@@ -53,7 +61,7 @@ int ScreenAudit::finish(int runStatus, const std::string& scratchFolder)
     }
     if (runStatus != 0)
         return runStatus;
-    return audit.misses().empty() ? 0 : 1;
+    return audit.misses().empty() && layout.total() == 0 ? 0 : 1;
 }
 
 void ScreenAudit::planVisits()
@@ -61,14 +69,21 @@ void ScreenAudit::planVisits()
     m_planned = true;
     const std::vector<_THEME_INFO> themes = ThemeManager::getInstance()->getThemesInfo();
     const std::vector<_Lang_Info_> languages = LocalizeManager::getInstance()->getLangInfos();
+    const std::optional<int> onlyTheme = RunLook::theme();
+    const std::optional<int> onlyLanguage = RunLook::language();
     for (const _THEME_INFO& theme : themes) {
+        if (onlyTheme && static_cast<int>(theme.themeID) != *onlyTheme)
+            continue;
         for (const _Lang_Info_& language : languages) {
-            Visit visit{theme.themeID, theme.name, language.langID, language.name, "splash", m_startScreen, {}};
+            if (onlyLanguage && static_cast<int>(language.langID) != *onlyLanguage)
+                continue;
+            const LayoutWalk::Screen splash{"splash", LayoutWalk::Back::NotTried, kSplashSeconds, {}};
+            Visit visit{theme.themeID, theme.name, language.langID, language.name, splash, m_startScreen};
             m_visits.push_back(visit);
             for (const SceneRegistry::Entry& entry : SceneRegistry::entries()) {
-                visit.screen = entry.name;
+                const LayoutWalk::Back back = entry.backMayAsk ? LayoutWalk::Back::MayAsk : LayoutWalk::Back::Leaves;
+                visit.screen = {entry.name, back, LayoutWalk::kSettleSeconds, entry.exercise};
                 visit.create = entry.create;
-                visit.exercise = entry.exercise;
                 m_visits.push_back(visit);
             }
         }
@@ -80,13 +95,20 @@ void ScreenAudit::beginVisit(const Visit& visit)
     ThemeManager::getInstance()->setCurrentTheme(static_cast<int>(visit.themeID));
     LocalizeManager::getInstance()->setCurrentLanguge(visit.languageID);
     LookupAudit::getInstance().setContext(visit.themeName, visit.languageName);
-    pe::log("audit: %s in %s, %s", visit.screen.c_str(), visit.themeName.c_str(), visit.languageName.c_str());
+    const pe::Size frame = pe::Director::getInstance()->getFrameSize();
+    LayoutAudit::getInstance().setContext(visit.themeName, visit.languageName,
+                                          std::to_string(static_cast<int>(frame.width)) + "x"
+                                              + std::to_string(static_cast<int>(frame.height)));
+    const char* name = visit.screen.name.c_str();
+    pe::log("audit: %s in %s, %s", name, visit.themeName.c_str(), visit.languageName.c_str());
+    m_walk.reset();
     pe::Scene* scene = visit.create();
     if (!scene) {
-        pe::log("audit: the scene %s cannot be made", visit.screen.c_str());
+        pe::log("audit: the scene %s cannot be made", name);
         return;
     }
     pe::Director::getInstance()->replaceScene(scene);
+    m_walk.emplace(visit.screen);
 }
 
 void ScreenAudit::step(float elapsed)
@@ -98,23 +120,17 @@ void ScreenAudit::step(float elapsed)
         if (!pe::Director::getInstance()->getRunningScene() || !shell || !shell->isInitailzed())
             return;
         planVisits();
-        m_visitTime = kSecondsPerScreen; // begin the first visit now
-    }
-    m_visitTime += elapsed;
-    if (m_next > 0 && !m_exercised && m_visitTime >= kSecondsPerScreen / 2) {
-        m_exercised = true;
-        const Visit& current = m_visits[m_next - 1];
-        if (current.exercise)
-            current.exercise(pe::Director::getInstance()->getRunningScene());
-    }
-    if (m_visitTime < kSecondsPerScreen)
+        pe::Director::getInstance()->setAnimationInterval(kStepSeconds);
+        // What is on the stage is checked, not its pixels.
+        if (pe::Application* application = pe::Application::getInstance())
+            application->setDrawsFrames(false);
+    } else if (m_walk && !m_walk->step(elapsed)) {
         return;
+    }
     if (m_next == m_visits.size()) {
         if (pe::Application* application = pe::Application::getInstance())
             application->quit();
         return;
     }
     beginVisit(m_visits[m_next++]);
-    m_visitTime = 0;
-    m_exercised = false;
 }

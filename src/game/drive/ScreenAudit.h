@@ -1,7 +1,10 @@
 #pragma once
 
+#include "game/drive/LayoutWalk.h"
+
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,14 +13,21 @@ class Scene;
 }
 
 // `pelmora --audit`: with the lookup audit on, shows the splash and every
-// scene of the SceneRegistry once in each shipped theme and each language,
-// for kSecondsPerScreen of game time each, then asks the application to
-// quit. A scene whose entry has an exercise hook gets it called half-way,
-// so that the dialogs it opens are walked too. Driven frame by frame from
-// the scene manager's scheduler; the caller prints the audit's report.
+// scene of the SceneRegistry once in each shipped theme and each language
+// (only the one `--theme` or `--language` names, when given), walks each
+// (LayoutWalk: its layout at rest, the dialogs its exercise hook opens, its
+// back key), then asks the application to quit. Driven frame by frame from
+// the scene manager's scheduler, in steps of kStepSeconds of game time, with
+// the frames stepped but not drawn (the stage is checked, not its pixels);
+// the caller prints the report.
 class ScreenAudit {
 public:
-    static constexpr double kSecondsPerScreen = 1.0;
+    // The walk's frame interval: screens are checked at rest, so coarse
+    // steps reach the same end states (every action ends on its end value)
+    // in a sixth of the frames.
+    static constexpr double kStepSeconds = 0.1;
+    // The splash is checked before it hands over to the main menu.
+    static constexpr double kSplashSeconds = 0.5;
 
     // startScreen makes the scene the application starts with (the splash),
     // visited first in each theme and language.
@@ -32,9 +42,11 @@ public:
     // and language), so that the player's own are left alone; empty when
     // none can be made.
     static std::string makeScratchFolder();
-    // Prints the report on the standard output, removes the scratch folder
-    // (when not empty) and gives the exit status: the run's own when it
-    // failed, 1 when a lookup found nothing, else 0.
+    // Prints the report on the standard output (the lookups' misses and the
+    // layout's findings, then "audit: ..." and "layout: ..."), removes the
+    // scratch folder (when not empty) and gives the exit status: the run's
+    // own when it failed, 1 when a lookup found nothing or the layout check
+    // found anything, else 0.
     static int finish(int runStatus, const std::string& scratchFolder);
 
 private:
@@ -43,9 +55,8 @@ private:
         std::string themeName;
         unsigned languageID = 0;
         std::string languageName;
-        std::string screen;
+        LayoutWalk::Screen screen;
         std::function<pe::Scene*()> create;
-        std::function<void(pe::Scene*)> exercise;
     };
 
     void step(float elapsed);
@@ -55,8 +66,7 @@ private:
     std::function<pe::Scene*()> m_startScreen;
     std::vector<Visit> m_visits;
     std::size_t m_next = 0;
-    double m_visitTime = 0;
-    bool m_exercised = false;
+    std::optional<LayoutWalk> m_walk;
     bool m_planned = false;
     bool m_started = false;
 };

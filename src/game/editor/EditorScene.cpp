@@ -33,9 +33,12 @@
 #include "game/ui/VisibleRect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -80,11 +83,10 @@ constexpr unsigned kRingSegments = 32;
 // drawn from the centre and one drawn at a coin's rim both read.
 constexpr float kRayShare = 0.95f;
 const pe::Color4B kStroke{0, 0, 0, 255};
-const pe::Color4B kWhite{255, 255, 255, 255};
 const pe::Vec2 kCentre{0.5f, 0.5f};
 
-// The direction keys, in the order they stand: the compass from up-left,
-// clockwise. Index = bit position.
+// The direction keys, in the order they stand from left to right: the
+// compass from up-left, clockwise.
 constexpr std::array<std::uint32_t, 8> kDirectionBits = {DIRECTION_UL, DIRECTION_U, DIRECTION_UR, DIRECTION_R,
                                                          DIRECTION_DR, DIRECTION_D, DIRECTION_DL, DIRECTION_L};
 
@@ -171,7 +173,6 @@ bool EditorScene::init()
     if (!shared)
         shared = std::make_shared<Session>();
     m_session = shared;
-    m_worker = std::make_unique<ProofWorker>();
     initBackground();
     initTitle();
     initBoardKeys();
@@ -182,7 +183,13 @@ bool EditorScene::init()
     m_boardHolder = pe::Node::create();
     addChild(m_boardHolder);
     initTouches();
-    levelChanged();
+    // Keys and pads reach the board's slots as they reach the keys: an arrow
+    // moves the focus to the nearest one, Enter taps it.
+    getKeyFocus().setExtraTargets([this](std::vector<KeyFocus::Target>& targets) {
+        for (const Slot& slot : m_slots)
+            targets.push_back({slot.node, [this, x = slot.x, y = slot.y] { tapSlot(x, y); }});
+    });
+    showLevel();
     scheduleUpdate();
     return true;
 }
@@ -334,6 +341,7 @@ void EditorScene::initPanel()
     m_codeLabel = StageUtils::createLabel(" ", attribute(font, kCodeSize, theme->getColor("Editor", "DimColor"), 0.0f),
                                           pe::Size{});
     if (m_codeLabel) {
+        m_codeLabel->setName(StageUtils::kVerbatimLabelName);
         m_codeLabel->setPosition(centre, kCodeY);
         addChild(m_codeLabel);
     }
@@ -406,11 +414,6 @@ void EditorScene::beginning()
     // The board's own entry ran as it joined the stage with the scene.
     settleBoard();
     AnalyticsManager::getInstance()->logScreen("Editor");
-}
-
-void EditorScene::endding()
-{
-    KeyboardLayer::endding();
 }
 
 void EditorScene::onKeyBackClicked()
@@ -500,12 +503,22 @@ void EditorScene::toggleDirection(std::uint32_t bit)
 
 void EditorScene::levelChanged()
 {
-    const EditorLevel& level = m_session->level;
-    if (m_session->selected >= static_cast<int>(level.level().coins.size()))
-        m_session->selected = -1;
+    m_session->proof.reset();
+    showLevel();
+}
+
+void EditorScene::showLevel()
+{
+    Session& session = *m_session;
+    const EditorLevel& level = session.level;
+    if (session.selected >= static_cast<int>(level.level().coins.size()))
+        session.selected = -1;
     rebuildBoard();
-    m_proof.reset();
-    m_worker->ask(level.level(), level.revision());
+    if (session.asked != level.revision()) {
+        session.proof.reset();
+        session.worker.ask(level.level(), level.revision());
+        session.asked = level.revision();
+    }
     refreshKeys();
     refreshPanel();
     if (m_codeLabel)
@@ -515,6 +528,9 @@ void EditorScene::levelChanged()
 std::string EditorScene::codeText() const
 {
     const std::string code = levels::LevelCode::encode(m_session->level.level());
+    // A level the reader refuses (no coins yet) has no code a player could use.
+    if (!levels::LevelCode::decode(code).level)
+        return " ";
     std::string text;
     for (std::size_t at = 0; at < code.size(); at += kCodeLine) {
         if (at > 0)
@@ -526,12 +542,12 @@ std::string EditorScene::codeText() const
 
 bool EditorScene::tryLevel()
 {
-    if (!m_proof || m_proof->verdict != ProofAnswer::Verdict::Solvable) {
-        showStatus(localized(m_proof ? "EDITOR_TRY_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
+    if (!m_session->proof || m_session->proof->verdict != ProofAnswer::Verdict::Solvable) {
+        showStatus(localized(m_session->proof ? "EDITOR_TRY_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
         return false;
     }
     _Level_Data_ level = m_session->level.level();
-    level.hints = m_proof->steps;
+    level.hints = m_session->proof->steps;
     GameController* controller = GameController::getInstance();
     // The play scene's way out opens the editor again, which finds this
     // session where it was.
@@ -540,7 +556,7 @@ bool EditorScene::tryLevel()
         return false;
     }
     ThemeManager::getInstance()->playSFX("TITLE_PLAY");
-    AnalyticsManager::getInstance()->logEvent("Editor", "Try", "Fewest", m_proof->fewest);
+    AnalyticsManager::getInstance()->logEvent("Editor", "Try", "Fewest", m_session->proof->fewest);
     ApplicationShell* shell = ApplicationShell::current();
     pe::Scene* game = shell ? shell->createPlayScene() : nullptr;
     if (!game)
@@ -553,12 +569,12 @@ bool EditorScene::saveLevel()
 {
     // My levels are levels to play: only one proved solvable goes there,
     // with its solution as its hints.
-    if (!m_proof || m_proof->verdict != ProofAnswer::Verdict::Solvable) {
-        showStatus(localized(m_proof ? "EDITOR_SAVE_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
+    if (!m_session->proof || m_session->proof->verdict != ProofAnswer::Verdict::Solvable) {
+        showStatus(localized(m_session->proof ? "EDITOR_SAVE_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
         return false;
     }
     _Level_Data_ level = m_session->level.level();
-    level.hints = m_proof->steps;
+    level.hints = m_session->proof->steps;
     std::optional<std::uint32_t> id = UserLevels::getInstance().save(level, m_session->savedAs);
     if (!id && m_session->savedAs) {
         // The entry went (removed from My levels): a new one instead.
@@ -606,6 +622,11 @@ bool EditorScene::readCode(const std::string& code)
 
 void EditorScene::rebuildBoard()
 {
+    // A slot with the keys' focus is made anew: the focus follows it.
+    std::optional<std::pair<int, int>> focused;
+    for (const Slot& slot : m_slots)
+        if (slot.node == getKeyFocus().getFocused())
+            focused = std::pair{slot.x, slot.y};
     if (m_board)
         m_board->removeFromParent();
     m_board = nullptr;
@@ -657,6 +678,10 @@ void EditorScene::rebuildBoard()
 
     m_selection = pe::DrawNode::create(kRingWidth);
     board->addChild(m_selection, Board_prototype::kHintZOrder);
+    if (focused)
+        for (const Slot& slot : m_slots)
+            if (slot.x == focused->first && slot.y == focused->second)
+                getKeyFocus().focus(slot.node);
 }
 
 void EditorScene::settleBoard()
@@ -759,9 +784,9 @@ void EditorScene::refreshKeys()
 
 std::string EditorScene::proofText() const
 {
-    if (!m_proof)
+    if (!m_session->proof)
         return localized("EDITOR_PROVING");
-    const ProofAnswer& proof = *m_proof;
+    const ProofAnswer& proof = *m_session->proof;
     switch (proof.verdict) {
     case ProofAnswer::Verdict::Unsolvable:
         return localized("EDITOR_UNSOLVABLE");
@@ -808,8 +833,8 @@ void EditorScene::refreshPanel()
         return;
     ThemeManager* theme = ThemeManager::getInstance();
     const char* colour = "TextColor";
-    if (m_proof)
-        colour = m_proof->verdict == ProofAnswer::Verdict::Solvable ? "GoodColor" : "BadColor";
+    if (m_session->proof)
+        colour = m_session->proof->verdict == ProofAnswer::Verdict::Solvable ? "GoodColor" : "BadColor";
     m_proofLabel->setString(proofText());
     m_proofLabel->setTextColor(theme->getColor("Editor", colour));
     fitCaption(m_proofLabel, kDesignWidth - 2.0f * kPanelInset, kPanelHeight);
@@ -827,11 +852,11 @@ void EditorScene::showStatus(const std::string& text, bool bad)
 
 void EditorScene::update(float)
 {
-    if (std::optional<ProofWorker::Result> result = m_worker->collect()) {
+    if (std::optional<ProofWorker::Result> result = m_session->worker.collect()) {
         // collect() hands out only the newest question's answer; the level
         // has not changed since it was asked when the revisions agree.
         if (result->revision == m_session->level.revision()) {
-            m_proof = std::move(result->answer);
+            m_session->proof = std::move(result->answer);
             refreshPanel();
         }
     }

@@ -7,6 +7,7 @@
 #include "game/ui/KeyboardLayer.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,7 +57,6 @@ public:
 
     bool init() override;
     void beginning() override;
-    void endding() override;
     void onKeyBackClicked() override;
     // Takes in the proof's answer once it is ready.
     void update(float dt) override;
@@ -90,10 +90,10 @@ public:
     Tool getTool() const { return m_session->tool; }
     int getSelectedCoin() const { return m_session->selected; }
     // The answer for the current revision; nothing while it is being proved.
-    const std::optional<ProofAnswer>& getProof() const { return m_proof; }
+    const std::optional<ProofAnswer>& getProof() const { return m_session->proof; }
     // Blocks until the worker has answered the newest question (tests,
     // benchmarks); the next update() shows the answer.
-    void waitForProof() { m_worker->waitIdle(); }
+    void waitForProof() { m_session->worker.waitIdle(); }
     // The proof panel's text, as shown.
     std::string proofText() const;
     // The last message (saved, copied, a bad code...), as shown.
@@ -131,6 +131,11 @@ private:
         int selected = -1; // coin index, or -1
         // The My levels entry this level was saved as; a later save replaces it.
         std::optional<std::uint32_t> savedAs;
+        // The worker lives with the session: leaving the editor never waits
+        // for a proof in hand, and coming back finds its answer.
+        ProofWorker worker;
+        std::optional<std::uint64_t> asked; // the revision last asked about
+        std::optional<ProofAnswer> proof;   // the answer for the level's revision
     };
 
     struct Slot {
@@ -151,6 +156,9 @@ private:
 
     // After every change of the level: a new board, a new question.
     void levelChanged();
+    // Shows the level as it stands and asks the worker about it unless it
+    // was asked already.
+    void showLevel();
     void rebuildBoard();
     // Stops the board's entry: the editor shows it at rest.
     void settleBoard();
@@ -162,8 +170,6 @@ private:
     static std::shared_ptr<Session>& sharedSession();
 
     std::shared_ptr<Session> m_session;
-    std::unique_ptr<ProofWorker> m_worker;
-    std::optional<ProofAnswer> m_proof;
 
     pe::Node* m_boardHolder = nullptr; // a child; not owned
     pe::RefPtr<BoardMove> m_board;

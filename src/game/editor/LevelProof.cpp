@@ -7,7 +7,7 @@
 
 #include <optional>
 
-ProofAnswer LevelProof::prove(const _Level_Data_& level, const std::atomic<bool>* stop)
+ProofAnswer LevelProof::prove(const _Level_Data_& level, const std::atomic<bool>* stop, std::size_t maxPositions)
 {
     ProofAnswer answer;
     const std::optional<RulesLevel> rules = RulesLevel::create(level, &answer.error);
@@ -19,7 +19,7 @@ ProofAnswer LevelProof::prove(const _Level_Data_& level, const std::atomic<bool>
         if (rules->coin(coin).kind == RulesLevel::CoinKind::ForceTurn)
             ++answer.forceTurnCoins;
 
-    SolveBudget budget(std::nullopt, kMaxPositions);
+    SolveBudget budget(std::nullopt, maxPositions);
     budget.stopWhen(stop);
     LevelSolver solver(*rules);
     const SolveResult solved = solver.solve(budget);

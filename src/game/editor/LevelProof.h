@@ -40,6 +40,8 @@ public:
     static constexpr std::size_t kMaxPositions = 3'000'000;
 
     // Solves the level and, when it is solvable, measures it. `stop` may be
-    // null; raised, it ends the search early with Verdict::Stopped.
-    static ProofAnswer prove(const _Level_Data_& level, const std::atomic<bool>* stop = nullptr);
+    // null; raised, it ends the search early with Verdict::Stopped. Past
+    // `maxPositions` the answer is Verdict::OverLimit.
+    static ProofAnswer prove(const _Level_Data_& level, const std::atomic<bool>* stop = nullptr,
+                             std::size_t maxPositions = kMaxPositions);
 };

@@ -64,6 +64,10 @@ constexpr std::uint8_t kPressOpacity = 143;
 // The option button turns by this much (degrees) as it opens, in kOptionTurnTime seconds.
 constexpr float kOptionTurn = 45.0f;
 constexpr float kOptionTurnTime = 0.3f;
+// The open option menu's column reaches up past the title's left letters:
+// the title fades out of its way in this many seconds, and back.
+constexpr float kTitleFadeTime = 0.2f;
+constexpr int kTitleFadeActionTag = 4102;
 // The title group shrinks on screens at least this wide (points).
 constexpr float kTitleScaleWidth = 320.0f;
 constexpr float kTitleScale = 0.8f;
@@ -179,7 +183,11 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
             item->setCallback(withSound([this] { toggleMotion(); }));
         if (ButtonControl* item = options->getMenuItemByName("Editor"))
             item->setCallback(withSound([this] { editor(); }));
-        options->setCallback([](pe::Node*) { ThemeManager::getInstance()->playSFX("BTN_TOUCH"); });
+        options->setCallback([this](pe::Node* sender) {
+            ThemeManager::getInstance()->playSFX("BTN_TOUCH");
+            if (const auto* menu = dynamic_cast<const FoldingMenu*>(sender))
+                titleBehindOptions(!menu->isFolded());
+        });
         auto* turn = pe::RotateBy::create(kOptionTurnTime, kOptionTurn);
         options->setUnFoldAction(turn);
         options->setFoldingAction(turn->reverse());
@@ -436,6 +444,18 @@ void MainMenu_Impl::showSoundState()
 {
     showSwitchState("Sound",
                     ThemeManager::getInstance()->getString("MainMenu:SoundButton", SoundSwitch::isOn() ? "On" : "Off"));
+}
+
+void MainMenu_Impl::titleBehindOptions(bool open)
+{
+    pe::Node* title = m_menuNode ? m_menuNode->getChildByTag(kTitleTag) : nullptr;
+    if (!title)
+        return;
+    title->setCascadeOpacityEnabled(true);
+    title->stopActionByTag(kTitleFadeActionTag);
+    pe::Action* fade = pe::FadeTo::create(kTitleFadeTime, open ? 0 : 255);
+    fade->setTag(kTitleFadeActionTag);
+    title->runAction(fade);
 }
 
 void MainMenu_Impl::toggleMotion()

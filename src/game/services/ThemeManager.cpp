@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/BrowserPage.h"
+#include "engine/scene/Director.h"
 #include "game/data/StageUtils.h"
 #include "game/services/LookupListener.h"
 #include "game/services/ThemeManager_impl.h"
@@ -98,6 +100,16 @@ void ThemeManager::playBGM(const std::string& section, const std::string& key)
         LookupListener::noteTheme(section, key, music[key].isScalar());
     }
     const std::string& file = music[key].asText();
+    // Any later call takes the place of a play still waiting for its file.
+    cancelMusicWait();
+    // A page fetches the music when it is first played: until it is here,
+    // it is asked for again every frame.
+    if (!file.empty() && pe::BrowserPage::fetchFiles(file) == pe::BrowserPage::Files::Fetching) {
+        m_musicWaiting = true;
+        pe::Director::getInstance()->getScheduler().schedule([this, section, key](float) { playBGM(section, key); },
+                                                             this, 0.0f, false, kMusicWaitKey);
+        return;
+    }
     if (!file.empty() && pe::FileUtils::getInstance().isFileExist(file)) {
         pe::AudioEngine::getInstance()->playBackgroundMusic(file, true);
     }
@@ -108,8 +120,17 @@ void ThemeManager::playBGM(const std::string& key)
     playBGM(m_bgmSection, key);
 }
 
+void ThemeManager::cancelMusicWait()
+{
+    if (!m_musicWaiting)
+        return;
+    m_musicWaiting = false;
+    pe::Director::getInstance()->getScheduler().unschedule(kMusicWaitKey, this);
+}
+
 void ThemeManager::stopBGM()
 {
+    cancelMusicWait();
     pe::AudioEngine::getInstance()->stopBackgroundMusic(false);
 }
 

@@ -67,7 +67,8 @@ public:
     virtual void playSFX(const std::string& section, const std::string& key) = 0;
     // Plays an effect of the current theme's preloaded SFX dictionary.
     virtual void playSFX(const std::string& key) = 0;
-    // Plays looping background music from a top-level music dictionary.
+    // Plays looping background music from a top-level music dictionary (in
+    // a page, once its file has come: BrowserPage::fetchFiles).
     virtual void playBGM(const std::string& section, const std::string& key);
     virtual void playBGM(const std::string& key);
     // Stops the music, keeping its data loaded.
@@ -92,9 +93,14 @@ protected:
     // Called by a manager that gives up its singleton reference.
     static void forgetInstance(const ThemeManager* manager);
 
+    // The scheduler key of a play waiting for its music file.
+    static constexpr const char* kMusicWaitKey = "ThemeManager.musicWait";
+    void cancelMusicWait();
+
     std::vector<_THEME_INFO> m_themesInfo;
     std::string m_themePath;
     std::string m_sfxSection = "SFX";
     std::string m_bgmSection = "BGM";
     int m_defaultThemeID = 0;
+    bool m_musicWaiting = false; // a play waits for its file (kMusicWaitKey)
 };

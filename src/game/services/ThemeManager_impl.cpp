@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/data/StageUtils.h"
@@ -115,6 +116,7 @@ std::optional<int> ThemeManager_impl::applyTheme(int themeID)
     m_currentTheme = found;
     loadingTexture(std::move(prefetched));
     preloadSFX();
+    pe::BrowserPage::keepForStart(textureSheets(currentTheme()));
     return appliedID;
 }
 
@@ -132,9 +134,18 @@ void ThemeManager_impl::prefetchTheme(int themeID)
     const std::size_t index = indexOfTheme(themeID);
     if (index == m_prefetchTheme || index == m_currentTheme || index == kNoTheme)
         return;
+    const std::vector<std::string> sheets = textureSheets(&m_themeDicts[index]);
+    // A page fetches a theme's sheets when they are first wanted: nothing is
+    // read before they are here (the theme select asks again each frame).
+    // Every one is asked for before the answer counts, so they come together.
+    bool fetching = false;
+    for (const std::string& sheet : sheets)
+        fetching = pe::BrowserPage::fetchFiles(sheet) == pe::BrowserPage::Files::Fetching || fetching;
+    if (fetching)
+        return;
     dropPrefetch();
     m_prefetchTheme = index;
-    for (const std::string& sheet : textureSheets(&m_themeDicts[index]))
+    for (const std::string& sheet : sheets)
         m_prefetchSheets.push_back(std::make_unique<pe::SpriteSheetLoad>(sheet + ".plist", sheet + ".png"));
     pe::Director::getInstance()->getScheduler().scheduleUpdate([this](float) { prefetchSlice(); }, this, 0, false);
 }

@@ -40,6 +40,10 @@ constexpr float kContinueFontSize = 13.0f; // points
 constexpr float kContinueStroke = 1.0f;    // points
 constexpr float kCloseButtonInset = 5.0f;  // points from the frame's top-right corner
 const pe::Size kTextBoxMargin(10.0f, 24.0f);
+// Points between a question's title and its message: the Japanese and Thai
+// fonts' lines are barely taller than their letters, so stacked boxes alone
+// set the message against the title.
+constexpr float kTitleMessageGap = 6.0f;
 constexpr float kButtonRowBottom = 10.0f;
 constexpr float kButtonRowExtraHeight = 5.0f;
 const pe::Color4B kOpaqueWhite(255, 255, 255, 255);
@@ -441,7 +445,7 @@ pe::Node* BasicDialogBox::nodeTextBox(const std::string& title, const std::strin
         message.empty() ? nullptr : StageUtils::createLabel(message, messageAttribute, VisibleRect());
     if (messageLabel) {
         size.width = std::max(size.width, messageLabel->getContentSize().width);
-        size.height += messageLabel->getContentSize().height;
+        size.height += messageLabel->getContentSize().height + (titleLabel ? kTitleMessageGap : 0.0f);
     }
     size = pe::Size(std::max(size.width + kTextBoxMargin.width, minimumSize.width),
                     std::max(size.height + kTextBoxMargin.height, minimumSize.height));
@@ -452,7 +456,7 @@ pe::Node* BasicDialogBox::nodeTextBox(const std::string& title, const std::strin
         titleLabel->setAnchorPoint(pe::Vec2(0.5f, 1.0f));
         titleLabel->setPosition(size.width * 0.5f, top);
         box->addChild(titleLabel);
-        top -= titleLabel->getContentSize().height;
+        top -= titleLabel->getContentSize().height + kTitleMessageGap;
     }
     if (messageLabel) {
         messageLabel->setAnchorPoint(pe::Vec2(0.5f, 1.0f));

@@ -16,6 +16,10 @@ class Node;
 // The label factory: every text of the game is made here.
 namespace StageUtils {
 
+// The node name of a label that shows data as it stands (a level code), not
+// a text of the string tables: the layout audit reads no words in it.
+inline constexpr const char* kVerbatimLabelName = "Verbatim";
+
 // A label of `text`. A font name with a ":" ("system:Tahoma") names an
 // installed family, anything else a TrueType file. The outline is drawn only
 // when strokeWidth > 0, its width truncated to whole points. Dimensions

@@ -6,6 +6,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace pe::test {
@@ -93,10 +95,10 @@ TEST_F(LayerTest, GradientDrawScalesByTheNodesOpacity)
     EXPECT_EQ(list.getVertices()[0].color, (Color4B{0, 0, 0, 51}));       // bottom left: end
 }
 
-// The frame's gradient is copied from a picture of itself: the same pixels
-// as shading the quad straight into the frame, which a list given the same
-// quad by hand does.
-TEST_F(LayerTest, AGradientOverTheWholeFrameIsCopiedFromItsPictureWithTheSamePixels)
+// The frame's gradient is copied from a picture of itself, shaded by the
+// layer: within a level of shading the quad straight into the frame, which a
+// list given the same quad by hand does.
+TEST_F(LayerTest, AGradientOverTheWholeFrameIsCopiedFromItsPictureWithinALevelOfTheSamePixels)
 {
     const Size design{32.0f, 48.0f};
     constexpr float kScale = 2.0f;
@@ -127,11 +129,18 @@ TEST_F(LayerTest, AGradientOverTheWholeFrameIsCopiedFromItsPictureWithTheSamePix
     for (const Image* image : {&copied, &again})
         ASSERT_EQ(image->width(), shaded.width());
     ASSERT_EQ(copied.width(), shaded.width());
+    const auto near = [](Color4B a, Color4B b) {
+        return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 && a.a == b.a;
+    };
     for (int y = 0; y < shaded.height(); ++y)
         for (int x = 0; x < shaded.width(); ++x) {
-            ASSERT_EQ(copied.pixel(x, y), shaded.pixel(x, y)) << "at " << x << "," << y;
-            ASSERT_EQ(again.pixel(x, y), shaded.pixel(x, y)) << "the picture kept, at " << x << "," << y;
+            ASSERT_TRUE(near(copied.pixel(x, y), shaded.pixel(x, y))) << "at " << x << "," << y;
+            ASSERT_EQ(again.pixel(x, y), copied.pixel(x, y)) << "the picture kept, at " << x << "," << y;
         }
+    // Top to bottom it runs the whole way: the top row is the top colour's, the bottom row the bottom's (within a
+    // level: rows are shaded at their centres).
+    EXPECT_TRUE(near(copied.pixel(0, 0), top));
+    EXPECT_TRUE(near(copied.pixel(63, 95), bottom));
 
     // A list that does not say it is drawn into the frame (a picture drawn smaller, say) shades it.
     backend.reset();
@@ -155,7 +164,7 @@ TEST_F(LayerTest, AGradientThatDoesNotCoverTheFrameOpaquelyIsShadedEachFrame)
     const Case cases[] = {
         {"a translucent end", {10, 58, 64, 254}, design, false},
         {"half the frame", {10, 58, 64, 255}, {16.0f, 48.0f}, false},
-        {"inside a picture of the scene", {10, 58, 64, 255}, design, true},
+        {"half the frame, inside a picture of the scene", {10, 58, 64, 255}, {16.0f, 48.0f}, true},
     };
     for (const Case& c : cases) {
         LayerGradient* gradient = LayerGradient::create({43, 143, 140, 255}, c.end);
@@ -173,6 +182,33 @@ TEST_F(LayerTest, AGradientThatDoesNotCoverTheFrameOpaquelyIsShadedEachFrame)
         ASSERT_FALSE(list.getBatches().empty()) << c.what;
         EXPECT_EQ(list.getBatches().back().texture, nullptr) << c.what << ": shaded straight";
     }
+    rendertest::endFrame();
+}
+
+// A transition draws a scene into a picture of the frame: the scene's
+// gradient is copied from its own picture there too, made inside that pass.
+TEST_F(LayerTest, AGradientInsideAPictureOfTheFrameIsCopiedFromItsOwnPicture)
+{
+    const Size design{32.0f, 48.0f};
+    director()->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::FixedWidth);
+    director()->setFrameSize({64.0f, 96.0f});
+    LayerGradient* gradient = LayerGradient::create({43, 143, 140, 255}, {10, 58, 64, 255});
+    DrawList list;
+    list.setCamera(Camera(design));
+    list.setFramePixels(director()->getFrameSize());
+    RefPtr<Texture> scenePicture = Texture::createRenderTarget(64, 96);
+    list.beginTarget(scenePicture.get(), {0, 0, 0, 255});
+    gradient->visit(list, Mat4::identity(), true);
+    list.endTarget();
+    ASSERT_NE(gradient->getPicture(), nullptr);
+    const std::vector<DrawBatch>& batches = list.getBatches();
+    ASSERT_FALSE(batches.empty());
+    EXPECT_EQ(batches.back().texture, gradient->getPicture()) << "copied from its picture";
+    EXPECT_EQ(batches.back().target, scenePicture.get()) << "into the scene's picture";
+    const bool madeInside = std::any_of(batches.begin(), batches.end(), [&](const DrawBatch& batch) {
+        return batch.target == gradient->getPicture() && batch.clearsTarget;
+    });
+    EXPECT_TRUE(madeInside);
     rendertest::endFrame();
 }
 

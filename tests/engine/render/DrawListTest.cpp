@@ -173,11 +173,14 @@ TEST(DrawListTest, QuadWithDepthIsSubdividedByItsOnScreenSizeAndFlatQuadIsNot)
     const Camera camera(Size(320, 480));
     const Case cases[] = {
         {"flat", Rect(0, 0, 100, 100), Mat4(), 1, 1},
-        {"a coin turning face-on", Rect(-12, -12, 24, 24), Mat4::translation(160, 240, 0) * Mat4::rotationY(60.0f), 1,
+        // Tilted about the horizontal: quads turned only about the vertical are cut into strips instead.
+        {"a coin tilting face-on", Rect(-12, -12, 24, 24), Mat4::translation(160, 240, 0) * Mat4::rotationX(60.0f), 1,
          1},
-        {"a card half turned", Rect(-50, -70, 100, 140), Mat4::translation(160, 240, 0) * Mat4::rotationY(45.0f), 2, 6},
-        {"the whole screen turned", Rect(-160, -240, 320, 480), Mat4::translation(160, 240, 0) * Mat4::rotationY(60.0f),
+        {"a card half tilted", Rect(-50, -70, 100, 140), Mat4::translation(160, 240, 0) * Mat4::rotationX(45.0f), 2, 6},
+        {"the whole screen tilted", Rect(-160, -240, 320, 480), Mat4::translation(160, 240, 0) * Mat4::rotationX(45.0f),
          5, DrawList::kMaxDepthSubdivisions},
+        {"a card turned and leaning", Rect(-50, -70, 100, 140),
+         Mat4::translation(160, 240, 0) * Mat4::rotationZ(20.0f) * Mat4::rotationY(45.0f), 2, 6},
     };
     for (const Case& c : cases) {
         DrawList list;
@@ -205,6 +208,118 @@ TEST(DrawListTest, QuadWithDepthIsSubdividedByItsOnScreenSizeAndFlatQuadIsNot)
             }
         }
         EXPECT_LE(worst, 2.0f * DrawList::kMaxAffineError) << c.name;
+    }
+}
+
+// The point s of the way from a to b.
+Vec3 along(Vec3 a, Vec3 b, float s)
+{
+    return {a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s, a.z + (b.z - a.z) * s};
+}
+
+TEST(DrawListTest, AQuadTurnedAboutTheVerticalBecomesUprightStripsOnWholePixels)
+{
+    struct Case {
+        const char* name;
+        Rect rect;
+        float degrees;
+        Texture* texture; // null: plain colour
+    };
+    const Case cases[] = {
+        {"a card a third turned", Rect(-50, -70, 100, 140), 30.0f, fakeTexture(0)},
+        {"a card nearly edge-on", Rect(-50, -70, 100, 140), 75.0f, fakeTexture(0)},
+        {"a card turned the other way", Rect(-50, -70, 100, 140), -40.0f, fakeTexture(1)},
+        {"the whole screen half turned, plain", Rect(-160, -240, 320, 480), 45.0f, nullptr},
+        {"a small coin off-centre", Rect(60, 120, 24, 24), 50.0f, fakeTexture(0)},
+    };
+    constexpr float kScale = 2.0f; // pixels per point
+    const Camera camera(Size(320, 480));
+    for (const Case& c : cases) {
+        const Mat4 world = Mat4::translation(160, 240, 0) * Mat4::rotationY(c.degrees);
+        DrawList list;
+        list.setCamera(camera);
+        list.setFramePixels(Size(640, 960));
+        list.addQuad(c.texture, world, c.rect, UvRect{}, kWhite);
+        const std::vector<DrawVertex>& v = list.getVertices();
+        ASSERT_EQ(v.size() % 4, 0u) << c.name;
+        const std::size_t strips = v.size() / 4;
+        EXPECT_GE(strips, 2u) << c.name;
+        EXPECT_EQ(list.getIndices().size(), strips * 6) << c.name;
+
+        const float x0 = c.rect.origin.x;
+        const float y0 = c.rect.origin.y;
+        const float x1 = x0 + c.rect.size.width;
+        const float y1 = y0 + c.rect.size.height;
+        const Vec3 bl = world.transformPoint(Vec3{x0, y0, 0.0f});
+        const Vec3 br = world.transformPoint(Vec3{x1, y0, 0.0f});
+        const Vec3 tl = world.transformPoint(Vec3{x0, y1, 0.0f});
+        const Vec3 tr = world.transformPoint(Vec3{x1, y1, 0.0f});
+        const auto wholePixel = [&](float points) {
+            return std::fabs(points * kScale - std::round(points * kScale)) < 1e-3f;
+        };
+        EXPECT_NEAR(v.front().position.x, camera.project(bl).x, 0.5f / kScale) << c.name;
+        EXPECT_NEAR(v.back().position.x, camera.project(br).x, 0.5f / kScale) << c.name;
+        const float texels = c.texture ? static_cast<float>(c.texture->getPixelsWide()) : 0.0f;
+        for (std::size_t k = 0; k < strips; ++k) {
+            const DrawVertex& sbl = v[4 * k];
+            const DrawVertex& sbr = v[4 * k + 1];
+            const DrawVertex& stl = v[4 * k + 2];
+            const DrawVertex& str = v[4 * k + 3];
+            // An axis-aligned rectangle on whole pixels, joining the strip before it.
+            EXPECT_EQ(sbl.position.y, sbr.position.y) << c.name;
+            EXPECT_EQ(stl.position.y, str.position.y) << c.name;
+            EXPECT_EQ(sbl.position.x, stl.position.x) << c.name;
+            EXPECT_EQ(sbr.position.x, str.position.x) << c.name;
+            EXPECT_GT(sbr.position.x, sbl.position.x) << c.name;
+            EXPECT_TRUE(wholePixel(sbl.position.x) && wholePixel(sbr.position.x) && wholePixel(sbl.position.y)
+                        && wholePixel(stl.position.y))
+                << c.name << ", strip " << k;
+            if (k > 0) {
+                EXPECT_EQ(sbl.position.x, v[4 * k - 3].position.x) << c.name << ", strip " << k;
+            }
+            // At both of its sides, its level top and bottom and its texture
+            // are within the bound (and half a pixel of rounding, and one
+            // texel for a texture magnified past a strip) of the perspective.
+            for (const DrawVertex* side : {&sbl, &sbr}) {
+                const float share = std::clamp(camera.shareAtX(bl, br, side->position.x), 0.0f, 1.0f);
+                const float slack = DrawList::kMaxAffineError + 0.5f / kScale;
+                EXPECT_NEAR(sbl.position.y, camera.project(along(bl, br, share)).y, slack) << c.name;
+                EXPECT_NEAR(stl.position.y, camera.project(along(tl, tr, share)).y, slack) << c.name;
+                if (c.texture) {
+                    EXPECT_NEAR(side->uv.x * texels, share * texels, 1.05f) << c.name << ", strip " << k;
+                }
+            }
+            EXPECT_EQ(sbl.uv.y, 1.0f) << c.name;
+            EXPECT_EQ(stl.uv.y, 0.0f) << c.name;
+        }
+    }
+}
+
+TEST(DrawListTest, TurnedQuadsThatACopyCannotShowKeepTheGrid)
+{
+    struct Case {
+        const char* name;
+        Mat4 world;
+        UvRect uv;
+        QuadColors colors;
+    };
+    const QuadColors plain{kWhite, kWhite, kWhite, kWhite};
+    const Mat4 centre = Mat4::translation(160, 240, 0);
+    const Case cases[] = {
+        {"turned past edge-on (mirrored)", centre * Mat4::rotationY(135.0f), UvRect{}, plain},
+        {"a gradient", centre * Mat4::rotationY(45.0f), UvRect{},
+         QuadColors{kWhite, kWhite, Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255)}},
+        {"a frame turned in its sheet", centre * Mat4::rotationY(45.0f), UvRect{0, 0, 1, 1, true}, plain},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.setCamera(Camera(Size(320, 480)));
+        list.setFramePixels(Size(640, 960));
+        list.addQuad(fakeTexture(0), c.world, Rect(-50, -70, 100, 140), c.uv, c.colors);
+        const auto cells = static_cast<std::size_t>(std::lround(std::sqrt(list.getTriangleCount() / 2.0)));
+        EXPECT_GE(cells, 1u) << c.name;
+        EXPECT_EQ(list.getTriangleCount(), 2 * cells * cells) << c.name;
+        EXPECT_EQ(list.getVertices().size(), (cells + 1) * (cells + 1)) << c.name;
     }
 }
 
@@ -329,6 +444,18 @@ TEST(CameraTest, ZeroDepthMapsToItselfAndDepthScalesAboutTheCentre)
     EXPECT_LT(farther.x, 260.0f);
     EXPECT_FALSE(camera.isVisible({0.0f, 0.0f, camera.getEyeDistance() + 1.0f}));
     EXPECT_NEAR(camera.getEyeDistance(), 240.0f / std::tan(3.14159265f / 6.0f), 1e-2f);
+}
+
+TEST(CameraTest, ShareAtXInvertsTheProjectionAlongASegment)
+{
+    const Camera camera({320.0f, 480.0f});
+    const Vec3 a{100.0f, 50.0f, 40.0f};
+    const Vec3 b{250.0f, 50.0f, -60.0f};
+    for (float s : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f}) {
+        EXPECT_NEAR(camera.shareAtX(a, b, camera.project(along(a, b, s)).x), s, 1e-4f) << s;
+    }
+    // A segment seen end-on (towards the eye through the centre) has no single share.
+    EXPECT_TRUE(std::isnan(camera.shareAtX({160.0f, 100.0f, 0.0f}, {160.0f, 100.0f, 50.0f}, 160.0f)));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "engine/render/PreparedPixels.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/PngStreamDecoder.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureLoad.h"
@@ -182,6 +185,44 @@ TEST_F(PreparedPixelsFileTest, ADamagedCompanionIsLoggedAndThePngRead)
     EXPECT_EQ(std::memcmp(pixels.data(), prepared.data(), prepared.size()), 0) << "the PNG's pixels, prepared";
     EXPECT_EQ(log.count("damaged"), 1u);
     EXPECT_EQ(log.count("sheet.pixels"), 1u);
+}
+
+// With the software renderer live the prepared pixels are decoded straight
+// into the device texture: no memory copy is held, the pixels read back and
+// draw as the PNG's, and a white block in them is found (plain quads then
+// draw from it).
+TEST_F(PreparedPixelsFileTest, OnTheSoftwareRendererThePixelsGoStraightIntoTheDeviceTexture)
+{
+    Image picture = sheetLikePicture(40, 30);
+    for (int y = 20; y < 26; ++y)
+        for (int x = 30; x < 36; ++x)
+            picture.setPixel(x, y, Color4B(255, 255, 255, 255));
+    const std::string png = dir.file("sheet.png");
+    ASSERT_TRUE(picture.savePng(png));
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> prepared = preparedFromPng(png, width, height);
+    writeBytes(PreparedPixels::companionOf(png), PreparedPixels::encode(prepared.data(), width, height, bytesOf(png)));
+
+    auto backend = RenderBackend::createHeadless(40, 30);
+    ASSERT_NE(backend, nullptr);
+    TextureLoad load(png);
+    ASSERT_TRUE(load.finish());
+    Texture* texture = load.getTexture();
+    EXPECT_FALSE(texture->holdsPixels()) << "the device texture is the only copy";
+    const Image pixels = texture->copyPixels();
+    ASSERT_EQ(pixels.width(), 40);
+    EXPECT_EQ(std::memcmp(pixels.data(), prepared.data(), prepared.size()), 0);
+    EXPECT_TRUE(texture->adoptWhiteRegion(Rect(30, 20, 6, 6)));
+    EXPECT_FALSE(texture->adoptWhiteRegion(Rect(28, 20, 6, 6))) << "not all white";
+
+    // Drawn 1:1 over white: the flat block shows in its colour.
+    DrawList list;
+    list.setCamera(Camera(Size(40, 30)));
+    list.addQuad(texture, Mat4::identity(), Rect(0, 0, 40, 30), UvRect{0, 0, 1, 1}, Color4B(255, 255, 255, 255));
+    backend->setViewTransform(1.0f, Vec2());
+    backend->clear(Color4B(255, 255, 255, 255));
+    backend->draw(list);
+    EXPECT_EQ(backend->readPixels().pixel(10, 10), Color4B(200, 40, 90, 255));
 }
 
 TEST(PreparedPixelsNameTest, TheCompanionSitsBesideThePng)

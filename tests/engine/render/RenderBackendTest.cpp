@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -156,6 +157,55 @@ TEST_F(RenderBackendTest, TexturedQuadsSampleUprightAndBlendWithOpacity)
     const Color4B bottomLeft = image.pixel(5, 55);
     EXPECT_NEAR(bottomLeft.r, 128, 2);
     EXPECT_NEAR(bottomLeft.b, 255, 3);
+}
+
+// A pass into a scene's picture may stop for a pass into another picture
+// (a gradient's, made the first time it is drawn) and go on: the scene's
+// picture still counts as drawn from its opaque start.
+TEST_F(RenderBackendTest, APassThatStopsForAnotherTargetKeepsItsOpaqueStart)
+{
+    auto backend = makeBackend();
+    ASSERT_NE(backend, nullptr);
+    RefPtr<Texture> scene = Texture::createRenderTarget(40, 60);
+    RefPtr<Texture> inner = Texture::createRenderTarget(40, 60);
+    m_list.setFramePixels(Size(40, 60));
+    m_list.beginTarget(scene.get(), kBlack);
+    addRect(m_list, Rect(0, 0, 5, 5), kRed);
+    m_list.beginTarget(inner.get(), Color4B(0, 0, 0, 0));
+    addRect(m_list, Rect(0, 0, 5, 5), kGreen);
+    m_list.endTarget();
+    addRect(m_list, Rect(0, 0, 20, 30), kWhite, inner.get());
+    m_list.endTarget();
+    backend->draw(m_list);
+    EXPECT_TRUE(scene->hasDrawnContent());
+    EXPECT_TRUE(scene->isOpaque());
+    EXPECT_TRUE(inner->hasDrawnContent());
+    EXPECT_FALSE(inner->isOpaque()) << "cleared to transparent";
+}
+
+// A picture turned about the vertical is drawn in upright strips: every
+// pixel column across it shows it, with no column left out between strips.
+TEST_F(RenderBackendTest, APictureTurnedAboutTheVerticalLeavesNoColumnOut)
+{
+    auto backend = makeBackend();
+    ASSERT_NE(backend, nullptr);
+    Texture* texture = Texture::createWithImage(Image(3, 5, kGreen));
+    ASSERT_NE(texture, nullptr);
+    m_list.setFramePixels(Size(40, 60));
+    backend->clear(kBlack);
+    m_list.addQuad(texture, Mat4::translation(10, 15, 0) * Mat4::rotationY(50.0f), Rect(-8, -12, 16, 24), UvRect{},
+                   kWhite);
+    backend->draw(m_list);
+    const Image image = backend->readPixels();
+    const std::vector<DrawVertex>& v = m_list.getVertices();
+    ASSERT_GE(v.size(), 8u) << "at least two strips";
+    const int from = static_cast<int>(std::lround(v.front().position.x * 2.0f));
+    const int to = static_cast<int>(std::lround(v.back().position.x * 2.0f));
+    ASSERT_LT(from + 4, to);
+    for (int x = from; x < to; ++x)
+        EXPECT_EQ(image.pixel(x, 30), kGreen) << "column " << x;
+    EXPECT_EQ(image.pixel(from - 1, 30), kBlack);
+    EXPECT_EQ(image.pixel(to, 30), kBlack);
 }
 
 TEST_F(RenderBackendTest, MagnifiedEdgesFadeWithoutDarkFringes)

@@ -185,6 +185,20 @@ TEST_F(GameControllerTest, RankForFiveCoinsByMoves)
     }
 }
 
+TEST_F(GameControllerTest, RankCountsThisLevelsCoinsAfterTheResultsLookAhead)
+{
+    // The result dialog asks isLastLevel, which leaves level 2 (two coins) in
+    // the cache; "again" then replays level 1 (five coins) on the same board.
+    controller()->setLevelIndex(1);
+    ASSERT_FALSE(controller()->isLastLevel());
+    ASSERT_EQ(controller()->getModel().getCachedLevelId(), 2u);
+    controller()->restartLevel();
+    controller()->getModel().setMoveCount(5);
+    EXPECT_EQ(controller()->getCurrentLevelRank(), 2);
+    controller()->getModel().setMoveCount(7);
+    EXPECT_EQ(controller()->getCurrentLevelRank(), 1);
+}
+
 TEST_F(GameControllerTest, LastLevelIsTheHighestIdAndTheCurrentLevelStaysReadable)
 {
     controller()->setLevelIndex(2);
@@ -303,14 +317,29 @@ TEST_F(GameControllerTest, APlayedRecordIsPlayedOnItsOwnWithTheSolversHints)
     EXPECT_EQ(controller()->getModel().getLevelData(recordId).coins[0].direction, DIRECTION_U);
 }
 
-TEST_F(GameControllerTest, APlayedRecordKeepsItsOwnHints)
+TEST_F(GameControllerTest, APlayedRecordKeepsItsOwnHintsWhenTheySolveIt)
 {
-    _Level_Data_ level = recordLevel();
-    level.hints = {{1, 0, 1}, {0, 1, 0}};
-    ASSERT_TRUE(controller()->selectLevelRecord(level));
-    const _Level_Data_ played = controller()->beginBoard();
-    ASSERT_EQ(played.hints.size(), 2u) << "the record's own steps, not the solver's";
-    EXPECT_EQ(played.hints[0].value, 1);
+    struct Case {
+        const char* name;
+        std::vector<GridData_> hints;
+        std::size_t played; // steps of the hints it is played with
+        bool replaced;      // by the solver's
+    };
+    const Case cases[] = {
+        // Three legal steps that solve it the long way: its own are kept.
+        {"a longer solution", {{1, 0, 1}, {0, 1, 0}, {1, 1, 1}}, 3, false},
+        // Two legal steps that leave (1, 1) empty: the solver's one step instead.
+        {"steps that leave it unsolved", {{1, 0, 1}, {0, 1, 0}}, 1, true},
+        {"a step that is no move", {{1, 1, 0}}, 1, true},
+    };
+    for (const Case& c : cases) {
+        _Level_Data_ level = recordLevel();
+        level.hints = c.hints;
+        ASSERT_TRUE(controller()->selectLevelRecord(level)) << c.name;
+        EXPECT_EQ(controller()->beginBoard().hints.size(), c.played) << c.name;
+        EXPECT_EQ(m_log.contains("do not solve it; the solver's are used"), c.replaced) << c.name;
+        m_log.clear();
+    }
 }
 
 TEST_F(GameControllerTest, ARecordNoBoardCanBeBuiltFromChangesNothing)

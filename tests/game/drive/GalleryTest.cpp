@@ -71,7 +71,7 @@ protected:
     }
 };
 
-TEST_F(GalleryTest, PageButtonsAndTheBackKeyMoveBetweenPages)
+TEST_F(GalleryTest, PageButtonsMoveBetweenPagesAndTheBackKeyLeavesForTheMainMenu)
 {
     Gallery* gallery = open(0);
     ASSERT_NE(gallery, nullptr);
@@ -83,7 +83,12 @@ TEST_F(GalleryTest, PageButtonsAndTheBackKeyMoveBetweenPages)
     EXPECT_EQ(gallery->getPageIndex(), 3) << "wraps to the last page";
     step(kFrame);
     director->getEventDispatcher().dispatchKeyReleased(pe::KeyCode::Back);
-    EXPECT_EQ(gallery->getPageIndex(), 3) << "the corner menu is up and takes the back key";
+    step(2.0f); // the menu folds back
+    EXPECT_EQ(gallery->getChildByTag(Gallery::kCornerTag), nullptr) << "the corner menu takes the first back key";
+    EXPECT_EQ(director->getRunningScene()->getName(), "gallery");
+    director->getEventDispatcher().dispatchKeyReleased(pe::KeyCode::Back);
+    step(1.0f);
+    EXPECT_EQ(director->getRunningScene()->getName(), "MainMenu");
 }
 
 TEST_F(GalleryTest, TheQuestionIsAnsweredByTouchAndThePageSaysTheAnswer)

@@ -2,10 +2,17 @@
 
 #include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "game/app/ApplicationManager.h"
 #include "game/board/BoardMove.h"
+#include "game/control/GameController.h"
+#include "game/control/MoveGameModel.h"
 #include "game/control/UserLevels.h"
+#include "game/game/Game.h"
 #include "game/services/LocalizeManager.h"
+#include "game/services/ServicePlugins.h"
+#include "game/services/SocialPlugin.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
 #include "support/ShippedStageTest.h"
@@ -181,6 +188,7 @@ TEST_F(EditorSceneTest, TheSessionOutlivesTheScene)
     ASSERT_NE(editor, nullptr);
     editor->resize(6, 7);
     tapSlot(*editor, 5, 6);
+    settle(*editor);
     const std::uint64_t revision = editor->getLevel().revision();
     EditorScene* again = open();
     ASSERT_NE(again, nullptr);
@@ -188,6 +196,79 @@ TEST_F(EditorSceneTest, TheSessionOutlivesTheScene)
     EXPECT_EQ(again->getLevel().columns(), 6);
     EXPECT_EQ(again->getLevel().coinAt(5, 6), 0);
     EXPECT_EQ(again->getSelectedCoin(), 0);
+    ASSERT_TRUE(again->getProof().has_value()) << "the answer for this revision comes back with the session";
+    EXPECT_EQ(again->getProof()->verdict, ProofAnswer::Verdict::Unsolvable);
+}
+
+TEST_F(EditorSceneTest, KeysReachTheSlotsAndTheFocusStaysOnAnEditedSlot)
+{
+    EditorScene* editor = open();
+    ASSERT_NE(editor, nullptr);
+    pe::EventDispatcher& events = director->getEventDispatcher();
+    const auto key = [&](pe::KeyCode code) {
+        events.dispatchKeyPressed(code);
+        events.dispatchKeyReleased(code);
+        director->mainLoop(kFrame);
+    };
+    // From the top-left key down through the tools to the board's first
+    // row, and Enter places a coin there; the focus is still on that slot,
+    // so the next arrow goes on from it.
+    key(pe::KeyCode::Down);
+    key(pe::KeyCode::Down);
+    key(pe::KeyCode::Down);
+    key(pe::KeyCode::Enter);
+    ASSERT_EQ(editor->getLevel().level().coins.size(), 1u);
+    const _Coin_Data_ first = editor->getLevel().level().coins[0];
+    EXPECT_EQ(first.gridY, 0u);
+    key(pe::KeyCode::Right);
+    key(pe::KeyCode::Enter);
+    ASSERT_EQ(editor->getLevel().level().coins.size(), 2u);
+    EXPECT_EQ(editor->getLevel().level().coins[1].gridX, first.gridX + 1);
+    EXPECT_EQ(editor->getLevel().level().coins[1].gridY, 0u);
+}
+
+// The editor inside the application as at start-up, so that it can open
+// the play scene.
+class EditorPlayTest : public EditorSceneTest {
+protected:
+    void SetUp() override
+    {
+        EditorSceneTest::SetUp();
+        ApplicationManager::getInstance();
+    }
+
+    void TearDown() override
+    {
+        ServicePlugins::social().setListener(nullptr);
+        ApplicationManager::getInstance()->exit();
+        EditorSceneTest::TearDown();
+    }
+};
+
+TEST_F(EditorPlayTest, TryingALevelPlaysItWithTheProofsSolutionAsItsHints)
+{
+    EditorScene* editor = open();
+    ASSERT_NE(editor, nullptr);
+    editor->resize(3, 1);
+    editor->tapSlot(2, 0);
+    EXPECT_FALSE(editor->tryLevel()) << "not proved yet";
+    settle(*editor);
+    ASSERT_TRUE(editor->tryLevel());
+    GameController* controller = GameController::getInstance();
+    EXPECT_EQ(controller->getLevelIndex(), static_cast<std::int32_t>(MoveGameModel::kPlayedRecordId));
+    const _Level_Data_ played = controller->getModel().getLevelData(controller->getLevelIndex());
+    ASSERT_EQ(played.hints.size(), editor->getProof()->steps.size());
+    EXPECT_EQ(played.hints[0].x, 0);
+    EXPECT_EQ(played.coins[0].gridX, 2u);
+    // The play scene's way out makes the editor again, on this session.
+    ASSERT_TRUE(controller->getLeaveScene());
+    pe::Scene* back = controller->getLeaveScene()();
+    ASSERT_NE(back, nullptr);
+    auto* again = dynamic_cast<EditorScene*>(back->getChildren().at(0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getLevel().revision(), editor->getLevel().revision());
+    step(1.0f);
+    EXPECT_EQ(director->getRunningScene()->getName(), Game::kSceneName);
 }
 
 TEST_F(EditorSceneTest, OnlyAProvedLevelIsSavedAndSavingAgainReplacesIt)

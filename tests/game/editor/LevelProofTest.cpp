@@ -86,18 +86,31 @@ TEST(LevelProofTest, ARecordTheRulesRefuseIsInvalidWithTheReason)
     EXPECT_FALSE(answer.error.empty());
 }
 
-TEST(LevelProofTest, ARaisedStopFlagEndsTheSearchAsStopped)
+// Twelve coins pointing right on an open 10 x 12 board, one in each row
+// away from its left end: solved by moving each coin to its row's start,
+// which a search takes more than a few positions to prove.
+_Level_Data_ largeLevel()
 {
-    // Ten coins on an open 10 x 12 board: far more than a moment's search.
     std::string coins;
-    for (int i = 0; i < 10; ++i)
-        coins += (i ? ";" : "") + std::to_string(i) + "," + std::to_string(i) + ":R";
+    for (int row = 0; row < 12; ++row)
+        coins += (row ? ";" : "") + std::to_string(1 + (row * 3) % 9) + "," + std::to_string(row) + ":R";
     std::string cells;
     for (int row = 0; row < 12; ++row)
         cells += (row ? ";" : "") + std::to_string(row) + ":0,1,2,3,4,5,6,7,8,9";
-    const _Level_Data_ level = levelFrom("1 | 0 | 10 | 12 | " + cells + " | " + coins + " |");
+    return levelFrom("1 | 0 | 10 | 12 | " + cells + " | " + coins + " |");
+}
+
+TEST(LevelProofTest, ARaisedStopFlagEndsTheSearchAsStopped)
+{
     const std::atomic<bool> stop{true};
-    EXPECT_EQ(LevelProof::prove(level, &stop).verdict, ProofAnswer::Verdict::Stopped);
+    EXPECT_EQ(LevelProof::prove(largeLevel(), &stop).verdict, ProofAnswer::Verdict::Stopped);
+}
+
+TEST(LevelProofTest, ASearchPastItsLimitIsOverTheLimitNotUnsolvable)
+{
+    const ProofAnswer answer = LevelProof::prove(largeLevel(), nullptr, 5);
+    EXPECT_EQ(answer.verdict, ProofAnswer::Verdict::OverLimit);
+    EXPECT_LE(answer.positions, 5u);
 }
 
 TEST(ProofWorkerTest, HandsOutOnlyTheAnswerToTheNewestQuestion)
