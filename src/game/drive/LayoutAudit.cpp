@@ -265,32 +265,21 @@ bool isWordLetter(char32_t point)
     return true;
 }
 
-// The words of a text: runs of letters. A run that mixes in digits is a
-// code or a number ("1AAAFBQH", a level's share code), which no table holds.
 std::vector<std::string> wordsOf(const std::string& text)
 {
     std::vector<std::string> words;
     std::string word;
-    bool hasDigit = false;
-    auto end = [&] {
-        if (!word.empty() && !hasDigit)
-            words.push_back(word);
-        word.clear();
-        hasDigit = false;
-    };
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t begin = at;
-        const char32_t point = nextCodePoint(text, at);
-        if (point >= '0' && point <= '9') {
-            hasDigit = true;
+        if (isWordLetter(nextCodePoint(text, at))) {
             word += text.substr(begin, at - begin);
-        } else if (isWordLetter(point)) {
-            word += text.substr(begin, at - begin);
-        } else {
-            end();
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
         }
     }
-    end();
+    if (!word.empty())
+        words.push_back(word);
     return words;
 }
 

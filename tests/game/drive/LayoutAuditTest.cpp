@@ -223,11 +223,6 @@ TEST_F(LayoutAuditTest, WhatCountsAsAnOverlapOrAsShown)
          },
          {Kind::Untranslated},
          2},
-        {"a level's share code",
-         [](pe::Node* layer) {
-             label(layer, "1AAAFBQH___8BAAChPvwd", {160, 200});
-         },
-         {}},
         {"a Spanish text of the tables with its number",
          [](pe::Node* layer) {
              label(layer, text("LEVEL") + " 12", {160, 200});
