@@ -112,7 +112,8 @@ TEST(StartupTest, TheAuditListsWhatAThemeLacksAndFails)
     root.write("bare/bare.plist",
                "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ID</key><integer>7</integer>"
                "<key>Name</key><string>Bare</string></dict></plist>");
-    const ProgramRun run = runPelmora({"--audit", "--assets", root.path()}, work);
+    // Its own data folder: the default one is shared with every other run.
+    const ProgramRun run = runPelmora({"--audit", "--assets", root.path(), "--data-dir", work.file("data")}, work);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.out.find("audit: missing theme \"\" \"MainMenu\" (theme \"Bare\", language \"English\")"),
               std::string::npos)
