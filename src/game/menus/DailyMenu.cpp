@@ -147,7 +147,10 @@ void DailyMenu::initDays()
         pe::Label* label = StageUtils::createLabel(
             " ", attribute(LocalizeManager::getInstance()->getMessageFont(), kDaySize, {255, 255, 255, 255}, 1.0f),
             pe::Size{});
-        m_dayLabels.push_back(label);
+        // A label no button takes is freed with the frame: kept only once
+        // it has a parent (the list stays one entry a day, in step with
+        // m_ready).
+        m_dayLabels.push_back(button ? label : nullptr);
         m_ready.push_back(false);
         if (!button)
             continue;
