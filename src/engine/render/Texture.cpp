@@ -147,6 +147,11 @@ Texture* Texture::createInDeviceMemory(int width, int height, const std::string&
     return texture;
 }
 
+std::uint8_t* Texture::deviceRows() const
+{
+    return m_deviceGeneration == RendererGeneration::live() ? m_deviceRows : nullptr;
+}
+
 void Texture::finishDeviceRows()
 {
     if (!m_deviceRows) {

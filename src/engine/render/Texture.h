@@ -40,9 +40,10 @@ public:
     // decodes into memory of its own (createWithPreparedPixels).
     [[nodiscard]] static Texture* createInDeviceMemory(int width, int height, const std::string& path);
     // The rows (width * 4 bytes each, one after the other) of a texture made
-    // by createInDeviceMemory until finishDeviceRows; null otherwise. It may
-    // not be drawn before.
-    std::uint8_t* deviceRows() const { return m_deviceRows; }
+    // by createInDeviceMemory until finishDeviceRows; null otherwise, and
+    // once its renderer is gone (the rows went with it). It may not be drawn
+    // before.
+    std::uint8_t* deviceRows() const;
     void finishDeviceRows();
 
     // A texture of the given RGBA picture; null when the picture is empty.

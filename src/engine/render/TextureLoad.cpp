@@ -92,6 +92,17 @@ void TextureLoad::start()
 
 void TextureLoad::preparedSlice()
 {
+    if (m_inDevice && !m_inDevice->deviceRows()) {
+        // The renderer went, and the texture's memory with it: read again,
+        // into memory of the load's own.
+        m_inDevice = nullptr;
+        m_prepared = PreparedPixels::openFor(m_path);
+        if (!m_prepared) {
+            m_decoder = std::make_unique<PngStreamDecoder>(m_path);
+            m_stage = Stage::Decode;
+            return;
+        }
+    }
     if (!m_prepared->decodeSome(kPreparedPixelsPerSlice)) {
         pe::log("TextureLoad: %s is damaged (%s); reading %s instead", PreparedPixels::companionOf(m_path).c_str(),
                 m_prepared->error().c_str(), m_path.c_str());

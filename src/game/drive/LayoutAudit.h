@@ -24,8 +24,8 @@ class Node;
 //                  face is one);
 //   untranslated:  a shown text with a word no string table of the current
 //                  language holds (language names, shown in their own
-//                  language, count as the tables' own; numbers and codes
-//                  that mix letters with digits are no words);
+//                  language, count as the tables' own; a label named as
+//                  data, StageUtils::kVerbatimLabelName, is not read);
 // and the walk (LayoutWalk) adds dead ends: a screen or dialog that a back
 // key press neither leaves nor closes. Findings are kept once each with the
 // screen, theme, language and frame they were seen in.

@@ -14,6 +14,7 @@
 #include "game/menus/PackMenu.h"
 #include "game/menus/PuzzleItem.h"
 #include "game/menus/ThemeSelectScene.h"
+#include "game/ui/FoldingMenu_impl.h"
 
 #include <algorithm>
 
@@ -44,14 +45,17 @@ pe::Scene* createGalleryCorner()
     return Gallery::createScene(3);
 }
 
-// Opens every dialog of the main menu at once: the level select, the
-// language dialog, the tutorial and the exit question.
+// Opens the option menu and every dialog of the main menu at once: the
+// level select, the language dialog, the tutorial and the exit question.
 void exerciseMainMenu(pe::Scene* scene)
 {
     MainMenu_Impl* menu =
         scene && scene->getChildrenCount() > 0 ? dynamic_cast<MainMenu_Impl*>(scene->getChildren().front()) : nullptr;
     if (!menu)
         return;
+    if (pe::Node* menuNode = menu->getChildByTag(MainMenu_Impl::kMenuNodeTag))
+        if (auto* options = dynamic_cast<FoldingMenu_impl*>(menuNode->getChildByTag(MainMenu_Impl::kOptionMenuTag)))
+            options->folding();
     DialogBox::LevelSelectDialog(MainMenu_Impl::kLevelSelectTag, menu, menu, getLevelItems());
     menu->languageDlg();
     menu->testTutorial();

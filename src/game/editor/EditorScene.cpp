@@ -173,6 +173,10 @@ bool EditorScene::init()
     if (!shared)
         shared = std::make_shared<Session>();
     m_session = shared;
+    // The coins take their looks from the game's model, which reads them as a
+    // level is chosen; a theme chosen since then must show here too.
+    if (!GameController::getInstance()->getModel().readCoinPresents())
+        pe::log("Error: the theme gives no coin looks; the editor's coins are drawn plain");
     initBackground();
     initTitle();
     initBoardKeys();
@@ -338,8 +342,12 @@ void EditorScene::initPanel()
         m_proofLabel->setPosition(centre, kPanelY);
         addChild(m_proofLabel);
     }
-    m_codeLabel = StageUtils::createLabel(" ", attribute(font, kCodeSize, theme->getColor("Editor", "DimColor"), 0.0f),
-                                          pe::Size{});
+    // A code is data, the same in every language: its own font shows every
+    // one of its characters (the underscore too) whatever the language.
+    const std::string codeFont = theme->getString("Editor", "CodeFont");
+    m_codeLabel = StageUtils::createLabel(
+        " ", attribute(codeFont.empty() ? font : codeFont, kCodeSize, theme->getColor("Editor", "DimColor"), 0.0f),
+        pe::Size{});
     if (m_codeLabel) {
         m_codeLabel->setName(StageUtils::kVerbatimLabelName);
         m_codeLabel->setPosition(centre, kCodeY);

@@ -144,16 +144,17 @@ void DailyMenu::initDays()
         return;
     for (int index = 0; index < levels::DailyPuzzle::kPlayableDays; ++index) {
         ButtonControl* button = ButtonControl::create(description, [this, index](pe::Node*) { playDay(index); });
+        m_ready.push_back(false);
+        if (!button) {
+            // No button to hold a label: none is kept (an autoreleased one
+            // would be gone by the time a day is made and refreshed).
+            m_dayLabels.push_back(nullptr);
+            continue;
+        }
         pe::Label* label = StageUtils::createLabel(
             " ", attribute(LocalizeManager::getInstance()->getMessageFont(), kDaySize, {255, 255, 255, 255}, 1.0f),
             pe::Size{});
-        // A label no button takes is freed with the frame: kept only once
-        // it has a parent (the list stays one entry a day, in step with
-        // m_ready).
-        m_dayLabels.push_back(button ? label : nullptr);
-        m_ready.push_back(false);
-        if (!button)
-            continue;
+        m_dayLabels.push_back(label);
         button->setTag(kFirstDayTag + index);
         button->setPosition(screen.getMidX(), screen.getMaxY() - kFirstDayDrop - kDaySpacing * index);
         StageUtils::nodeAddLabel(button, label, {0.0f, 2.0f}, kCentre, 0);

@@ -1,6 +1,7 @@
 #include "game/ui/ComponentBuilders.h"
 
 #include "engine/base/Log.h"
+#include "game/data/StageUtils.h"
 #include "game/services/LocalizeManager.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/FoldingMenu.h"
@@ -61,6 +62,8 @@ FoldingMenu* createFoldingMenu(const pe::Value& dictionary, pe::Node* reference)
     if (!menu)
         return nullptr;
     menu->setTitle(localized(dictionary, "Title"));
+    if (const std::string& gap = dictionary["ItemGap"].asText(); !gap.empty())
+        menu->setPadSize(pe::Size(menu->getPadSize().width, floatFromString(gap)));
     menu->addItems(buttonsOf(dictionary["Items"]));
     setNodeFromDict(menu, dictionary, reference);
     return menu;

@@ -19,7 +19,8 @@ namespace StageUtils {
 ButtonControl* createButtonFromDict(const pe::Value& dictionary, pe::Node* reference = nullptr);
 
 // The folding button from "Nodes", the localised "Title" and the bar of
-// "Items" (button descriptions, in order). Null, with one log line, when the
+// "Items" (button descriptions, in order), "ItemGap" points apart (20
+// without it). Null, with one log line, when the
 // description gives fewer than two faces.
 FoldingMenu* createFoldingMenu(const pe::Value& dictionary, pe::Node* reference = nullptr);
 

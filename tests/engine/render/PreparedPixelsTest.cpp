@@ -225,6 +225,30 @@ TEST_F(PreparedPixelsFileTest, OnTheSoftwareRendererThePixelsGoStraightIntoTheDe
     EXPECT_EQ(backend->readPixels().pixel(10, 10), Color4B(200, 40, 90, 255));
 }
 
+// A renderer that goes while a sheet is being decoded into its texture
+// takes the texture's memory with it: the load reads again into memory of
+// its own and ends with the right pixels.
+TEST_F(PreparedPixelsFileTest, ARendererGoneMidLoadLeavesTheLoadWhole)
+{
+    const int width = 1200, height = 1000; // more than one slice's pixels
+    Image picture(width, height, Color4B(10, 20, 30, 255));
+    picture.setPixel(width - 1, height - 1, Color4B(1, 2, 3, 255));
+    const std::string png = dir.file("big.png");
+    ASSERT_TRUE(picture.savePng(png));
+    writeBytes(PreparedPixels::companionOf(png), PreparedPixels::encode(picture.data(), width, height, bytesOf(png)));
+
+    auto backend = RenderBackend::createHeadless(40, 30);
+    ASSERT_NE(backend, nullptr);
+    TextureLoad load(png);
+    ASSERT_FALSE(load.advance()) << "a slice, not the whole picture";
+    backend.reset();
+    ASSERT_TRUE(load.finish());
+    const Image pixels = load.getTexture()->copyPixels();
+    ASSERT_EQ(pixels.width(), width);
+    EXPECT_EQ(pixels.pixel(0, 0), Color4B(10, 20, 30, 255));
+    EXPECT_EQ(pixels.pixel(width - 1, height - 1), Color4B(1, 2, 3, 255));
+}
+
 TEST(PreparedPixelsNameTest, TheCompanionSitsBesideThePng)
 {
     EXPECT_EQ(PreparedPixels::companionOf("a/hd/theme.png"), "a/hd/theme.pixels");

@@ -107,5 +107,29 @@ TEST_F(FoldingMenuTest, ADescriptionNeedsTwoFaces)
     EXPECT_EQ(StageUtils::createFoldingMenu(dict({{"Name", "broken"}})), nullptr);
 }
 
+TEST_F(FoldingMenuTest, ItemGapSpacesTheItemsOfADescription)
+{
+    const auto build = [this](const char* gap) {
+        return StageUtils::createFoldingMenu(plist(std::string(R"(<dict>
+            <key>Nodes</key><dict><key>Type</key><string>Bubble</string><key>Sprite</key><string>ui_test_small.png</string></dict>
+            )") + gap + R"(<key>Items</key><array>
+              <dict><key>Name</key><string>a</string><key>Normal</key><string>ui_test_small.png</string>
+                    <key>Selected</key><string>ui_test_small.png</string></dict>
+              <dict><key>Name</key><string>b</string><key>Normal</key><string>ui_test_small.png</string>
+                    <key>Selected</key><string>ui_test_small.png</string></dict>
+            </array></dict>)"));
+    };
+    const auto pitch = [](FoldingMenu* menu) {
+        return menu->getMenuItemByName("a")->getPosition().y - menu->getMenuItemByName("b")->getPosition().y;
+    };
+    FoldingMenu* plain = build("");
+    FoldingMenu* spaced = build("<key>ItemGap</key><string>32</string>");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(spaced, nullptr);
+    const float height = plain->getMenuItemByName("a")->getContentSize().height;
+    EXPECT_FLOAT_EQ(pitch(plain), height + 20.0f) << "20 points without ItemGap";
+    EXPECT_FLOAT_EQ(pitch(spaced), height + 32.0f);
+}
+
 } // namespace
 } // namespace pe::test
