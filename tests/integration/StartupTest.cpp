@@ -369,8 +369,9 @@ TEST(StartupTest, HintAutoplayFromLevelOneWritesASolvedTrace)
     EXPECT_GE(solved, 2);
 }
 
-// A row of three cells, a coin at (2, 0) powering left: one move solves it.
-// The code is what `pelmora-levels code encode` gives for shipped level 1.
+// A row of three cells, a coin at (2, 0) powering right: one move, to (0, 0),
+// solves it (`pelmora-levels code decode` prints "1 | 0 | 3 | 1 | 0:0,1,2 |
+// 2,0:R | 0:0,0").
 constexpr const char* kRowLevelCode = "1AQADAQEHAQAEAgABAAAAGU1W6Q";
 
 TEST(StartupTest, ALevelCodeIsPlayedOnItsOwn)
