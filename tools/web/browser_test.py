@@ -87,9 +87,10 @@ def hint_moves(pelmora, work, level):
 class Page:
     """The game's page in the browser, and its trace."""
 
-    def __init__(self, browser, url):
+    def __init__(self, browser, url, site=None):
         self.browser = browser
         self.url = url
+        self.site = site
 
     async def open(self, query=""):
         self.browser.console.clear()
@@ -177,6 +178,15 @@ async def play_level(page, level, columns, moves):
                                  f"the result dialog of level {level}")
 
 
+def check_sound(browser, where):
+    """The sound effects (Ogg Vorbis in the page) and the music (fetched when
+    first played) were found and decoded: the audio engine logs each one it
+    cannot find or decode."""
+    faults = [line for line in browser.console if "Audio: " in line]
+    if faults:
+        fail(f"sound went wrong in {where}: " + " | ".join(faults[:3]))
+
+
 def measure(name, value, unit):
     """One figure a script can read: "browser measure: NAME VALUE UNIT"."""
     print(f"browser measure: {name} {value:.2f} {unit}")
@@ -205,6 +215,14 @@ async def offline_play(page, pelmora, build, work):
     browser = page.browser
     if not await browser.wait_for("navigator.serviceWorker.controller !== null", 30):
         fail("no service worker controls the page after a reload")
+    # Kept for play with no network: every package of the phone's density
+    # (every theme's sheet) and the music, none of the other density.
+    kept = set(await browser.evaluate("""caches.keys().then(names => Promise.all(names
+        .filter(name => name.startsWith('pelmora-')).map(name => caches.open(name).then(cache => cache.keys()))))
+        .then(lists => [].concat(...lists).map(request => request.url.split('/').pop()))"""))
+    wanted = {name for name in os.listdir(page.site) if name.endswith(".data") and not name.startswith("pelmora-sd")}
+    if not wanted <= kept or any(name.startswith("pelmora-sd") and name.endswith(".data") for name in kept):
+        fail(f"the service worker keeps {sorted(kept)}, not every package of the phone's density: {sorted(wanted)}")
     await browser.send("Network.enable")
     await browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
                        uploadThroughput=-1)
@@ -455,9 +473,21 @@ async def phone_measures(chromium, url, build):
             clock = asyncio.get_running_loop().time
             begun = clock()
             await browser.navigate(url)
-            if not await page.wait_console(MAIN_MENU, 120):
-                fail("under the phone's limits the main menu did not open: " + " | ".join(browser.console[-5:]))
+            # The loading bar is read while the page loads: it has to move.
+            bar = []
+            while not any(MAIN_MENU in line for line in browser.console):
+                if clock() - begun > 120:
+                    fail("under the phone's limits the main menu did not open: " + " | ".join(browser.console[-5:]))
+                width = await browser.evaluate(
+                    "(() => { const fill = document.getElementById('fill'); return fill ? fill.style.width : ''; })()")
+                if width and width not in bar:
+                    bar.append(width)
+                await asyncio.sleep(0.1)
             measure(f"cold_load_to_menu_{rate}x", clock() - begun, "s")
+            steps = [w for w in bar if w not in ("0", "0%", "100%", "100.0%")]
+            measure(f"cold_load_bar_steps_{rate}x", len(steps), "widths")
+            if not steps:
+                fail(f"the loading bar did not move while the page loaded: it showed {bar}")
             await load_phases(browser, f"cold_load_{rate}x")
             entrance = await frame_intervals_from_start(browser, 5)
             intervals = [b - a for a, b in zip(entrance, entrance[1:])]
@@ -520,7 +550,7 @@ async def run(site, build, work):
     await browser.start()
     try:
         await browser.phone(*PHONE)
-        page = Page(browser, url)
+        page = Page(browser, url, site)
 
         # 1. The main menu, as the native build draws it.
         await page.open("?trace=1")
@@ -546,6 +576,8 @@ async def run(site, build, work):
         if not matches:
             fail(f"the browser's main menu differs from the native one beyond the tolerance ({shot})")
 
+        check_sound(browser, "the main menu")
+
         # 2. Level 1 by touch, from the main menu's play button.
         moves = hint_moves(pelmora, work, 1)
         await browser.tap(*await page.centre("PlayButton"))
@@ -561,6 +593,7 @@ async def run(site, build, work):
         # The dialog's buttons take touches once it has come in.
         await asyncio.sleep(RESULT_SETTLED)
         await browser.screenshot(os.path.join(work, "browser-result.png"))
+        check_sound(browser, "level 1")
         print(f"browser test: level 1 solved by touch in {len(moves)} moves, three stars")
         await browser.tap(*await page.centre("NextButton"))
         await page.wait_event(lambda e: e["event"] == "level" and e["level"] == 2, 30, "level 2 from the result dialog")
