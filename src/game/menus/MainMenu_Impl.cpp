@@ -64,10 +64,12 @@ constexpr std::uint8_t kPressOpacity = 143;
 // The option button turns by this much (degrees) as it opens, in kOptionTurnTime seconds.
 constexpr float kOptionTurn = 45.0f;
 constexpr float kOptionTurnTime = 0.3f;
-// The open option menu's column reaches up past the title's left letters:
-// the title fades out of its way in this many seconds, and back.
-constexpr float kTitleFadeTime = 0.2f;
-constexpr int kTitleFadeActionTag = 4110; // an action tag, on the title group
+// The open option menu's column reaches up past the title's left letters
+// and runs over the corner's cells (the theme's node of this name): both
+// fade out of its way in this many seconds, and back.
+constexpr const char* kCornerCellsName = "CornerCells";
+constexpr float kColumnFadeTime = 0.2f;
+constexpr int kColumnFadeActionTag = 4110; // an action tag, on the faded nodes
 // The title group shrinks on screens at least this wide (points).
 constexpr float kTitleScaleWidth = 320.0f;
 constexpr float kTitleScale = 0.8f;
@@ -186,7 +188,7 @@ void MainMenu_Impl::setupButtons(pe::Node* menuNode, bool entrance)
         options->setCallback([this](pe::Node* sender) {
             ThemeManager::getInstance()->playSFX("BTN_TOUCH");
             if (const auto* menu = dynamic_cast<const FoldingMenu*>(sender))
-                titleBehindOptions(!menu->isFolded());
+                clearOptionColumn(!menu->isFolded());
         });
         auto* turn = pe::RotateBy::create(kOptionTurnTime, kOptionTurn);
         options->setUnFoldAction(turn);
@@ -446,16 +448,20 @@ void MainMenu_Impl::showSoundState()
                     ThemeManager::getInstance()->getString("MainMenu:SoundButton", SoundSwitch::isOn() ? "On" : "Off"));
 }
 
-void MainMenu_Impl::titleBehindOptions(bool open)
+void MainMenu_Impl::clearOptionColumn(bool open)
 {
-    pe::Node* title = m_menuNode ? m_menuNode->getChildByTag(kTitleTag) : nullptr;
-    if (!title)
+    if (!m_menuNode)
         return;
-    title->setCascadeOpacityEnabled(true);
-    title->stopActionByTag(kTitleFadeActionTag);
-    pe::Action* fade = pe::FadeTo::create(kTitleFadeTime, open ? 0 : 255);
-    fade->setTag(kTitleFadeActionTag);
-    title->runAction(fade);
+    for (pe::Node* node :
+         {m_menuNode->getChildByTag(kTitleTag), MenuNodes::findNamed<pe::Node>(m_menuNode, kCornerCellsName)}) {
+        if (!node)
+            continue;
+        node->setCascadeOpacityEnabled(true);
+        node->stopActionByTag(kColumnFadeActionTag);
+        pe::Action* fade = pe::FadeTo::create(kColumnFadeTime, open ? 0 : 255);
+        fade->setTag(kColumnFadeActionTag);
+        node->runAction(fade);
+    }
 }
 
 void MainMenu_Impl::toggleMotion()

@@ -105,8 +105,9 @@ private:
     // The "Reduced motion" switch beside the sound switch, and its face.
     void toggleMotion();
     void showMotionState();
-    // The title fades out while the option menu is open, and back once it folds.
-    void titleBehindOptions(bool open);
+    // The title and the corner's cells fade out while the option menu's
+    // column is open, and back once it folds.
+    void clearOptionColumn(bool open);
     // Puts `frame` on every face of the option menu's item of that name.
     void showSwitchState(const std::string& item, const std::string& frame);
 
