@@ -22,9 +22,9 @@ protected:
 };
 
 // A theme without the day buttons' description (the menus' fixture has
-// none) makes no buttons; the day lines it made for them are let go, and a
-// day's level that is finished while the screen is up changes nothing that
-// is gone (the sanitizers see a write to a freed label otherwise).
+// none) makes no buttons and keeps no day lines for them, so a day's level
+// finished while the screen is up writes to nothing that is gone (the
+// sanitizers saw a write to a freed label before).
 TEST_F(DailyMenuTest, ADayFinishedLaterWithoutDayButtonsTouchesNoFreedLine)
 {
     DailyProgress::setToday(20'000);
