@@ -112,7 +112,9 @@ TEST(StartupTest, TheAuditListsWhatAThemeLacksAndFails)
     root.write("bare/bare.plist",
                "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ID</key><integer>7</integer>"
                "<key>Name</key><string>Bare</string></dict></plist>");
-    const ProgramRun run = runPelmora({"--audit", "--assets", root.path()}, work);
+    // A data folder of its own: the default one is shared with every other
+    // game of the user, and one running there holds its lock.
+    const ProgramRun run = runPelmora({"--audit", "--assets", root.path(), "--data-dir", work.file("data")}, work);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.out.find("audit: missing theme \"\" \"MainMenu\" (theme \"Bare\", language \"English\")"),
               std::string::npos)
@@ -367,8 +369,9 @@ TEST(StartupTest, HintAutoplayFromLevelOneWritesASolvedTrace)
     EXPECT_GE(solved, 2);
 }
 
-// A row of three cells, a coin at (2, 0) powering left: one move solves it.
-// The code is what `pelmora-levels code encode` gives for shipped level 1.
+// A row of three cells, a coin at (2, 0) powering right: one move, to (0, 0),
+// solves it (`pelmora-levels code decode` prints "1 | 0 | 3 | 1 | 0:0,1,2 |
+// 2,0:R | 0:0,0").
 constexpr const char* kRowLevelCode = "1AQADAQEHAQAEAgABAAAAGU1W6Q";
 
 TEST(StartupTest, ALevelCodeIsPlayedOnItsOwn)

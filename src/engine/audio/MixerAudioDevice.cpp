@@ -38,7 +38,7 @@ constexpr const char* kUnheardDriver = "dummy";
 // it would make SDL wait out a drain of two buffers that nobody hears, most
 // of a shutdown's time. With nothing left playing, the mixer it goes on
 // calling touches only its own state; the process's exit takes it, or the
-// next open closes it first.
+// next open takes it up again (or closes it, for another driver).
 bool parkedOutput = false;
 
 void closeOutput()
@@ -94,6 +94,14 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string* error)
 #endif
     if (parkedOutput) {
         parkedOutput = false;
+        // Asked for the same output nobody hears: taken up again as it is,
+        // with a fresh device's volumes; any other is opened anew.
+        const char* wanted = SDL_getenv("SDL_AUDIODRIVER");
+        if (wanted && SDL_strcasecmp(wanted, kUnheardDriver) == 0) {
+            Mix_Volume(-1, MIX_MAX_VOLUME);
+            Mix_VolumeMusic(MIX_MAX_VOLUME);
+            return adoptOpenOutput();
+        }
         closeOutput();
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -111,6 +119,11 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string* error)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    return adoptOpenOutput();
+}
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::adoptOpenOutput()
+{
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
@@ -138,6 +151,8 @@ MixerAudioDevice::~MixerAudioDevice()
     // holds nothing of ours: no chunk or music is freed under it.
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+        Mix_UnregisterAllEffects(channel);
     Mix_HaltMusic();
     for (auto& [path, effect] : m_effects)
         freeEffect(effect);

@@ -47,6 +47,8 @@ public:
 
 private:
     MixerAudioDevice(int frequency, unsigned short format, int channels);
+    // A device on the mixer's output, which is open.
+    static std::unique_ptr<MixerAudioDevice> adoptOpenOutput();
 
     struct Effect {
         Mix_Chunk* chunk = nullptr;

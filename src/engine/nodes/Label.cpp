@@ -182,6 +182,11 @@ void Label::setVerticalAlignment(TextVAlignment alignment)
     setAlignment(m_style.hAlignment, alignment);
 }
 
+bool Label::needsPicture() const
+{
+    return !m_text.empty() && (m_stale || rasterScale() != m_textureScale);
+}
+
 Texture* Label::getTexture()
 {
     const float scale = rasterScale();
@@ -208,11 +213,16 @@ Texture* Label::getTexture()
 
 void Label::draw(DrawList& list, const Mat4& world)
 {
-    // A label faded out entirely draws nothing, so it is not rasterised
-    // until it shows: texts that fade in later (a menu's captions) do not
-    // all weigh on the frame that builds them.
-    if (getDisplayedOpacity() == 0)
+    // A label faded out entirely draws nothing; from its second frame on
+    // its picture is made ahead, a few labels a frame, so that texts that
+    // fade in later (a menu's captions) weigh neither on the frame that
+    // builds them nor all on the one they appear in.
+    if (getDisplayedOpacity() == 0) {
+        if (m_drawnFaded && needsPicture() && list.spendAheadWork())
+            getTexture();
+        m_drawnFaded = true;
         return;
+    }
     Texture* texture = getTexture();
     if (!texture)
         return;

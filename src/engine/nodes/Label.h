@@ -78,6 +78,8 @@ protected:
 private:
     // Measures again and marks the picture stale.
     void changed();
+    // The next getTexture would make a picture.
+    bool needsPicture() const;
     float rasterScale() const;
 
     std::string m_text;
@@ -89,6 +91,8 @@ private:
     // The scale the picture was made at; a new content scale factor redraws it.
     float m_textureScale = 0.0f;
     unsigned m_rasterizations = 0;
+    // It has been drawn faded out in an earlier frame: its picture may be made ahead.
+    bool m_drawnFaded = false;
 };
 
 } // namespace pe

@@ -83,6 +83,16 @@ void DrawList::clear()
     m_opacity = 1.0f;
     m_targetStack.clear();
     m_target = nullptr;
+    m_aheadWorkSpent = 0;
+}
+
+bool DrawList::spendAheadWork()
+{
+    if (m_aheadWorkSpent >= kAheadWorkPerFrame) {
+        return false;
+    }
+    ++m_aheadWorkSpent;
+    return true;
 }
 
 int DrawList::depthSubdivisions(const Camera& camera, Vec3 a, Vec3 b)

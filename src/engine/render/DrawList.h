@@ -88,8 +88,16 @@ public:
     void setFramePixels(Size pixels) { m_framePixels = pixels; }
     Size getFramePixels() const { return m_framePixels; }
 
-    // Empties the list, the clip stack and the opacity stack.
+    // Empties the list, the clip stack and the opacity stack, and renews
+    // the frame's allowance of work ahead.
     void clear();
+
+    // Work a node does ahead of need while it is visited (a faded-out label
+    // making its picture before it shows) is limited to kAheadWorkPerFrame
+    // items per frame, so that none of it piles onto one frame. True, and
+    // one item spent, while this frame's allowance lasts.
+    static constexpr unsigned kAheadWorkPerFrame = 2;
+    bool spendAheadWork();
 
     // Triangles whose positions are already in design points.
     void addTriangles(Texture* texture, const DrawVertex* vertices, std::size_t vertexCount,
@@ -161,6 +169,7 @@ private:
 
     Camera m_camera;
     Size m_framePixels;
+    unsigned m_aheadWorkSpent = 0;
     std::vector<DrawVertex> m_vertices;
     std::vector<std::uint32_t> m_indices;
     std::vector<DrawBatch> m_batches;

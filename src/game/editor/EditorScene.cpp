@@ -173,6 +173,10 @@ bool EditorScene::init()
     if (!shared)
         shared = std::make_shared<Session>();
     m_session = shared;
+    // The coins take their looks from the game's model, which reads them as a
+    // level is chosen; a theme chosen since then must show here too.
+    if (!GameController::getInstance()->getModel().readCoinPresents())
+        pe::log("Error: the theme gives no coin looks; the editor's coins are drawn plain");
     initBackground();
     initTitle();
     initBoardKeys();

@@ -357,13 +357,12 @@ BasicDialogBox* LevelSelectDialog(int tag, ModalLayerDelegate* delegate, pe::Nod
         toggle->setAnchorPoint({1.0f, 0.5f});
         toggle->setPosition(toggleRight, headerY);
         content->addChild(toggle);
-        setHeaderText(toggle, localized("MY_LEVELS"), 0.0f);
         // The pack's name takes what the toggle leaves, whichever page it names.
-        const float widest = std::max(toggle->getContentSize().width, [&] {
-            setHeaderText(toggle, localized("ALL_LEVELS"), 0.0f);
-            return toggle->getContentSize().width;
-        }());
-        pages->titleRoom = toggleRight - widest - kToggleGap - kHeaderInset;
+        setHeaderText(toggle, localized("MY_LEVELS"), 0.0f);
+        const float toMine = toggle->getContentSize().width;
+        setHeaderText(toggle, localized("ALL_LEVELS"), 0.0f);
+        const float toAll = toggle->getContentSize().width;
+        pages->titleRoom = toggleRight - std::max(toMine, toAll) - kToggleGap - kHeaderInset;
     }
     showPage(*pages, content, frame);
     AnalyticsManager::getInstance()->logScreen(pages->mineShown ? "My Levels" : "Level Select Dialog");

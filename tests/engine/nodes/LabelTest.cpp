@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace pe {
 namespace {
 
@@ -101,30 +103,56 @@ TEST_F(LabelTest, RasterisesOnlyWhenTheTextOrLookChanges)
     EXPECT_EQ(list.getVertices().front().color, Color4B(10, 20, 30, 100));
 }
 
-TEST_F(LabelTest, AFadedOutLabelIsRasterisedOnlyOnceItShows)
+// A faded-out label draws nothing but makes its picture ahead from its second
+// frame on, a few labels a frame, so neither the frame that builds it nor
+// the one it fades in on makes them all.
+TEST_F(LabelTest, AFadedOutLabelMakesItsPictureAheadAFewLabelsAFrame)
 {
     Node* parent = Node::create();
     parent->setCascadeOpacityEnabled(true);
-    Label* label = Label::createWithTTF("Play", kFont, 14);
-    parent->addChild(label);
-    const Size measured = label->getContentSize();
+    std::vector<Label*> labels;
+    for (const char* text : {"Play", "Levels", "Daily"}) {
+        labels.push_back(Label::createWithTTF(text, kFont, 14));
+        parent->addChild(labels.back());
+    }
+    const Size measured = labels.front()->getContentSize();
     EXPECT_GT(measured.width, 0.0f) << "measured at once all the same, for layout";
+    ASSERT_EQ(DrawList::kAheadWorkPerFrame, 2u);
 
-    label->setOpacity(0);
-    EXPECT_EQ(drawFrame(label), 0u);
     parent->setOpacity(0);
-    label->setOpacity(255);
     list.clear();
     parent->visit(list, Mat4::identity(), true);
     EXPECT_EQ(list.getTriangleCount(), 0u) << "faded out through its parent";
-    EXPECT_EQ(label->getRasterizationCount(), 0u);
+    for (Label* label : labels)
+        EXPECT_EQ(label->getRasterizationCount(), 0u) << label->getString() << ": not in the frame that builds it";
+
+    list.clear();
+    parent->visit(list, Mat4::identity(), true);
+    EXPECT_EQ(labels[0]->getRasterizationCount() + labels[1]->getRasterizationCount(), 2u) << "two this frame";
+    EXPECT_EQ(labels[2]->getRasterizationCount(), 0u) << "the third waits for the next frame";
+
+    list.clear();
+    parent->visit(list, Mat4::identity(), true);
+    EXPECT_EQ(list.getTriangleCount(), 0u);
+    for (Label* label : labels)
+        EXPECT_EQ(label->getRasterizationCount(), 1u) << label->getString();
 
     parent->setOpacity(1);
     list.clear();
     parent->visit(list, Mat4::identity(), true);
-    EXPECT_EQ(list.getTriangleCount(), 2u) << "the first step of a fade-in shows it";
-    EXPECT_EQ(label->getRasterizationCount(), 1u);
-    EXPECT_EQ(label->getContentSize(), measured);
+    EXPECT_EQ(list.getTriangleCount(), 6u) << "the first step of a fade-in shows them";
+    for (Label* label : labels)
+        EXPECT_EQ(label->getRasterizationCount(), 1u) << label->getString() << ": its picture made ahead";
+    EXPECT_EQ(labels.front()->getContentSize(), measured);
+
+    // A new text while faded out is made ahead again; an empty one needs nothing.
+    parent->setOpacity(0);
+    labels[0]->setString("Play again");
+    labels[1]->setString("");
+    list.clear();
+    parent->visit(list, Mat4::identity(), true);
+    EXPECT_EQ(labels[0]->getRasterizationCount(), 2u);
+    EXPECT_EQ(labels[1]->getRasterizationCount(), 1u);
 }
 
 TEST_F(LabelTest, EmptyTextDrawsNothing)

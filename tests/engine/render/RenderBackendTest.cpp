@@ -122,6 +122,32 @@ TEST_F(RenderBackendTest, ABackdropOverTheWholeFrameLooksAsIfFilled)
     }
 }
 
+// The same inside a render target's pass: a backdrop over the whole target
+// clears it to its colour; one short of the target's top is filled, and the
+// target's own clear colour stays above it.
+TEST_F(RenderBackendTest, ABackdropOverAWholeTargetClearsItAndOnlyThen)
+{
+    for (const float top : {30.0f, 29.0f}) {
+        auto backend = makeBackend();
+        ASSERT_NE(backend, nullptr);
+        m_list.clear();
+        RefPtr<Texture> picture = Texture::createRenderTarget(40, 60);
+        ASSERT_TRUE(picture);
+        m_list.beginTarget(picture.get(), kBlack);
+        addRect(m_list, Rect(0, 0, 20, top), kBlue);
+        addRect(m_list, Rect(0, 0, 5, 5), kGreen);
+        m_list.endTarget();
+        addRect(m_list, Rect(0, 0, 20, 30), kWhite, picture.get());
+        backend->clear(kRed);
+        backend->draw(m_list);
+        const Image image = backend->readPixels();
+        EXPECT_EQ(image.pixel(30, 10), kBlue) << "top " << top;
+        EXPECT_EQ(image.pixel(2, 57), kGreen) << "top " << top;
+        EXPECT_EQ(image.pixel(30, 0), top == 30.0f ? kBlue : kBlack) << "top " << top;
+        rendertest::endFrame();
+    }
+}
+
 TEST_F(RenderBackendTest, VisibleOriginShiftsTheView)
 {
     auto backend = makeBackend();

@@ -15,6 +15,7 @@
 #include "game/services/SocialPlugin.h"
 #include "game/services/ThemeManager.h"
 #include "game/ui/ButtonControl.h"
+#include "support/GoldenImage.h"
 #include "support/ShippedStageTest.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,34 @@ TEST_F(EditorSceneTest, TapsDrawALevelAndTheProofFollowsEveryChange)
         << "three coins on three cells: solved at the start";
     EXPECT_EQ(editor->getProof()->fewest, 0);
     EXPECT_NE(editor->proofText().find("Solved at the start"), std::string::npos) << editor->proofText();
+}
+
+// The editor at rest in both themes: a hexagonal board with a hole, an
+// ordinary coin with a diagonal, the chosen force-turn coin, and the proof.
+// Regenerate after an intended change of the screen or the themes:
+//   PELMORA_UPDATE_GOLDEN=1 build-test/tests/pelmora_game_tests --gtest_filter='EditorSceneTest.Golden*'
+// and look at tests/golden/editor_*.png before committing them.
+TEST_F(EditorSceneTest, GoldenPicturesInBothThemes)
+{
+    for (const auto& [theme, name] : {std::pair{1, "editor_classic"}, std::pair{2, "editor_contrast"}}) {
+        EditorScene::resetSession();
+        ThemeManager::getInstance()->setCurrentTheme(theme);
+        EditorScene* editor = open();
+        ASSERT_NE(editor, nullptr) << name;
+        editor->setBoardType(EditorLevel::kHexagonal);
+        editor->resize(4, 3);
+        editor->chooseTool(EditorScene::Tool::Hole);
+        editor->tapSlot(3, 2);
+        editor->chooseTool(EditorScene::Tool::Coin);
+        editor->tapSlot(0, 0);
+        editor->toggleDirection(DIRECTION_DR);
+        editor->chooseTool(EditorScene::Tool::ForceTurn);
+        editor->tapSlot(2, 1);
+        settle(*editor);
+        step(0.5f);
+        EXPECT_TRUE(pe::golden::matchesGolden(picture(), name)) << name;
+        pe::AutoreleasePool::instance().drain();
+    }
 }
 
 TEST_F(EditorSceneTest, ToolsHolesMovesAndErasing)
