@@ -4,8 +4,10 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pe {
 
@@ -40,6 +42,21 @@ Spans spansFor(float low, float high, float target)
         high *= k;
     }
     return {{0.0f, low, target - high, target}};
+}
+
+// Moves the spans' edges to whole pixels of the frame shown. The software
+// renderer copies an upright quad as a rectangle of whole pixels, cutting
+// its corner and its size down each on its own: two slices that meet at a
+// fraction of a pixel then leave a one-pixel seam between them. An edge at
+// local x lies at pixel (scale * x + offset - origin) * viewScale.
+void snapToPixels(Spans& spans, float scale, float offset, float origin, float viewScale)
+{
+    if (scale == 0.0f || viewScale <= 0.0f)
+        return;
+    for (float& edge : spans.edges) {
+        const float pixel = std::round((scale * edge + offset - origin) * viewScale);
+        edge = (pixel / viewScale + origin - offset) / scale;
+    }
 }
 
 } // namespace
@@ -93,8 +110,16 @@ void Scale9Sprite::draw(DrawList& list, const Mat4& world)
     // Shares of the frame where the slices are cut.
     const float sx[4] = {0.0f, centre.getMinX() / source.width, centre.getMaxX() / source.width, 1.0f};
     const float ty[4] = {0.0f, centre.getMinY() / source.height, centre.getMaxY() / source.height, 1.0f};
-    const Spans xs = spansFor(centre.getMinX(), source.width - centre.getMaxX(), target.width);
-    const Spans ys = spansFor(centre.getMinY(), source.height - centre.getMaxY(), target.height);
+    Spans xs = spansFor(centre.getMinX(), source.width - centre.getMaxX(), target.width);
+    Spans ys = spansFor(centre.getMinY(), source.height - centre.getMaxY(), target.height);
+    // Only an upright frame is copied as rectangles; a turned one is drawn
+    // as triangles, which meet without a seam.
+    if (world.m[1] == 0.0f && world.m[4] == 0.0f && !world.hasDepth()) {
+        const Director* director = Director::getInstance();
+        const Vec2 origin = director->getVisibleOrigin();
+        snapToPixels(xs, world.m[0], world.m[12], origin.x, director->getViewScale());
+        snapToPixels(ys, world.m[5], world.m[13], origin.y, director->getViewScale());
+    }
 
     const UvRect uv = m_frame->getUvRect();
     const Color4B color(getDisplayedColor(), getDisplayedOpacity());

@@ -13,9 +13,11 @@ class Node;
 // instance is a GameWinDialog_impl.
 class GameWinDialog : public ModalLayer {
 public:
-    // Button codes of the two choices.
+    // Button codes of the choices: restart and next, and the main menu
+    // after the last level of the designed set.
     static constexpr int kRestartCode = 65536;
     static constexpr int kNextCode = 65537;
+    static constexpr int kMenuCode = 65541;
     // Tags of the stars shown, and of the component tree.
     static constexpr int kStar1Tag = 65538;
     static constexpr int kStar2Tag = 65539;

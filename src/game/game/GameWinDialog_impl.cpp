@@ -16,8 +16,11 @@
 #include "game/control/DailyProgress.h"
 #include "game/control/GameController.h"
 #include "game/control/GameController_impl.h"
+#include "game/data/StageUtils.h"
 #include "game/game/Game.h"
+#include "game/game/Game_Base.h"
 #include "game/model/rules/DailyPuzzle.h"
+#include "game/model/rules/EndlessLadder.h"
 #include "game/services/LocalizeManager.h"
 #include "game/services/ReducedMotion.h"
 #include "game/services/ThemeManager.h"
@@ -93,12 +96,17 @@ GameWinDialog_impl* GameWinDialog_impl::create()
 
 void GameWinDialog_impl::initLayout()
 {
+    const pe::Value dictionary = ThemeManager::getInstance()->getDict("Game", "ResultDialog");
+    // A theme may dim the board behind the panel its own way (high contrast:
+    // fully, where a half dim would turn its white to grey).
+    if (dictionary.isDictionary() && dictionary["DimColor"].isString())
+        setDimOpacity(StageUtils::Color4BFromHexString(dictionary["DimColor"].asText()));
     ModalLayer::initLayout();
     m_rank = GameController::getInstance()->getCurrentLevelRank();
     pe::log("Game Rank: %zd", static_cast<std::size_t>(m_rank));
     m_timeBase = kTimeBase;
     traceShown();
-    initWithDict(ThemeManager::getInstance()->getDict("Game", "ResultDialog"));
+    initWithDict(dictionary);
 }
 
 void GameWinDialog_impl::traceShown() const
@@ -135,8 +143,18 @@ void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)
     if (!m_panel)
         return;
 
+    const auto level = static_cast<std::uint32_t>(GameController::getInstance()->getLevelIndex());
+    m_setComplete = level + 1 == levels::EndlessLadder::kFirstId;
+    // After the last designed level the panel's own line says the set is
+    // complete in place of the usual one; the other is hidden.
+    pe::Node* usual = m_panel->getChildByName("Description");
+    pe::Node* complete = m_panel->getChildByName("CompleteDescription");
+    if (m_setComplete && complete && usual)
+        usual->setVisible(false);
+    else if (complete)
+        complete->setVisible(false);
     m_caption = dynamic_cast<Letters*>(m_panel->getChildByName("Caption"));
-    m_description = dynamic_cast<Letters*>(m_panel->getChildByName("Description"));
+    m_description = dynamic_cast<Letters*>(m_setComplete && complete ? complete : usual);
     if (m_caption)
         m_caption->setVisible(false);
     if (m_description)
@@ -153,32 +171,74 @@ void GameWinDialog_impl::initWithDict(const pe::Value& dictionary)
     }
 
     fillMoveLines();
+    setupButtons();
+}
 
+void GameWinDialog_impl::setupButtons()
+{
+    GameController* controller = GameController::getInstance();
+    std::vector<ButtonControl*> row;
+    m_menuButton = dynamic_cast<ButtonControl*>(m_panel->getChildByName("MenuButton"));
+    if (m_menuButton) {
+        if (m_setComplete) {
+            m_menuButton->setCallback([this](pe::Node*) { onButtonProcess(kMenuCode); });
+            m_buttons.push_back(m_menuButton);
+            row.push_back(m_menuButton);
+        } else {
+            m_menuButton->setVisible(false);
+            m_menuButton = nullptr;
+        }
+    }
+    // The set complete, the way on is the menu or the endless levels.
     m_restartButton = dynamic_cast<ButtonControl*>(m_panel->getChildByName("RestartButton"));
+    if (m_restartButton && m_setComplete && m_menuButton) {
+        m_restartButton->setVisible(false);
+        m_restartButton = nullptr;
+    }
     if (m_restartButton) {
         m_restartButton->setCallback([this](pe::Node*) { onButtonProcess(kRestartCode); });
         m_buttons.push_back(m_restartButton);
+        row.push_back(m_restartButton);
     }
-    if (auto* next = dynamic_cast<ButtonControl*>(m_panel->getChildByName("NextButton"))) {
-        if (GameController::getInstance()->isLastLevel()) {
-            next->setVisible(false);
+    bool next = false;
+    if (auto* nextButton = dynamic_cast<ButtonControl*>(m_panel->getChildByName("NextButton"))) {
+        if (controller->isLastLevel()) {
+            nextButton->setVisible(false);
         } else {
-            next->setCallback([this](pe::Node*) { onButtonProcess(kNextCode); });
-            m_buttons.push_back(next);
+            nextButton->setCallback([this](pe::Node*) { onButtonProcess(kNextCode); });
+            m_buttons.push_back(nextButton);
+            row.push_back(nextButton);
+            next = true;
         }
     }
+    if (auto* endless = m_panel->getChildByName("EndlessLabel"))
+        endless->setVisible(m_setComplete && next);
     // Only a daily puzzle's result is shared; the dialog stays up.
     if (auto* shareButton = dynamic_cast<ButtonControl*>(m_panel->getChildByName("ShareButton"))) {
-        const auto level = static_cast<std::uint32_t>(GameController::getInstance()->getLevelIndex());
+        const auto level = static_cast<std::uint32_t>(controller->getLevelIndex());
         if (levels::DailyPuzzle::isDailyId(level)) {
             shareButton->setCallback([this](pe::Node*) {
                 ThemeManager::getInstance()->playSFX("BTN_TOUCH");
                 share();
             });
             m_buttons.push_back(shareButton);
+            row.push_back(shareButton);
         } else {
             shareButton->setVisible(false);
         }
+    }
+    centreButtons(row);
+}
+
+void GameWinDialog_impl::centreButtons(const std::vector<ButtonControl*>& row) const
+{
+    const auto* restart = m_panel->getChildByName("RestartButton");
+    const auto* next = m_panel->getChildByName("NextButton");
+    if (row.size() == 1) {
+        row.front()->setPositionX(m_panel->getContentSize().width / 2.0f);
+    } else if (row.size() == 2 && restart && next) {
+        row[0]->setPositionX(restart->getPositionX());
+        row[1]->setPositionX(next->getPositionX());
     }
 }
 
@@ -233,7 +293,8 @@ void GameWinDialog_impl::fillMoveLines()
         // move beyond one per coin.
         const int needed =
             static_cast<int>(controller->getModel().getLevelData(controller->getLevelIndex()).coins.size()) + 1;
-        if (m_rank < GameController_impl::kRankTop)
+        // After the last designed level its place says where the game goes on.
+        if (m_rank < GameController_impl::kRankTop && !m_setComplete)
             three->setString(movesLine(needed == 1 ? "RESULT_THREE_STARS_ONE" : "RESULT_THREE_STARS", needed));
         else
             three->setVisible(false);
@@ -350,7 +411,7 @@ void GameWinDialog_impl::enableButtons(bool enabled)
 
 void GameWinDialog_impl::onButtonProcess(int code)
 {
-    if (m_leaving || (code != kRestartCode && code != kNextCode))
+    if (m_leaving || (code != kRestartCode && code != kNextCode && code != kMenuCode))
         return;
     MoveOut([this, code] {
         // The controller's answer reaches the play scene once this layer is gone.
@@ -359,6 +420,8 @@ void GameWinDialog_impl::onButtonProcess(int code)
         GameController* controller = GameController::getInstance();
         if (code == kNextCode)
             controller->nextLevel(true);
+        else if (code == kMenuCode)
+            Game_Base::goToMainMenu();
         else
             controller->restartLevel();
     });
@@ -398,4 +461,6 @@ void GameWinDialog_impl::onKeyBackClicked()
 {
     if (m_restartButton && !m_restartButton->isDisabled())
         onButtonProcess(kRestartCode);
+    else if (m_menuButton && !m_menuButton->isDisabled())
+        onButtonProcess(kMenuCode);
 }

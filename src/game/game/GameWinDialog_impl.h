@@ -27,7 +27,8 @@ public:
     void initLayout() override;
     // Leaves as restart does not: the panel goes up, then the layer closes.
     void menuCloseCallback(pe::Node* sender) override;
-    // Restart, when the restart button is there and enabled.
+    // Restart, when the restart button is there and enabled; after the last
+    // designed level, the main menu.
     void onKeyBackClicked() override;
     void onEnter() override;
 
@@ -44,8 +45,11 @@ public:
     void share();
 
     std::int32_t getRank() const { return m_rank; }
+    // The level solved is the last of the designed set: the panel says the
+    // set is complete and offers the main menu and the endless levels.
+    bool isSetComplete() const { return m_setComplete; }
     pe::Node* getPanel() const { return m_panel; }
-    // The restart, next and share buttons that were wired up, in that order.
+    // The menu, restart, next and share buttons that were wired up, in that order.
     const std::vector<ButtonControl*>& getButtons() const { return m_buttons; }
     // True once the stars have popped in and the buttons are enabled.
     bool isSettled() const { return m_settled; }
@@ -66,6 +70,11 @@ private:
     // The "result" line of the board's trace, with the stars.
     void traceShown() const;
     void enableButtons(bool enabled);
+    // Wires the buttons the level offers and hides the others.
+    void setupButtons();
+    // The shown buttons of the bottom row, in the themed places of the
+    // restart and next buttons, or one alone in the middle.
+    void centreButtons(const std::vector<ButtonControl*>& row) const;
     // The modal layer's own closing.
     void closeLayer();
 
@@ -79,6 +88,8 @@ private:
     // Where the panel's drop ends.
     pe::Vec2 m_restPosition;
     ButtonControl* m_restartButton = nullptr;
+    ButtonControl* m_menuButton = nullptr;
+    bool m_setComplete = false;
     float m_timeBase = kTimeBase;
     // Set when a choice was made: the stars' end must not enable the buttons again.
     bool m_leaving = false;

@@ -267,8 +267,15 @@ void Game_Base::setupFlatPlayField()
     for (const pe::Value& element : decor.asArray()) {
         if (!element.isDictionary())
             continue;
-        if (pe::Node* node = StageUtils::createNodeFromDict(element, nullptr))
-            addChild(node, kDecorZ);
+        pe::Node* node = StageUtils::createNodeFromDict(element, nullptr);
+        if (!node)
+            continue;
+        // A strip drawn for the design width (the top and bottom bars)
+        // spans a wider window, under the buttons at the window's edges.
+        const float width = node->getContentSize().width;
+        if (StageUtils::boolFromString(element["SpanWidth"].asText()) && width > 0.0f)
+            node->setScaleX(node->getScaleX() * std::max(1.0f, visible.size.width / width));
+        addChild(node, kDecorZ);
     }
 }
 

@@ -22,6 +22,10 @@ class ToggleButton;
 // change, and pausing the scene and its board while a dialog is up.
 class Game_Base : public Game, public ModalLayerDelegate {
 public:
+    // Leaves the play scene for the main menu (the menu's flip); the game
+    // goes on when the menu cannot be made.
+    static void goToMainMenu();
+
     // Children and dialogs by tag (other screens and tests rely on these).
     static constexpr int kPlayFieldTag = 256;
     static constexpr int kBoardTag = 257;
@@ -124,7 +128,6 @@ protected:
     // `onNo` run after it closed.
     void ask(int tag, const std::string& titleKey, const std::string& messageKey, const char* titleLook,
              std::function<void()> onYes, std::function<void()> onNo);
-    void goToMainMenu();
 
     // Not owned: the board is the child with kBoardTag.
     Board* m_board = nullptr;

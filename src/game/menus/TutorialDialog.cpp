@@ -85,9 +85,6 @@ NarratorDialog::PictureMaker pictureMaker(const pe::Value& look)
         return [board = look["Board"], dragTo = look["DragTo"]] { return boardPicture(board, dragTo); };
     if (look["Buttons"].isArray())
         return [names = look["Buttons"]] { return buttonsPicture(names); };
-    if (look["Picture"].isString())
-        return
-            [frame = look["Picture"].asText()]() -> pe::Node* { return pe::Sprite::createWithSpriteFrameName(frame); };
     return nullptr;
 }
 

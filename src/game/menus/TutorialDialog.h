@@ -14,8 +14,7 @@ class ModalLayerDelegate;
 // it (the page's dictionary): a "Board" drawn as the play board draws it (a
 // level's "Type", "Col", "Row", "Cells" and "Coins", as in the level rows,
 // and optionally "DragTo", the "x,y" cell its first coin is shown dragged
-// to), the play scene's "Buttons" (names in "Game:Buttons") side by side, or
-// a sprite frame named by "Picture".
+// to), or the play scene's "Buttons" (names in "Game:Buttons") side by side.
 struct TutorialPage {
     std::string text;
     pe::Value look;

@@ -24,6 +24,7 @@
 #include "game/ui/VisibleRect.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace DialogBox {
 
@@ -166,10 +167,20 @@ pe::ActionInterval* BasicDialogBox::defaultDeactiveAction()
 void BasicDialogBox::actived()
 {
     m_opened = true;
-    if (m_tabContinueLabel)
+    if (m_tabContinueLabel) {
         // It pulses between full and half strength: never faded out of reach.
-        m_tabContinueLabel->runAction(pe::RepeatForever::create(pe::Sequence::create(
-            {pe::FadeTo::create(kBlinkOutTime, kBlinkLowOpacity), pe::FadeTo::create(kBlinkInTime, 255)})));
+        // A theme may hold it lower or keep it steady (high contrast: a
+        // half-strength line would be a colour of no palette).
+        const std::string low = ThemeManager::getInstance()->getValue("DialogBox", "TabContinueLowOpacity");
+        const auto lowest =
+            low.empty() ? kBlinkLowOpacity : static_cast<std::uint8_t>(std::clamp(std::atoi(low.c_str()), 0, 255));
+        // It comes in from nothing either way.
+        if (lowest < 255)
+            m_tabContinueLabel->runAction(pe::RepeatForever::create(pe::Sequence::create(
+                {pe::FadeTo::create(kBlinkOutTime, lowest), pe::FadeTo::create(kBlinkInTime, 255)})));
+        else
+            m_tabContinueLabel->runAction(pe::FadeTo::create(kBlinkInTime, 255));
+    }
     enableItems(true);
 }
 

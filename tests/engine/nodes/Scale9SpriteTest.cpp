@@ -1,12 +1,16 @@
 #include "engine/nodes/Scale9Sprite.h"
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/scene/Director.h"
+#include "support/RenderTestSupport.h"
 #include "support/TempDirectory.h"
 #include "support/TestAtlas.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace pe {
@@ -88,6 +92,39 @@ TEST_F(Scale9SpriteTest, CornerSlicesSampleTheFrameCorners)
             EXPECT_FLOAT_EQ(v.uv.y, 62.0f / 64.0f);
         }
     }
+}
+
+// At 1.5 pixels a point a frame at a fraction of a pixel draws whole: no
+// row or column of the background shows between its slices (the software
+// renderer copies upright slices as whole-pixel rectangles).
+TEST_F(Scale9SpriteTest, SlicesMeetWithoutASeamAtAFractionalScale)
+{
+    Director* director = Director::getInstance();
+    director->setFrameSize({480.0f, 720.0f});
+    director->setDesignResolutionSize(320.0f, 480.0f, ResolutionPolicy::FitInside);
+    ASSERT_FLOAT_EQ(director->getViewScale(), 1.5f);
+    const Color4B background(0, 0, 0, 255);
+    for (const Vec2 at : {Vec2(10.3f, 20.1f), Vec2(11.0f, 20.5f), Vec2(10.7f, 19.9f)}) {
+        Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrameName("frame9.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPreferredSize(Size(101.3f, 61.7f));
+        sprite->setAnchorPoint(Vec2());
+        sprite->setPosition(at);
+        const Image image = rendertest::renderNode(sprite, {320.0f, 480.0f}, 1.5f, background);
+        ASSERT_FALSE(image.empty());
+        // The frame's pixels, one in from each of its edges.
+        const int left = static_cast<int>(std::ceil(at.x * 1.5f)) + 1;
+        const int right = static_cast<int>((at.x + 101.3f) * 1.5f) - 2;
+        const int top = image.height() - static_cast<int>((at.y + 61.7f) * 1.5f) + 1;
+        const int bottom = image.height() - static_cast<int>(std::ceil(at.y * 1.5f)) - 2;
+        int seams = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                seams += image.pixel(x, y) == background;
+        EXPECT_EQ(seams, 0) << "at " << at.x << "," << at.y;
+    }
+    director->setFrameSize({320.0f, 480.0f});
+    director->setDesignResolutionSize(320.0f, 480.0f, ResolutionPolicy::FixedWidth);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/control/GeneratedLevels.h"
 #include "game/control/Progress.h"
 #include "game/game/GameWinDialog_impl.h"
+#include "game/menus/MainMenu_Impl.h"
 #include "game/model/rules/DailyPuzzle.h"
 #include "game/ui/ButtonControl.h"
 #include "game/ui/Letters.h"
@@ -165,6 +166,62 @@ TEST_F(GameWinDialogTest, TheDesignedSetLeadsOnToTheEndlessLadder)
     EXPECT_TRUE(waitFor(
         [] { return pe::KeyValueStore::getInstance().getIntegerForKey(Progress::kEndlessLevelKey) == 221; }, 5.0f));
     EXPECT_EQ(pe::KeyValueStore::getInstance().getIntegerForKey(Progress::kLastPlayedLevelKey), 221);
+}
+
+// After level 220 the panel says the designed set is complete and offers the
+// main menu beside the next level (the endless ladder), where restart and
+// next stand on other levels; the back key goes to the menu as well.
+TEST_F(GameWinDialogTest, TheLastDesignedLevelSaysTheSetIsCompleteAndOffersTheMenu)
+{
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "the back key" : "the menu button");
+        startLevel(220);
+        GeneratedLevels::getInstance().waitIdle();
+        GameWinDialog_impl* dialog = showWithExtraMoves(0);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isSetComplete());
+        ASSERT_TRUE(settle(dialog));
+        pe::Node* panel = dialog->getPanel();
+        EXPECT_FALSE(panel->getChildByName("Description")->isVisible());
+        EXPECT_TRUE(panel->getChildByName("CompleteDescription")->isVisible());
+        EXPECT_NE(findText(panel, "\"Next\" goes on to the endless levels"), nullptr);
+        pe::Node* menu = panel->getChildByName("MenuButton");
+        pe::Node* next = panel->getChildByName("NextButton");
+        EXPECT_FALSE(panel->getChildByName("RestartButton")->isVisible());
+        ASSERT_TRUE(menu->isVisible());
+        ASSERT_TRUE(next->isVisible());
+        EXPECT_NEAR(menu->getPositionX() + next->getPositionX(), panel->getContentSize().width, 0.5f)
+            << "the two buttons sit evenly about the panel's middle";
+        ASSERT_EQ(dialog->getButtons().size(), 2u);
+        if (byKey)
+            backKey();
+        else
+            tap(menu);
+        EXPECT_TRUE(waitFor(
+            [this] {
+                pe::Scene* scene = director->getRunningScene();
+                return scene && !scene->getChildren().empty()
+                       && dynamic_cast<MainMenu_Impl*>(scene->getChildren().front()) != nullptr;
+            },
+            3.0f));
+        EXPECT_EQ(GameController::getInstance()->getLevelIndex(), 220) << "nothing was restarted or skipped";
+    }
+}
+
+// Any other level keeps restart and next, and says nothing of the set.
+TEST_F(GameWinDialogTest, OtherLevelsKeepRestartAndNext)
+{
+    startLevel(219);
+    GameWinDialog_impl* dialog = showWithExtraMoves(0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isSetComplete());
+    ASSERT_TRUE(settle(dialog));
+    EXPECT_FALSE(dialog->getPanel()->getChildByName("MenuButton")->isVisible());
+    EXPECT_FALSE(dialog->getPanel()->getChildByName("CompleteDescription")->isVisible());
+    EXPECT_FALSE(dialog->getPanel()->getChildByName("EndlessLabel")->isVisible());
+    ASSERT_EQ(dialog->getButtons().size(), 2u);
+    EXPECT_EQ(dialog->getButtons()[0]->getName(), "RestartButton");
+    EXPECT_EQ(dialog->getButtons()[1]->getName(), "NextButton");
 }
 
 TEST_F(GameWinDialogTest, OnTheLastLevelThereIsNoNextButton)

@@ -2,6 +2,8 @@
 // and compared with the references in tests/golden/.
 #include "PlaySceneTestFixture.h"
 
+#include "game/control/GeneratedLevels.h"
+
 #include "support/GoldenImage.h"
 #include "support/RenderTestSupport.h"
 #include "support/VisibleBounds.h"
@@ -127,6 +129,17 @@ TEST_P(PlaySceneGoldenTest, TheResultDialog)
     expectPicture("result");
 }
 
+// After the last level of the designed set: the set is complete, and the
+// menu and the endless levels are the two ways on, side by side.
+TEST_P(PlaySceneGoldenTest, TheResultDialogAfterTheLastDesignedLevel)
+{
+    startLevel(220);
+    GeneratedLevels::getInstance().waitIdle();
+    ASSERT_NE(solveLevel(), nullptr);
+    step(3.0f);
+    expectPicture("result_set_complete");
+}
+
 // Any window shape shows the whole design area: a landscape window, a tall
 // phone and a square one, each drawn at half its frame's size.
 TEST_P(PlaySceneGoldenTest, OnEveryWindowShape)
@@ -147,6 +160,16 @@ TEST_P(PlaySceneGoldenTest, OnEveryWindowShape)
             pe::rendertest::renderVisibleArea(director->getRunningScene(), 2.0f, pe::Color4B(0, 0, 0, 255)),
             "play_rest_" + suffix));
         EXPECT_EQ(pe::test::outsideVisibleArea(*director->getRunningScene()), std::vector<std::string>()) << suffix;
+        // The top and bottom bars reach both sides of the window, under the
+        // buttons at its edges.
+        const pe::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+        int bars = 0;
+        for (const pe::Node* c : game()->getChildren()) {
+            const pe::Rect box = c->getBoundingBox();
+            bars += box.getMinX() <= visible.getMinX() + 0.5f && box.getMaxX() >= visible.getMaxX() - 0.5f
+                    && box.size.height < visible.size.height / 4.0f;
+        }
+        EXPECT_EQ(bars, 2) << suffix;
         ASSERT_NE(solveLevel(), nullptr);
         step(3.0f);
         EXPECT_TRUE(pe::golden::matchesGolden(

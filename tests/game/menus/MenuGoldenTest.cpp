@@ -2,6 +2,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/nodes/Label.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -41,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -307,6 +309,35 @@ TEST_F(MenuGoldenTest, TheTutorialsPagesInBothThemesAndDensities)
             }
             pe::AutoreleasePool::instance().drain();
         }
+    }
+}
+
+// The tutorial's continue line pulses down to half strength in Classic and
+// stands at full strength in high contrast, whose palette has no half tones.
+TEST_F(MenuGoldenTest, TheContinueLinePulsesInClassicAndStandsStillInHighContrast)
+{
+    const std::function<const pe::Label*(const pe::Node*)> findContinue = [&](const pe::Node* node) {
+        if (const auto* label = dynamic_cast<const pe::Label*>(node); label && label->getString() == "Tap to continue")
+            return label;
+        for (const pe::Node* child : node->getChildren())
+            if (const pe::Label* found = findContinue(child))
+                return found;
+        return static_cast<const pe::Label*>(nullptr);
+    };
+    for (const auto& [theme, lowest] : {std::pair{kClassic, 128}, std::pair{kContrast, 255}}) {
+        ASSERT_NE(show(&mainMenu, theme, kEnglish, kEntranceOver), nullptr);
+        menu()->testTutorial();
+        // Open, and the line has come in.
+        step(kDialogOpen + 1.0f);
+        const pe::Label* line = findContinue(menu());
+        ASSERT_NE(line, nullptr) << theme;
+        int seen = 255;
+        for (int frame = 0; frame < 120; ++frame) {
+            step(kFrame);
+            seen = std::min(seen, static_cast<int>(line->getDisplayedOpacity()));
+        }
+        EXPECT_NEAR(seen, lowest, 2) << "theme " << theme;
+        pe::AutoreleasePool::instance().drain();
     }
 }
 
