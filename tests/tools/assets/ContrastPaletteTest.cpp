@@ -24,9 +24,6 @@ const std::set<std::string> kPalette = {
     "A8A8A8", "1C1C1C",                     // the force-turn coin and the cell's tile, checked with the coins
 };
 
-// The level editor is still being built; its looks are its own for now.
-const std::set<std::string> kNotChecked = {"Editor.plist"};
-
 std::string upper(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -105,7 +102,7 @@ TEST(ContrastPaletteTest, TheThemesColoursAreInThePaletteAndOnlyBlackSeeThrough)
     static const std::regex value("<string>([0-9A-Fa-f]{6})([0-9A-Fa-f]{2})</string>");
     for (const auto& entry : std::filesystem::directory_iterator(kTheme / "theme")) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".plist" || kNotChecked.count(name))
+        if (entry.path().extension() != ".plist")
             continue;
         const std::string text = readAll(entry.path());
         for (std::sregex_iterator it(text.begin(), text.end(), value), end; it != end; ++it) {
