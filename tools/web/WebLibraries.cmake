@@ -54,3 +54,13 @@ function(pelmora_web_generator_worker target)
   target_link_options(${target} PRIVATE -sBUILD_AS_WORKER=1 -sALLOW_MEMORY_GROWTH=1 --no-entry
     "-sEXPORTED_FUNCTIONS=['_pelmora_generate']")
 endfunction()
+
+# The page's proof worker: pelmora-proof.js and its .wasm, the editor's
+# level proof alone (ProofWorker hands it the edited level).
+function(pelmora_web_proof_worker target)
+  add_executable(${target} "${CMAKE_SOURCE_DIR}/tools/web/ProofPageWorker.cpp")
+  target_link_libraries(${target} PRIVATE pelmora_game)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE -sBUILD_AS_WORKER=1 -sALLOW_MEMORY_GROWTH=1 --no-entry
+    "-sEXPORTED_FUNCTIONS=['_pelmora_prove']")
+endfunction()

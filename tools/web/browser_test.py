@@ -419,6 +419,65 @@ async def level_code(page, pelmora, build, work):
           "it out; a text that is no code reached no argument")
 
 
+# The editor's taps (design points, y up from the design area's bottom; the
+# actions row from the visible area's bottom) that draw a 3 x 1 board from
+# the editor's first one: a coin pointing right in the middle, a force-turn
+# coin pointing left at the right end (as the native editor session test).
+EDITOR_EDITS = [(90, 424), (90, 424), (214, 424), (214, 424), (214, 424), (214, 424), (160, 288), (160, 392),
+                (260, 288), (142, 186), (286, 186)]
+EDITOR_TRY = (98, 30)
+# The editor's level as the play scene lays it out, once the proof allows
+# Try it: the coin and the force-turn coin where the editor put them.
+EDITOR_READY = {"level": 200000000, "coins": [[0, 1, 0], [1, 2, 0]]}
+# No frame of the page may wait this long for the proof, in ms.
+EDITOR_LONGEST_FRAME = 100.0
+
+
+async def editor_proof(page):
+    """The editor's live proof comes from the page's proof worker: while the
+    edits are made and proved the page's frames stay short, and the proof's
+    answer arrives (Try it, which needs a solvable proof, plays the level)."""
+    browser = page.browser
+    await page.open("?scene=editor&trace=1")
+    await page.wait_event(lambda e: e["event"] == "screen" and e.get("name") == "editor", 30, "the editor")
+    await asyncio.sleep(1.0)
+    code = await page.box("Verbatim")
+    if code is None:
+        fail("the editor shows no level code")
+    # The code label's centre is at design y 88: from it, where the visible
+    # area's top and bottom are in design points.
+    visible_top = (code["y"] + code["height"] / 2) / CSS_SCALE + 88.0
+    visible_bottom = visible_top - PHONE[1] / CSS_SCALE
+
+    def at(point, bottom=0.0):
+        return point[0] * CSS_SCALE, (visible_top - bottom - point[1]) * CSS_SCALE
+
+    await browser.evaluate("""(() => { window.editorFrames = []; window.editorFramesOn = true;
+        function frame(t) { window.editorFrames.push(t); if (window.editorFramesOn) requestAnimationFrame(frame); }
+        requestAnimationFrame(frame); return true; })()""")
+    for point in EDITOR_EDITS:
+        await browser.tap(*at(point), hold=0.04)
+        await asyncio.sleep(0.1)
+    await asyncio.sleep(1.0)
+    await browser.tap(*at(EDITOR_TRY, visible_bottom), hold=0.04)
+    ready = await page.wait_event(lambda e: e["event"] == "ready" and e.get("level") == EDITOR_READY["level"], 30,
+                                  "the editor's level tried after its proof")
+    times = await browser.evaluate("(() => { window.editorFramesOn = false; return window.editorFrames; })()")
+    if ready.get("coins") != EDITOR_READY["coins"]:
+        fail(f"the editor's level was not the one drawn: {ready}")
+    asked = await browser.evaluate(
+        "performance.getEntriesByType('resource').some(e => e.name.endsWith('/pelmora-proof.js'))")
+    if not asked:
+        fail("the editor's proof did not come from the page's proof worker (pelmora-proof.js was never loaded)")
+    intervals = [b - a for a, b in zip(times, times[1:])]
+    p95, longest = spread(intervals)
+    if not intervals or longest > EDITOR_LONGEST_FRAME:
+        fail(f"a frame of the editor waited {longest:.1f} ms while its edits were proved (at most "
+             f"{EDITOR_LONGEST_FRAME:.0f} ms)")
+    print(f"browser test: the editor's {len(EDITOR_EDITS)} edits were proved by the page's proof worker and the "
+          f"level tried; {len(intervals)} frames meanwhile, 95th percentile {p95:.1f} ms, longest {longest:.1f} ms")
+
+
 # A phone on a mobile network: the processor slowed down this many times,
 # 10 Mbit/s down with 40 ms of latency.
 THROTTLE = 4
@@ -642,7 +701,10 @@ async def run(site, build, work):
         # 7. A level code in the page's address.
         await level_code(page, pelmora, build, work)
 
-        # 8. Frame times on the largest level, against the native software build.
+        # 8. The editor's proof, off the page's frames.
+        await editor_proof(page)
+
+        # 9. Frame times on the largest level, against the native software build.
         largest = largest_level(build)
         await page.open(f"?level={largest}&trace=1")
         await page.wait_event(lambda e: e["event"] == "ready" and e["level"] == largest, 60, f"level {largest} ready")
@@ -655,7 +717,7 @@ async def run(site, build, work):
               f"browser (95th percentile {browser_p95:.2f} ms, {len(intervals)} frames), {native_ms:.2f} ms per "
               f"frame native (software renderer, {FRAME}): ratio {browser_mean / native_ms:.2f}")
 
-        # 9. The phone's processor and network, against the same run unthrottled.
+        # 10. The phone's processor and network, against the same run unthrottled.
         await phone_measures(chromium, url, build)
         print("browser test: passed")
     finally:

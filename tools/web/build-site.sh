@@ -10,6 +10,7 @@
 # pelmora.data (the assets but the sprite sheets), pelmora-hd.data and
 # pelmora-sd.data (the sheets of each density), each with its loader
 # (NAME-data.js), the generator worker (pelmora-generator.js, .wasm), the
+# editor's proof worker (pelmora-proof.js, .wasm), the
 # service worker, the web app manifest and the icons; compressed copies
 # beside them (see below).
 set -euo pipefail
@@ -124,7 +125,8 @@ for file in "$stage/assets/generated/music/"*.ogg; do
   late_files+=("\"music/$name.ogg\":\"pelmora-music-$name\"")
 done
 pack pelmora "$stage/assets"
-cp "$out/game/pelmora.js" "$out/game/pelmora.wasm" "$out/game/pelmora-generator.js" "$out/game/pelmora-generator.wasm" "$site/"
+cp "$out/game/pelmora.js" "$out/game/pelmora.wasm" "$out/game/pelmora-generator.js" "$out/game/pelmora-generator.wasm" \
+  "$out/game/pelmora-proof.js" "$out/game/pelmora-proof.wasm" "$site/"
 quoted() { local list; list="$(printf '"%s",' "$@")"; echo "[${list%,}]"; }
 late_list="$(printf '%s,' "${late_files[@]}")"
 sed -e "s|@SHEETS@|$(quoted "${sheets[@]}")|" -e "s|@START_SHEETS@|$(quoted "${start_sheets[@]}")|" \
@@ -136,7 +138,8 @@ python3 "$here/make_icons.py" "$site" > "$out/logs/icons.log" 2>&1 \
 # The service worker caches every file of this build under the build's own
 # version (a hash of the files), so a new build is taken as a whole; of the
 # density packages it keeps those of the density the page used.
-files=(index.html pelmora.js pelmora.wasm pelmora-generator.js pelmora-generator.wasm manifest.webmanifest
+files=(index.html pelmora.js pelmora.wasm pelmora-generator.js pelmora-generator.wasm pelmora-proof.js pelmora-proof.wasm
+  manifest.webmanifest
   icon-192.png icon-512.png)
 densities=()
 for name in "${music[@]}"; do files+=("$name-data.js" "$name.data"); done

@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 // Runs LevelProof off the main thread, so an edit never waits for the
 // solver: the scene asks with the level and its revision, and takes the
 // answer in a later frame. Only the newest question is worked on; asking
 // again stops the one in hand. Where there are no threads (a browser build
-// without them) the question is answered in the next call to collect(), one
-// frame later, within LevelProof's positions limit.
+// without them) the page's proof worker (pelmora-proof.js) answers instead,
+// one question at a time, between the page's frames; a question asked while
+// it works waits, and only the newest waiting one is sent next.
 class ProofWorker {
 public:
     struct Result {
@@ -22,7 +24,7 @@ public:
         ProofAnswer answer;
     };
 
-    ProofWorker() = default;
+    ProofWorker();
     ~ProofWorker();
     ProofWorker(const ProofWorker&) = delete;
     ProofWorker& operator=(const ProofWorker&) = delete;
@@ -41,6 +43,11 @@ public:
 private:
     void work();
     static bool hasThreads();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    void sendToPage();
+    void takePageAnswer(std::uint64_t revision, const std::string& bytes);
+    std::uint64_t m_serial = 0; // names this worker to the page worker's answers
+#endif
 
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
