@@ -44,11 +44,6 @@ const pe::Color3B kGlitterTint(255, 255, 255);
 const pe::Color4B kOpaqueWhite(255, 255, 255, 255);
 const pe::Color4B kOpaqueBlack(0, 0, 0, 255);
 
-std::string localized(const std::string& key)
-{
-    return LocalizeManager::getInstance()->getLocalizedString(key, key);
-}
-
 pe::Node* findByName(pe::Node* root, const std::string& name)
 {
     if (!root)
@@ -184,7 +179,7 @@ void Gallery::addProfileLabels(pe::Node* page, const pe::Value& profiles)
         // Centred on its place, so that every profile's look lines up.
         attribute.setAnchor(pe::Vec2(0.5f, 0.5f));
         attribute.setAnchorPos(StageUtils::anchorFromString(entry["AnchorPos"].asText()));
-        pe::Label* label = StageUtils::createLabel(localized(entry["Text"].asText()), attribute, area);
+        pe::Label* label = StageUtils::createLabel(LocalizeManager::text(entry["Text"].asText()), attribute, area);
         if (!label)
             continue;
         page->addChild(label, ComponnetsNode::kComponentZOrder);
@@ -230,8 +225,8 @@ void Gallery::ask()
         [this](pe::Node* sender) {
             showAnswer(static_cast<DialogBox::BasicDialogBox*>(sender)->getSelectedItemIndex());
         },
-        localized(question["Title"].asText()), localized(question["Message"].asText()), pe::Vec2(0.5f, 0.5f),
-        pe::Vec2(0.0f, 0.0f), StageUtils::Color4BFromHexString(question["TitleColor"].asText()),
+        LocalizeManager::text(question["Title"].asText()), LocalizeManager::text(question["Message"].asText()),
+        pe::Vec2(0.5f, 0.5f), pe::Vec2(0.0f, 0.0f), StageUtils::Color4BFromHexString(question["TitleColor"].asText()),
         StageUtils::Color4BFromHexString(question["TitleStrokeColor"].asText()));
 }
 
@@ -271,7 +266,7 @@ pe::Node* Gallery::pageNode(const std::string& name) const
 void Gallery::setPageText(const std::string& labelName, const std::string& key)
 {
     if (auto* label = dynamic_cast<pe::Label*>(pageNode(labelName)))
-        label->setString(localized(key));
+        label->setString(LocalizeManager::text(key));
 }
 
 void Gallery::showAnswer(int index)

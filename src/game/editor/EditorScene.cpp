@@ -93,11 +93,6 @@ constexpr std::array<std::uint32_t, 8> kDirectionBits = {DIRECTION_UL, DIRECTION
 constexpr std::array<const char*, 5> kToolKeys = {"EDITOR_TOOL_HOLE", "EDITOR_TOOL_COIN", "EDITOR_TOOL_FORCE",
                                                   "EDITOR_TOOL_MOVE", "EDITOR_TOOL_ERASE"};
 
-std::string localized(const std::string& key)
-{
-    return LocalizeManager::getInstance()->getLocalizedString(key, key);
-}
-
 StageUtils::LabelAttribute attribute(const std::string& font, float size, const pe::Color4B& color, float stroke)
 {
     StageUtils::LabelAttribute result;
@@ -211,7 +206,7 @@ void EditorScene::initTitle()
 {
     const pe::Color4B text = ThemeManager::getInstance()->getColor("Editor", "TextColor");
     if (pe::Label* title = StageUtils::createLabel(
-            localized("EDITOR_TITLE"),
+            LocalizeManager::text("EDITOR_TITLE"),
             attribute(LocalizeManager::getInstance()->getTitleFont(), kTitleSize, text, 2.0f), pe::Size{})) {
         title->setPosition(designLeft() + kDesignWidth / 2.0f, kTitleY);
         addChild(title);
@@ -230,7 +225,7 @@ ButtonControl* EditorScene::makeKey(const std::string& key, bool small, std::fun
         return nullptr;
     if (!key.empty()) {
         pe::Label* label =
-            StageUtils::createLabel(localized(key),
+            StageUtils::createLabel(LocalizeManager::text(key),
                                     attribute(LocalizeManager::getInstance()->getMessageFont(), kKeySize,
                                               ThemeManager::getInstance()->getColor("Editor", "TextColor"), 1.0f),
                                     pe::Size{});
@@ -551,7 +546,7 @@ std::string EditorScene::codeText() const
 bool EditorScene::tryLevel()
 {
     if (!m_session->proof || m_session->proof->verdict != ProofAnswer::Verdict::Solvable) {
-        showStatus(localized(m_session->proof ? "EDITOR_TRY_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
+        showStatus(LocalizeManager::text(m_session->proof ? "EDITOR_TRY_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
         return false;
     }
     _Level_Data_ level = m_session->level.level();
@@ -560,7 +555,7 @@ bool EditorScene::tryLevel()
     // The play scene's way out opens the editor again, which finds this
     // session where it was.
     if (!controller->selectLevelRecord(level, [] { return EditorScene::createScene(); })) {
-        showStatus(localized("EDITOR_TRY_UNSOLVED"), true);
+        showStatus(LocalizeManager::text("EDITOR_TRY_UNSOLVED"), true);
         return false;
     }
     ThemeManager::getInstance()->playSFX("TITLE_PLAY");
@@ -578,7 +573,7 @@ bool EditorScene::saveLevel()
     // My levels are levels to play: only one proved solvable goes there,
     // with its solution as its hints.
     if (!m_session->proof || m_session->proof->verdict != ProofAnswer::Verdict::Solvable) {
-        showStatus(localized(m_session->proof ? "EDITOR_SAVE_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
+        showStatus(LocalizeManager::text(m_session->proof ? "EDITOR_SAVE_UNSOLVED" : "EDITOR_TRY_WAIT"), true);
         return false;
     }
     _Level_Data_ level = m_session->level.level();
@@ -589,18 +584,19 @@ bool EditorScene::saveLevel()
         id = UserLevels::getInstance().save(level);
     }
     if (!id) {
-        showStatus(localized("EDITOR_SAVE_FAILED"), true);
+        showStatus(LocalizeManager::text("EDITOR_SAVE_FAILED"), true);
         return false;
     }
     m_session->savedAs = id;
-    showStatus(localized("EDITOR_SAVED") + " " + std::to_string(UserLevels::getInstance().numberOf(*id)), false);
+    showStatus(LocalizeManager::text("EDITOR_SAVED") + " " + std::to_string(UserLevels::getInstance().numberOf(*id)),
+               false);
     return true;
 }
 
 void EditorScene::copyCode()
 {
     pe::Clipboard::setText(levels::LevelCode::encode(m_session->level.level()));
-    showStatus(localized("EDITOR_COPIED"), false);
+    showStatus(LocalizeManager::text("EDITOR_COPIED"), false);
 }
 
 void EditorScene::pasteCode()
@@ -613,18 +609,18 @@ bool EditorScene::readCode(const std::string& code)
     const levels::LevelCodeResult read = levels::LevelCode::decode(code);
     if (!read.level) {
         pe::log("Editor: the pasted level code was not read: %s", read.detail.c_str());
-        showStatus(localized(read.messageKey()), true);
+        showStatus(LocalizeManager::text(read.messageKey()), true);
         return false;
     }
     if (!m_session->level.setLevel(*read.level)) {
         pe::log("Editor: the pasted level is not one the editor can hold");
-        showStatus(localized("LEVEL_CODE_REFUSED"), true);
+        showStatus(LocalizeManager::text("LEVEL_CODE_REFUSED"), true);
         return false;
     }
     m_session->selected = -1;
     m_session->savedAs.reset();
     levelChanged();
-    showStatus(localized("EDITOR_PASTED"), false);
+    showStatus(LocalizeManager::text("EDITOR_PASTED"), false);
     return true;
 }
 
@@ -715,15 +711,15 @@ void EditorScene::refreshKeys()
     const EditorLevel& level = m_session->level;
     const bool hex = level.boardType() == EditorLevel::kHexagonal;
     if (m_typeCaption) {
-        m_typeCaption->setString(localized(hex ? "EDITOR_HEX" : "EDITOR_SQUARE"));
+        m_typeCaption->setString(LocalizeManager::text(hex ? "EDITOR_HEX" : "EDITOR_SQUARE"));
         fitCaption(m_typeCaption, 56.0f - 2.0f * kCaptionMargin);
     }
     if (m_columnsCaption) {
-        m_columnsCaption->setString(localized("EDITOR_COLUMNS") + " " + std::to_string(level.columns()));
+        m_columnsCaption->setString(LocalizeManager::text("EDITOR_COLUMNS") + " " + std::to_string(level.columns()));
         fitCaption(m_columnsCaption, kStepperCaption);
     }
     if (m_rowsCaption) {
-        m_rowsCaption->setString(localized("EDITOR_ROWS") + " " + std::to_string(level.rows()));
+        m_rowsCaption->setString(LocalizeManager::text("EDITOR_ROWS") + " " + std::to_string(level.rows()));
         fitCaption(m_rowsCaption, kStepperCaption);
     }
     for (std::size_t index = 0; index < m_toolCaptions.size(); ++index)
@@ -793,39 +789,39 @@ void EditorScene::refreshKeys()
 std::string EditorScene::proofText() const
 {
     if (!m_session->proof)
-        return localized("EDITOR_PROVING");
+        return LocalizeManager::text("EDITOR_PROVING");
     const ProofAnswer& proof = *m_session->proof;
     switch (proof.verdict) {
     case ProofAnswer::Verdict::Unsolvable:
-        return localized("EDITOR_UNSOLVABLE");
+        return LocalizeManager::text("EDITOR_UNSOLVABLE");
     case ProofAnswer::Verdict::OverLimit:
-        return localized("EDITOR_OVER_LIMIT");
+        return LocalizeManager::text("EDITOR_OVER_LIMIT");
     case ProofAnswer::Verdict::Invalid:
     case ProofAnswer::Verdict::Stopped:
-        return localized("EDITOR_INVALID");
+        return LocalizeManager::text("EDITOR_INVALID");
     case ProofAnswer::Verdict::Solvable:
         break;
     }
     char difficulty[32];
     std::snprintf(difficulty, sizeof difficulty, "%.1f", proof.difficulty);
     // Appended piece by piece: each line is one fact of the proof.
-    std::string text = localized(proof.fewest == 0 ? "EDITOR_SOLVED_AT_START" : "EDITOR_SOLVABLE");
+    std::string text = LocalizeManager::text(proof.fewest == 0 ? "EDITOR_SOLVED_AT_START" : "EDITOR_SOLVABLE");
     text += '\n';
-    text += localized("EDITOR_FEWEST") + ' ' + std::to_string(proof.fewest);
+    text += LocalizeManager::text("EDITOR_FEWEST") + ' ' + std::to_string(proof.fewest);
     text += "    ";
-    text += localized("EDITOR_ENDS") + ' ' + std::to_string(proof.optimalEnds);
+    text += LocalizeManager::text("EDITOR_ENDS") + ' ' + std::to_string(proof.optimalEnds);
     text += '\n';
     if (proof.forceTurnCoins == 0)
-        text += localized("EDITOR_NO_FORCE_TURN");
+        text += LocalizeManager::text("EDITOR_NO_FORCE_TURN");
     else if (proof.inertForceTurnCoins == 0)
-        text += localized("EDITOR_NONE_INERT");
+        text += LocalizeManager::text("EDITOR_NONE_INERT");
     else
-        text += localized("EDITOR_INERT") + ' ' + std::to_string(proof.inertForceTurnCoins);
+        text += LocalizeManager::text("EDITOR_INERT") + ' ' + std::to_string(proof.inertForceTurnCoins);
     text += '\n';
-    text += localized("EDITOR_DIFFICULTY") + ' ' + difficulty;
+    text += LocalizeManager::text("EDITOR_DIFFICULTY") + ' ' + difficulty;
     if (!proof.exact) {
         text += ' ';
-        text += localized("EDITOR_ESTIMATE");
+        text += LocalizeManager::text("EDITOR_ESTIMATE");
     }
     return text;
 }

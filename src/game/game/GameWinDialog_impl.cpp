@@ -71,14 +71,10 @@ constexpr std::array<int, 3> kStarTags{GameWinDialog::kStar1Tag, GameWinDialog::
 // The localised line for `key` with "{moves}" replaced by the number. The
 // number is put in by replacement, never by handing the text to printf: the
 // text comes from a data file.
-std::string localized(const std::string& key)
-{
-    return LocalizeManager::getInstance()->getLocalizedString(key, key);
-}
 
 std::string movesLine(const std::string& key, int moves)
 {
-    std::string text = localized(key);
+    std::string text = LocalizeManager::text(key);
     const std::string placeholder = "{moves}";
     const std::string number = std::to_string(moves);
     for (std::size_t at = text.find(placeholder); at != std::string::npos;

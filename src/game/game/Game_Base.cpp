@@ -102,11 +102,6 @@ constexpr float kBoardExitShare = 0.5f;
 const char* const kButtonSound = "BTN_TOUCH";
 const char* const kSolvedSound = "SOLVED";
 
-std::string localized(const std::string& key)
-{
-    return LocalizeManager::getInstance()->getLocalizedString(key, key);
-}
-
 void playButtonSound()
 {
     ThemeManager::getInstance()->playSFX(kButtonSound);
@@ -600,7 +595,8 @@ void Game_Base::ask(int tag, const std::string& titleKey, const std::string& mes
             else if (!yes && onNo)
                 onNo();
         },
-        localized(titleKey), localized(messageKey), kQuestionAnchor, kQuestionOffset, titleLook);
+        LocalizeManager::text(titleKey), LocalizeManager::text(messageKey), kQuestionAnchor, kQuestionOffset,
+        titleLook);
 }
 
 void Game_Base::hintActive(ToggleButton* toggle)
@@ -699,7 +695,7 @@ void Game_Base::gameOptionInvoke()
             dynamic_cast<ButtonControl*>(StageUtils::createButtonFromDict(theme->getDict("Game", "Option"), nullptr))) {
         // The theme places and colours the caption, so that it reads like the captions of the other items.
         back->setTitleAttribute(StageUtils::LabelAttribute(theme->getDict("Game:Option", "BackTitle")));
-        back->setTitle(localized("BACK"));
+        back->setTitle(LocalizeManager::text("BACK"));
         items.push_back(back);
     }
     const pe::Value descriptions = theme->getArray("Game:Option", "items");

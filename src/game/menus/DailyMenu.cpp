@@ -40,11 +40,6 @@ const pe::Color4B kStroke{0, 0, 0, 255};
 const pe::Vec2 kCentre{0.5f, 0.5f};
 const pe::Vec2 kBackLabelPosition{8.0f, 2.0f};
 
-std::string localized(const std::string& key)
-{
-    return LocalizeManager::getInstance()->getLocalizedString(key, key);
-}
-
 StageUtils::LabelAttribute attribute(const std::string& font, float size, const pe::Color4B& color, float stroke)
 {
     StageUtils::LabelAttribute result;
@@ -123,8 +118,9 @@ void DailyMenu::initTexts()
     LocalizeManager* localize = LocalizeManager::getInstance();
     const VisibleRect screen = VisibleRect::screen();
     const pe::Color4B text = theme->getColor("Daily", "TextColor");
-    if (pe::Label* title = StageUtils::createLabel(
-            localized("DAILY_TITLE"), attribute(localize->getTitleFont(), kTitleSize, text, 2.0f), pe::Size{})) {
+    if (pe::Label* title =
+            StageUtils::createLabel(LocalizeManager::text("DAILY_TITLE"),
+                                    attribute(localize->getTitleFont(), kTitleSize, text, 2.0f), pe::Size{})) {
         title->setPosition(screen.getMidX(), screen.getMaxY() - kTitleDrop);
         addChild(title);
     }
@@ -183,7 +179,7 @@ void DailyMenu::initBack()
     back->setAnchorPoint({0.0f, 0.0f});
     back->setPosition(kBackInset, kBackInset);
     pe::Label* label = StageUtils::createLabel(
-        localized("BACK"),
+        LocalizeManager::text("BACK"),
         attribute(LocalizeManager::getInstance()->getMessageFont(), kBackSize, {255, 255, 255, 255}, 1.0f), pe::Size{});
     StageUtils::nodeAddLabel(back, label, kBackLabelPosition, kCentre, 0);
     if (label)
@@ -196,11 +192,12 @@ void DailyMenu::initBack()
 std::string DailyMenu::dayText(int index) const
 {
     const long day = m_today - index;
-    const std::string when = index == 0 ? localized("DAILY_TODAY")
-                                        : localized("WEEKDAY_" + std::to_string(levels::DailyPuzzle::weekday(day)));
+    const std::string when =
+        index == 0 ? LocalizeManager::text("DAILY_TODAY")
+                   : LocalizeManager::text("WEEKDAY_" + std::to_string(levels::DailyPuzzle::weekday(day)));
     std::string text = when + "  " + levels::DailyPuzzle::dateText(day) + "  ";
     if (static_cast<std::size_t>(index) < m_ready.size() && !m_ready[static_cast<std::size_t>(index)])
-        return text + localized("DAILY_MAKING");
+        return text + LocalizeManager::text("DAILY_MAKING");
     return text + starsText(DailyProgress::stars(day));
 }
 
@@ -221,9 +218,10 @@ void DailyMenu::refresh()
         }
     }
     if (m_stats) {
-        m_stats->setString(localized("DAILY_STREAK") + " " + std::to_string(DailyProgress::currentStreak(m_today))
-                           + "   " + localized("DAILY_LONGEST") + " " + std::to_string(DailyProgress::longestStreak())
-                           + "   " + localized("DAILY_SOLVED") + " " + std::to_string(DailyProgress::solvedCount()));
+        m_stats->setString(
+            LocalizeManager::text("DAILY_STREAK") + " " + std::to_string(DailyProgress::currentStreak(m_today)) + "   "
+            + LocalizeManager::text("DAILY_LONGEST") + " " + std::to_string(DailyProgress::longestStreak()) + "   "
+            + LocalizeManager::text("DAILY_SOLVED") + " " + std::to_string(DailyProgress::solvedCount()));
     }
 }
 

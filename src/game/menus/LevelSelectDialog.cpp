@@ -48,11 +48,6 @@ constexpr float kPackMenuTransition = 0.5f; // seconds
 constexpr float kToggleTextScale = 0.8f;    // of the header's font size: the page's name reads first
 constexpr float kToggleGap = 8.0f;          // points between the header's two buttons, and before the close button
 
-std::string localized(const std::string& key)
-{
-    return LocalizeManager::getInstance()->getLocalizedString(key, key);
-}
-
 // Sets the "Name" label of both faces of a header button and sizes the
 // button to its normal face; the name is scaled down to `maxWidth` points
 // (0: no limit) so that a long name never runs into the next button.
@@ -110,12 +105,12 @@ void showPage(const Pages& pages, pe::Node* content, pe::Node* frame)
         const std::vector<_Pack_Info_> packs = PackList::read();
         const _Pack_Info_* pack = PackList::packOf(packs, page * grid->getItemsPerPage() + 1);
         title->setVisible(!pages.mineShown);
-        setHeaderText(title, pack ? localized(pack->name) : std::string(" "), pages.titleRoom);
+        setHeaderText(title, pack ? LocalizeManager::text(pack->name) : std::string(" "), pages.titleRoom);
     }
     if (pe::Node* mineTitle = content->getChildByName(DialogBox::kMyLevelsTitleName))
         mineTitle->setVisible(pages.mineShown);
     if (auto* toggle = dynamic_cast<ButtonControl*>(content->getChildByName(DialogBox::kMyLevelsButtonName))) {
-        setHeaderText(toggle, localized(pages.mineShown ? "ALL_LEVELS" : "MY_LEVELS"), 0.0f);
+        setHeaderText(toggle, LocalizeManager::text(pages.mineShown ? "ALL_LEVELS" : "MY_LEVELS"), 0.0f);
     }
     if (auto* line = dynamic_cast<pe::Label*>(frame ? frame->getChildByName(DialogBox::kPageLabelName) : nullptr))
         line->setString(pages.mineShown && empty
@@ -208,7 +203,7 @@ pe::Label* emptyText(const pe::Value& look, const pe::Size& area)
     attribute.setStorkeWidth(1.5f);
     attribute.setAnchor({0.5f, 0.5f});
     attribute.setHAlignment(pe::TextHAlignment::CENTER);
-    pe::Label* text = StageUtils::createLabel(localized("MY_LEVELS_EMPTY"), attribute, pe::Size{});
+    pe::Label* text = StageUtils::createLabel(LocalizeManager::text("MY_LEVELS_EMPTY"), attribute, pe::Size{});
     if (!text)
         return nullptr;
     text->setName(DialogBox::kMyLevelsEmptyName);
@@ -291,7 +286,7 @@ BasicDialogBox* LevelSelectDialog(int tag, ModalLayerDelegate* delegate, pe::Nod
     }
     if (pe::Node* mineTitle = headerFace(look, {255, 255, 255}, std::string())) {
         if (auto* name = dynamic_cast<pe::Label*>(mineTitle->getChildByName("Name")))
-            name->setString(localized("MY_LEVELS"));
+            name->setString(LocalizeManager::text("MY_LEVELS"));
         mineTitle->setName(kMyLevelsTitleName);
         mineTitle->setAnchorPoint({0.0f, 0.5f});
         mineTitle->setPosition(kHeaderInset, headerY);
@@ -358,9 +353,9 @@ BasicDialogBox* LevelSelectDialog(int tag, ModalLayerDelegate* delegate, pe::Nod
         toggle->setPosition(toggleRight, headerY);
         content->addChild(toggle);
         // The pack's name takes what the toggle leaves, whichever page it names.
-        setHeaderText(toggle, localized("MY_LEVELS"), 0.0f);
+        setHeaderText(toggle, LocalizeManager::text("MY_LEVELS"), 0.0f);
         const float toMine = toggle->getContentSize().width;
-        setHeaderText(toggle, localized("ALL_LEVELS"), 0.0f);
+        setHeaderText(toggle, LocalizeManager::text("ALL_LEVELS"), 0.0f);
         const float toAll = toggle->getContentSize().width;
         pages->titleRoom = toggleRight - std::max(toMine, toAll) - kToggleGap - kHeaderInset;
     }

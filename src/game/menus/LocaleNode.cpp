@@ -27,11 +27,6 @@ constexpr float kTableLift = 10.0f;   // points from the bottom
 const pe::Color4B kWhite{255, 255, 255, 255};
 const pe::Color4B kBlack{0, 0, 0, 255};
 
-std::string localized(const std::string& key)
-{
-    return LocalizeManager::getInstance()->getLocalizedString(key, key);
-}
-
 StageUtils::LabelAttribute titleAttribute()
 {
     StageUtils::LabelAttribute attribute;
@@ -88,7 +83,7 @@ void LocaleNode::initDefault()
 
 void LocaleNode::setupLabels()
 {
-    m_titleLabel = StageUtils::createLabel(localized("LANGUAGE"), titleAttribute(), pe::Size{});
+    m_titleLabel = StageUtils::createLabel(LocalizeManager::text("LANGUAGE"), titleAttribute(), pe::Size{});
     m_nameLabel = StageUtils::createLabel(currentLanguageName(), messageAttribute(), pe::Size{});
 }
 
@@ -199,7 +194,7 @@ void LocaleNode::tableCellTouched(pe::TableView*, pe::TableViewCell* cell)
     ThemeManager::getInstance()->playSFX("BTN_TOUCH");
     localize->setCurrentLanguge(static_cast<LANG_INFO_TYPE>(cell->getTag()));
     localize->prepareFonts();
-    StageUtils::labelUpdateString(m_titleLabel, localized("LANGUAGE"), pe::FadeOut::create(kTextFade),
+    StageUtils::labelUpdateString(m_titleLabel, LocalizeManager::text("LANGUAGE"), pe::FadeOut::create(kTextFade),
                                   pe::FadeIn::create(kTextFade));
     StageUtils::labelUpdateString(m_nameLabel, currentLanguageName(), pe::FadeOut::create(kTextFade),
                                   pe::FadeIn::create(kTextFade));

@@ -79,11 +79,6 @@ const pe::Color3B kPressedTint{127, 127, 127};
 constexpr const char* kStillTitlePart = "The";
 constexpr const char* kCopyrightKey = "MENU_COPYRIGHT";
 
-std::string localized(const std::string& key)
-{
-    return LocalizeManager::getInstance()->getLocalizedString(key, key);
-}
-
 pe::ActionInterval* pressScaling(float step)
 {
     return pe::Sequence::create({pe::ScaleTo::create(step, 0.95f, 0.97f), pe::ScaleTo::create(step, 1.05f, 1.03f),
@@ -124,7 +119,7 @@ void MainMenu_Impl::wipeOut(bool entrance)
 void MainMenu_Impl::setupLabels(pe::Node* menuNode)
 {
     if (auto* copyright = MenuNodes::findNamed<pe::Label>(menuNode, "COPYRIGHT")) {
-        copyright->setString(localized(kCopyrightKey));
+        copyright->setString(LocalizeManager::text(kCopyrightKey));
         copyright->setVisible(false);
     }
     if (auto* build = MenuNodes::findNamed<pe::Label>(menuNode, "BUILDNO")) {
@@ -372,7 +367,8 @@ void MainMenu_Impl::askForExit()
                     pe::Director::getInstance()->end();
             }
         },
-        localized("EXIT_TITLE"), localized("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f}, DialogBox::TitleLook::kWarning);
+        LocalizeManager::text("EXIT_TITLE"), LocalizeManager::text("EXIT_APP"), {0.5f, 0.0f}, {0.0f, 160.0f},
+        DialogBox::TitleLook::kWarning);
 }
 
 void MainMenu_Impl::packs()
@@ -397,9 +393,9 @@ void MainMenu_Impl::openTutorial(int tag)
     std::vector<TutorialPage> pages;
     for (const pe::Value& page : tutorial["Pages"].asArray()) {
         if (page.isDictionary())
-            pages.push_back({localized(page["Text"].asText()), page});
+            pages.push_back({LocalizeManager::text(page["Text"].asText()), page});
     }
-    DialogBox::TutorialDialog(tag, this, this, localized(tutorial["Title"].asText()), pages);
+    DialogBox::TutorialDialog(tag, this, this, LocalizeManager::text(tutorial["Title"].asText()), pages);
 }
 
 void MainMenu_Impl::theme()
@@ -539,6 +535,6 @@ void MainMenu_Impl::onLogin(bool success, const std::string& message)
     // The stand-in plugin of a build without a social network: say so
     // rather than doing nothing.
     if (!success && message == OfflineSocialPlugin::kUnavailableMessage)
-        DialogBox::MessageDialog(kSocialDialogTag, this, this, localized("SOCIAL_UNAVAILABLE_TITLE"),
-                                 localized("SOCIAL_UNAVAILABLE_MSG"));
+        DialogBox::MessageDialog(kSocialDialogTag, this, this, LocalizeManager::text("SOCIAL_UNAVAILABLE_TITLE"),
+                                 LocalizeManager::text("SOCIAL_UNAVAILABLE_MSG"));
 }

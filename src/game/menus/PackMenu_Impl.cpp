@@ -46,11 +46,6 @@ constexpr float kDetailsDrop = 27.0f; // points below the title's top
 const pe::Vec2 kBackLabelPosition{8.0f, 2.0f};
 const pe::Vec2 kBackLabelAnchor{0.5f, 0.5f};
 
-std::string localized(const std::string& key)
-{
-    return LocalizeManager::getInstance()->getLocalizedString(key, key);
-}
-
 // A translated text with its placeholders replaced; the text is data, so it
 // is never handed to printf.
 std::string fill(std::string text, const std::vector<std::pair<std::string, std::string>>& values)
@@ -116,7 +111,7 @@ void PackMenu_Impl::initMenu()
     back->setPosition(kBackInset, kBackInset);
     StageUtils::LabelAttribute attribute =
         bannerAttribute(LocalizeManager::getInstance()->getMessageFont(), 12.0f, 1.0f);
-    pe::Label* label = StageUtils::createLabel(localized("BACK"), attribute, pe::Size{});
+    pe::Label* label = StageUtils::createLabel(LocalizeManager::text("BACK"), attribute, pe::Size{});
     StageUtils::nodeAddLabel(back, label, kBackLabelPosition, kBackLabelAnchor, kBackLabelTag);
     // Drawn over the button's faces, as a button's own title is.
     if (label)
@@ -254,7 +249,7 @@ void PackMenu_Impl::setPackBanerInfo(pe::Node* banner, const _Pack_Info_& pack)
     banner->removeAllChildren();
     LocalizeManager* localize = LocalizeManager::getInstance();
     const pe::Size& size = banner->getContentSize();
-    pe::Label* title = StageUtils::createLabel(localized(pack.name),
+    pe::Label* title = StageUtils::createLabel(LocalizeManager::text(pack.name),
                                                bannerAttribute(localize->getTitleFont(), 20.0f, 2.0f), pe::Size{});
     if (title) {
         title->setPosition(size.width * 0.5f, size.height - kTitleDrop);
@@ -262,17 +257,17 @@ void PackMenu_Impl::setPackBanerInfo(pe::Node* banner, const _Pack_Info_& pack)
     }
     // The pack's levels, then its progress (solved levels and stars) or,
     // while it is locked, what opens it.
-    std::string details = localized("LEVEL") + " " + std::to_string(pack.firstLevel) + "-"
+    std::string details = LocalizeManager::text("LEVEL") + " " + std::to_string(pack.firstLevel) + "-"
                           + std::to_string(pack.firstLevel + pack.levelCount - 1) + "\n";
     // Two lines fit the banner: the progress on one, or what opens the pack.
     if (pack.unlocked) {
-        details += fill(localized("PACK_SOLVED"), {{"{solved}", std::to_string(pack.solvedLevels)},
-                                                   {"{count}", std::to_string(pack.levelCount)}});
+        details += fill(LocalizeManager::text("PACK_SOLVED"), {{"{solved}", std::to_string(pack.solvedLevels)},
+                                                               {"{count}", std::to_string(pack.levelCount)}});
         details += "   "
-                   + fill(localized("PACK_STARS"),
+                   + fill(LocalizeManager::text("PACK_STARS"),
                           {{"{stars}", std::to_string(pack.stars)}, {"{count}", std::to_string(pack.levelCount * 3)}});
     } else {
-        details += localized("PACK_LOCKED_LINE");
+        details += LocalizeManager::text("PACK_LOCKED_LINE");
     }
     pe::Label* info =
         StageUtils::createLabel(details, bannerAttribute(localize->getMessageFont(), 12.0f, 1.0f), pe::Size{});

@@ -13,6 +13,11 @@ constexpr const char* kSystemFontPrefix = "system:";
 constexpr const char* kSystemFontName = "Tahoma";
 } // namespace
 
+std::string LocalizeManager::text(const std::string& key)
+{
+    return getInstance()->getLocalizedString(key, key);
+}
+
 LocalizeManager* LocalizeManager::getInstance()
 {
     if (!s_LocalizeManager) {

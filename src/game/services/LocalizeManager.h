@@ -42,6 +42,9 @@ public:
     // The platform table's text, else the common table's, else defaultText;
     // an empty entry counts as absent.
     virtual std::string getLocalizedString(const std::string& key, const std::string& defaultText) const = 0;
+    // The current manager's text for `key`, the key itself when no table
+    // has it: what a screen shows, so that a missing entry is visible.
+    static std::string text(const std::string& key);
     // A name the label factory reads as a system font, not a font file.
     virtual std::string getSystemFont() const;
     // Changes to a listed language (storing it) and loads its tables;
