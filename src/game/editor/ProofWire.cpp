@@ -135,8 +135,7 @@ std::optional<_Level_Data_> ProofWire::readLevel(const std::string& bytes)
         return std::nullopt;
     level.coins.resize(static_cast<std::size_t>(coins));
     for (_Coin_Data_& coin : level.coins) {
-        for (std::uint32_t* field :
-             {&coin.type, &coin.direction, &coin.auxX, &coin.auxY, &coin.gridX, &coin.gridY})
+        for (std::uint32_t* field : {&coin.type, &coin.direction, &coin.auxX, &coin.auxY, &coin.gridX, &coin.gridY})
             in.uint32(*field);
     }
     if (!takeGrid(in, level.hints) || in.left() != 0)
@@ -175,8 +174,8 @@ std::optional<ProofAnswer> ProofWire::read(const std::string& bytes)
     in.int32(answer.inertForceTurnCoins);
     in.take(difficulty, 8);
     in.take(exact, 1);
-    if (!in.take(positions, 8) || verdict > static_cast<std::uint64_t>(ProofAnswer::Verdict::Stopped)
-        || exact > 1 || !takeGrid(in, answer.steps))
+    if (!in.take(positions, 8) || verdict > static_cast<std::uint64_t>(ProofAnswer::Verdict::Stopped) || exact > 1
+        || !takeGrid(in, answer.steps))
         return std::nullopt;
     answer.verdict = static_cast<ProofAnswer::Verdict>(verdict);
     std::memcpy(&answer.difficulty, &difficulty, sizeof difficulty);
