@@ -82,7 +82,6 @@ constexpr unsigned kRingSegments = 32;
 // A direction key's ray spans this share of the key's height, so that a ray
 // drawn from the centre and one drawn at a coin's rim both read.
 constexpr float kRayShare = 0.95f;
-const pe::Color4B kStroke{0, 0, 0, 255};
 const pe::Vec2 kCentre{0.5f, 0.5f};
 
 // The direction keys, in the order they stand from left to right: the
@@ -92,19 +91,6 @@ constexpr std::array<std::uint32_t, 8> kDirectionBits = {DIRECTION_UL, DIRECTION
 
 constexpr std::array<const char*, 5> kToolKeys = {"EDITOR_TOOL_HOLE", "EDITOR_TOOL_COIN", "EDITOR_TOOL_FORCE",
                                                   "EDITOR_TOOL_MOVE", "EDITOR_TOOL_ERASE"};
-
-StageUtils::LabelAttribute attribute(const std::string& font, float size, const pe::Color4B& color, float stroke)
-{
-    StageUtils::LabelAttribute result;
-    result.setFontName(font);
-    result.setFontSize(size);
-    result.setTextColor(color);
-    result.setStorkeWidth(stroke);
-    result.setStorkeColor(kStroke);
-    result.setHAlignment(pe::TextHAlignment::CENTER);
-    result.setAnchor(kCentre);
-    return result;
-}
 
 // Shrinks a caption that would reach past its key's edges (or a text past
 // its box).
@@ -207,7 +193,8 @@ void EditorScene::initTitle()
     const pe::Color4B text = ThemeManager::getInstance()->getColor("Editor", "TextColor");
     if (pe::Label* title = StageUtils::createLabel(
             LocalizeManager::text("EDITOR_TITLE"),
-            attribute(LocalizeManager::getInstance()->getTitleFont(), kTitleSize, text, 2.0f), pe::Size{})) {
+            StageUtils::LabelAttribute::centred(LocalizeManager::getInstance()->getTitleFont(), kTitleSize, text, 2.0f),
+            pe::Size{})) {
         title->setPosition(designLeft() + kDesignWidth / 2.0f, kTitleY);
         addChild(title);
     }
@@ -224,11 +211,11 @@ ButtonControl* EditorScene::makeKey(const std::string& key, bool small, std::fun
     if (!button)
         return nullptr;
     if (!key.empty()) {
-        pe::Label* label =
-            StageUtils::createLabel(LocalizeManager::text(key),
-                                    attribute(LocalizeManager::getInstance()->getMessageFont(), kKeySize,
-                                              ThemeManager::getInstance()->getColor("Editor", "TextColor"), 1.0f),
-                                    pe::Size{});
+        pe::Label* label = StageUtils::createLabel(
+            LocalizeManager::text(key),
+            StageUtils::LabelAttribute::centred(LocalizeManager::getInstance()->getMessageFont(), kKeySize,
+                                                ThemeManager::getInstance()->getColor("Editor", "TextColor"), 1.0f),
+            pe::Size{});
         StageUtils::nodeAddLabel(button, label, {0.0f, 1.0f}, kCentre, 0);
         if (label) {
             label->setLocalZOrder(ButtonControl::kTitleZOrder);
@@ -273,11 +260,11 @@ void EditorScene::initBoardKeys()
             plus->setPosition(x + kStepperReach, kBoardKeysY);
             keys->addChild(plus);
         }
-        *caption =
-            StageUtils::createLabel(" ",
-                                    attribute(LocalizeManager::getInstance()->getMessageFont(), kKeySize,
-                                              ThemeManager::getInstance()->getColor("Editor", "TextColor"), 1.0f),
-                                    pe::Size{});
+        *caption = StageUtils::createLabel(
+            " ",
+            StageUtils::LabelAttribute::centred(LocalizeManager::getInstance()->getMessageFont(), kKeySize,
+                                                ThemeManager::getInstance()->getColor("Editor", "TextColor"), 1.0f),
+            pe::Size{});
         if (*caption) {
             (*caption)->setPosition(x, kBoardKeysY);
             keys->addChild(*caption);
@@ -332,7 +319,8 @@ void EditorScene::initPanel()
     const std::string font = LocalizeManager::getInstance()->getMessageFont();
     ThemeManager* theme = ThemeManager::getInstance();
     m_proofLabel = StageUtils::createLabel(
-        " ", attribute(font, kPanelSize, theme->getColor("Editor", "TextColor"), 1.0f), pe::Size{});
+        " ", StageUtils::LabelAttribute::centred(font, kPanelSize, theme->getColor("Editor", "TextColor"), 1.0f),
+        pe::Size{});
     if (m_proofLabel) {
         m_proofLabel->setPosition(centre, kPanelY);
         addChild(m_proofLabel);
@@ -340,16 +328,19 @@ void EditorScene::initPanel()
     // A code is data, the same in every language: its own font shows every
     // one of its characters (the underscore too) whatever the language.
     const std::string codeFont = theme->getString("Editor", "CodeFont");
-    m_codeLabel = StageUtils::createLabel(
-        " ", attribute(codeFont.empty() ? font : codeFont, kCodeSize, theme->getColor("Editor", "DimColor"), 0.0f),
-        pe::Size{});
+    m_codeLabel =
+        StageUtils::createLabel(" ",
+                                StageUtils::LabelAttribute::centred(codeFont.empty() ? font : codeFont, kCodeSize,
+                                                                    theme->getColor("Editor", "DimColor"), 0.0f),
+                                pe::Size{});
     if (m_codeLabel) {
         m_codeLabel->setName(StageUtils::kVerbatimLabelName);
         m_codeLabel->setPosition(centre, kCodeY);
         addChild(m_codeLabel);
     }
     m_statusLabel = StageUtils::createLabel(
-        " ", attribute(font, kStatusSize, theme->getColor("Editor", "TextColor"), 1.0f), pe::Size{});
+        " ", StageUtils::LabelAttribute::centred(font, kStatusSize, theme->getColor("Editor", "TextColor"), 1.0f),
+        pe::Size{});
     if (m_statusLabel) {
         m_statusLabel->setPosition(centre, kStatusY);
         addChild(m_statusLabel);

@@ -36,22 +36,8 @@ constexpr float kTitleSize = 24.0f;
 constexpr float kStatsSize = 13.0f;
 constexpr float kDaySize = 14.0f;
 constexpr float kBackSize = 12.0f;
-const pe::Color4B kStroke{0, 0, 0, 255};
 const pe::Vec2 kCentre{0.5f, 0.5f};
 const pe::Vec2 kBackLabelPosition{8.0f, 2.0f};
-
-StageUtils::LabelAttribute attribute(const std::string& font, float size, const pe::Color4B& color, float stroke)
-{
-    StageUtils::LabelAttribute result;
-    result.setFontName(font);
-    result.setFontSize(size);
-    result.setTextColor(color);
-    result.setStorkeWidth(stroke);
-    result.setStorkeColor(kStroke);
-    result.setHAlignment(pe::TextHAlignment::CENTER);
-    result.setAnchor(kCentre);
-    return result;
-}
 
 std::string starsText(int stars)
 {
@@ -118,13 +104,14 @@ void DailyMenu::initTexts()
     LocalizeManager* localize = LocalizeManager::getInstance();
     const VisibleRect screen = VisibleRect::screen();
     const pe::Color4B text = theme->getColor("Daily", "TextColor");
-    if (pe::Label* title =
-            StageUtils::createLabel(LocalizeManager::text("DAILY_TITLE"),
-                                    attribute(localize->getTitleFont(), kTitleSize, text, 2.0f), pe::Size{})) {
+    if (pe::Label* title = StageUtils::createLabel(
+            LocalizeManager::text("DAILY_TITLE"),
+            StageUtils::LabelAttribute::centred(localize->getTitleFont(), kTitleSize, text, 2.0f), pe::Size{})) {
         title->setPosition(screen.getMidX(), screen.getMaxY() - kTitleDrop);
         addChild(title);
     }
-    m_stats = StageUtils::createLabel(" ", attribute(localize->getMessageFont(), kStatsSize, text, 1.0f), pe::Size{});
+    m_stats = StageUtils::createLabel(
+        " ", StageUtils::LabelAttribute::centred(localize->getMessageFont(), kStatsSize, text, 1.0f), pe::Size{});
     if (m_stats) {
         m_stats->setPosition(screen.getMidX(), screen.getMaxY() - kStatsDrop);
         addChild(m_stats);
@@ -148,7 +135,9 @@ void DailyMenu::initDays()
             continue;
         }
         pe::Label* label = StageUtils::createLabel(
-            " ", attribute(LocalizeManager::getInstance()->getMessageFont(), kDaySize, {255, 255, 255, 255}, 1.0f),
+            " ",
+            StageUtils::LabelAttribute::centred(LocalizeManager::getInstance()->getMessageFont(), kDaySize,
+                                                {255, 255, 255, 255}, 1.0f),
             pe::Size{});
         m_dayLabels.push_back(label);
         button->setTag(kFirstDayTag + index);
@@ -178,9 +167,11 @@ void DailyMenu::initBack()
     back->setTag(kBackButtonTag);
     back->setAnchorPoint({0.0f, 0.0f});
     back->setPosition(kBackInset, kBackInset);
-    pe::Label* label = StageUtils::createLabel(
-        LocalizeManager::text("BACK"),
-        attribute(LocalizeManager::getInstance()->getMessageFont(), kBackSize, {255, 255, 255, 255}, 1.0f), pe::Size{});
+    pe::Label* label =
+        StageUtils::createLabel(LocalizeManager::text("BACK"),
+                                StageUtils::LabelAttribute::centred(LocalizeManager::getInstance()->getMessageFont(),
+                                                                    kBackSize, {255, 255, 255, 255}, 1.0f),
+                                pe::Size{});
     StageUtils::nodeAddLabel(back, label, kBackLabelPosition, kCentre, 0);
     if (label)
         label->setLocalZOrder(ButtonControl::kTitleZOrder);

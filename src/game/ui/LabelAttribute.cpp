@@ -90,6 +90,19 @@ LabelAttribute::LabelAttribute(const pe::Value& dictionary) : LabelAttribute()
     }
 }
 
+LabelAttribute LabelAttribute::centred(const std::string& font, float size, const pe::Color4B& color, float stroke)
+{
+    LabelAttribute result;
+    result.setFontName(font);
+    result.setFontSize(size);
+    result.setTextColor(color);
+    result.setStorkeWidth(stroke);
+    result.setStorkeColor({0, 0, 0, 255});
+    result.setHAlignment(pe::TextHAlignment::CENTER);
+    result.setAnchor({0.5f, 0.5f});
+    return result;
+}
+
 void LabelAttribute::initDefault()
 {
     m_textColor = kOpaqueWhite;

@@ -29,6 +29,10 @@ public:
     // no shadow.
     void initDefault();
 
+    // A one-line caption centred on its position: the font, size, colour and
+    // outline width given, a black outline, centred text and anchor.
+    static LabelAttribute centred(const std::string& font, float size, const pe::Color4B& color, float stroke);
+
     virtual pe::Color4B getTextColor() const { return m_textColor; }
     virtual void setTextColor(const pe::Color4B& color) { m_textColor = color; }
     virtual pe::Color4B getStorkeColor() const { return m_storkeColor; }
